@@ -1,0 +1,141 @@
+#pragma once
+#include <QDate>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+
+class TADOConnection;
+
+// One field of the current row.
+class TField {
+public:
+    TField() = default;
+    TField(QString name, QVariant value) : FieldName(std::move(name)), Value(std::move(value)) {}
+    QString FieldName;
+    QVariant Value;
+
+    bool IsNull() const { return Value.isNull() || !Value.isValid(); }
+    QString AsString() const;
+    int AsInteger() const;
+    double AsFloat() const;
+    bool AsBoolean() const;
+    QDateTime AsDateTime() const;
+    QDate AsDate() const { return AsDateTime().date(); }
+};
+
+class TParameter {
+public:
+    QString Name;
+    QVariant Value;
+};
+
+class TParameters {
+public:
+    TParameter& ParamByName(const QString& name);          // throws EDatabaseError for an unknown name
+    const TParameter* FindParam(const QString& name) const;
+    int Count() const { return int(items_.size()); }
+    const QVector<TParameter>& Items() const { return items_; }
+    void Clear() { items_.clear(); }
+    void Add(const QString& name);
+
+private:
+    QVector<TParameter> items_;
+};
+
+// A statement with named parameters (":PResvNo") and, once opened, a full snapshot of its rows.
+// The SQL text and parameter values stay until the SQL text is replaced.
+class TCustomADODataSet : public QObject {
+    Q_OBJECT
+public:
+    explicit TCustomADODataSet(TADOConnection* connection = nullptr, QObject* parent = nullptr);
+
+    TADOConnection* Connection = nullptr;
+    TParameters Parameters;
+
+    void SetSQL(const QString& text);           // parses the parameter names anew
+    QString SQL() const { return sql_; }
+    void SetCommandText(const QString& text) { SetSQL(text); }
+    QString CommandText() const { return sql_; }
+
+    void ExecSQL();                             // throws EDatabaseError
+    void Open();                                // runs the statement and takes a snapshot
+    void Close();
+    void Requery() { Close(); Open(); }
+    void Refresh() { Requery(); }
+    bool Active() const { return active_; }
+    void SetActive(bool on) { on ? Open() : Close(); }
+
+    int RowsAffected() const { return rowsAffected_; } // -1 after a statement that returns rows
+    int RecordCount() const { return active_ ? int(rows_.size()) : 0; }
+    int RecNo() const { return cursor_; }                 // 0-based current row
+    void SetRecNo(int row);
+    bool Eof() const { return !active_ || cursor_ >= int(rows_.size()); }
+    bool Bof() const { return !active_ || cursor_ <= 0; }
+    bool IsEmpty() const { return RecordCount() == 0; }
+    void First();
+    void Last();
+    void Next();
+    void Prior();
+
+    // Exact, case-sensitive whole-value match; moves the current row when found.
+    bool Locate(const QString& field, const QVariant& value);
+
+    TField FieldByName(const QString& name) const;      // any letter case; throws for an unknown field
+    TField FindField(const QString& name) const;        // invalid field when unknown
+    int FieldCount() const { return int(fieldNames_.size()); }
+    QStringList FieldNames() const { return fieldNames_; }
+    QVariant Value(int row, int column) const;
+
+signals:
+    void DataChanged();      // opened, closed or re-read
+    void RowChanged(int row);
+
+protected:
+    virtual QString EffectiveSQL() const { return sql_; }
+
+private:
+    int fieldIndex(const QString& name) const;
+    void runStatement(bool keepRows);
+
+    QString sql_;
+    QString positionalSql_;
+    QStringList paramOrder_;
+    bool active_ = false;
+    int rowsAffected_ = 0;
+    int cursor_ = 0;
+    QStringList fieldNames_;
+    QVector<QVector<QVariant>> rows_;
+};
+
+class TADOQuery : public TCustomADODataSet {
+    Q_OBJECT
+public:
+    using TCustomADODataSet::TCustomADODataSet;
+};
+
+class TADODataSet : public TCustomADODataSet {
+    Q_OBJECT
+public:
+    using TCustomADODataSet::TCustomADODataSet;
+};
+
+// A whole table, opened as "SELECT * FROM" its name (a fixed name of the program).
+class TADOTable : public TCustomADODataSet {
+    Q_OBJECT
+public:
+    using TCustomADODataSet::TCustomADODataSet;
+    void SetTableName(const QString& name) { tableName_ = name; SetSQL(QStringLiteral("SELECT * FROM ") + name); }
+    QString TableName() const { return tableName_; }
+
+private:
+    QString tableName_;
+};
+
+// Converts a value into the form the backend stores (dates as canonical local wall-clock text,
+// Booleans as 0/1). Exposed for tests and the few places that bind outside a dataset.
+QVariant ToDbValue(const QVariant& value);
+// Reads a value back: canonical date-time texts become QDateTime.
+QVariant FromDbValue(const QVariant& value);

@@ -1,0 +1,29 @@
+#include "Application.h"
+#include "MessageService.h"
+#include "../db/DbError.h"
+
+#include <functional>
+
+TQnApplication::TQnApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+
+bool RunGuarded(const std::function<void()>& fn)
+{
+    try {
+        fn();
+        return true;
+    } catch (const EDatabaseError& e) {
+        ShowExceptionReport(e.Message);
+    } catch (const std::exception& e) {
+        ShowExceptionReport(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        ShowExceptionReport(QStringLiteral("An unknown error occurred."));
+    }
+    return false;
+}
+
+bool TQnApplication::notify(QObject* receiver, QEvent* event)
+{
+    bool handled = false;
+    RunGuarded([&] { handled = QApplication::notify(receiver, event); });
+    return handled;
+}

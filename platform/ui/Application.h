@@ -1,0 +1,15 @@
+#pragma once
+#include <QApplication>
+#include <functional>
+
+// The application object: no exception may cross Qt's event loop, so any that reaches it
+// is shown as the exception report and the program goes on.
+class TQnApplication : public QApplication {
+    Q_OBJECT
+public:
+    TQnApplication(int& argc, char** argv);
+    bool notify(QObject* receiver, QEvent* event) override;
+};
+
+// Runs fn and shows any escaping exception as the exception report; returns false when one did.
+bool RunGuarded(const std::function<void()>& fn);

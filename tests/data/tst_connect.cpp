@@ -1,0 +1,144 @@
+// The connection routine: registry value -> folder -> data-link file -> connection and status text.
+#include "ConnectDatabase.h"
+#include "Connection.h"
+#include "DbError.h"
+#include "MessageService.h"
+#include "QuendlesDataMod.h"
+#include "Registry.h"
+#include "TestDb.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QtTest>
+
+namespace {
+const QString kRegistryStatus =
+    "Registry path - \\SOFTWARE\\OrvellTolvane was not accessed\rbecause explicit connection string defined.";
+const QString kNotFoundStatus = "DB connection failed - UDL file not found. Also check UDLKEY path ";
+
+void writeUdl(const QString& folder, const QString& pairs)
+{
+    QFile f(folder + "/TolvaneUDLDatalink.udl");
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write("[oledb]\n; Everything after this line is an OLE DB initstring\n" + pairs.toUtf8() + "\n");
+}
+}
+
+class TestConnect : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QN_REQUIRE_BACKEND(); }
+
+    void registryValueDecidesTheFile_data()
+    {
+        QTest::addColumn<QString>("value");    // relative to the data folder; "<none>" leaves it unset
+        QTest::addColumn<QString>("outcome");  // ok, box, registry
+        QTest::newRow("not set") << "<none>" << "registry";
+        QTest::newRow("empty") << "" << "registry";
+        QTest::newRow("folder with separator") << "data/" << "ok";
+        QTest::newRow("file inside the folder") << "data/readme.txt" << "ok";
+        QTest::newRow("the data-link file itself") << "data/TolvaneUDLDatalink.udl" << "ok";
+        QTest::newRow("folder without separator") << "data" << "box";
+        QTest::newRow("missing folder") << "nowhere/" << "box";
+    }
+    void registryValueDecidesTheFile()
+    {
+        QFETCH(QString, value);
+        QFETCH(QString, outcome);
+        TTestConfigHome home;
+        TTestDatabase db;
+        QTemporaryDir root;
+        QDir(root.path()).mkdir("data");
+        const QString dataFolder = root.path() + "/data/";
+        db.WriteUdl(dataFolder);
+        QString stored;
+        if (value != "<none>") {
+            stored = value.isEmpty() ? QString() : root.path() + "/" + value;
+            WriteCurrentUserString(kTolvaneRegistryKey, kTolvaneUdlValue, stored);
+        }
+
+        TMessageScript script;
+        TADOConnection conn;
+        ConnectDatabase(conn);
+        QCOMPARE(UdlPathValue, stored);
+
+        if (outcome == "ok") {
+            QVERIFY(script.Shown().isEmpty());
+            QVERIFY(conn.Connected());
+            QCOMPARE(ConnectionStatusText, "DB connection OK - " + dataFolder + "TolvaneUDLDatalink.udl");
+        } else if (outcome == "registry") {
+            QCOMPARE(script.Shown().size(), 1);
+            QCOMPARE(int(script.Shown()[0].Form), int(TMessageForm::Dialog));
+            QCOMPARE(int(script.Shown()[0].DlgType), int(mtError));
+            QCOMPARE(script.Shown()[0].Text, MsgUdlPathNotInRegistry);
+            QCOMPARE(ConnectionStatusText, kRegistryStatus);
+            QVERIFY(!conn.Connected());
+        } else {
+            QCOMPARE(script.Shown().size(), 1);
+            const TMessageRequest& box = script.Shown()[0];
+            QCOMPARE(int(box.Form), int(TMessageForm::Box));
+            QCOMPARE(int(box.Icon), int(TMessageIcon::Error));
+            QCOMPARE(box.Caption, QString("UDL file not found"));
+            QCOMPARE(box.Text, "The UDL datalink file: TolvaneUDLDatalink.udl is not found\rin the application directory: "
+                                   + stored + " \rMake sure that name is correctly spelt and that the file exist.\r"
+                                   "Consult the documentation for details.");
+            QCOMPARE(ConnectionStatusText, kNotFoundStatus);
+            QVERIFY(!conn.Connected());
+        }
+    }
+
+    void unusableLinkRaisesAndLeavesNoStatus_data()
+    {
+        QTest::addColumn<QString>("pairs");
+        QTest::addColumn<QString>("mustSay");
+        QTest::newRow("unknown provider") << "Provider=SQLOLEDB.1;Data Source=srv;Password=Hush4711" << "SQLOLEDB.1";
+        QTest::newRow("unreachable server")
+            << "Provider=PostgreSQL;Data Source=127.0.0.1;Port=1;Initial Catalog=tolvane;User ID=desk;Password=Hush4711"
+            << "tolvane";
+    }
+    void unusableLinkRaisesAndLeavesNoStatus()
+    {
+        QFETCH(QString, pairs);
+        QFETCH(QString, mustSay);
+        TTestConfigHome home;
+        QTemporaryDir folder;
+        writeUdl(folder.path(), pairs);
+        WriteCurrentUserString(kTolvaneRegistryKey, kTolvaneUdlValue, folder.path() + "/");
+        ConnectionStatusText = "stale";
+        TMessageScript script;
+        TADOConnection conn;
+        QElapsedTimer clock;
+        clock.start();
+        try {
+            ConnectDatabase(conn);
+            QFAIL("connected");
+        } catch (const EDatabaseError& e) {
+            QVERIFY2(e.Message.contains(mustSay), qPrintable(e.Message));
+            QVERIFY(!e.Message.contains("Hush4711"));
+        }
+        QVERIFY(clock.elapsed() < 20000);
+        QCOMPARE(ConnectionStatusText, QString());
+        QVERIFY(script.Shown().isEmpty());
+    }
+
+    void dataModuleConnectsAtCreation()
+    {
+        TTestConfigHome home;
+        TTestDatabase db;
+        QTemporaryDir folder;
+        db.WriteUdl(folder.path());
+        WriteCurrentUserString(kTolvaneRegistryKey, kTolvaneUdlValue, folder.path() + "/TolvaneUDLDatalink.udl");
+        TQnDataMod mod;
+        QnDataMod = &mod;
+        mod.DataModuleCreate();
+        QVERIFY(mod.ADOConnection.Connected());
+        QVERIFY(ConnectionStatusText.startsWith("DB connection OK - "));
+        ConnectDatabase(); // reconnecting keeps working
+        QVERIFY(mod.ADOConnection.Connected());
+        QnDataMod = nullptr;
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConnect)
+#include "tst_connect.moc"

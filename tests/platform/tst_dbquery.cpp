@@ -1,0 +1,278 @@
+// The data layer against a real database: parameters, row counts, transactions, typed values.
+#include "Connection.h"
+#include "DataSet.h"
+#include "DataSource.h"
+#include "DbError.h"
+#include "TestDb.h"
+
+#include <QtTest>
+#include <memory>
+
+class TestDbQuery : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TTestDatabase> db;
+    std::unique_ptr<TADOConnection> conn;
+
+    void fill()
+    {
+        conn->Execute("CREATE TABLE qn_Sample (SampleID VARCHAR(40) PRIMARY KEY, SampleDesc VARCHAR(50), "
+                      "SampleQty INTEGER, SampleAmount NUMERIC(19,4), SampleDate TIMESTAMP, SampleFlag SMALLINT)");
+        TADOQuery q(conn.get());
+        q.SetSQL("INSERT INTO qn_Sample (SampleID, SampleDesc, SampleQty) VALUES (:PSampleID, :PSampleDesc, :PSampleQty)");
+        const char* rows[][2] = {{"A", "Single"}, {"B", "Double"}, {"C", "Double"}};
+        int qty = 1;
+        for (auto& r : rows) {
+            q.Parameters.ParamByName("PSampleID").Value = r[0];
+            q.Parameters.ParamByName("PSampleDesc").Value = r[1];
+            q.Parameters.ParamByName("PSampleQty").Value = qty++;
+            q.ExecSQL();
+        }
+    }
+
+private slots:
+    void init()
+    {
+        QN_REQUIRE_BACKEND();
+        db = std::make_unique<TTestDatabase>();
+        conn = std::make_unique<TADOConnection>();
+        db->Connect(*conn);
+        fill();
+    }
+    void cleanup()
+    {
+        conn.reset();
+        db.reset();
+    }
+
+    void parametersSurviveExecAndOpen()
+    {
+        TADOQuery q(conn.get());
+        q.SetSQL("SELECT SampleID FROM qn_Sample WHERE SampleDesc = :PSampleDesc ORDER BY SampleID");
+        q.Parameters.ParamByName("PSampleDesc").Value = "Double";
+        q.ExecSQL();
+        q.Open();
+        QCOMPARE(q.RecordCount(), 2);
+        QCOMPARE(q.FieldByName("SampleID").AsString(), QString("B"));
+        q.Close();
+        q.Open(); // the caller re-opens later with the same values
+        QCOMPARE(q.RecordCount(), 2);
+        QCOMPARE(q.SQL(), QString("SELECT SampleID FROM qn_Sample WHERE SampleDesc = :PSampleDesc ORDER BY SampleID"));
+    }
+
+    void rowsAffected_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("desc");
+        QTest::addColumn<int>("expected");
+        QTest::newRow("update two") << "UPDATE qn_Sample SET SampleQty = 9 WHERE SampleDesc = :PSampleDesc" << "Double" << 2;
+        QTest::newRow("delete one") << "DELETE FROM qn_Sample WHERE SampleDesc = :PSampleDesc" << "Single" << 1;
+        QTest::newRow("no match") << "UPDATE qn_Sample SET SampleQty = 9 WHERE SampleDesc = :PSampleDesc" << "Suite" << 0;
+        QTest::newRow("select") << "SELECT * FROM qn_Sample WHERE SampleDesc = :PSampleDesc" << "Double" << -1;
+    }
+    void rowsAffected()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, desc);
+        QFETCH(int, expected);
+        // A preceding write must not leak its count into a select.
+        TADOQuery before(conn.get());
+        before.SetSQL("UPDATE qn_Sample SET SampleQty = SampleQty");
+        before.ExecSQL();
+        QCOMPARE(before.RowsAffected(), 3);
+
+        TADOQuery q(conn.get());
+        q.SetSQL(sql);
+        q.Parameters.ParamByName("PSampleDesc").Value = desc;
+        q.ExecSQL();
+        QCOMPARE(q.RowsAffected(), expected);
+        if (expected == -1) {
+            q.Open();
+            QCOMPARE(q.RowsAffected(), -1);
+        }
+    }
+
+    void rollbackLeavesNothing()
+    {
+        conn->BeginTrans();
+        TADOQuery q(conn.get());
+        q.SetSQL("INSERT INTO qn_Sample (SampleID, SampleDesc) VALUES (:PSampleID, :PSampleDesc)");
+        q.Parameters.ParamByName("PSampleID").Value = "D";
+        q.Parameters.ParamByName("PSampleDesc").Value = "Suite";
+        q.ExecSQL();
+        q.SetSQL("DELETE FROM qn_Sample WHERE SampleID = :PSampleID");
+        q.Parameters.ParamByName("PSampleID").Value = "A";
+        q.ExecSQL();
+        conn->RollbackTrans();
+        QVERIFY(!conn->InTransaction());
+
+        TADOQuery check(conn.get());
+        check.SetSQL("SELECT SampleID FROM qn_Sample ORDER BY SampleID");
+        check.Open();
+        QStringList ids;
+        for (; !check.Eof(); check.Next())
+            ids << check.FieldByName("SampleID").AsString();
+        QCOMPARE(ids, QStringList({"A", "B", "C"}));
+    }
+
+    void failedStatementInsideTransactionRollsBack()
+    {
+        conn->BeginTrans();
+        TADOQuery q(conn.get());
+        q.SetSQL("INSERT INTO qn_Sample (SampleID, SampleDesc) VALUES (:PSampleID, :PSampleDesc)");
+        q.Parameters.ParamByName("PSampleID").Value = "E";
+        q.Parameters.ParamByName("PSampleDesc").Value = "New";
+        q.ExecSQL();
+        q.Parameters.ParamByName("PSampleID").Value = "A"; // duplicate key
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.ExecSQL());
+        conn->RollbackTrans();
+        TADOQuery check(conn.get());
+        check.SetSQL("SELECT COUNT(*) AS N FROM qn_Sample");
+        check.Open();
+        QCOMPARE(check.FieldByName("N").AsInteger(), 3);
+    }
+
+    void fieldByNameIgnoresLetterCase()
+    {
+        TADOQuery q(conn.get());
+        q.SetSQL("SELECT SampleID, SampleDesc FROM qn_Sample WHERE SampleID = :PSampleID");
+        q.Parameters.ParamByName("psampleid").Value = "A";
+        q.Open();
+        QCOMPARE(q.FieldByName("SAMPLEDESC").AsString(), QString("Single"));
+        QCOMPARE(q.FieldByName("sampledesc").AsString(), QString("Single"));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.FieldByName("NoSuchField"));
+    }
+
+    void repeatedPlaceholderBindsEachUse()
+    {
+        TADOQuery q(conn.get());
+        q.SetSQL("SELECT SampleID FROM qn_Sample WHERE SampleDesc = :PDesc OR SampleID = :PDesc ORDER BY SampleID");
+        QCOMPARE(q.Parameters.Count(), 1);
+        q.Parameters.ParamByName("PDesc").Value = "A";
+        q.Open();
+        QCOMPARE(q.RecordCount(), 1);
+    }
+
+    void dateBoundAsDateMatchesMidnightDateTime()
+    {
+        TADOQuery q(conn.get());
+        q.SetSQL("UPDATE qn_Sample SET SampleDate = :PSampleDate WHERE SampleID = :PSampleID");
+        q.Parameters.ParamByName("PSampleDate").Value = QDateTime(QDate(2026, 3, 29), QTime(0, 0));
+        q.Parameters.ParamByName("PSampleID").Value = "A";
+        q.ExecSQL();
+        q.Parameters.ParamByName("PSampleDate").Value = QDate(2026, 3, 29);
+        q.Parameters.ParamByName("PSampleID").Value = "B";
+        q.ExecSQL();
+
+        TADOQuery s(conn.get());
+        s.SetSQL("SELECT SampleID, SampleDate FROM qn_Sample WHERE SampleDate = :PSampleDate ORDER BY SampleID");
+        s.Parameters.ParamByName("PSampleDate").Value = QDate(2026, 3, 29);
+        s.Open();
+        QCOMPARE(s.RecordCount(), 2);
+        QCOMPARE(s.FieldByName("SampleDate").AsDateTime(), QDateTime(QDate(2026, 3, 29), QTime(0, 0)));
+        QCOMPARE(s.FieldByName("SampleDate").AsDate(), QDate(2026, 3, 29));
+    }
+
+    void rangeAcrossMidnight_data()
+    {
+        QTest::addColumn<QDateTime>("stored");
+        QTest::addColumn<bool>("onTheFirst");
+        QTest::newRow("midnight") << QDateTime(QDate(2026, 10, 25), QTime(0, 0)) << true;
+        QTest::newRow("last millisecond") << QDateTime(QDate(2026, 10, 25), QTime(23, 59, 59, 999)) << true;
+        QTest::newRow("next midnight") << QDateTime(QDate(2026, 10, 26), QTime(0, 0)) << false;
+        QTest::newRow("day before") << QDateTime(QDate(2026, 10, 24), QTime(23, 59, 59, 999)) << false;
+    }
+    void rangeAcrossMidnight()
+    {
+        QFETCH(QDateTime, stored);
+        QFETCH(bool, onTheFirst);
+        TADOQuery q(conn.get());
+        q.SetSQL("UPDATE qn_Sample SET SampleDate = :PSampleDate WHERE SampleID = 'A'");
+        q.Parameters.ParamByName("PSampleDate").Value = stored;
+        q.ExecSQL();
+        q.SetSQL("SELECT SampleID, SampleDate FROM qn_Sample WHERE SampleDate >= :PFromDate AND SampleDate < :PToDate");
+        q.Parameters.ParamByName("PFromDate").Value = QDate(2026, 10, 25);
+        q.Parameters.ParamByName("PToDate").Value = QDate(2026, 10, 26);
+        q.Open();
+        QCOMPARE(q.RecordCount(), onTheFirst ? 1 : 0);
+        q.Close();
+        q.SetSQL("SELECT SampleDate FROM qn_Sample WHERE SampleID = 'A'");
+        q.Open();
+        QCOMPARE(q.FieldByName("SampleDate").AsDateTime(), stored);
+    }
+
+    void moneyKeepsFourDecimals()
+    {
+        TADOQuery q(conn.get());
+        q.SetSQL("UPDATE qn_Sample SET SampleAmount = :PSampleAmount WHERE SampleID = 'A'");
+        q.Parameters.ParamByName("PSampleAmount").Value = 1234567.8912;
+        q.ExecSQL();
+        q.SetSQL("SELECT SampleAmount, SUM(SampleAmount) AS Total FROM qn_Sample WHERE SampleID = 'A' GROUP BY SampleAmount");
+        q.Open();
+        QCOMPARE(q.FieldByName("SampleAmount").AsFloat(), 1234567.8912);
+        QCOMPARE(q.FieldByName("Total").AsFloat(), 1234567.8912);
+    }
+
+    void booleanAndNullValues()
+    {
+        TADOQuery q(conn.get());
+        q.SetSQL("UPDATE qn_Sample SET SampleFlag = :PSampleFlag, SampleDesc = :PSampleDesc WHERE SampleID = 'A'");
+        q.Parameters.ParamByName("PSampleFlag").Value = true;
+        q.Parameters.ParamByName("PSampleDesc").Value = QVariant();
+        q.ExecSQL();
+        q.SetSQL("SELECT SampleFlag, SampleDesc, SUM(SampleQty) AS NoRows FROM qn_Sample WHERE SampleID = 'A' GROUP BY SampleFlag, SampleDesc");
+        q.Open();
+        QVERIFY(q.FieldByName("SampleFlag").AsBoolean());
+        QVERIFY(q.FieldByName("SampleDesc").IsNull());
+        q.SetSQL("SELECT SUM(SampleQty) AS Total FROM qn_Sample WHERE SampleID = 'none'");
+        q.Open();
+        QVERIFY(q.FieldByName("Total").IsNull());
+        QCOMPARE(q.FieldByName("Total").AsFloat(), 0.0);
+    }
+
+    void locateMovesToExactMatch()
+    {
+        TADODataSet ds(conn.get());
+        ds.SetCommandText("SELECT SampleID, SampleDesc FROM qn_Sample ORDER BY SampleID");
+        ds.Open();
+        QVERIFY(ds.Locate("SampleDesc", "Double"));
+        QCOMPARE(ds.FieldByName("SampleID").AsString(), QString("B"));
+        QVERIFY(!ds.Locate("SampleDesc", "double")); // exact, case-sensitive
+        QCOMPARE(ds.FieldByName("SampleID").AsString(), QString("B"));
+    }
+
+    void thousandRowsReachTheModel()
+    {
+        conn->BeginTrans();
+        TADOQuery q(conn.get());
+        q.SetSQL("INSERT INTO qn_Sample (SampleID, SampleQty) VALUES (:PSampleID, :PSampleQty)");
+        for (int i = 0; i < 1000; ++i) {
+            q.Parameters.ParamByName("PSampleID").Value = QString("R%1").arg(i, 4, 10, QChar('0'));
+            q.Parameters.ParamByName("PSampleQty").Value = i;
+            q.ExecSQL();
+        }
+        conn->CommitTrans();
+        TADODataSet ds(conn.get());
+        TDataSource src(&ds);
+        ds.SetCommandText("SELECT SampleID, SampleQty FROM qn_Sample WHERE SampleID LIKE 'R%' ORDER BY SampleID");
+        ds.Open();
+        QCOMPARE(ds.RecordCount(), 1000);
+        QCOMPARE(src.rowCount(), 1000);
+        QCOMPARE(src.columnCount(), 2);
+        QCOMPARE(src.data(src.index(999, src.FieldColumn("sampleqty"))).toInt(), 999);
+        ds.Close();
+        QCOMPARE(src.rowCount(), 0);
+    }
+
+    void closedConnectionIsAnError()
+    {
+        conn->Close();
+        TADOQuery q(conn.get());
+        q.SetSQL("SELECT * FROM qn_Sample");
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.Open());
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, conn->BeginTrans());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDbQuery)
+#include "tst_dbquery.moc"

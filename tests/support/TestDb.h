@@ -1,0 +1,60 @@
+#pragma once
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+class TADOConnection;
+
+// The backend a test program runs on: QN_TEST_BACKEND=sqlite (default) or postgres; the server
+// comes from QN_TEST_PG ("Data Source=127.0.0.1;Port=55432;User ID=postgres").
+namespace TestBackend {
+bool IsPostgres();
+QString Name();
+// Empty when the backend can run here; otherwise why not (tests skip, or fail when QN_REQUIRE_PG is set).
+QString Unavailable();
+}
+
+// A fresh, empty database of its own on the current backend, dropped again at the end.
+class TTestDatabase {
+public:
+    TTestDatabase();
+    ~TTestDatabase();
+    TTestDatabase(const TTestDatabase&) = delete;
+    TTestDatabase& operator=(const TTestDatabase&) = delete;
+
+    // The data-link pairs that name this database.
+    QString ConnectionPairs() const { return pairs_; }
+    // Writes TolvaneUDLDatalink.udl naming this database into folder.
+    void WriteUdl(const QString& folder) const;
+    // Opens conn on this database.
+    void Connect(TADOConnection& conn) const;
+    QString TempPath() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    QString pairs_;
+    QString pgName_;
+};
+
+// Points the user's configuration folder (registry values) at a temporary folder for the test's life.
+class TTestConfigHome {
+public:
+    TTestConfigHome();
+    ~TTestConfigHome();
+    QString Path() const { return dir_.path(); }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray previous_;
+};
+
+// Skips (or fails, under QN_REQUIRE_PG) a test when its backend is not available.
+#define QN_REQUIRE_BACKEND()                                                         \
+    do {                                                                             \
+        const QString why = TestBackend::Unavailable();                              \
+        if (!why.isEmpty()) {                                                        \
+            if (qEnvironmentVariableIsSet("QN_REQUIRE_PG"))                          \
+                QFAIL(qPrintable(why));                                              \
+            QSKIP(qPrintable(why));                                                  \
+        }                                                                            \
+    } while (0)
