@@ -219,14 +219,20 @@ void TCustomADODataSet::runStatement(bool keepRows)
     QSqlQuery q(Connection->Database());
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    if (!q.prepare(positionalSql_))
-        throw EDatabaseError(q.lastError().text());
-    for (int i = 0; i < paramOrder_.size(); ++i) {
-        const TParameter* p = Parameters.FindParam(paramOrder_[i]);
-        q.bindValue(i, ToDbValue(p ? p->Value : QVariant()));
+    if (paramOrder_.isEmpty()) {
+        // Without parameters the statement runs as it stands: PostgreSQL cannot prepare DDL.
+        if (!q.exec(positionalSql_))
+            throw EDatabaseError(q.lastError().text());
+    } else {
+        if (!q.prepare(positionalSql_))
+            throw EDatabaseError(q.lastError().text());
+        for (int i = 0; i < paramOrder_.size(); ++i) {
+            const TParameter* p = Parameters.FindParam(paramOrder_[i]);
+            q.bindValue(i, ToDbValue(p ? p->Value : QVariant()));
+        }
+        if (!q.exec())
+            throw EDatabaseError(q.lastError().text());
     }
-    if (!q.exec())
-        throw EDatabaseError(q.lastError().text());
 
     // Qt's SQLite driver reports the previous statement's count after a SELECT.
     rowsAffected_ = q.isSelect() ? -1 : q.numRowsAffected();

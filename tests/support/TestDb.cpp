@@ -3,6 +3,9 @@
 #include "Connection.h"
 #include "DataLink.h"
 #include "DbError.h"
+#include "Schema.h"
+#include "Update14.h"
+#include "DataSet.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -47,7 +50,7 @@ void adminExec(const QString& sql)
 
 } // namespace
 
-TTestDatabase::TTestDatabase()
+TTestDatabase::TTestDatabase(TContents contents)
 {
     if (TestBackend::IsPostgres()) {
         pgName_ = QStringLiteral("qn_test_%1_%2")
@@ -61,6 +64,15 @@ TTestDatabase::TTestDatabase()
         f.open(QIODevice::WriteOnly); // an empty file is an empty SQLite database
         f.close();
         pairs_ = QStringLiteral("Provider=SQLite;Data Source=") + file;
+    }
+    if (contents != Empty) {
+        TADOConnection conn;
+        Connect(conn);
+        CreateBaseSchema(conn);
+        if (contents == Version14) {
+            TADOQuery q(&conn);
+            ApplyUpdate14(conn, q);
+        }
     }
 }
 

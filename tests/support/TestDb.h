@@ -17,7 +17,9 @@ QString Unavailable();
 // A fresh, empty database of its own on the current backend, dropped again at the end.
 class TTestDatabase {
 public:
-    TTestDatabase();
+    enum TContents { Empty, Version13, Version14 };
+    // Version13/Version14: the schema and first contents as provisioning leaves them.
+    explicit TTestDatabase(TContents contents = Empty);
     ~TTestDatabase();
     TTestDatabase(const TTestDatabase&) = delete;
     TTestDatabase& operator=(const TTestDatabase&) = delete;
@@ -29,6 +31,7 @@ public:
     // Opens conn on this database.
     void Connect(TADOConnection& conn) const;
     QString TempPath() const { return dir_.path(); }
+    QString ServerDatabaseName() const { return pgName_; }
 
 private:
     QTemporaryDir dir_;

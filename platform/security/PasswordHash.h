@@ -1,0 +1,13 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+
+// Passwords are kept only as libsodium Argon2id strings (salt and parameters inside).
+QString HashPassword(const QString& password);            // throws std::runtime_error when out of memory
+bool VerifyPassword(const QString& hash, const QString& password);
+// A random password of the given length from letters and digits that are hard to mistake.
+QString GeneratePassword(int length = 14);
+
+// The key that encrypts card numbers at rest: random, kept in an owner-only file outside the database.
+QByteArray GenerateCardKey();
+bool WriteCardKeyFile(const QString& path, const QByteArray& key, QString* error = nullptr); // never replaces a file

@@ -1,0 +1,20 @@
+#pragma once
+#include <QMap>
+#include <QString>
+#include <QStringList>
+
+class TADOConnection;
+
+// Splits a script at ';' outside quoted strings; "--" comments are dropped.
+QStringList SplitSqlStatements(const QString& script);
+
+// The version 1.3 tables and the contents that exist before the first run (counters, parameter and
+// organisation rows, status lookups, system letters, the administrators' group), in one transaction.
+void CreateBaseSchema(TADOConnection& conn);
+
+// True when the database already holds the program's tables.
+bool HasProgramTables(TADOConnection& conn);
+
+// table (lower case) -> column (lower case) -> declared type as the backend reports it.
+using TCatalogue = QMap<QString, QMap<QString, QString>>;
+TCatalogue ReadCatalogue(TADOConnection& conn);

@@ -1,0 +1,168 @@
+// The database as provisioning leaves it, and the 1.4 update with its undo.
+#include "Connection.h"
+#include "DataSet.h"
+#include "DbError.h"
+#include "Schema.h"
+#include "TestDb.h"
+#include "Update14.h"
+
+#include <QFile>
+#include <QtTest>
+
+namespace {
+
+QStringList columnNames(const TCatalogue& cat)
+{
+    QStringList out;
+    for (auto t = cat.cbegin(); t != cat.cend(); ++t)
+        for (auto c = t->cbegin(); c != t->cend(); ++c)
+            out << t.key() + '.' + c.key();
+    out.sort();
+    return out;
+}
+
+QStringList column(TADOConnection& conn, const QString& sql, const QString& field)
+{
+    TADOQuery q(&conn);
+    q.SetSQL(sql);
+    q.Open();
+    QStringList out;
+    for (; !q.Eof(); q.Next())
+        out << q.FieldByName(field).AsString();
+    return out;
+}
+
+int logRows(TADOConnection& conn)
+{
+    return column(conn, "SELECT CurrTypeID FROM QN_CURRENCY", "CurrTypeID").size();
+}
+
+} // namespace
+
+class TestSchema : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QN_REQUIRE_BACKEND(); }
+
+    void splitterKeepsQuotedSemicolons()
+    {
+        const QStringList s = SplitSqlStatements("-- a comment; with a semicolon\nCREATE TABLE a (x INTEGER);\n"
+                                                 "INSERT INTO a VALUES ('it''s; here'); -- tail\n\n");
+        QCOMPARE(s.size(), 2);
+        QCOMPARE(s[1], QString("INSERT INTO a VALUES ('it''s; here')"));
+    }
+
+    void freshDatabaseHoldsTheWholeSchema()
+    {
+        TTestDatabase db(TTestDatabase::Version14);
+        TADOConnection conn;
+        db.Connect(conn);
+        QFile f(QN_EXPECTED_COLUMNS);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QStringList expected = QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+        expected.sort();
+        const QStringList actual = columnNames(ReadCatalogue(conn));
+        for (const QString& c : expected)
+            QVERIFY2(actual.contains(c), qPrintable("missing " + c));
+        for (const QString& c : actual)
+            QVERIFY2(expected.contains(c), qPrintable("unexpected " + c));
+    }
+
+    void firstContents()
+    {
+        TTestDatabase db(TTestDatabase::Version14);
+        TADOConnection conn;
+        db.Connect(conn);
+        QCOMPARE(column(conn, "SELECT SeqNoID FROM qn_Sequence WHERE SeqLast = 0 ORDER BY SeqNoID", "SeqNoID"),
+                 QStringList({"BILL", "PYMT", "QNQT", "QNST", "RSV"}));
+        QCOMPARE(column(conn, "SELECT Params FROM QN_PARAMS", "Params"), QStringList({"Params"}));
+        QCOMPARE(column(conn, "SELECT CompName FROM QN_COMPANY", "CompName").size(), 1);
+        QCOMPARE(column(conn, "SELECT ResStatusIDLK FROM QN_RESVSTATUSLOOOKUP ORDER BY ResStatusIDLK", "ResStatusIDLK"),
+                 QStringList({"Cancelled", "Checked-In", "Checked-Out", "Confirmed", "Provisional"}));
+        QCOMPARE(column(conn, "SELECT BillStatusID FROM QN_BILLSTATUSLOOKUP ORDER BY BillStatusID", "BillStatusID"),
+                 QStringList({"Cancelled", "Open", "Paid"}));
+        QCOMPARE(column(conn, "SELECT PayStatusID FROM QN_PAYSTATUSLOOKUP ORDER BY PayStatusID", "PayStatusID"),
+                 QStringList({"Allocated", "Refund", "Unallocated"}));
+        QCOMPARE(column(conn, "SELECT QuoteStatusDesc FROM QN_QUOTESTATUS ORDER BY QuoteStatusDesc", "QuoteStatusDesc"),
+                 QStringList({"Cancelled", "Closed", "Open", "Rejected"}));
+        QCOMPARE(column(conn, "SELECT LetID FROM qn_LETTERS ORDER BY LetID", "LetID"), QStringList({"RVCONF", "TODO"}));
+        QCOMPARE(column(conn, "SELECT GroupName FROM QN_SECURITY_GROUPS", "GroupName"), QStringList({"Administrators"}));
+        QCOMPARE(column(conn, "SELECT CurrTypeID FROM QN_CURRENCY", "CurrTypeID"), QStringList({kUpdateVersionTag14}));
+    }
+
+    void applyThenUndoGivesBackTheBaseSchema()
+    {
+        TTestDatabase db(TTestDatabase::Version13);
+        TADOConnection conn;
+        db.Connect(conn);
+        const TCatalogue base = ReadCatalogue(conn);
+        TADOQuery q(&conn);
+        QCOMPARE(FindUpdateTag(conn, q, kUpdateVersionTag14), QString());
+
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        ApplyUpdate14(conn, q);
+        const TCatalogue updated = ReadCatalogue(conn);
+        QVERIFY(updated.contains("tl_freepos"));
+        QVERIFY(updated.contains("tl_maintenance"));
+        QCOMPARE(updated.value("tl_freepos").size(), 28);
+        QCOMPARE(updated.value("tl_maintenance").size(), 16);
+        int added = 0;
+        for (auto t = base.cbegin(); t != base.cend(); ++t)
+            added += updated.value(t.key()).size() - t->size();
+        QCOMPARE(added, 20);
+        QCOMPARE(FindUpdateTag(conn, q, kUpdateVersionTag14), kUpdateVersionTag14);
+        TADOQuery log(&conn);
+        log.SetSQL("SELECT CurrDateTime FROM QN_CURRENCY");
+        log.Open();
+        QVERIFY(log.FieldByName("CurrDateTime").AsDateTime() >= before);
+        QVERIFY(log.FieldByName("CurrDateTime").AsDateTime() <= QDateTime::currentDateTime().addSecs(1));
+        log.Close();
+
+        RemoveUpdate14(conn, q);
+        QCOMPARE(ReadCatalogue(conn), base);
+        QCOMPARE(logRows(conn), 0);
+        QVERIFY(!conn.InTransaction());
+
+        ApplyUpdate14(conn, q); // and again after an undo
+        QCOMPARE(ReadCatalogue(conn), updated);
+    }
+
+    void failureHalfWayLeavesTheDatabaseAsItWas_data()
+    {
+        QTest::addColumn<bool>("undo");
+        QTest::newRow("update") << false;
+        QTest::newRow("undo") << true;
+    }
+    void failureHalfWayLeavesTheDatabaseAsItWas()
+    {
+        QFETCH(bool, undo);
+        TTestDatabase db(undo ? TTestDatabase::Version14 : TTestDatabase::Version13);
+        TADOConnection conn;
+        db.Connect(conn);
+        // A column the update adds near its end already exists (or, for the undo, is already gone).
+        if (undo)
+            conn.Execute("ALTER TABLE qn_RESERVA DROP COLUMN ResvOnAccount");
+        else
+            conn.Execute("ALTER TABLE qn_RESERVA ADD COLUMN ResvOnAccount VARCHAR(1)");
+        const TCatalogue before = ReadCatalogue(conn);
+        const int logBefore = logRows(conn);
+        TADOQuery q(&conn);
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, undo ? RemoveUpdate14(conn, q) : ApplyUpdate14(conn, q));
+        QVERIFY(!conn.InTransaction());
+        QCOMPARE(ReadCatalogue(conn), before);
+        QCOMPARE(logRows(conn), logBefore);
+    }
+
+    void tagInOtherLetterCaseIsFoundAsStored()
+    {
+        TTestDatabase db(TTestDatabase::Version13);
+        TADOConnection conn;
+        db.Connect(conn);
+        conn.Execute("INSERT INTO QN_CURRENCY (CurrTypeID) VALUES ('vertl14 ')");
+        TADOQuery q(&conn);
+        QCOMPARE(FindUpdateTag(conn, q, kUpdateVersionTag14), QString("vertl14"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSchema)
+#include "tst_schema.moc"
