@@ -16,6 +16,13 @@ public:
 
     TADOConnection ADOConnection;
 
+    // Document counters and the shared work query.
+    TADOQuery SeqNoQuery{&ADOConnection};
+    TADODataSet ADOSeqNoDataSet{&ADOConnection};
+    TDataSource SeqNoDataSource{&ADOSeqNoDataSet};
+    TADOQuery QNQuery{&ADOConnection};
+    TADOQuery QNQuery2{&ADOConnection};
+
     void DataModuleCreate();
     // Opens the six security tables; filled by the security layer.
     void ActivateSecurityTables();
@@ -28,6 +35,9 @@ extern QString ModuleSqlText;
 
 // (Re)connects the module's connection; outcome in ConnectionStatusText.
 void ConnectDatabase();
+
+// Deletes the audit row SelectedAuditId.
+void DeleteAuditRecord();
 
 // A new GUID in braced upper-case text form (38 characters); empty when none could be made.
 QString NewGuidString();

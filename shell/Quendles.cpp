@@ -18,11 +18,14 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent), ui(new Ui::fr
         panels_[i]->setFixedWidth(widths[i]);
         statusBar()->addPermanentWidget(panels_[i]);
     }
+    SetStatusSink(this);
     SetPanelText(0, ConnectionStatusText);
 }
 
 TfrmMainForm::~TfrmMainForm()
 {
+    if (CurrentStatusSink() == this)
+        SetStatusSink(nullptr);
     delete ui;
 }
 

@@ -1,0 +1,51 @@
+#include "SeqNumbers.h"
+#include "ui_SequenceNumber.h"
+
+#include "Application.h"
+#include "QuendlesDataMod.h"
+
+TfrmSequenceNumber* frmSequenceNumber = nullptr;
+
+TfrmSequenceNumber::TfrmSequenceNumber(QWidget* parent) : QDialog(parent), ui(new Ui::frmSequenceNumber)
+{
+    ui->setupUi(this);
+    ui->grdNumberSequence->SetFixedColumnWidth(12);
+    ui->grdNumberSequence->SetColumns({
+        {QStringLiteral("SeqNoId"), QStringLiteral("Sequence Name"), Qt::AlignLeft | Qt::AlignVCenter, 100},
+        {QStringLiteral("SeqLast"), QStringLiteral("Last Number"), Qt::AlignRight | Qt::AlignVCenter, 100},
+        {QStringLiteral("SeqDate"), QStringLiteral("Date Issued"), Qt::AlignLeft | Qt::AlignVCenter, 100},
+        {QStringLiteral("SeqMax"), QStringLiteral("Max. Number"), Qt::AlignRight | Qt::AlignVCenter, 111},
+    });
+    ui->grdNumberSequence->SetHeaderBold(true);
+    connect(ui->btnClose, &QPushButton::clicked, this, &TfrmSequenceNumber::btnCloseClick);
+}
+
+TfrmSequenceNumber::~TfrmSequenceNumber()
+{
+    delete ui;
+}
+
+void TfrmSequenceNumber::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    RunGuarded([this] { FormShow(); });
+}
+
+void TfrmSequenceNumber::FormShow()
+{
+    TADOConnection& conn = QnDataMod->ADOConnection;
+    if (!conn.Connected())
+        conn.Open();
+    conn.KeepConnection = true;
+    ui->grdNumberSequence->SetDataSource(&QnDataMod->SeqNoDataSource);
+    TADODataSet& ds = QnDataMod->ADOSeqNoDataSet;
+    if (ds.CommandText().isEmpty())
+        ds.SetCommandText(QStringLiteral("select * from  QN_SEQUENCE order by SeqNoID;"));
+    ds.Open();
+    ds.Refresh(); // every showing displays the current counters
+}
+
+void TfrmSequenceNumber::btnCloseClick()
+{
+    hide();
+}
