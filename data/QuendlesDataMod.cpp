@@ -1,5 +1,6 @@
 #include "QuendlesDataMod.h"
 
+#include "Application.h"
 #include "DbError.h"
 #include "GlobalText.h"
 #include "MessageService.h"
@@ -14,6 +15,17 @@ TQnDataMod::TQnDataMod(QObject* parent) : QObject(parent), ADOConnection(QString
 {
     ADOConnection.LoginPrompt = false;
     ADOConnection.ConnectionTimeout = 0;
+    SetCodeListCommands();
+    ADOSecUserTable.SetTableName(QStringLiteral("QN_SECURITY_USER"));
+    ADOSecUserAccessTable.SetTableName(QStringLiteral("QN_SECURITY_USERACCESS"));
+    ADOSecGroupTable.SetTableName(QStringLiteral("QN_SECURITY_GROUPS"));
+    ADOSecGroupAccessTable.SetTableName(QStringLiteral("QN_SECURITY_GROUPACCESS"));
+    ADOSecGroupMembersTable.SetTableName(QStringLiteral("QN_SECURITY_GROUPMEMBERS"));
+    ADOSecPermissionsTable.SetTableName(QStringLiteral("QN_SECURITY_PERMISSIONS"));
+    connect(&uilSecurityManager, &TSecurityManager::SuccessfulLogin, this, &TQnDataMod::uilSecurityManagerSuccessfulLogin);
+    connect(&uilSecurityManager, &TSecurityManager::FailedLogin, this, &TQnDataMod::uilSecurityManagerFailedLogin);
+    connect(&uilSecurityManager, &TSecurityManager::DisabledLogin, this, &TQnDataMod::uilSecurityManagerDisabledLogin);
+    connect(&uilSecurityDlg, &TSecurityDlg::UserDeleted, this, &TQnDataMod::uilSecurityDlgUserDeleted);
 }
 
 TQnDataMod::~TQnDataMod()
@@ -30,6 +42,46 @@ void TQnDataMod::DataModuleCreate()
 
 void TQnDataMod::ActivateSecurityTables()
 {
+    for (TADOTable* t : {&ADOSecUserTable, &ADOSecUserAccessTable, &ADOSecGroupTable, &ADOSecGroupAccessTable,
+                         &ADOSecGroupMembersTable, &ADOSecPermissionsTable})
+        t->Open();
+}
+
+void TQnDataMod::uilSecurityManagerSuccessfulLogin()
+{
+    if (OnSuccessfulLogin)
+        OnSuccessfulLogin();
+}
+
+void TQnDataMod::uilSecurityManagerFailedLogin()
+{
+    if (uilSecurityManager.TriesRemaining() > 0) {
+        MessageDlg(QStringLiteral("An incorrect Username or Password was entered.\rNOTE: The Username and Password are case sensitive.\r"
+                                  "Please retry.\r \rIf you are starting Tolvane for the first time, then\rplease run TLSecurityAccess.exe to set the\r"
+                                  "administrators login.\rTLSecurityAccess.exe is located in the folder\rwhere Tolvane was installed."),
+                   mtError, mbOK);
+    } else {
+        MessageDlg(QStringLiteral("Your login attempts were unsuccessful.\rPlease contact your administrator.\rTolvane will now close."),
+                   mtError, mbOK);
+        TerminateApplication();
+    }
+}
+
+void TQnDataMod::uilSecurityManagerDisabledLogin(const QString& userName)
+{
+    Q_UNUSED(userName);
+    MessageDlg(QStringLiteral("Your login has been disabled.\rPlease contact your Administrator."), mtInformation, mbOK);
+}
+
+void TQnDataMod::uilSecurityDlgUserDeleted(const QString& userName)
+{
+    Q_UNUSED(userName);
+    // "No" keeps the user: the warning is there to stop an accidental lock-out.
+    if (MessageDlg(QStringLiteral("If the User you are deleting is an Administrator, you may\raccidentallly lock yourself out of the system.\r\r"
+                                  "PLEASE VERIFY THIS.\r\rIf this is the case run then TLSecurityAccess.exe\rto reset the administrator login."),
+                   mtWarning, mbNo | mbOK)
+        != mrOk)
+        uilSecurityDlg.CancelDeletion();
 }
 
 void ConnectDatabase()

@@ -6,6 +6,12 @@
 #include "Connection.h"
 #include "DataSet.h"
 #include "DataSource.h"
+#include "SecurityDlg.h"
+#include "SecurityManager.h"
+#include <functional>
+
+// The code-list procedures belong to this unit.
+#include "CodeLists.h"
 
 // The data module: the program's one connection and the datasets every form works through.
 class TQnDataMod : public QObject {
@@ -23,9 +29,75 @@ public:
     TADOQuery QNQuery{&ADOConnection};
     TADOQuery QNQuery2{&ADOConnection};
 
+    // System parameters.
+    TADOQuery ParamQuery{&ADOConnection};
+
+    // --- Code lists: reservation sources, types and seasons, room types, guest types, titles,
+    // nationalities, payment methods, card types and service groups. Per list a work query, and a
+    // list dataset (stored command set in the constructor) with its data source for grids, lookup
+    // lists and the locate by description.
+    TADOQuery ResQuery{&ADOConnection};
+    TADODataSet ADODataSetResSource{&ADOConnection};
+    TDataSource ResDataSource{&ADODataSetResSource};
+    TADOQuery ResTypeQuery{&ADOConnection};
+    TADODataSet ADOResTypeDataSet{&ADOConnection};
+    TDataSource ResTypeDataSource{&ADOResTypeDataSet};
+    TADOQuery ResSeasonQuery{&ADOConnection};
+    TADODataSet ADOResSeasonDataSet{&ADOConnection};
+    TDataSource ResSeasonDataSource{&ADOResSeasonDataSet};
+    TADOQuery RoomTypeQuery{&ADOConnection};
+    TADODataSet ADORoomTypeDataSet{&ADOConnection};
+    TDataSource RoomTypeDataSource{&ADORoomTypeDataSet};
+    TADOQuery GuestTypeQuery{&ADOConnection};
+    TADODataSet ADOGuestTypeDataSet{&ADOConnection};
+    TDataSource GuestTypeDataSource{&ADOGuestTypeDataSet};
+    TADOQuery GuestTitleQuery{&ADOConnection};
+    TADODataSet ADOGuestTitleDataSet{&ADOConnection};
+    TDataSource GuestTitleDataSource{&ADOGuestTitleDataSet};
+    TADOQuery NationQuery{&ADOConnection};
+    TADODataSet ADONationDataSet{&ADOConnection};
+    TDataSource NationDataSource{&ADONationDataSet};
+    TADOQuery PayMQuery{&ADOConnection};
+    TADODataSet ADOPayMDataSet{&ADOConnection};
+    TDataSource PayMDataSource{&ADOPayMDataSet};
+    TADOQuery CreditCardQuery{&ADOConnection};
+    TADODataSet ADOCreditCardDataSet{&ADOConnection};
+    TDataSource CreditCardDataSource{&ADOCreditCardDataSet};
+    TADOQuery ServiceGrpQuery{&ADOConnection};
+    TADODataSet ADOServiceGroupDataSet{&ADOConnection};
+    TDataSource ServiceGrpDataSource{&ADOServiceGroupDataSet};
+    // The rooms' and services' work queries; the room-type and service-group in-use checks run on them.
+    TADOQuery RoomQuery{&ADOConnection};
+    TADOQuery ServiceQuery{&ADOConnection};
+    // Sets the stored commands of the code-list datasets (CodeLists.cpp).
+    void SetCodeListCommands();
+    // --- end of code lists
+
+    // --- Security: the six tables and the manager bound to them.
+    TADOTable ADOSecUserTable{&ADOConnection};
+    TADOTable ADOSecUserAccessTable{&ADOConnection};
+    TADOTable ADOSecGroupTable{&ADOConnection};
+    TADOTable ADOSecGroupAccessTable{&ADOConnection};
+    TADOTable ADOSecGroupMembersTable{&ADOConnection};
+    TADOTable ADOSecPermissionsTable{&ADOConnection};
+
+    TSecurityManager uilSecurityManager{&ADOConnection};
+    TSecurityDlg uilSecurityDlg{&uilSecurityManager};
+    // Run after a successful login (the main window shows the user).
+    std::function<void()> OnSuccessfulLogin;
+
     void DataModuleCreate();
-    // Opens the six security tables; filled by the security layer.
+    // Opens the six security tables, in order; the first failure reaches the caller.
     void ActivateSecurityTables();
+    QString CurrentUserName() const { return uilSecurityManager.CurrentUser(); }
+    void Logout() { uilSecurityManager.Logout(); }
+
+public slots:
+    void uilSecurityManagerSuccessfulLogin();
+    void uilSecurityManagerFailedLogin();
+    void uilSecurityManagerDisabledLogin(const QString& userName);
+    void uilSecurityDlgUserDeleted(const QString& userName);
+    // --- end of security
 };
 
 extern TQnDataMod* QnDataMod;

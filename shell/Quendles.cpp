@@ -1,12 +1,70 @@
 #include "Quendles.h"
 #include "ui_MainForm.h"
 
+#include "Application.h"
 #include "ConnectDatabase.h"
+#include "GlobalText.h"
 #include "MessageService.h"
+#include "QuendlesDataMod.h"
+#include "RecordReaders.h"
+#include "SeqNumbers.h"
+#include "FormPolicy.h"
+#include "TLGlobal.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QProcess>
+#include <QScreen>
 #include <QStatusBar>
+#include <QUrl>
 
 TfrmMainForm* frmMainForm = nullptr;
+
+QList<QPair<QString, std::function<void()>>>& ExplorerFormEntries()
+{
+    static QList<QPair<QString, std::function<void()>>> entries;
+    return entries;
+}
+
+namespace {
+
+struct TNavNode {
+    int level; // 0 root, 1 group or entry, 2 view
+    const char* caption;
+};
+
+const TNavNode kNavigator[] = {
+    {0, "Tolvane Explorer"},   {1, "Reservation Centre"}, {2, "Manage Reservations"}, {1, "Guest Master"},
+    {2, "Manage Guests"},      {2, "Guests Today"},       {1, "Bill and CheckOut"},   {2, "Create Bill"},
+    {2, "Change and CheckOut"}, {2, "Create Sundry Bill"}, {2, "Sundry Bill Admin"},   {1, "Payment Centre"},
+    {2, "Create Payment"},     {2, "Manage Payments"},    {2, "Sundry Payments"},     {1, "Quotes"},
+    {2, "Manage Quotations"},  {1, "Tallyon"},            {1, "Emergency Desk"},
+};
+
+const int kBoldNodes[] = {0, 1, 3, 6, 11, 15, 17, 18};
+
+const char* const kGroupHeaders[] = {"Reservation Centre", "Guest Master", "Bill and CheckOut", "Tolvane Explorer",
+                                     "Payment Centre", "Configure Tolvane", "Quotes", "Emergency Desk"};
+
+} // namespace
+
+bool StartProgramInAppFolder(const QString& fileName, const QString& failureText, QString* path)
+{
+    const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(fileName);
+    if (path)
+        *path = program;
+    if (QProcess::startDetached(program, {}))
+        return true;
+    ShowMessage(QFileInfo::exists(program) ? QStringLiteral("The program %1 could not be started.").arg(program)
+                                           : QStringLiteral("The system cannot find the file specified."));
+    ShowMessage(failureText);
+    return false;
+}
 
 TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent), ui(new Ui::frmMainForm)
 {
@@ -14,19 +72,359 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent), ui(new Ui::fr
     const int widths[4] = {450, 200, 150, 50};
     for (int i = 0; i < 4; ++i) {
         panels_[i] = new QLabel(this);
-        panels_[i]->setObjectName(QStringLiteral("stMainPanel%1").arg(i));
+        panels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         panels_[i]->setFixedWidth(widths[i]);
-        statusBar()->addPermanentWidget(panels_[i]);
+        panels_[i]->setFrameShape(QFrame::StyledPanel);
+        ui->StatusBar->addWidget(panels_[i]);
     }
+    // Panel 2 stays empty; the simple text gets a place of its own after the panels.
+    simpleLabel_ = new QLabel(this);
+    simpleLabel_->setObjectName(QStringLiteral("StatusSimpleText"));
+    ui->StatusBar->addWidget(simpleLabel_, 1);
+    ui->trTreeview->setColumnWidth(0, 201);
+    ui->Splitter1->setSizes({201, 1000});
+    buildNavigator();
+    connectActions();
+    qApp->installEventFilter(this);
     SetStatusSink(this);
-    SetPanelText(0, ConnectionStatusText);
+    FormCreate();
 }
 
 TfrmMainForm::~TfrmMainForm()
 {
+    qApp->removeEventFilter(this);
     if (CurrentStatusSink() == this)
         SetStatusSink(nullptr);
     delete ui;
+}
+
+void TfrmMainForm::buildNavigator()
+{
+    QTreeWidgetItem* root = nullptr;
+    QTreeWidgetItem* group = nullptr;
+    for (const TNavNode& n : kNavigator) {
+        const QString caption = QString::fromLatin1(n.caption);
+        if (n.level == 0) {
+            root = new QTreeWidgetItem(ui->trTreeview, {caption});
+        } else if (n.level == 1) {
+            group = new QTreeWidgetItem(root, {caption});
+        } else {
+            new QTreeWidgetItem(group, {caption});
+        }
+    }
+}
+
+QTreeWidgetItem* TfrmMainForm::NavigatorNode(int index) const
+{
+    int i = 0;
+    for (QTreeWidgetItemIterator it(ui->trTreeview); *it; ++it, ++i)
+        if (i == index)
+            return *it;
+    return nullptr;
+}
+
+void TfrmMainForm::connectActions()
+{
+    auto on = [this](QAction* a, void (TfrmMainForm::*slot)()) { connect(a, &QAction::triggered, this, slot); };
+    auto view = [this](QAction* a, const QString* caption) {
+        connect(a, &QAction::triggered, this, [this, caption] { dispatch(*caption); });
+    };
+    on(ui->mnuAdvNew, &TfrmMainForm::btnNewResClick);
+    on(ui->ToolBarNewAdv, &TfrmMainForm::btnNewResClick);
+    on(ui->mnuAdvExit, &TfrmMainForm::mnuAdvExitClick);
+    on(ui->mnuAdvTolvaneExplorer, &TfrmMainForm::mnuAdvTolvaneExplorerClick);
+    on(ui->ToolbarToggleExplorerAdv, &TfrmMainForm::mnuAdvTolvaneExplorerClick);
+    on(ui->mnuAdvTamsockInventory, &TfrmMainForm::mnuAdvTamsockInventoryClick);
+    on(ui->mnuAdvChangePassword, &TfrmMainForm::mnuAdvChangePasswordClick);
+    on(ui->mnuAdvTolvaneHelp, &TfrmMainForm::mnuAdvTolvaneHelpClick);
+    on(ui->Toolbarhelp, &TfrmMainForm::mnuAdvTolvaneHelpClick);
+    on(ui->mnuFreePos, &TfrmMainForm::mnuFreePosClick);
+    on(ui->ExpandAll, &TfrmMainForm::ExpandAllClick);
+    on(ui->CollapseAll, &TfrmMainForm::CollapseAllClick);
+    view(ui->mnuAdvManageQuotations, &NavManageQuotations);
+    view(ui->mnuAdvManageReserv, &NavManageReservations);
+    view(ui->mnuAdvManageGuests, &NavManageGuests);
+    view(ui->mnuAdvQuendlesToday, &NavGuestsToday);
+    view(ui->mnuAdvCreateBill, &NavCreateBill);
+    view(ui->mnuAdvChangeCheckout, &NavChangeAndCheckOut);
+    view(ui->mnuAdvCreateSundryBill, &NavCreateSundryBill);
+    view(ui->ToolbarSunrdyBill, &NavCreateSundryBill);
+    view(ui->mnuAdvSundryBillAdmin, &NavSundryBillAdmin);
+    view(ui->mnuAdvCreatePayments, &NavCreatePayment);
+    view(ui->mnuAdvManPayments, &NavManagePayments);
+    view(ui->mnuAdvSundryPayments, &NavSundryPayments);
+    view(ui->mnuAdvTallyon, &NavReports);
+    view(ui->ToolbarReports, &NavReports);
+    view(ui->mnuAdvSetupReservations, &NavSetupReservation);
+    view(ui->mnuAdvSetupRooms, &NavSetupRooms);
+    view(ui->mnuAdvSetupGuestProperties, &NavSetupGuests);
+    view(ui->mnuAdvSetupPayments, &NavSetupPayments);
+    view(ui->mnuAdvSetupCurrency, &NavSetupCurrency);
+    view(ui->mnuAdvSetupOrg, &NavSetupOrganisation);
+    view(ui->mnuAdvSetupTaxRates, &NavSetupTaxRates);
+    view(ui->mnuAdvSetupServices, &NavSetupServices);
+    view(ui->mnuAdvSetupAgencies, &NavSetupAgencies);
+    view(ui->mnuAdvNumberSequences, &NavNumberSequences);
+    view(ui->mnuAdvParms, &NavParams);
+    view(ui->mnuAdvLetters, &NavLetters);
+    view(ui->ToolbarEmDesk, &NavEmergencyDesk);
+
+    connect(ui->trTreeview, &QTreeWidget::itemDoubleClicked, this, [this] { trTreeviewDblClick(); });
+    connect(ui->trTreeview, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        QMenu popExpCollapse(this);
+        popExpCollapse.setObjectName(QStringLiteral("popExpCollapse"));
+        popExpCollapse.addAction(ui->ExpandAll);
+        popExpCollapse.addAction(ui->CollapseAll);
+        popExpCollapse.exec(ui->trTreeview->viewport()->mapToGlobal(pos));
+    });
+    connect(ui->btnNewRes, &QPushButton::clicked, this, &TfrmMainForm::btnNewResClick);
+    connect(ui->btnClose, &QPushButton::clicked, this, &TfrmMainForm::btnCloseClick);
+    connect(ui->btnAvailability, &QPushButton::clicked, this, &TfrmMainForm::btnAvailabilityClick);
+}
+
+void TfrmMainForm::FormCreate()
+{
+    HideGridView();
+    ui->mnuAdvNew->setEnabled(false);
+    ui->ToolBarNewAdv->setEnabled(false);
+    ui->ExpandAll->setEnabled(false);
+    ui->CollapseAll->setEnabled(true);
+    ui->trTreeview->expandAll();
+    resizeHandler();
+    RunGuarded([] { ReadBookingProviderParams(); });
+    applyPointOfSaleRule();
+    SetPanelText(0, ConnectionStatusText);
+    if (!runLogin())
+        TerminateApplication();
+}
+
+void TfrmMainForm::LoginSuccess()
+{
+    const QString user = QnDataMod ? QnDataMod->CurrentUserName() : QString();
+    SetPanelText(3, user);
+    LogonId = user;
+    if (uilFormPolicfrmMainForm)
+        RunGuarded([this] { uilFormPolicfrmMainForm->Apply(); });
+}
+
+void TfrmMainForm::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        FormShow();
+    }
+}
+
+void TfrmMainForm::FormShow()
+{
+    for (int index : kBoldNodes)
+        SetTreeNodeBold(NavigatorNode(index), true);
+    ui->trTreeview->setStyleSheet(QStringLiteral("QTreeView::item { height: 20px; }"));
+    SetSimpleText(ConnectionStatusText);
+}
+
+void TfrmMainForm::applyPointOfSaleRule()
+{
+    if (UsePosInterface.isEmpty() || UsePosInterface == QLatin1String("N"))
+        ui->mnuFreePos->setEnabled(false);
+    else if (UsePosInterface == QLatin1String("Y"))
+        ui->mnuFreePos->setEnabled(true);
+}
+
+void TfrmMainForm::resizeHandler()
+{
+    const QScreen* screen = this->screen();
+    if (!screen || screen->size().width() == 800)
+        return;
+    const int height = screen->size().height();
+    int gridHeight = qRound(height * 51 / 100.0);
+    gridHeight = height * gridHeight / 600;
+    ui->grdMainGrid->resize(ui->grdMainGrid->width(), gridHeight);
+}
+
+void TfrmMainForm::HideGridView()
+{
+    ui->grdMainGrid->hide();
+    ui->pnlNavigate->hide();
+}
+
+void TfrmMainForm::ShowGridView()
+{
+    ui->grdMainGrid->show();
+    ui->pnlNavigate->show();
+}
+
+void TfrmMainForm::dispatch(const QString& caption)
+{
+    MenuViewCaption = caption;
+    fromMenu_ = true;
+    SelectExplorerItem();
+}
+
+void TfrmMainForm::trTreeviewDblClick()
+{
+    fromTree_ = true;
+    SelectExplorerItem();
+}
+
+void TfrmMainForm::SelectExplorerItem()
+{
+    SetSimpleText(QString());
+    if (fromTree_) {
+        QTreeWidgetItem* node = ui->trTreeview->currentItem();
+        fromTree_ = fromMenu_ = false;
+        if (!node)
+            return;
+        CurrentView = node->text(0);
+    } else if (fromMenu_) {
+        CurrentView = MenuViewCaption;
+    }
+    fromTree_ = fromMenu_ = false;
+
+    ui->btnNewRes->setVisible(true);
+    ui->btnNewRes->setText(QStringLiteral("&New"));
+    ui->mnuAdvNew->setEnabled(false);
+    ui->ToolBarNewAdv->setEnabled(false);
+    ui->pnlNavigate->setEnabled(true);
+    applyPointOfSaleRule();
+    if (CurrentView != NavEmergencyDesk && CurrentView != NavNumberSequences && CurrentView != NavParams
+        && CurrentView != NavSetupOrganisation)
+        ui->lblTitle->setText(QStringLiteral(" Tolvane / ") + CurrentView);
+    bool header = false;
+    for (const char* h : kGroupHeaders)
+        header = header || CurrentView == QLatin1String(h);
+    ui->btnFind->setEnabled(!header);
+    ui->btnNewRes->setEnabled(!header);
+    if (header) {
+        HideGridView();
+        return;
+    }
+
+    if (CurrentView == NavReports) {
+        HideGridView();
+        startOutsideProgram(QStringLiteral("QnReportMast.exe"),
+                            QStringLiteral("Ensure that the file QnReportMast.exe is the application directory."));
+    } else if (CurrentView == NavNumberSequences) {
+        HideGridView();
+        if (frmSequenceNumber)
+            frmSequenceNumber->show();
+    }
+    for (const auto& entry : ExplorerFormEntries())
+        if (CurrentView == entry.first) {
+            HideGridView();
+            entry.second();
+        }
+}
+
+void TfrmMainForm::btnNewResClick()
+{
+    ui->cboLookUp->hidePopup();
+}
+
+void TfrmMainForm::btnCloseClick()
+{
+    ui->cboLookUp->hidePopup();
+    if (MessageDlg(CurrentViewCloseText, mtConfirmation, mbYes | mbNo) == mrYes)
+        HideGridView();
+}
+
+void TfrmMainForm::btnAvailabilityClick()
+{
+}
+
+void TfrmMainForm::ExpandAllClick()
+{
+    ui->ExpandAll->setEnabled(false);
+    ui->CollapseAll->setEnabled(true);
+    ui->trTreeview->expandAll();
+}
+
+void TfrmMainForm::CollapseAllClick()
+{
+    ui->ExpandAll->setEnabled(true);
+    ui->CollapseAll->setEnabled(false);
+    ui->trTreeview->collapseAll();
+}
+
+void TfrmMainForm::mnuAdvExitClick()
+{
+    close();
+}
+
+void TfrmMainForm::mnuAdvTolvaneExplorerClick()
+{
+    if (navigatorVisible_) {
+        ui->trTreeview->hide();
+        navigatorVisible_ = false;
+        resizeHandler();
+    } else {
+        ui->trTreeview->show();
+        navigatorVisible_ = true;
+    }
+}
+
+void TfrmMainForm::startOutsideProgram(const QString& fileName, const QString& failureText)
+{
+    StartProgramInAppFolder(fileName, failureText, &lastProgramPath_);
+}
+
+void TfrmMainForm::mnuAdvTamsockInventoryClick()
+{
+    startOutsideProgram(QStringLiteral("TamsockInventory.exe"),
+                        QStringLiteral("Ensure that the file TamsockInventory.exe is the application directory."));
+}
+
+void TfrmMainForm::mnuAdvChangePasswordClick()
+{
+    RunGuarded([this] { uilChangePasswordDlg.Execute(); });
+}
+
+void TfrmMainForm::mnuAdvTolvaneHelpClick()
+{
+    const QString help = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("quendles.chm"));
+    if (!QFileInfo::exists(help) || !QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
+        ShowMessage(QStringLiteral("The help file quendles.chm is not installed in the program folder."));
+}
+
+void TfrmMainForm::mnuAdvNumberSequencesClick()
+{
+    dispatch(NavNumberSequences);
+}
+
+void TfrmMainForm::mnuFreePosClick()
+{
+}
+
+void TfrmMainForm::closeEvent(QCloseEvent* event)
+{
+    if (MessageDlg(MsgConfirmShutdown, mtConfirmation, mbYes | mbNo) == mrYes) {
+        if (QnDataMod)
+            QnDataMod->Logout();
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+bool TfrmMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    // The main menu's shortcuts win over an edit's own keys (Ctrl+C runs "Create Payments"): refusing
+    // the override lets the shortcut map run the menu item.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        if (w && w->window() == this) {
+            const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+            for (QAction* menu : ui->MainMenu->actions())
+                if (menu->menu())
+                    for (QAction* a : menu->menu()->actions())
+                        if (!a->shortcut().isEmpty() && a->shortcut() == pressed) {
+                            event->ignore();
+                            return true;
+                        }
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void TfrmMainForm::SetPanelText(int panel, const QString& text)
@@ -45,10 +443,23 @@ QString TfrmMainForm::PanelText(int panel) const
 void TfrmMainForm::SetSimpleText(const QString& text)
 {
     simpleText_ = text;
-    statusBar()->showMessage(DisplayText(text).replace('\n', ' '));
+    simpleLabel_->setText(DisplayText(text).replace('\n', ' '));
 }
 
 QString TfrmMainForm::SimpleText() const
 {
     return simpleText_;
+}
+
+bool TfrmMainForm::runLogin()
+{
+    if (!QnDataMod)
+        return false;
+    TSecurityManager* manager = &QnDataMod->uilSecurityManager;
+    QnDataMod->OnSuccessfulLogin = [this] { LoginSuccess(); };
+    uilLoginDlg.Manager = manager;
+    uilLoginDlg.MaxTries = 5;
+    uilChangePasswordDlg.Manager = manager;
+    uilFormPolicfrmMainForm = new TFormPolicy(this, QStringLiteral("frmMainForm"), manager);
+    return uilLoginDlg.Execute();
 }

@@ -1,17 +1,26 @@
 #pragma once
 #include <QLabel>
 #include <QMainWindow>
+#include <functional>
 
+#include "ChangePasswordDlg.h"
+#include "LoginDlg.h"
 #include "StatusLine.h"
 
 namespace Ui { class frmMainForm; }
+class QAction;
+class QTreeWidgetItem;
+class TFormPolicy;
 
-// The main window.
+// The main window: navigator, explorer grid, menus, toolbars and the program's status line.
 class TfrmMainForm : public QMainWindow, public TStatusSink {
     Q_OBJECT
 public:
+    // Runs the set-up and the login (FormCreate); a refused login asks the program to end.
     explicit TfrmMainForm(QWidget* parent = nullptr);
     ~TfrmMainForm() override;
+
+    Ui::frmMainForm* ui;
 
     // Status bar: four panels and the simple text.
     void SetPanelText(int panel, const QString& text) override;
@@ -19,10 +28,62 @@ public:
     void SetSimpleText(const QString& text) override;
     QString SimpleText() const;
 
+    void LoginSuccess();
+    void SelectExplorerItem();
+    void HideGridView();
+    void ShowGridView();
+    QTreeWidgetItem* NavigatorNode(int index) const;
+    bool NavigatorVisible() const { return navigatorVisible_; }
+    QString LastProgramPath() const { return lastProgramPath_; }
+    TLoginDlg uilLoginDlg;
+    TChangePasswordDlg uilChangePasswordDlg;
+    TFormPolicy* uilFormPolicfrmMainForm = nullptr;
+
+public slots:
+    void FormCreate();
+    void FormShow();
+    void ExpandAllClick();
+    void CollapseAllClick();
+    void trTreeviewDblClick();
+    void btnNewResClick();
+    void btnCloseClick();
+    void btnAvailabilityClick();
+    void mnuAdvExitClick();
+    void mnuAdvTolvaneExplorerClick();
+    void mnuAdvTamsockInventoryClick();
+    void mnuAdvChangePasswordClick();
+    void mnuAdvTolvaneHelpClick();
+    void mnuAdvNumberSequencesClick();
+    void mnuFreePosClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
-    Ui::frmMainForm* ui;
+    void buildNavigator();
+    void connectActions();
+    void dispatch(const QString& caption);
+    void applyPointOfSaleRule();
+    void resizeHandler();
+    void startOutsideProgram(const QString& fileName, const QString& failureText);
+    bool runLogin();
+
     QLabel* panels_[4] = {};
+    QLabel* simpleLabel_ = nullptr;
     QString simpleText_;
+    bool navigatorVisible_ = true;
+    bool fromTree_ = false;
+    bool fromMenu_ = false;
+    bool shownOnce_ = false;
+    QString lastProgramPath_;
 };
 
 extern TfrmMainForm* frmMainForm;
+
+// Captions of the navigator and menus that open a form of another part of the program, and how.
+QList<QPair<QString, std::function<void()>>>& ExplorerFormEntries();
+
+// Opens an outside program from the program's folder; the failure texts are shown when it cannot start.
+bool StartProgramInAppFolder(const QString& fileName, const QString& failureText, QString* path = nullptr);

@@ -27,3 +27,23 @@ bool TQnApplication::notify(QObject* receiver, QEvent* event)
     RunGuarded([&] { handled = QApplication::notify(receiver, event); });
     return handled;
 }
+
+namespace {
+bool terminated = false;
+}
+
+void TerminateApplication()
+{
+    terminated = true;
+    QCoreApplication::quit();
+}
+
+bool ApplicationTerminated()
+{
+    return terminated;
+}
+
+void ClearApplicationTerminated()
+{
+    terminated = false;
+}

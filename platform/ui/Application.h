@@ -13,3 +13,10 @@ public:
 
 // Runs fn and shows any escaping exception as the exception report; returns false when one did.
 bool RunGuarded(const std::function<void()>& fn);
+
+// Asks the program to end. Before the event loop runs, quit() would do nothing, so start-up checks
+// ApplicationTerminated() itself and never enters the loop.
+void TerminateApplication();
+bool ApplicationTerminated();
+// Forgets an earlier request to end (tests run several start-ups in one process).
+void ClearApplicationTerminated();

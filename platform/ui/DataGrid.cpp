@@ -2,8 +2,10 @@
 
 #include "DataSource.h"
 
+#include <QContextMenuEvent>
 #include <QHeaderView>
 #include <QLocale>
+#include <QMenu>
 #include <QMouseEvent>
 
 // Maps the grid's columns (fixed column first) onto the data source's fields.
@@ -71,7 +73,8 @@ TDataGrid::TDataGrid(QWidget* parent) : QTableView(parent), model_(new Model)
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->hide();
     SetFixedColumnWidth(12);
-    connect(this, &QTableView::doubleClicked, this, [this](const QModelIndex& i) { emit CellDoubleClicked(i.column(), i.row() + 1); });
+    // A click on the header is a click on row 0.
+    connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { emit CellClicked(column, 0); });
 }
 
 void TDataGrid::SetDataSource(TDataSource* source)
@@ -92,6 +95,34 @@ void TDataGrid::SetColumns(const QVector<TGridColumn>& columns)
     for (int i = 0; i < columns.size(); ++i)
         if (columns[i].Width > 0)
             setColumnWidth(i + 1, columns[i].Width);
+}
+
+const QVector<TGridColumn>& TDataGrid::Columns() const
+{
+    return model_->columns;
+}
+
+void TDataGrid::SetColumnVisible(int column, bool visible)
+{
+    setColumnHidden(column, !visible);
+}
+
+void TDataGrid::SetShowSelection(bool on)
+{
+    showSelection_ = on;
+    setSelectionMode(on ? QAbstractItemView::SingleSelection : QAbstractItemView::NoSelection);
+    if (!on)
+        clearSelection();
+    else if (lastRow_ > 0 && lastRow_ <= RowCount())
+        selectRow(lastRow_ - 1);
+}
+
+int TDataGrid::SelectedRow() const
+{
+    if (!showSelection_)
+        return -1;
+    const QModelIndexList rows = selectionModel()->selectedRows();
+    return rows.isEmpty() ? -1 : rows.first().row() + 1;
 }
 
 void TDataGrid::SetFixedColumnWidth(int width)
@@ -128,8 +159,29 @@ void TDataGrid::mousePressEvent(QMouseEvent* event)
     const QModelIndex i = indexAt(event->position().toPoint());
     const int column = i.isValid() ? i.column() : -1;
     const int row = i.isValid() ? i.row() + 1 : -1;
+    lastRow_ = row;
     if (event->button() == Qt::LeftButton)
         emit CellClicked(column, row);
     else if (event->button() == Qt::RightButton)
         emit CellRightClicked(column, row);
+}
+
+void TDataGrid::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QTableView::mouseDoubleClickEvent(event);
+    const QModelIndex i = indexAt(event->position().toPoint());
+    if (event->button() == Qt::LeftButton && i.isValid()) {
+        lastRow_ = i.row() + 1;
+        emit CellDoubleClicked(i.column(), i.row() + 1);
+    }
+}
+
+void TDataGrid::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (popup_) {
+        popup_->popup(event->globalPos());
+        event->accept();
+        return;
+    }
+    QTableView::contextMenuEvent(event);
 }

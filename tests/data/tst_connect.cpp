@@ -125,7 +125,7 @@ private slots:
     void dataModuleConnectsAtCreation()
     {
         TTestConfigHome home;
-        TTestDatabase db;
+        TTestDatabase db(TTestDatabase::Version14);
         QTemporaryDir folder;
         db.WriteUdl(folder.path());
         WriteCurrentUserString(kTolvaneRegistryKey, kTolvaneUdlValue, folder.path() + "/TolvaneUDLDatalink.udl");

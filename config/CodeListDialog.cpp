@@ -1,0 +1,98 @@
+#include "CodeListDialog.h"
+
+#include "GlobalText.h"
+#include "MessageService.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+const QString kCreate = QStringLiteral("CREATE");
+const QString kUpdate = QStringLiteral("UPDATE");
+}
+
+TCodeListDialog::TCodeListDialog(QWidget* parent) : QDialog(parent)
+{
+    connect(this, &TCodeListDialog::Shown, this, &TCodeListDialog::FormShow);
+}
+
+void TCodeListDialog::Configure(const TCodeListDialogSpec& spec, QPushButton* save, QPushButton* cancel)
+{
+    spec_ = spec;
+    connect(save, &QPushButton::clicked, this, &TCodeListDialog::btnSaveClick);
+    connect(cancel, &QPushButton::clicked, this, &TCodeListDialog::btnCancelClick);
+}
+
+void TCodeListDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    emit Shown();
+}
+
+void TCodeListDialog::ClearFields()
+{
+    spec_.Edit->clear();
+}
+
+void TCodeListDialog::FormShow()
+{
+    if (*spec_.Mode == kCreate) {
+        ClearFields();
+        setWindowTitle(spec_.NewCaption);
+    } else if (*spec_.Mode == kUpdate) {
+        setWindowTitle(spec_.ChangeCaption);
+    }
+    spec_.Edit->setFocus();
+}
+
+void TCodeListDialog::StoreNewText()
+{
+    *spec_.NewText = spec_.Edit->text().trimmed();
+}
+
+void TCodeListDialog::OnDuplicate()
+{
+    spec_.Edit->setFocus();
+}
+
+void TCodeListDialog::Validate()
+{
+    DuplicateFound = false;
+    if (spec_.Edit->text().trimmed().isEmpty()) {
+        MessageBox(this, spec_.RequiredText, spec_.RequiredCaption, MB_OK | MB_ICONERROR);
+        DuplicateFound = true;
+        spec_.Edit->setFocus();
+        return;
+    }
+    StoreNewText();
+    spec_.CheckExists();
+    if (DuplicateFound) {
+        MessageBox(this, spec_.DuplicateText, spec_.DuplicateCaption, MB_OK | MB_ICONERROR);
+        OnDuplicate();
+    }
+}
+
+void TCodeListDialog::btnSaveClick()
+{
+    const QString mode = *spec_.Mode;
+    if (mode != kCreate && mode != kUpdate)
+        return;
+    Validate();
+    if (DuplicateFound)
+        return;
+    if (mode == kCreate) {
+        spec_.Insert();
+        ClearFields();
+        spec_.Edit->setFocus();
+    } else {
+        spec_.Update();
+        ClearFields();
+        close();
+    }
+}
+
+void TCodeListDialog::btnCancelClick()
+{
+    spec_.Edit->clear();
+    close();
+}

@@ -1,0 +1,36 @@
+#include "SetUpGuestNation.h"
+
+#include "ui_SetUpGuestNation.h"
+
+#include "CodeLists.h"
+#include "GlobalText.h"
+
+TfrmSetupGuestNation* frmSetupGuestNation = nullptr;
+
+QString GuestNationMode;
+QString GuestNationSelId;
+QString GuestNationNewDesc;
+
+TfrmSetupGuestNation::TfrmSetupGuestNation(QWidget* parent) : TCodeListDialog(parent), ui(new Ui::TfrmSetupGuestNation)
+{
+    ui->setupUi(this);
+    edtGuestNation = ui->edtGuestNation;
+    Configure({.Edit = edtGuestNation,
+               .Mode = &GuestNationMode,
+               .NewText = &GuestNationNewDesc,
+               .NewCaption = QStringLiteral("New Guest Nationality"),
+               .ChangeCaption = QStringLiteral("Change Guest Nation"),
+               .RequiredText = MsgGuestNationRequired,
+               .RequiredCaption = QStringLiteral("Guest nationality missing"),
+               .DuplicateText = MsgGuestNationExists,
+               .DuplicateCaption = QStringLiteral("Duplicate nationality"),
+               .CheckExists = CheckGuestNationExists,
+               .Insert = InsertGuestNation,
+               .Update = UpdateGuestNation},
+              ui->btnSave, ui->btnCancel);
+}
+
+TfrmSetupGuestNation::~TfrmSetupGuestNation()
+{
+    delete ui;
+}

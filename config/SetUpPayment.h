@@ -1,0 +1,23 @@
+#pragma once
+#include "ReferenceList.h"
+
+namespace Ui {
+class TfrmSetupPayment;
+}
+
+// The list of payment methods and card types; shown modally.
+class TfrmSetupPayment : public TReferenceListForm {
+    Q_OBJECT
+public:
+    explicit TfrmSetupPayment(QWidget* parent = nullptr);
+    ~TfrmSetupPayment() override;
+
+public slots:
+    void FormShow();
+    void btnCloseClick();
+
+private:
+    Ui::TfrmSetupPayment* ui;
+};
+
+extern TfrmSetupPayment* frmSetupPayment;

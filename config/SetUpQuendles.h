@@ -1,0 +1,23 @@
+#pragma once
+#include "ReferenceList.h"
+
+namespace Ui {
+class TfrmSetupQuendles;
+}
+
+// The list of guest types, salutations and nationalities.
+class TfrmSetupQuendles : public TReferenceListForm {
+    Q_OBJECT
+public:
+    explicit TfrmSetupQuendles(QWidget* parent = nullptr);
+    ~TfrmSetupQuendles() override;
+
+public slots:
+    void FormShow();
+    void btnCloseClick();
+
+private:
+    Ui::TfrmSetupQuendles* ui;
+};
+
+extern TfrmSetupQuendles* frmSetupQuendles;

@@ -1,0 +1,37 @@
+#include "SetUpResSeasons.h"
+
+#include "ui_SetUpResSeasons.h"
+
+#include "CodeLists.h"
+#include "GlobalText.h"
+
+TfrmSetupResSeasons* frmSetupResSeasons = nullptr;
+
+QString ResSeasonMode;
+QString ResSeasonSelDesc;
+QString ResSeasonSelId;
+QString ResSeasonNewDesc;
+
+TfrmSetupResSeasons::TfrmSetupResSeasons(QWidget* parent) : TCodeListDialog(parent), ui(new Ui::TfrmSetupResSeasons)
+{
+    ui->setupUi(this);
+    edtResSeason = ui->edtResSeason;
+    Configure({.Edit = edtResSeason,
+               .Mode = &ResSeasonMode,
+               .NewText = &ResSeasonNewDesc,
+               .NewCaption = QStringLiteral("New Reservation Season"),
+               .ChangeCaption = QStringLiteral("Change Reservation Season"),
+               .RequiredText = MsgResSeasonRequired,
+               .RequiredCaption = QStringLiteral("Reservation season missing"),
+               .DuplicateText = MsgResSeasonExists,
+               .DuplicateCaption = QStringLiteral("Duplicate reservation season"),
+               .CheckExists = CheckResSeasonExists,
+               .Insert = InsertResSeason,
+               .Update = UpdateResSeason},
+              ui->btnSave, ui->btnCancel);
+}
+
+TfrmSetupResSeasons::~TfrmSetupResSeasons()
+{
+    delete ui;
+}

@@ -1,0 +1,24 @@
+#pragma once
+#include "ReferenceList.h"
+
+namespace Ui {
+class TfrmSetupReservation;
+}
+
+// The list of reservation sources, types and seasons.
+class TfrmSetupReservation : public TReferenceListForm {
+    Q_OBJECT
+public:
+    explicit TfrmSetupReservation(QWidget* parent = nullptr);
+    ~TfrmSetupReservation() override;
+
+public slots:
+    void FormShow();
+    void btnCloseClick();
+    void pgSetUpReservationChange();
+
+private:
+    Ui::TfrmSetupReservation* ui;
+};
+
+extern TfrmSetupReservation* frmSetupReservation;

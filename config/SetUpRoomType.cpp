@@ -1,0 +1,37 @@
+#include "SetUpRoomType.h"
+
+#include "ui_SetUpRoomType.h"
+
+#include "CodeLists.h"
+#include "GlobalText.h"
+
+TfrmSetUpRoomType* frmSetUpRoomType = nullptr;
+
+QString RoomTypeMode;
+QString RoomTypeSelDesc;
+QString RoomTypeSelId;
+QString RoomTypeNewDesc;
+
+TfrmSetUpRoomType::TfrmSetUpRoomType(QWidget* parent) : TCodeListDialog(parent), ui(new Ui::TfrmSetUpRoomType)
+{
+    ui->setupUi(this);
+    edtRoomType = ui->edtRoomType;
+    Configure({.Edit = edtRoomType,
+               .Mode = &RoomTypeMode,
+               .NewText = &RoomTypeNewDesc,
+               .NewCaption = QStringLiteral("New Room Type"),
+               .ChangeCaption = QStringLiteral("Change Room Type"),
+               .RequiredText = MsgRoomTypeRequired,
+               .RequiredCaption = QStringLiteral("Room type missing"),
+               .DuplicateText = MsgRoomTypeExists,
+               .DuplicateCaption = QStringLiteral("Duplicate room type"),
+               .CheckExists = CheckRoomTypeExists,
+               .Insert = InsertRoomType,
+               .Update = UpdateRoomType},
+              ui->btnSave, ui->btnCancel);
+}
+
+TfrmSetUpRoomType::~TfrmSetUpRoomType()
+{
+    delete ui;
+}

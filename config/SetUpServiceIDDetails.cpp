@@ -1,0 +1,37 @@
+#include "SetUpServiceIDDetails.h"
+
+#include "ui_SetUpServiceIDDetails.h"
+
+#include "CodeLists.h"
+#include "GlobalText.h"
+
+TfrmServiceIDDetails* frmServiceIDDetails = nullptr;
+
+QString ServiceGroupMode;
+QString ServiceGroupSelId;
+QString ServiceGroupSelGuid;
+QString ServiceGroupNewId;
+
+TfrmServiceIDDetails::TfrmServiceIDDetails(QWidget* parent) : TCodeListDialog(parent), ui(new Ui::TfrmServiceIDDetails)
+{
+    ui->setupUi(this);
+    edtServiceIDG = ui->edtServiceIDG;
+    Configure({.Edit = edtServiceIDG,
+               .Mode = &ServiceGroupMode,
+               .NewText = &ServiceGroupNewId,
+               .NewCaption = QStringLiteral("New Service ID"),
+               .ChangeCaption = QStringLiteral("Change Service ID"),
+               .RequiredText = MsgServiceGroupRequired,
+               .RequiredCaption = QStringLiteral("Service ID missing"),
+               .DuplicateText = MsgServiceGroupExists,
+               .DuplicateCaption = QStringLiteral("Duplicate service ID"),
+               .CheckExists = CheckServiceGroupExists,
+               .Insert = InsertServiceGroup,
+               .Update = UpdateServiceGroup},
+              ui->btnSave, ui->btnCancel);
+}
+
+TfrmServiceIDDetails::~TfrmServiceIDDetails()
+{
+    delete ui;
+}

@@ -1,0 +1,40 @@
+#pragma once
+#include "CodeListDialog.h"
+
+class QLineEdit;
+namespace Ui {
+class TfrmSetupPaymentMethod;
+}
+
+// The payment-method dialog: a description and an account number. A description that exists
+// already updates only the account number of that method.
+class TfrmSetupPaymentMethod : public TCodeListDialog {
+    Q_OBJECT
+public:
+    explicit TfrmSetupPaymentMethod(QWidget* parent = nullptr);
+    ~TfrmSetupPaymentMethod() override;
+
+    QLineEdit* edtPayM = nullptr;
+    QLineEdit* edtPayAccNo = nullptr;
+
+    void ClearFields() override;
+
+protected:
+    void StoreNewText() override;
+    void OnDuplicate() override;
+
+private:
+    Ui::TfrmSetupPaymentMethod* ui;
+};
+
+extern TfrmSetupPaymentMethod* frmSetupPaymentMethod;
+
+// "CREATE" or "UPDATE", set by the list before it shows the dialog.
+extern QString PayMethodMode;
+// The description picked in the list.
+extern QString PayMethodSelDesc;
+// The key LocatePayMethodId found for PayMethodSelDesc.
+extern QString PayMethodSelId;
+// The typed description and account number, trimmed.
+extern QString PayMethodNewDesc;
+extern QString PayMethodNewAccNo;

@@ -1,0 +1,185 @@
+#include "ProcedurePattern.h"
+
+#include "Connection.h"
+#include "DataGrid.h"
+#include "DataSet.h"
+#include "DataSource.h"
+#include "DbError.h"
+#include "MessageService.h"
+#include "QuendlesDataMod.h"
+#include "StatusLine.h"
+
+#include <QDateTime>
+
+namespace {
+
+void setParams(TCustomADODataSet& q, const TParamValues& params)
+{
+    for (const auto& [name, value] : params)
+        q.Parameters.ParamByName(name).Value = value;
+}
+
+void prepare(TCustomADODataSet& q, const QString& sql, const TParamValues& params)
+{
+    q.Close();
+    q.SetSQL(sql);
+    setParams(q, params);
+}
+
+void report(const TWriteTexts& texts, const QString& text)
+{
+    texts.Panel < 0 ? ShowStatusSimple(text) : ShowStatusPanel(texts.Panel, text);
+}
+
+QString folded(const QString& s)
+{
+    return s.trimmed().toUpper();
+}
+
+} // namespace
+
+TWriteTexts InsertTexts(const QString& errorPrefix)
+{
+    TWriteTexts t;
+    t.Success = QStringLiteral("Success");
+    t.ErrorPrefix = errorPrefix;
+    t.CountRows = false;
+    return t;
+}
+
+TWriteTexts UpdateTexts(const QString& failure, const QString& errorPrefix, const QString& ending)
+{
+    TWriteTexts t;
+    t.Success = ending;
+    t.Failure = failure;
+    t.ErrorPrefix = errorPrefix;
+    return t;
+}
+
+TWriteTexts DeleteTexts(const QString& label, const QString& name, const QString& errorPrefix)
+{
+    TWriteTexts t;
+    t.Success = label + name + QStringLiteral(" deleted");
+    t.Failure = QStringLiteral("Failure - retry delete action");
+    t.ErrorPrefix = errorPrefix;
+    return t;
+}
+
+QVariant Now()
+{
+    return QDateTime::currentDateTime();
+}
+
+void EnsureConnected(TCustomADODataSet& query)
+{
+    TADOConnection& conn = *query.Connection;
+    if (!conn.Connected())
+        conn.Open();
+    conn.KeepConnection = true;
+}
+
+bool RunWrite(TCustomADODataSet& q, const QString& sql, const TParamValues& params, const TWriteTexts& texts)
+{
+    prepare(q, sql, params);
+    EnsureConnected(q);
+    TADOConnection& conn = *q.Connection;
+    conn.BeginTrans();
+    try {
+        q.ExecSQL();
+        if (!texts.CountRows)
+            report(texts, texts.Success);
+        else if (q.RowsAffected() <= 0)
+            report(texts, texts.Failure);
+        else
+            report(texts, QStringLiteral("Success - ") + QString::number(q.RowsAffected()) + texts.Success);
+        conn.CommitTrans();
+        return true;
+    } catch (const EDatabaseError& e) {
+        conn.RollbackTrans();
+        MessageDlg(texts.ErrorPrefix + e.Message, mtError, mbOK);
+    }
+    return false;
+}
+
+void RunFetch(TCustomADODataSet& q, const QString& sql, const TParamValues& params, const QString& errorPrefix)
+{
+    prepare(q, sql, params);
+    EnsureConnected(q);
+    TADOConnection& conn = *q.Connection;
+    conn.BeginTrans();
+    try {
+        q.ExecSQL();
+        conn.CommitTrans();
+    } catch (const EDatabaseError& e) {
+        conn.RollbackTrans();
+        MessageDlg(errorPrefix + e.Message, mtError, mbOK);
+    }
+}
+
+void RunDuplicateCheck(TCustomADODataSet& q, const QString& sql, const QString& param, const QString& value, bool& found)
+{
+    EnsureConnected(q);
+    prepare(q, sql, {{param, value.trimmed()}});
+    q.Open();
+    const QString wanted = folded(value);
+    for (q.First(); !q.Eof(); q.Next())
+        if (folded(q.Value(q.RecNo(), 0).toString()) == wanted)
+            found = true;
+    q.Close();
+}
+
+QVector<bool> FindReferences(TCustomADODataSet& q, const QString& key, const QVector<TReference>& references)
+{
+    QVector<bool> found(references.size(), false);
+    if (key.trimmed().isEmpty())
+        return found;
+    EnsureConnected(q);
+    for (int i = 0; i < references.size(); ++i) {
+        prepare(q, references[i].Sql, {{references[i].Param, key}});
+        q.Open();
+        found[i] = q.RecordCount() > 0;
+        q.Close();
+    }
+    return found;
+}
+
+bool AnyOf(const QVector<bool>& found)
+{
+    return found.contains(true);
+}
+
+QString LocateKey(TCustomADODataSet& list, const QString& textField, const QString& text, const QString& keyField)
+{
+    EnsureConnected(list);
+    if (!list.Active())
+        list.Open();
+    if (!list.Locate(textField, text))
+        return {};
+    return list.FieldByName(keyField).AsString();
+}
+
+QString KeyNotFoundText(const QString& what)
+{
+    return what + QStringLiteral(" not found - nothing was changed.");
+}
+
+bool KeyLocated(const QString& key, const QString& what)
+{
+    if (!key.trimmed().isEmpty())
+        return true;
+    if (!what.isEmpty())
+        MessageDlg(KeyNotFoundText(what), mtWarning, mbOK);
+    return false;
+}
+
+void BindGrid(TCustomADODataSet& dataSet, TDataSource& source, TDataGrid* grid, const QString& sql,
+              const TParamValues& params)
+{
+    dataSet.Close();
+    ModuleSqlText = sql;
+    if (grid)
+        grid->SetDataSource(&source);
+    dataSet.SetCommandText(ModuleSqlText);
+    setParams(dataSet, params);
+    dataSet.Open();
+}

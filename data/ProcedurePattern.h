@@ -1,0 +1,79 @@
+#pragma once
+#include <QPair>
+#include <QString>
+#include <QVariant>
+#include <QVector>
+
+class TCustomADODataSet;
+class TDataGrid;
+class TDataSource;
+
+// The shared frames of the data module's parameterless procedures. Each procedure keeps its own
+// statement, parameters and texts and hands them to one of these frames; the frames hold the
+// connection, transaction, status-line and error-dialog handling in one place.
+
+// Named parameters, bound with their types (text, number, QDateTime for change stamps).
+using TParamValues = QVector<QPair<QString, QVariant>>;
+
+// Where a write reports.
+struct TWriteTexts {
+    QString Success;      // insert: the whole text; update and delete: what follows "Success - " + count
+    QString Failure;      // update and delete that changed no row
+    QString ErrorPrefix;  // + the database's message, in the error dialog
+    int Panel = -1;       // status panel; -1 the simple text
+    bool CountRows = true; // false: an insert, which reports Success whatever the count
+};
+
+TWriteTexts InsertTexts(const QString& errorPrefix = QStringLiteral("Insert Problem. Details: "));
+TWriteTexts UpdateTexts(const QString& failure, const QString& errorPrefix = QStringLiteral("Update Problem. Details: "),
+                        const QString& ending = QStringLiteral(" record updated "));
+// "Success - " + count + label + name + " deleted".
+TWriteTexts DeleteTexts(const QString& label, const QString& name,
+                        const QString& errorPrefix = QStringLiteral("Delete Problem Details: "));
+
+// The change stamp of a write: the workstation's current date-time.
+QVariant Now();
+
+// Write template: one statement in one transaction. Connection trouble before the transaction is
+// left to the caller's handler; a database error inside it rolls back and shows the error dialog.
+// Returns true when committed.
+bool RunWrite(TCustomADODataSet& query, const QString& sql, const TParamValues& params, const TWriteTexts& texts);
+
+// Fetch form: prepares and runs the statement inside a transaction and leaves it in the query,
+// which the caller opens to read the row. An error rolls back and shows prefix + message.
+void RunFetch(TCustomADODataSet& query, const QString& sql, const TParamValues& params, const QString& errorPrefix);
+
+// Duplicate check: runs the statement (its first column the stored text) and sets found when a
+// returned text equals value, ignoring letter case and surrounding blanks. Never clears found.
+void RunDuplicateCheck(TCustomADODataSet& query, const QString& sql, const QString& param, const QString& value,
+                       bool& found);
+
+// One referencing table of an in-use check: a statement with one key parameter.
+struct TReference {
+    QString Sql;
+    QString Param;
+};
+
+// In-use check: runs every reference in order with key bound and tells, per reference, whether it
+// returned a row. An empty key matches nothing and runs no statement (empty references exist,
+// such as the parameter row's unset defaults).
+QVector<bool> FindReferences(TCustomADODataSet& query, const QString& key, const QVector<TReference>& references);
+bool AnyOf(const QVector<bool>& found);
+
+// Locate by description: the key of the list row whose text field equals text exactly (whole
+// value, letter case kept), or empty. Opens a closed list first.
+QString LocateKey(TCustomADODataSet& list, const QString& textField, const QString& text, const QString& keyField);
+
+// A write that needs a located key: false, after telling the user what is missing, when there is
+// none; an update or delete never runs with an empty key. An empty what tells nothing more (the
+// locate has already said so).
+bool KeyLocated(const QString& key, const QString& what);
+QString KeyNotFoundText(const QString& what); // what + " not found - nothing was changed."
+
+// Grid binding: closes the dataset, keeps the statement in ModuleSqlText, points the grid at the
+// data source, sets the command and parameters and opens the dataset.
+void BindGrid(TCustomADODataSet& dataSet, TDataSource& source, TDataGrid* grid, const QString& sql,
+              const TParamValues& params = {});
+
+// Opens the module's connection when needed and keeps it open.
+void EnsureConnected(TCustomADODataSet& query);

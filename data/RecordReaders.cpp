@@ -1,0 +1,47 @@
+#include "RecordReaders.h"
+
+#include "DbError.h"
+#include "GlobalText.h"
+#include "MessageService.h"
+#include "QuendlesDataMod.h"
+#include "StatusLine.h"
+
+void FetchParams()
+{
+    TADOConnection& conn = QnDataMod->ADOConnection;
+    TADOQuery& q = QnDataMod->ParamQuery;
+    q.SetSQL(QString());
+    q.SetSQL(QStringLiteral(
+        "SELECT ParamTaxIn, ParamLauncherPath, ParmFree, ParmImageLogoName, ParmDefResvType, ParmDefResvSource, "
+        "ParmDefResvSeason, ParmDefResvServiceId, ParmDefGuestNation, ParmDefGuestType, ParmDefGuestSalu, "
+        "ParmDefRoomRateId, ParmDefTaxId, ParmDefTaxPerc, ParmLetheadInd, ParamColorOrgName, ParamColorBoxLine, "
+        "ParamColorBoxShade, ParamColorBoxText, ParamColorRoomName, ParamColorRoomDesc, ParamExcelPath, "
+        "ParmUseFreePos, ParmExcelExportFolder FROM QN_PARAMS WHERE Params = :PParams"));
+    q.Parameters.ParamByName(QStringLiteral("PParams")).Value = QStringLiteral("Params");
+    if (!conn.Connected())
+        conn.Open();
+    conn.KeepConnection = true;
+    try {
+        conn.BeginTrans();
+        q.ExecSQL();
+        conn.CommitTrans();
+    } catch (const EDatabaseError& e) {
+        conn.RollbackTrans();
+        MessageDlg(QStringLiteral("Fetch Param  Problem. Details: ") + e.Message, mtError, mbOK);
+    }
+}
+
+void ReadBookingProviderParams()
+{
+    FetchParams();
+    TADOQuery& q = QnDataMod->ParamQuery;
+    q.Open();
+    if (q.RecordCount() > 0) {
+        BookingProviderName = q.FieldByName(QStringLiteral("ParmFree")).AsString().trimmed();
+        UsePosInterface = q.FieldByName(QStringLiteral("ParmUseFreePos")).AsString().trimmed();
+        ShowStatusPanel(1, QStringLiteral(" [Booking Provider: ") + BookingProviderName + QStringLiteral("]"));
+    } else {
+        MessageDlg(QStringLiteral("There is no parameter defined\rUse the Parms Function to define it"), mtError, mbOK);
+    }
+    q.Close();
+}

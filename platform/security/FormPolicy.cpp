@@ -1,0 +1,149 @@
+#include "FormPolicy.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QMenu>
+#include <QWidget>
+#include <algorithm>
+
+TFormPolicy::TFormPolicy(QWidget* form, const QString& formName, TSecurityManager* manager, QObject* parent)
+    : QObject(parent ? parent : form), form_(form), formName_(formName), manager_(manager)
+{
+}
+
+TFormPolicy::~TFormPolicy()
+{
+    for (TRestriction& r : restricted_)
+        release(r, false);
+}
+
+void TFormPolicy::Apply()
+{
+    if (!form_ || !manager_)
+        return;
+    QHash<QObject*, TRestriction> next;
+    const QList<TPolicyRule> rules = manager_->FormRules(formName_);
+    const bool loggedIn = !manager_->CurrentUser().isEmpty();
+    if (!rules.isEmpty() && !(loggedIn && manager_->IsAdministrator())) {
+        for (const TPolicyRule& rule : rules) {
+            if (loggedIn && manager_->HasPermission(rule.Permission))
+                continue;
+            for (const QString& item : rule.Items) {
+                for (QObject* target : form_->findChildren<QObject*>(item)) {
+                    restrict(target, rule.Action == TPolicyAction::Hide, next);
+                    // A menu is reached through its entry in the menu bar or parent menu as well.
+                    if (auto* menu = qobject_cast<QMenu*>(target))
+                        restrict(menu->menuAction(), rule.Action == TPolicyAction::Hide, next);
+                }
+            }
+        }
+    }
+    // Lift what is no longer restricted, show again what is now only disabled, then hold the rest.
+    for (auto it = restricted_.begin(); it != restricted_.end(); ++it) {
+        auto now = next.find(it.key());
+        if (now == next.end())
+            release(it.value(), true);
+        else if (it->Hide && !now->Hide && it->Target && it->WasVisible)
+            it->Target->setProperty("visible", true);
+    }
+    for (auto it = next.begin(); it != next.end(); ++it)
+        enforce(it.value());
+    restricted_ = std::move(next);
+}
+
+void TFormPolicy::restrict(QObject* target, bool hide, QHash<QObject*, TRestriction>& into)
+{
+    auto found = into.find(target);
+    if (found != into.end()) {
+        found->Hide = found->Hide || hide;
+        return;
+    }
+    auto kept = restricted_.find(target);
+    if (kept != restricted_.end() && kept->Target) {
+        // Already held: keep the state the form had before the first restriction.
+        TRestriction r = *kept;
+        r.Hide = hide;
+        into.insert(target, r);
+        return;
+    }
+    TRestriction r;
+    r.Target = target;
+    r.Hide = hide;
+    if (auto* a = qobject_cast<QAction*>(target)) {
+        r.WasEnabled = a->isEnabled();
+        r.WasVisible = a->isVisible();
+        r.Changed = connect(a, &QAction::changed, this, [this, target] {
+            auto it = restricted_.find(target);
+            if (it != restricted_.end())
+                enforce(it.value());
+        });
+    } else if (auto* w = qobject_cast<QWidget*>(target)) {
+        r.WasEnabled = w->isEnabledTo(w->parentWidget());
+        r.WasVisible = w->isVisibleTo(w->parentWidget());
+        w->installEventFilter(this);
+    } else {
+        return; // neither a widget nor an action: nothing to restrict
+    }
+    into.insert(target, r);
+}
+
+void TFormPolicy::enforce(TRestriction& r)
+{
+    if (enforcing_ || !r.Target)
+        return;
+    enforcing_ = true;
+    if (auto* a = qobject_cast<QAction*>(r.Target.data())) {
+        if (a->isEnabled())
+            a->setEnabled(false);
+        if (r.Hide && a->isVisible())
+            a->setVisible(false);
+    } else if (auto* w = qobject_cast<QWidget*>(r.Target.data())) {
+        if (w->isEnabledTo(w->parentWidget()))
+            w->setEnabled(false);
+        if (r.Hide && w->isVisibleTo(w->parentWidget()))
+            w->hide();
+    }
+    enforcing_ = false;
+}
+
+void TFormPolicy::release(TRestriction& r, bool restore)
+{
+    if (r.Changed)
+        disconnect(r.Changed);
+    if (!r.Target)
+        return;
+    if (auto* a = qobject_cast<QAction*>(r.Target.data())) {
+        if (restore) {
+            a->setEnabled(r.WasEnabled);
+            a->setVisible(r.WasVisible);
+        }
+    } else if (auto* w = qobject_cast<QWidget*>(r.Target.data())) {
+        w->removeEventFilter(this);
+        if (restore) {
+            w->setEnabled(r.WasEnabled);
+            w->setVisible(r.WasVisible);
+        }
+    }
+}
+
+bool TFormPolicy::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::EnabledChange || type == QEvent::ShowToParent || type == QEvent::Show) {
+        auto it = restricted_.find(watched);
+        if (it != restricted_.end())
+            enforce(it.value());
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QStringList TFormPolicy::Restricted() const
+{
+    QStringList names;
+    for (const TRestriction& r : restricted_)
+        if (r.Target && !r.Target->objectName().isEmpty())
+            names << r.Target->objectName();
+    names.removeDuplicates();
+    std::sort(names.begin(), names.end());
+    return names;
+}

@@ -1,0 +1,56 @@
+#pragma once
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include "SecurityManager.h"
+
+class QWidget;
+
+// The permission definitions of one form, applied to its widgets and actions for the current user.
+// For every definition whose permission the user lacks, each named item is disabled ("Disable") or
+// hidden and disabled ("Hide"): a disabled or hidden action no longer answers its shortcut. Items the
+// definitions do not name, and every item for an administrator, stay as the form left them. Nobody
+// logged in means every definition applies. The restriction holds while the form's own code
+// re-enables or re-shows an item, until the next Apply lifts it.
+class TFormPolicy : public QObject {
+    Q_OBJECT
+public:
+    // The policy belongs to the form (parent) unless another parent is given.
+    TFormPolicy(QWidget* form, const QString& formName, TSecurityManager* manager, QObject* parent = nullptr);
+    ~TFormPolicy() override;
+
+    QString FormName() const { return formName_; }
+    TSecurityManager* Manager() const { return manager_; }
+
+    // Reads the definitions anew and restricts; items no longer restricted get their state back.
+    // Throws EDatabaseError when the definitions cannot be read.
+    void Apply();
+
+    // Object names restricted by the last Apply (sorted).
+    QStringList Restricted() const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct TRestriction {
+        QPointer<QObject> Target;
+        bool Hide = false;
+        bool WasEnabled = true;
+        bool WasVisible = true;
+        QMetaObject::Connection Changed;
+    };
+
+    void restrict(QObject* target, bool hide, QHash<QObject*, TRestriction>& into);
+    void enforce(TRestriction& r);
+    void release(TRestriction& r, bool restore);
+
+    QPointer<QWidget> form_;
+    QString formName_;
+    TSecurityManager* manager_ = nullptr;
+    QHash<QObject*, TRestriction> restricted_;
+    bool enforcing_ = false;
+};

@@ -1,0 +1,58 @@
+#include "ModalService.h"
+
+#include "MessageService.h"
+
+#include <QDialog>
+#include <QStringList>
+
+namespace {
+TModalScript* currentScript = nullptr;
+}
+
+int ShowModal(QDialog* form)
+{
+    if (!form)
+        return mrNone;
+    if (currentScript)
+        return currentScript->run(form);
+    return form->exec() == QDialog::Accepted ? mrOk : mrCancel;
+}
+
+TModalScript::TModalScript() : previous_(currentScript)
+{
+    currentScript = this;
+}
+
+TModalScript::~TModalScript()
+{
+    currentScript = previous_;
+}
+
+TModalScript* TModalScript::Current()
+{
+    return currentScript;
+}
+
+QStringList TModalScript::ShownNames() const
+{
+    QStringList names;
+    for (const auto& f : shown_)
+        names << (f ? f->objectName() : QString());
+    return names;
+}
+
+int TModalScript::run(QDialog* form)
+{
+    shown_.append(form);
+    form->setResult(QDialog::Rejected);
+    // Shown without a modal loop: the show handler runs as it would under exec().
+    form->show();
+    if (!actions_.isEmpty()) {
+        const TAction action = actions_.takeFirst();
+        action(form);
+    }
+    QPointer<QDialog> guard(form);
+    if (guard && guard->isVisible())
+        guard->reject();
+    return (guard && guard->result() == QDialog::Accepted) ? mrOk : mrCancel;
+}

@@ -1,0 +1,17 @@
+#pragma once
+#include <QWidget>
+
+namespace Ui { class frmSplashScreen; }
+
+// Shown while the program starts; no behaviour of its own.
+class TfrmSplashScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit TfrmSplashScreen(QWidget* parent = nullptr);
+    ~TfrmSplashScreen() override;
+
+private:
+    Ui::frmSplashScreen* ui;
+};
+
+extern TfrmSplashScreen* frmSplashScreen;

@@ -1,0 +1,92 @@
+#include "StartUp.h"
+
+#include "Application.h"
+#include "GlobalText.h"
+#include "QuendlesDataMod.h"
+#include "Quendles.h"
+#include "QuendlesSplashScreen.h"
+#include "SeqNumbers.h"
+#include "ModalService.h"
+#include "SeUpResSource.h"
+#include "SetUpGuestNation.h"
+#include "SetUpGuestTitle.h"
+#include "SetUpGuestType.h"
+#include "SetUpPayment.h"
+#include "SetUpQuendles.h"
+#include "SetUpResSeasons.h"
+#include "SetUpResType.h"
+#include "SetUpReservation.h"
+#include "SetUpRoomType.h"
+#include "SetUpServiceIDDetails.h"
+#include "SetupCardTypes.h"
+#include "SeupPaymentMethod.h"
+#include "SingleInstance.h"
+
+#include <QThread>
+
+int SplashMilliseconds()
+{
+    bool ok = false;
+    const int ms = qEnvironmentVariableIntValue("TOLVANE_SPLASH_MS", &ok);
+    return ok && ms >= 0 ? ms : 3000;
+}
+
+bool CreateProgramForms()
+{
+    QnDataMod = new TQnDataMod(qApp);
+    RunGuarded([] { QnDataMod->DataModuleCreate(); });
+    frmMainForm = new TfrmMainForm;
+    // The remaining forms, in the program's fixed order (forms still to come take their place later).
+    QWidget* owner = frmMainForm;
+    frmSetupQuendles = new TfrmSetupQuendles(owner);
+    frmSetupResSeasons = new TfrmSetupResSeasons(owner);
+    frmSetupCardTypes = new TfrmSetupCardTypes(owner);
+    frmSetupGuestNation = new TfrmSetupGuestNation(owner);
+    frmSetupGuestType = new TfrmSetupGuestType(owner);
+    frmSetupGuestTitle = new TfrmSetupGuestTitle(owner);
+    frmSetupResType = new TfrmSetupResType(owner);
+    frmSetupPayment = new TfrmSetupPayment(owner);
+    frmSetupReservation = new TfrmSetupReservation(owner);
+    frmSetupResSource = new TfrmSetupResSource(owner);
+    frmSetupPaymentMethod = new TfrmSetupPaymentMethod(owner);
+    frmSequenceNumber = new TfrmSequenceNumber(owner);
+    frmSetUpRoomType = new TfrmSetUpRoomType(owner);
+    frmServiceIDDetails = new TfrmServiceIDDetails(owner);
+
+    ExplorerFormEntries() = {
+        {NavSetupReservation, [] { frmSetupReservation->show(); }},
+        {NavSetupGuests, [] { frmSetupQuendles->show(); }},
+        {NavSetupPayments, [] { ShowModal(frmSetupPayment); }},
+    };
+    return !ApplicationTerminated();
+}
+
+int RunQuendles(int argc, char** argv)
+{
+    TQnApplication app(argc, argv);
+    TSingleInstance instance(QCoreApplication::applicationFilePath());
+    if (instance.IsPreviousInstanceRunning(1))
+        return 0;
+
+    frmSplashScreen = new TfrmSplashScreen;
+    frmSplashScreen->show();
+    frmSplashScreen->repaint();
+    app.processEvents();
+    QThread::msleep(SplashMilliseconds());
+    app.setApplicationName(QStringLiteral("Orvell Tolvane"));
+    AssignGlobalTexts();
+
+    const bool carryOn = CreateProgramForms();
+    instance.SetWindow(frmMainForm);
+    frmSplashScreen->close();
+    delete frmSplashScreen;
+    frmSplashScreen = nullptr;
+    if (!carryOn) {
+        delete frmMainForm;
+        return 1;
+    }
+    frmMainForm->showMaximized();
+    const int rc = app.exec();
+    delete frmMainForm;
+    return rc;
+}

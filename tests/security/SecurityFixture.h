@@ -1,0 +1,117 @@
+#pragma once
+// A fresh database with a few security users, written with plain SQL so that the code under test
+// does not provision its own fixture.
+#include "Connection.h"
+#include "DataSet.h"
+#include "PasswordHash.h"
+#include "SecurityManager.h"
+#include "TestDb.h"
+
+#include <QHash>
+#include <QStringList>
+#include <memory>
+
+struct TFixtureUser {
+    const char* Login;
+    const char* FullName;
+    const char* Password;
+    bool Enabled;
+    QStringList Groups;
+    QStringList Permissions;
+};
+
+// admin: the one administrator; Anna: a desk user with a grant of her own and one through
+// "Reception"; Bert: disabled.
+inline const QList<TFixtureUser>& FixtureUsers()
+{
+    static const QList<TFixtureUser> users{
+        {"admin", "Administrator", "Adm1n-Secret", true, {"Administrators"}, {}},
+        {"Anna", "Anna Lindqvist", "anna-Pass-7", true, {"Reception"}, {"SeeRates"}},
+        {"Bert", "Bert Okafor", "bert-Pass-3", false, {"Reception"}, {}},
+    };
+    return users;
+}
+
+inline QString FixturePassword(const QString& login)
+{
+    for (const TFixtureUser& u : FixtureUsers())
+        if (login == QLatin1String(u.Login))
+            return QString::fromLatin1(u.Password);
+    return {};
+}
+
+class TSecurityFixture {
+public:
+    TSecurityFixture() : Db(TTestDatabase::Version14)
+    {
+        Db.Connect(Conn);
+        Sql("INSERT INTO QN_SECURITY_GROUPS (GroupName, Description) VALUES (:PName, :PText)",
+            {{"PName", "Reception"}, {"PText", "Front desk"}});
+        Sql("INSERT INTO QN_SECURITY_GROUPACCESS (GroupName, Permission) VALUES (:PName, :PPerm)",
+            {{"PName", "Reception"}, {"PPerm", "EditReservations"}});
+        for (const TFixtureUser& u : FixtureUsers()) {
+            AddUser(u.Login, u.Password, u.Enabled, u.Groups);
+            Sql("UPDATE QN_SECURITY_USER SET FullName = :PFull WHERE LoginName = :PLogin", {{"PFull", u.FullName}, {"PLogin", u.Login}});
+            for (const QString& p : u.Permissions)
+                Sql("INSERT INTO QN_SECURITY_USERACCESS (UserName, Permission) VALUES (:PLogin, :PPerm)", {{"PLogin", u.Login}, {"PPerm", p}});
+        }
+    }
+
+    // Argon2id takes a tenth of a second: each password is hashed once per test program.
+    static QString Hash(const QString& password)
+    {
+        static QHash<QString, QString> cache;
+        auto it = cache.find(password);
+        if (it == cache.end())
+            it = cache.insert(password, HashPassword(password));
+        return *it;
+    }
+
+    void AddUser(const QString& login, const QString& password, bool enabled, const QStringList& groups = {})
+    {
+        Passwords.insert(login, password);
+        Sql("INSERT INTO QN_SECURITY_USER (LoginName, FullName, Pasword, AccessCount, CreatedDate, CreatedTime, Enabled) "
+            "VALUES (:PLogin, :PLogin, :PHash, 0, :PDate, :PTime, :PEnabled)",
+            {{"PLogin", login}, {"PHash", Hash(password)}, {"PDate", QDate(2024, 3, 1)}, {"PTime", QTime(9, 30)}, {"PEnabled", enabled ? 1 : 0}});
+        for (const QString& g : groups)
+            Sql("INSERT INTO QN_SECURITY_GROUPMEMBERS (GroupName, UserName) VALUES (:PGroup, :PLogin)", {{"PGroup", g}, {"PLogin", login}});
+    }
+
+    void Sql(const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> values = {})
+    {
+        TADOQuery q(&Conn);
+        q.SetSQL(sql);
+        for (const auto& [name, value] : values)
+            q.Parameters.ParamByName(QString::fromLatin1(name)).Value = value;
+        q.ExecSQL();
+    }
+
+    // The first column of a query's first row.
+    QVariant Scalar(const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> values = {})
+    {
+        TADOQuery q(&Conn);
+        q.SetSQL(sql);
+        for (const auto& [name, value] : values)
+            q.Parameters.ParamByName(QString::fromLatin1(name)).Value = value;
+        q.Open();
+        return q.Eof() ? QVariant() : q.Value(0, 0);
+    }
+
+    int Count(const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> values = {})
+    {
+        return Scalar(sql, values).toInt();
+    }
+
+    // Logs in without the dialog; nobody when login is empty.
+    void LogIn(const QString& login)
+    {
+        Manager.Logout();
+        if (!login.isEmpty() && Manager.Login(login, Passwords.value(login)) != TLoginResult::Success)
+            qFatal("fixture login failed for %s", qPrintable(login));
+    }
+
+    QHash<QString, QString> Passwords; // of every user added
+    TTestDatabase Db;
+    TADOConnection Conn;
+    TSecurityManager Manager{&Conn};
+};
