@@ -81,6 +81,9 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent), ui(new Ui::fr
     simpleLabel_ = new QLabel(this);
     simpleLabel_->setObjectName(QStringLiteral("StatusSimpleText"));
     ui->StatusBar->addWidget(simpleLabel_, 1);
+    pnlBlank_ = new QWidget(ui->pnlMain);
+    pnlBlank_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    ui->layMain->addWidget(pnlBlank_);
     ui->trTreeview->setColumnWidth(0, 201);
     ui->Splitter1->setSizes({201, 1000});
     buildNavigator();
@@ -247,10 +250,12 @@ void TfrmMainForm::HideGridView()
 {
     ui->grdMainGrid->hide();
     ui->pnlNavigate->hide();
+    pnlBlank_->show(); // keeps the title bar at the top
 }
 
 void TfrmMainForm::ShowGridView()
 {
+    pnlBlank_->hide();
     ui->grdMainGrid->show();
     ui->pnlNavigate->show();
 }

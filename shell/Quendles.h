@@ -72,6 +72,7 @@ private:
 
     QLabel* panels_[4] = {};
     QLabel* simpleLabel_ = nullptr;
+    QWidget* pnlBlank_ = nullptr;
     QString simpleText_;
     bool navigatorVisible_ = true;
     bool fromTree_ = false;
