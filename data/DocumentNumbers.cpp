@@ -99,6 +99,9 @@ QString CreateNumberedDocument(TCustomADODataSet& seqQuery, const QString& count
     } catch (const EDatabaseError& e) {
         conn.RollbackTrans();
         MessageDlg(texts.ErrorPrefix + e.Message, mtError, mbOK);
+    } catch (...) {
+        conn.RollbackTrans(); // whatever failed, the document and its number go back together
+        throw;
     }
     return {};
 }

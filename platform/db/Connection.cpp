@@ -132,8 +132,15 @@ void TADOConnection::CommitTrans()
 {
     if (!inTrans_)
         throw EDatabaseError(QStringLiteral("No transaction is open on this connection."));
+    try {
+        Execute(QStringLiteral("COMMIT"));
+    } catch (const EDatabaseError&) {
+        // A failed COMMIT can leave the engine inside the transaction: end it here, so the
+        // connection is usable again and nothing half-done stays pending.
+        RollbackTrans();
+        throw;
+    }
     inTrans_ = false;
-    Execute(QStringLiteral("COMMIT"));
 }
 
 void TADOConnection::RollbackTrans()

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QStandardPaths>
 #include <QWidget>
 
 TSingleInstance::TSingleInstance(const QString& programPath, QObject* parent) : QObject(parent)
@@ -29,10 +30,14 @@ QString TSingleInstance::BlockName(const QString& programPath)
 bool TSingleInstance::IsPreviousInstanceRunning(int maxCount)
 {
     Q_UNUSED(maxCount); // one copy per path: the lock admits exactly one
-    lock_ = std::make_unique<QLockFile>(QDir::temp().filePath(key_ + QStringLiteral(".lock")));
+    // Per user, as a login session's named objects are: another user's copy does not count.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    QDir().mkpath(folder);
+    lock_ = std::make_unique<QLockFile>(QDir(folder).filePath(key_ + QStringLiteral(".lock")));
+    const QString socketName = QDir(folder).filePath(key_ + QStringLiteral(".socket"));
     lock_->setStaleLockTime(0); // stale only when its owner no longer runs
     if (lock_->tryLock(0)) {
-        QLocalServer::removeServer(key_); // a crashed copy's socket
+        QLocalServer::removeServer(socketName); // a crashed copy's socket
         server_ = new QLocalServer(this);
         server_->setSocketOptions(QLocalServer::UserAccessOption);
         connect(server_, &QLocalServer::newConnection, this, [this] {
@@ -44,12 +49,12 @@ bool TSingleInstance::IsPreviousInstanceRunning(int maxCount)
                 });
             }
         });
-        server_->listen(key_);
+        server_->listen(socketName);
         return false;
     }
     lock_.reset();
     QLocalSocket socket;
-    socket.connectToServer(key_);
+    socket.connectToServer(socketName);
     if (socket.waitForConnected(2000)) {
         socket.write("raise\n");
         socket.waitForBytesWritten(2000);

@@ -132,6 +132,25 @@ private slots:
         QCOMPARE(check.FieldByName("N").AsInteger(), 3);
     }
 
+    void failedCommitEndsTheTransaction()
+    {
+        // A constraint checked only at COMMIT makes the commit itself fail.
+        if (conn->Backend() == TDbBackend::SQLite)
+            conn->Execute("PRAGMA foreign_keys = ON");
+        conn->Execute("CREATE TABLE qn_Parent (ParentID INTEGER PRIMARY KEY)");
+        conn->Execute("CREATE TABLE qn_Child (ChildParentID INTEGER REFERENCES qn_Parent (ParentID) DEFERRABLE INITIALLY DEFERRED)");
+        conn->BeginTrans();
+        conn->Execute("INSERT INTO qn_Child (ChildParentID) VALUES (7)");
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, conn->CommitTrans());
+        QVERIFY(!conn->InTransaction());
+        conn->BeginTrans(); // the connection is usable again
+        conn->CommitTrans();
+        TADOQuery q(conn.get());
+        q.SetSQL("SELECT COUNT(*) AS N FROM qn_Child");
+        q.Open();
+        QCOMPARE(q.FieldByName("N").AsInteger(), 0);
+    }
+
     void fieldByNameIgnoresLetterCase()
     {
         TADOQuery q(conn.get());
