@@ -1,5 +1,7 @@
 #include "CodeListDialog.h"
 
+#include <QShowEvent>
+
 #include "GlobalText.h"
 #include "MessageService.h"
 
@@ -26,7 +28,8 @@ void TCodeListDialog::Configure(const TCodeListDialogSpec& spec, QPushButton* sa
 void TCodeListDialog::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    emit Shown();
+    if (!event->spontaneous()) // a window restored by the desktop is not a new Show
+        emit Shown();
 }
 
 void TCodeListDialog::ClearFields()

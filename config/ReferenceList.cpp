@@ -1,5 +1,10 @@
 #include "ReferenceList.h"
 
+#include "Application.h"
+#include "FormPolicy.h"
+#include "QuendlesDataMod.h"
+#include <QShowEvent>
+
 #include "CodeListDialog.h"
 #include "DataSet.h"
 #include "DataSource.h"
@@ -163,5 +168,18 @@ void TReferenceListForm::ShowTabs(bool reportConnection)
 void TReferenceListForm::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    if (event->spontaneous()) // a window restored by the desktop is not a new Show
+        return;
+    applyPolicy();
     emit Shown();
+}
+
+void TReferenceListForm::applyPolicy()
+{
+    // The form's policy, named after its instance, restricts controls for users without the right.
+    if (!QnDataMod || !QnDataMod->ADOConnection.Connected())
+        return; // the list reports the missing connection itself
+    if (!policy_)
+        policy_ = new TFormPolicy(this, objectName(), &QnDataMod->uilSecurityManager);
+    RunGuarded([this] { policy_->Apply(); });
 }

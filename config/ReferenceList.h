@@ -12,6 +12,7 @@ class QPushButton;
 class TCodeListDialog;
 class TCustomADODataSet;
 class TDataSource;
+class TFormPolicy;
 
 // One tab of a reference-list form: a grid over a code list with New, Change and Delete, its
 // pop-up menu and its modal dialog.
@@ -90,5 +91,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void applyPolicy();
     QList<TReferenceListTab*> tabs_;
+    TFormPolicy* policy_ = nullptr;
 };

@@ -11,6 +11,8 @@ class TfrmSetupResSource : public TCodeListDialog {
     Q_OBJECT
 public:
     explicit TfrmSetupResSource(QWidget* parent = nullptr);
+    // The dialog's checks before a save (DuplicateFound set when the entry is refused).
+    void ValidateResSource() { Validate(); }
     ~TfrmSetupResSource() override;
 
     QLineEdit* edtResSource = nullptr;

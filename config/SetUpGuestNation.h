@@ -11,6 +11,8 @@ class TfrmSetupGuestNation : public TCodeListDialog {
     Q_OBJECT
 public:
     explicit TfrmSetupGuestNation(QWidget* parent = nullptr);
+    // The dialog's checks before a save (DuplicateFound set when the entry is refused).
+    void ValidateGuestNation() { Validate(); }
     ~TfrmSetupGuestNation() override;
 
     QLineEdit* edtGuestNation = nullptr;

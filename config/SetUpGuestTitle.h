@@ -11,6 +11,8 @@ class TfrmSetupGuestTitle : public TCodeListDialog {
     Q_OBJECT
 public:
     explicit TfrmSetupGuestTitle(QWidget* parent = nullptr);
+    // The dialog's checks before a save (DuplicateFound set when the entry is refused).
+    void ValidateGuestTitle() { Validate(); }
     ~TfrmSetupGuestTitle() override;
 
     QLineEdit* edtGuestTitle = nullptr;

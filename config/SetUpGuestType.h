@@ -11,6 +11,8 @@ class TfrmSetupGuestType : public TCodeListDialog {
     Q_OBJECT
 public:
     explicit TfrmSetupGuestType(QWidget* parent = nullptr);
+    // The dialog's checks before a save (DuplicateFound set when the entry is refused).
+    void ValidateGuestType() { Validate(); }
     ~TfrmSetupGuestType() override;
 
     QLineEdit* edtGuestType = nullptr;

@@ -11,6 +11,8 @@ class TfrmSetupResSeasons : public TCodeListDialog {
     Q_OBJECT
 public:
     explicit TfrmSetupResSeasons(QWidget* parent = nullptr);
+    // The dialog's checks before a save (DuplicateFound set when the entry is refused).
+    void ValidateResSeason() { Validate(); }
     ~TfrmSetupResSeasons() override;
 
     QLineEdit* edtResSeason = nullptr;

@@ -11,6 +11,8 @@ class TfrmSetupResType : public TCodeListDialog {
     Q_OBJECT
 public:
     explicit TfrmSetupResType(QWidget* parent = nullptr);
+    // The dialog's checks before a save (DuplicateFound set when the entry is refused).
+    void ValidateResType() { Validate(); }
     ~TfrmSetupResType() override;
 
     QLineEdit* edtResType = nullptr;

@@ -1,5 +1,7 @@
 #include "SetUpReservation.h"
 
+#include <QSignalBlocker>
+
 #include "ui_SetUpReservation.h"
 
 #include "CodeLists.h"
@@ -92,7 +94,11 @@ TfrmSetupReservation::~TfrmSetupReservation()
 
 void TfrmSetupReservation::FormShow()
 {
-    ui->pgSetUpReservation->setCurrentIndex(0);
+    {
+        // Going back to the first page is not the user's page change: the status line stays.
+        const QSignalBlocker quiet(ui->pgSetUpReservation);
+        ui->pgSetUpReservation->setCurrentIndex(0);
+    }
     ui->btnResSourceAdd->setFocus();
     ShowTabs(true);
 }

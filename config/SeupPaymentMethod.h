@@ -12,6 +12,8 @@ class TfrmSetupPaymentMethod : public TCodeListDialog {
     Q_OBJECT
 public:
     explicit TfrmSetupPaymentMethod(QWidget* parent = nullptr);
+    // The dialog's checks before a save (DuplicateFound set when the entry is refused).
+    void ValidatePayMethod() { Validate(); }
     ~TfrmSetupPaymentMethod() override;
 
     QLineEdit* edtPayM = nullptr;

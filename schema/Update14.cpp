@@ -29,7 +29,7 @@ const TColumnChange kColumns[] = {
     {"QN_ROOMS", "RoomFloorNo", "VARCHAR(3)"},
     {"QN_ROOMALLOC", "AllocDateKeyIssued", "TIMESTAMP"},
     {"QN_ROOMALLOC", "AllocDateKeyReturned", "TIMESTAMP"},
-    {"QN_ROOMALLOC", "AllocBedType", "VARCHAR(20)"},
+    {"QN_ROOMALLOC", "AllocBedType", "VARCHAR(25)"}, // holds the room's bed type (25)
     {"QN_ROOMALLOC", "AllocBedNo", "VARCHAR(8)"},
     {"QN_ROOMALLOC", "AllocFloorNo", "VARCHAR(3)"},
     // after the maintenance table

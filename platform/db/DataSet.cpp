@@ -85,6 +85,9 @@ QVariant ToDbValue(const QVariant& value)
     if (!value.isValid() || value.isNull())
         return QVariant();
     switch (value.typeId()) {
+    case QMetaType::QString:
+        // Text is never NULL: an unset text global binds as '', as it compares in the program.
+        return value.toString().isNull() ? QVariant(QStringLiteral("")) : value;
     case QMetaType::QDate:
         return QDateTime(value.toDate(), QTime(0, 0)).toString(QString::fromLatin1(kCanonicalDateTimeFormat));
     case QMetaType::QDateTime: {

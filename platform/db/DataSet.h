@@ -135,7 +135,7 @@ private:
 };
 
 // Converts a value into the form the backend stores (dates as canonical local wall-clock text,
-// Booleans as 0/1). Exposed for tests and the few places that bind outside a dataset.
+// Booleans as 0/1, a null text as ''; only an empty QVariant binds NULL). Exposed for tests and the few places that bind outside a dataset.
 QVariant ToDbValue(const QVariant& value);
 // Reads a value back: canonical date-time texts become QDateTime.
 QVariant FromDbValue(const QVariant& value);

@@ -3,9 +3,11 @@
 #include "ConfigFixture.h"
 #include "MessageService.h"
 #include "ModalService.h"
+#include "PasswordHash.h"
 #include "StatusLine.h"
 
 #include <QMenu>
+#include <QPushButton>
 #include <QTabWidget>
 
 class TestSetupForms : public QObject {
@@ -198,7 +200,7 @@ private slots:
             Button(d, "btnClose")->click();
         });
         ShowModal(frmSetupPayment);
-        QCOMPARE(modal.ShownNames(), QStringList{"TfrmSetupPayment"});
+        QCOMPARE(modal.ShownNames(), QStringList{"frmSetupPayment"});
         QVERIFY(bound);
         QVERIFY(fx.mod->ADOCreditCardDataSet.Active());
     }
@@ -212,10 +214,37 @@ private slots:
         ShowStatusSimple("Success");
         pages->setCurrentIndex(1);
         QCOMPARE(status.Simple, QString());
-        // Shown again, it starts on its first tab.
+        // Shown again, it starts on its first tab; that is no page change of the user's.
         frmSetupReservation->hide();
+        ShowStatusSimple("Success - 1 record updated");
         frmSetupReservation->show();
         QCOMPARE(pages->currentIndex(), 0);
+        QCOMPARE(status.Simple, QString("Success - 1 record updated"));
+    }
+
+    void listFormsFollowTheirPolicy_data()
+    {
+        QTest::addColumn<bool>("administrator");
+        QTest::newRow("desk user") << false;
+        QTest::newRow("administrator") << true;
+    }
+    void listFormsFollowTheirPolicy()
+    {
+        QFETCH(bool, administrator);
+        TADOQuery q(&fx.conn());
+        q.SetSQL("INSERT INTO QN_SECURITY_USER (LoginName, FullName, Pasword, Enabled) VALUES (:PLogin, :PLogin, :PHash, 1)");
+        q.Parameters.ParamByName("PLogin").Value = "desk";
+        q.Parameters.ParamByName("PHash").Value = HashPassword("desk-Pass-1");
+        q.ExecSQL();
+        if (administrator)
+            fx.conn().Execute("INSERT INTO QN_SECURITY_GROUPMEMBERS (GroupName, UserName) VALUES ('Administrators', 'desk')");
+        fx.conn().Execute("INSERT INTO QN_SECURITY_PERMISSIONS (FormName, Permission, Action, Items) "
+                          "VALUES ('frmSetupReservation', 'KeepSources', 'Disable', 'btnResSourceAdd')");
+        QCOMPARE(int(fx.mod->uilSecurityManager.Login("desk", "desk-Pass-1")), int(TLoginResult::Success));
+        frmSetupReservation->show();
+        QCOMPARE(frmSetupReservation->findChild<QPushButton*>("btnResSourceAdd")->isEnabled(), administrator);
+        QVERIFY(frmSetupReservation->findChild<QPushButton*>("btnResTypeAdd")->isEnabled());
+        fx.mod->uilSecurityManager.Logout();
     }
 
     void reservationListReportsAMissingConnection()

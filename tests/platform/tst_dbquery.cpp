@@ -249,6 +249,18 @@ private slots:
         QCOMPARE(q.FieldByName("Total").AsFloat(), 0.0);
     }
 
+    void unsetTextBindsAsEmptyNotNull()
+    {
+        TADOQuery q(conn.get());
+        q.SetSQL("UPDATE qn_Sample SET SampleDesc = :PSampleDesc WHERE SampleID = 'A'");
+        q.Parameters.ParamByName("PSampleDesc").Value = QString(); // a text global never assigned
+        q.ExecSQL();
+        q.SetSQL("SELECT COUNT(*) AS N FROM qn_Sample WHERE SampleDesc = :PEmpty");
+        q.Parameters.ParamByName("PEmpty").Value = QString("");
+        q.Open();
+        QCOMPARE(q.FieldByName("N").AsInteger(), 1);
+    }
+
     void locateMovesToExactMatch()
     {
         TADODataSet ds(conn.get());
