@@ -1,6 +1,6 @@
 #include "RecordReaders.h"
 
-#include "DbError.h"
+#include "ProcedurePattern.h"
 #include "GlobalText.h"
 #include "MessageService.h"
 #include "QuendlesDataMod.h"
@@ -8,27 +8,13 @@
 
 void FetchParams()
 {
-    TADOConnection& conn = QnDataMod->ADOConnection;
-    TADOQuery& q = QnDataMod->ParamQuery;
-    q.SetSQL(QString());
-    q.SetSQL(QStringLiteral(
-        "SELECT ParamTaxIn, ParamLauncherPath, ParmFree, ParmImageLogoName, ParmDefResvType, ParmDefResvSource, "
-        "ParmDefResvSeason, ParmDefResvServiceId, ParmDefGuestNation, ParmDefGuestType, ParmDefGuestSalu, "
-        "ParmDefRoomRateId, ParmDefTaxId, ParmDefTaxPerc, ParmLetheadInd, ParamColorOrgName, ParamColorBoxLine, "
-        "ParamColorBoxShade, ParamColorBoxText, ParamColorRoomName, ParamColorRoomDesc, ParamExcelPath, "
-        "ParmUseFreePos, ParmExcelExportFolder FROM QN_PARAMS WHERE Params = :PParams"));
-    q.Parameters.ParamByName(QStringLiteral("PParams")).Value = QStringLiteral("Params");
-    if (!conn.Connected())
-        conn.Open();
-    conn.KeepConnection = true;
-    try {
-        conn.BeginTrans();
-        q.ExecSQL();
-        conn.CommitTrans();
-    } catch (const EDatabaseError& e) {
-        conn.RollbackTrans();
-        MessageDlg(QStringLiteral("Fetch Param  Problem. Details: ") + e.Message, mtError, mbOK);
-    }
+    RunFetch(QnDataMod->ParamQuery,
+             QStringLiteral("SELECT ParamTaxIn, ParamLauncherPath, ParmFree, ParmImageLogoName, ParmDefResvType, ParmDefResvSource, "
+                            "ParmDefResvSeason, ParmDefResvServiceId, ParmDefGuestNation, ParmDefGuestType, ParmDefGuestSalu, "
+                            "ParmDefRoomRateId, ParmDefTaxId, ParmDefTaxPerc, ParmLetheadInd, ParamColorOrgName, ParamColorBoxLine, "
+                            "ParamColorBoxShade, ParamColorBoxText, ParamColorRoomName, ParamColorRoomDesc, ParamExcelPath, "
+                            "ParmUseFreePos, ParmExcelExportFolder FROM QN_PARAMS WHERE Params = :PParams"),
+             {{"PParams", QStringLiteral("Params")}}, QStringLiteral("Fetch Param  Problem. Details: "));
 }
 
 void ReadBookingProviderParams()
