@@ -101,6 +101,33 @@ bool RunWrite(TCustomADODataSet& q, const QString& sql, const TParamValues& para
     return false;
 }
 
+bool RunWriteUnit(TCustomADODataSet& q, const QString& errorPrefix,
+                  const std::function<TUnitReport(TCustomADODataSet&)>& body)
+{
+    EnsureConnected(q);
+    TADOConnection& conn = *q.Connection;
+    TUnitReport outcome;
+    conn.BeginTrans();
+    try {
+        outcome = body(q);
+        if (!outcome.Commit) {
+            conn.RollbackTrans();
+        } else {
+            conn.CommitTrans();
+        }
+    } catch (const EDatabaseError& e) {
+        conn.RollbackTrans();
+        MessageDlg(errorPrefix + e.Message, mtError, mbOK);
+        return false;
+    } catch (...) {
+        conn.RollbackTrans(); // whatever failed, nothing of the unit stays
+        throw;
+    }
+    if (!outcome.Text.isEmpty())
+        outcome.Panel < 0 ? ShowStatusSimple(outcome.Text) : ShowStatusPanel(outcome.Panel, outcome.Text);
+    return outcome.Commit;
+}
+
 void RunFetch(TCustomADODataSet& q, const QString& sql, const TParamValues& params, const QString& errorPrefix)
 {
     prepare(q, sql, params);

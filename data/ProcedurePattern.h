@@ -3,6 +3,7 @@
 #include <QString>
 #include <QVariant>
 #include <QVector>
+#include <functional>
 
 class TCustomADODataSet;
 class TDataGrid;
@@ -38,6 +39,21 @@ QVariant Now();
 // left to the caller's handler; a database error inside it rolls back and shows the error dialog.
 // Returns true when committed.
 bool RunWrite(TCustomADODataSet& query, const QString& sql, const TParamValues& params, const TWriteTexts& texts);
+
+// What a multi-statement write shows once it has committed, or, with Commit false, the reason it
+// rolled back without a database error (a guard inside the transaction found 0 rows).
+struct TUnitReport {
+    QString Text;        // empty: nothing to show
+    int Panel = -1;      // status panel; -1 the simple text
+    bool Commit = true;
+};
+
+// Multi-statement write: body runs its statements and audit rows on query's connection inside one
+// transaction, committed only when all succeeded. The report is shown after the commit returned;
+// a database error anywhere (commit included) rolls back and shows errorPrefix + message, leaving
+// the status line as it was. Returns true when committed.
+bool RunWriteUnit(TCustomADODataSet& query, const QString& errorPrefix,
+                  const std::function<TUnitReport(TCustomADODataSet& query)>& body);
 
 // Fetch form: prepares and runs the statement inside a transaction and leaves it in the query,
 // which the caller opens to read the row. An error rolls back and shows prefix + message.

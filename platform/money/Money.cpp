@@ -1,0 +1,70 @@
+#include "Money.h"
+
+#include <QLocale>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+double RoundHalfAway(double value, int places)
+{
+    if (!std::isfinite(value) || value == 0)
+        return value;
+    // The magnitude to 15 significant digits: "d.dddddddddddddde+xx".
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
+    std::string digits(1, buf[0]);
+    digits.append(buf + 2, buf + 16);
+    const int exp10 = std::atoi(buf + 17);
+    // value = d0.d1d2... * 10^exp10: keep the digits down to 10^-places.
+    const int keep = exp10 + 1 + places;
+    if (keep < 0)
+        return 0;
+    if (keep >= int(digits.size()))
+        return value < 0 ? -std::strtod(buf, nullptr) : std::strtod(buf, nullptr);
+    long long n = 0;
+    for (int i = 0; i < keep; ++i)
+        n = n * 10 + (digits[size_t(i)] - '0');
+    if (digits[size_t(keep)] >= '5')
+        ++n;
+    // Through the decimal text, so the result is the double nearest to the rounded decimal.
+    char out[40];
+    std::snprintf(out, sizeof out, "%llde-%d", n, places);
+    const double rounded = std::strtod(out, nullptr);
+    return value < 0 ? -rounded : rounded;
+}
+
+double ParseRegionalNumber(const QString& text, bool* ok)
+{
+    QString t = text.trimmed();
+    if (ok)
+        *ok = true;
+    if (t.isEmpty())
+        return 0;
+    const QLocale loc;
+    const QString group = loc.groupSeparator();
+    // A locale that groups with a (narrow) no-break space also takes a plain blank, as typed.
+    if (group.size() == 1 && group.at(0).isSpace())
+        t.replace(QLatin1Char(' '), group.at(0));
+    bool good = false;
+    double v = loc.toDouble(t, &good);
+    if (!good) {
+        // A sign typed with the minus key where the locale has its own minus sign.
+        QString minus = t;
+        minus.replace(QLatin1Char('-'), loc.negativeSign());
+        v = loc.toDouble(minus, &good);
+    }
+    if (!good || !std::isfinite(v)) {
+        if (ok)
+            *ok = false;
+        return 0;
+    }
+    return v;
+}
+
+QString FormatRegionalNumber(double value, int places, bool groups)
+{
+    QLocale loc;
+    loc.setNumberOptions(groups ? QLocale::DefaultNumberOptions : QLocale::OmitGroupSeparator);
+    return loc.toString(RoundHalfAway(value, places), 'f', places);
+}
