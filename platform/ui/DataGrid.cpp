@@ -1,12 +1,16 @@
 #include "DataGrid.h"
 
 #include "DataSource.h"
+#include "Money.h"
 
 #include <QContextMenuEvent>
+#include <QHash>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
 
 // Maps the grid's columns (fixed column first) onto the data source's fields.
 class TDataGrid::Model : public QAbstractTableModel {
@@ -64,7 +68,101 @@ public:
     }
 };
 
-TDataGrid::TDataGrid(QWidget* parent) : QTableView(parent), model_(new Model)
+namespace {
+
+// "%.2n" and friends: the placeholder's decimals and whether it groups thousands.
+struct FooterNumberFormat {
+    qsizetype at = -1, length = 0;
+    int places = 2;
+    bool groups = false;
+};
+
+FooterNumberFormat ParseFooterFormat(const QString& format)
+{
+    FooterNumberFormat f;
+    for (qsizetype i = format.indexOf('%'); i >= 0; i = format.indexOf('%', i + 1)) {
+        qsizetype j = i + 1;
+        int places = -1;
+        if (j < format.size() && format[j] == '.') {
+            qsizetype k = ++j;
+            while (j < format.size() && format[j].isDigit())
+                ++j;
+            places = format.mid(k, j - k).toInt();
+        }
+        if (j >= format.size())
+            break;
+        const QChar kind = format[j];
+        if (kind == 'n' || kind == 'f' || kind == 'd') {
+            f.at = i;
+            f.length = j - i + 1;
+            f.places = kind == 'd' ? 0 : (places < 0 ? 2 : places);
+            f.groups = kind == 'n';
+            return f;
+        }
+    }
+    return f;
+}
+
+double NumberOf(const QVariant& v, bool* ok)
+{
+    *ok = false;
+    if (v.isNull() || !v.isValid())
+        return 0;
+    if (v.typeId() == QMetaType::QString) {
+        const QString t = v.toString().trimmed();
+        return t.isEmpty() ? 0 : t.toDouble(ok); // stored numbers are C-locale text on some engines
+    }
+    return v.toDouble(ok);
+}
+
+} // namespace
+
+// The floating footer row: a strip below the viewport that lines its cells up with the header's sections.
+class TDataGrid::Footer : public QWidget {
+public:
+    explicit Footer(TDataGrid* grid) : QWidget(grid), grid_(grid) { hide(); }
+
+    QVector<TGridFooter> cells;
+    QHash<int, QString> texts;
+    QHash<int, double> values;
+    QMetaObject::Connection sourceChanged;
+    bool on = false;
+
+    int rowHeight() const { return grid_->verticalHeader()->defaultSectionSize(); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), palette().button());
+        p.setPen(palette().mid().color());
+        p.drawLine(0, 0, width(), 0);
+        QFont bold = font();
+        bold.setBold(true);
+        p.setFont(bold);
+        const QHeaderView* header = grid_->horizontalHeader();
+        for (int column = 0; column < header->count(); ++column) {
+            if (header->isSectionHidden(column))
+                continue;
+            const QRect cell(header->sectionViewportPosition(column), 0, header->sectionSize(column), height());
+            p.setPen(palette().mid().color());
+            p.drawLine(cell.topRight(), cell.bottomRight());
+            const QString text = texts.value(column);
+            if (text.isEmpty())
+                continue;
+            const Qt::Alignment a = column > 0 && column <= grid_->model_->columns.size()
+                ? grid_->model_->columns[column - 1].Alignment
+                : (Qt::AlignLeft | Qt::AlignVCenter);
+            p.setPen(palette().buttonText().color());
+            p.drawText(cell.adjusted(3, 0, -3, 0), int(a), text);
+        }
+    }
+
+private:
+    TDataGrid* grid_;
+};
+
+TDataGrid::TDataGrid(QWidget* parent) : QTableView(parent), model_(new Model), footer_(new Footer(this))
 {
     model_->setParent(this);
     setModel(model_);
@@ -75,6 +173,11 @@ TDataGrid::TDataGrid(QWidget* parent) : QTableView(parent), model_(new Model)
     SetFixedColumnWidth(12);
     // A click on the header is a click on row 0.
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { emit CellClicked(column, 0); });
+    // The footer follows the rows and the header's sections.
+    connect(model_, &QAbstractItemModel::modelReset, this, &TDataGrid::RecalcFooters);
+    connect(horizontalHeader(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
+    connect(horizontalHeader(), &QHeaderView::sectionMoved, footer_, qOverload<>(&QWidget::update));
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
 }
 
 void TDataGrid::SetDataSource(TDataSource* source)
@@ -85,6 +188,10 @@ void TDataGrid::SetDataSource(TDataSource* source)
     model_->source = source;
     if (source)
         model_->reset = connect(source, &QAbstractItemModel::modelReset, model_, [this] { model_->refresh(); });
+    if (footer_->sourceChanged)
+        disconnect(footer_->sourceChanged);
+    if (source)
+        footer_->sourceChanged = connect(source, &QAbstractItemModel::dataChanged, this, &TDataGrid::RecalcFooters);
     model_->refresh();
 }
 
@@ -135,6 +242,126 @@ void TDataGrid::SetHeaderBold(bool bold)
     QFont f = horizontalHeader()->font();
     f.setBold(bold);
     horizontalHeader()->setFont(f);
+}
+
+void TDataGrid::SetFooters(const QVector<TGridFooter>& footers)
+{
+    footer_->cells = footers;
+    if (!footer_->on) {
+        footer_->on = true;
+        footer_->show();
+        updateGeometries();
+    }
+    RecalcFooters();
+}
+
+void TDataGrid::ClearFooters()
+{
+    footer_->cells.clear();
+    footer_->texts.clear();
+    footer_->values.clear();
+    if (footer_->on) {
+        footer_->on = false;
+        footer_->hide();
+        updateGeometries();
+    }
+}
+
+bool TDataGrid::FooterVisible() const { return footer_->on; }
+
+void TDataGrid::RecalcFooters()
+{
+    footer_->texts.clear();
+    footer_->values.clear();
+    const int rows = model_->rowCount();
+    for (const TGridFooter& cell : footer_->cells) {
+        if (cell.Kind == TFooterKind::Text) {
+            footer_->texts[cell.Column] = cell.Format;
+            continue;
+        }
+        double value = rows;
+        if (cell.Kind == TFooterKind::Sum) {
+            value = 0;
+            for (int row = 0; row < rows; ++row) {
+                bool ok = false;
+                const double v = NumberOf(model_->raw(row, cell.Column), &ok);
+                if (ok)
+                    value += v;
+            }
+        }
+        const FooterNumberFormat f = ParseFooterFormat(cell.Format);
+        value = RoundHalfAway(value, f.places);
+        footer_->values[cell.Column] = value;
+        footer_->texts[cell.Column] = f.at < 0
+            ? cell.Format
+            : QString(cell.Format).replace(f.at, f.length, FormatRegionalNumber(value, f.places, f.groups));
+    }
+    footer_->update();
+}
+
+QString TDataGrid::FooterText(int column) const { return footer_->texts.value(column); }
+double TDataGrid::FooterValue(int column) const { return footer_->values.value(column); }
+
+void TDataGrid::updateGeometries()
+{
+    // The base class resets the viewport margins on every layout; the footer takes its strip back
+    // afterwards and the nested relayouts that this causes are skipped.
+    if (inGeometry_)
+        return;
+    inGeometry_ = true;
+    QTableView::updateGeometries();
+    if (footer_->on) {
+        const QMargins m = viewportMargins();
+        setViewportMargins(m.left(), m.top(), m.right(), footer_->rowHeight());
+        // The row header scrolls to its last section by its own viewport's height: keep it as high
+        // as the rows (a hidden header never lays its viewport out by itself).
+        QRect rows = verticalHeader()->geometry();
+        rows.setHeight(viewport()->height());
+        verticalHeader()->setGeometry(rows);
+        verticalHeader()->viewport()->setGeometry(QRect(QPoint(0, 0), rows.size()));
+        fitVerticalRange();
+    }
+    placeFooter();
+    inGeometry_ = false;
+}
+
+// The base class measured the scroll range before the footer took its strip: measure it again so
+// that the last row can still be scrolled into view.
+void TDataGrid::fitVerticalRange()
+{
+    QScrollBar* bar = verticalScrollBar();
+    const QHeaderView* rows = verticalHeader();
+    const int height = viewport()->height();
+    if (verticalScrollMode() == QAbstractItemView::ScrollPerPixel) {
+        bar->setRange(0, qMax(0, rows->length() - height));
+        bar->setPageStep(height);
+        return;
+    }
+    const int count = rows->count();
+    int used = 0;
+    int fit = 0;
+    for (int visual = count - 1; visual >= 0; --visual) {
+        const int logical = rows->logicalIndex(visual);
+        if (rows->isSectionHidden(logical)) {
+            ++fit;
+            continue;
+        }
+        used += rows->sectionSize(logical);
+        if (used > height)
+            break;
+        ++fit;
+    }
+    bar->setRange(0, qMax(0, count - qMax(fit, 1)));
+    bar->setPageStep(qMax(fit, 1));
+}
+
+void TDataGrid::placeFooter()
+{
+    if (!footer_->on)
+        return;
+    const QRect v = viewport()->geometry();
+    footer_->setGeometry(v.left(), v.bottom() + 1, v.width(), footer_->rowHeight());
+    footer_->raise();
 }
 
 int TDataGrid::RowCount() const { return model_->rowCount(); }

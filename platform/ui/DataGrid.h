@@ -6,6 +6,17 @@
 #include <QMenu>
 class TDataSource;
 
+// A cell of the grid's floating footer row. Sum adds the column's values over every row of the
+// data source, Count counts those rows, Text shows Format as it is. Format for Sum and Count is a
+// number format: "%.2n" (regional, with group separators), "%.2f" (plain), "%d" (whole number);
+// text around the placeholder is kept ("Total %.2n").
+enum class TFooterKind { Sum, Count, Text };
+struct TGridFooter {
+    int Column = 1; // grid column number (the first data column is 1)
+    TFooterKind Kind = TFooterKind::Sum;
+    QString Format = QStringLiteral("%.2n");
+};
+
 struct TGridColumn {
     QString Field;
     QString Header;
@@ -39,6 +50,16 @@ public:
     void SetPopupMenu(QMenu* menu) { popup_ = menu; }
     QMenu* PopupMenu() const { return popup_; }
 
+    // The floating footer row: stays under the rows while they scroll and is recalculated whenever
+    // the rows change. SetFooters shows it (an empty list shows an empty footer row); ClearFooters
+    // hides it.
+    void SetFooters(const QVector<TGridFooter>& footers);
+    void ClearFooters();
+    bool FooterVisible() const;
+    void RecalcFooters();
+    QString FooterText(int column) const; // as shown; empty for a column without a footer
+    double FooterValue(int column) const; // the sum or count; 0 without one
+
     int RowCount() const;                     // data rows
     int ColumnCount() const;                  // grid columns including the fixed one
     QString Cells(int column, int row) const; // the text shown; column 0 is the fixed column
@@ -53,12 +74,18 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
+    void updateGeometries() override;
 
 private:
     class Model;
+    class Footer;
+    void placeFooter();
+    void fitVerticalRange();
     Model* model_;
+    Footer* footer_;
     TDataSource* source_ = nullptr;
     QPointer<QMenu> popup_;
     bool showSelection_ = true;
     int lastRow_ = -1;
+    bool inGeometry_ = false;
 };
