@@ -1,8 +1,6 @@
 #pragma once
 
-// Readers that copy one row into the shared globals.
+// The parameter row's fetch; the readers over it are in QuendleProclib.
 
 // The single parameter row into ParamQuery (the caller opens it).
 void FetchParams();
-// Booking provider and point-of-sale switch; status panel 1 shows the provider.
-void ReadBookingProviderParams();

@@ -6,7 +6,7 @@
 #include "GlobalText.h"
 #include "MessageService.h"
 #include "QuendlesDataMod.h"
-#include "RecordReaders.h"
+#include "QuendleProclib.h"
 #include "SeqNumbers.h"
 #include "FormPolicy.h"
 #include "TLGlobal.h"

@@ -1,0 +1,234 @@
+#include "QuendleProclib.h"
+
+#include "DataSet.h"
+#include "FormLookup.h"
+#include "GlobalText.h"
+#include "MessageService.h"
+#include "Money.h"
+#include "QuendlesDataMod.h"
+#include "RecordReaders.h"
+#include "Regional.h"
+#include "StatusLine.h"
+
+#include <QLocale>
+
+QString CurBillNo, CurBillResvNo, CurBillType, CurBillGuestNo, CurBillDate, CurBillGuestName, CurBillAdd1, CurBillAdd2,
+    CurBillTown, CurBillPostCode, CurBillCounty, CurBillCountry, CurBillStatus, CurBillPayComments, CurBillCancRea,
+    CurBillPayMethod, CurBillCardType, CurBillCreditCardNo, CurBillBankName, CurBillCrossRefRead, CurBillSplitFlagRead,
+    CurBillCCV;
+QDate CurBillCardExpDate;
+
+QString CurSplitBillNo, CurSplitBillDate, CurSplitBillStatus, CurSplitBillCardNo, CurSplitBillPayMethod,
+    CurSplitBillCardType, CurSplitBillPayComments, CurSplitBillBankName, CurSplitBillPayerName, CurSplitBillCCV;
+QDateTime CurSplitBillExpDate;
+
+QString CurForexName, CurForexSign, CurForexPos;
+double CurForexRate = 0;
+
+QString CurServDesc;
+double CurServPrice = 0;
+double CurServTaxPerc = 0;
+
+double CurQuoteTaxTotal = 0;
+double CurQuoteTotal = 0;
+
+QString CurRoomDesc, CurRoomTypeDesc, CurRoomTelExt, CurRoomName, CurRoomPrintBroch, CurRoomLongText, CurRoomImage1,
+    CurRoomImage2, CurRoomTypeIdFK, CurRoomFloorNo, CurRoomBedType, CurRoomBedNo;
+int CurRoomSleeps = 0;
+int TotalRoomBeds = 0;
+
+QString CurParmTaxIn, CurParmProvider, CurParmLogoName, CurParmDefResvType, CurParmDefResvSource, CurParmDefResvSeason,
+    CurParmDefResvServiceId, CurParmDefGuestNation, CurParmDefGuestType, CurParmDefGuestSalu, CurParmDefRoomRateId,
+    CurParmDefTaxId, CurParmLetHeadInd, CurParmExcelPath, CurParmUseFreePos, CurParmExcelExportFolder;
+double CurParmDefTaxPerc = 0;
+int CurParmColorOrgName = 0, CurParmColorBoxLine = 0, CurParmColorBoxShade = 0, CurParmColorBoxText = 0,
+    CurParmColorRoomName = 0, CurParmColorRoomDesc = 0;
+
+QString CurGuestNo, CurGuestTitleDesc, CurGuestFirstName, CurGuestSurname, CurGuestAdd1, CurGuestAdd2, CurGuestCity,
+    CurGuestState, CurGuestCountry, CurGuestPostCode, CurGuestTaxNo;
+
+QString CurAllocResvNo, CurAllocRoomKey, CurAllocRoomNo, CurAllocGuestName;
+double CurAllocTotal = 0;
+int CurAllocPersons = 0;
+
+QString CurTaGuid, CurTaVatNo, CurTaName, CurTaAdd1, CurTaAdd2, CurTaCity, CurTaCounty, CurTaCountry, CurTaPostCode;
+
+QString CurTaxKeyId;
+double CurTaxPerc = 0;
+
+QString CurBillCrossRef, CurBillSplitFlag, CurBillRoomNo, CurBillAccountNo, BillResvNo, SelBillLineId,
+    SelBillLineServType, InvoiceArrivalText, InvoiceDepartText, PayCardTypeText, SplitResvNo, SplitBillNo, SplitRoomNo,
+    SplitGuestName, SplitBillDateText, SplitBillStatusText, SplitBillNoText;
+QDate SplitFromDate, SplitToDate;
+double SplitRoomTotal = 0;
+int SplitPersons = 0;
+
+QString RegShortDate, RegCurrency;
+
+namespace {
+
+QString text(TCustomADODataSet& q, const char* field)
+{
+    return q.FieldByName(QLatin1String(field)).AsString().trimmed();
+}
+
+// A print colour: 0 when the column is empty.
+int colour(TCustomADODataSet& q, const char* field)
+{
+    const TField f = q.FieldByName(QLatin1String(field));
+    return f.IsNull() ? 0 : f.AsInteger();
+}
+
+// Closes the query however the copy ends.
+struct TCloseOnExit {
+    TCustomADODataSet& q;
+    ~TCloseOnExit() { q.Close(); }
+};
+
+double factorOf(double rate)
+{
+    return rate / 100.0 + 1.0;
+}
+
+} // namespace
+
+void ReadSystemParameters()
+{
+    FetchParams();
+    TCustomADODataSet& q = QnDataMod->ParamQuery;
+    TCloseOnExit closer{q};
+    q.Open();
+    if (q.RecordCount() <= 0)
+        return;
+    CurParmTaxIn = text(q, "ParamTaxIn");
+    CurParmProvider = text(q, "ParmFree");
+    CurParmLogoName = text(q, "ParmImageLogoName");
+    CurParmDefResvType = text(q, "ParmDefResvType");
+    CurParmDefResvSource = text(q, "ParmDefResvSource");
+    CurParmDefResvSeason = text(q, "ParmDefResvSeason");
+    CurParmDefResvServiceId = text(q, "ParmDefResvServiceId");
+    CurParmDefGuestNation = text(q, "ParmDefGuestNation");
+    CurParmDefGuestType = text(q, "ParmDefGuestType");
+    CurParmDefGuestSalu = text(q, "ParmDefGuestSalu");
+    CurParmDefRoomRateId = text(q, "ParmDefRoomRateId");
+    CurParmDefTaxId = text(q, "ParmDefTaxId");
+    CurParmLetHeadInd = text(q, "ParmLetHeadInd");
+    CurParmDefTaxPerc = q.FieldByName(QStringLiteral("ParmDefTaxPerc")).AsFloat();
+    CurParmExcelPath = text(q, "ParamExcelPath");
+    CurParmUseFreePos = text(q, "ParmUseFreePos");
+    CurParmExcelExportFolder = text(q, "ParmExcelExportFolder");
+    CurParmColorOrgName = colour(q, "ParamColorOrgName");
+    CurParmColorBoxLine = colour(q, "ParamColorBoxLine");
+    CurParmColorBoxShade = colour(q, "ParamColorBoxShade");
+    CurParmColorBoxText = colour(q, "ParamColorBoxText");
+    CurParmColorRoomName = colour(q, "ParamColorRoomName");
+    CurParmColorRoomDesc = colour(q, "ParamColorRoomDesc");
+}
+
+void ReadBookingProviderParams()
+{
+    FetchParams();
+    TCustomADODataSet& q = QnDataMod->ParamQuery;
+    TCloseOnExit closer{q};
+    q.Open();
+    if (q.RecordCount() > 0) {
+        BookingProviderName = text(q, "ParmFree");
+        UsePosInterface = text(q, "ParmUseFreePos");
+        ShowStatusPanel(1, QStringLiteral(" [Booking Provider: ") + BookingProviderName + QStringLiteral("]"));
+    } else {
+        MessageDlg(QStringLiteral("There is no parameter defined\rUse the Parms Function to define it"), mtError, mbOK);
+    }
+}
+
+void ReadTaxInclusiveFlag()
+{
+    TaxInclusive.clear();
+    FetchParams();
+    TCustomADODataSet& q = QnDataMod->ParamQuery;
+    TCloseOnExit closer{q};
+    q.Open();
+    if (q.RecordCount() != 0)
+        TaxInclusive = text(q, "ParamTaxIn");
+    else
+        MessageBox(FindFormOrNull(QStringLiteral("frmNewReservation")), MsgNoSystemParameters,
+                   QStringLiteral("System parameters not found"), MB_ICONERROR | MB_OK);
+}
+
+void ReadRegionalSettings()
+{
+    RegShortDate = RegionalShortDateFormat();
+    RegCurrency = RegionalCurrencySymbol();
+}
+
+void SplitTaxAmount(const QString& taxInd, double amount, double rate)
+{
+    TaxNetAmount = 0;
+    TaxTaxAmount = 0;
+    TaxSplitNet = 0;
+    const bool taxed = amount > 0 && rate > 0;
+    if (taxInd == QLatin1String("Y")) {
+        if (taxed) {
+            TaxTaxAmount = RoundMoney(amount / factorOf(rate));
+            TaxNetAmount = RoundMoney(amount - TaxTaxAmount);
+        } else {
+            // Nothing to take out: the amount is its own net.
+            TaxTaxAmount = amount;
+        }
+    } else if (taxInd == QLatin1String("N")) {
+        if (taxed) {
+            TaxSplitNet = RoundMoney(amount * factorOf(rate));
+            TaxNetAmount = RoundMoney(TaxSplitNet - amount);
+            TaxTaxAmount = amount;
+        } else {
+            TaxTaxAmount = amount;
+            TaxSplitNet = amount;
+        }
+    }
+}
+
+bool CalcLineTax()
+{
+    LineTotalAmount = 0;
+    LineTaxAmount = 0;
+    const bool inclusive = TaxInclusive == QLatin1String("Y");
+    if (!inclusive && TaxInclusive != QLatin1String("N"))
+        return false;
+    if (LineTaxPerc == 0) {
+        LineTotalAmount = LineAmount;
+        return true;
+    }
+    const double factor = factorOf(LineTaxPerc);
+    if (inclusive) {
+        LineTaxAmount = RoundMoney(LineAmount - RoundMoney(LineAmount / factor));
+        LineTotalAmount = LineAmount;
+    } else {
+        LineTotalAmount = RoundMoney(LineAmount * factor);
+        LineTaxAmount = RoundMoney(LineTotalAmount - LineAmount);
+    }
+    return true;
+}
+
+void CalcReservationTax()
+{
+    static const QString kForm = QStringLiteral("frmNewReservation");
+    ResvTaxPercText = QLocale().toString(ResvSplitTaxPerc) + QStringLiteral(" %");
+    ResvTaxNetExcl = ResvTaxAmountExcl = ResvTaxNetIncl = ResvTaxAmountIncl = 0;
+    SetFormEditText(kForm, QStringLiteral("edtTaxTotal"), FormatRegionalNumber(0));
+    SetFormEditText(kForm, QStringLiteral("lblTaxPerStr"), ResvTaxPercText);
+    const bool inclusive = ResvTaxInclusive == QLatin1String("Y");
+    if ((!inclusive && ResvTaxInclusive != QLatin1String("N")) || ResvSplitTaxPerc == 0)
+        return;
+    // The stored rate stays a percentage; only the split uses the factor.
+    const double factor = factorOf(ResvSplitTaxPerc);
+    double tax = 0;
+    if (inclusive) {
+        ResvTaxNetExcl = RoundMoney(ResvTaxBase / factor);
+        ResvTaxAmountExcl = RoundMoney(ResvTaxBase - ResvTaxNetExcl);
+        tax = ResvTaxAmountExcl;
+    } else {
+        ResvTaxNetIncl = RoundMoney(ResvTaxBase * factor);
+        ResvTaxAmountIncl = RoundMoney(ResvTaxNetIncl - ResvTaxBase);
+        tax = ResvTaxAmountIncl;
+    }
+    SetFormEditText(kForm, QStringLiteral("edtTaxTotal"), FormatRegionalNumber(tax));
+}

@@ -1,0 +1,220 @@
+// The tax splits and the record readers over the parameter row.
+#include "DbError.h"
+#include "GlobalText.h"
+#include "MessageService.h"
+#include "QuendleProclib.h"
+#include "QuendlesDataMod.h"
+#include "StatusLine.h"
+#include "TestDb.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QWidget>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+// The reservation editor's two controls that the reservation split writes.
+struct TReservationStandIn {
+    QWidget form;
+    QLineEdit* tax;
+    QLabel* rate;
+    TReservationStandIn()
+    {
+        form.setObjectName("frmNewReservation");
+        tax = new QLineEdit(&form);
+        tax->setObjectName("edtTaxTotal");
+        rate = new QLabel(&form);
+        rate->setObjectName("lblTaxPerStr");
+    }
+};
+
+} // namespace
+
+class TestProclib : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TTestDatabase> db;
+    std::unique_ptr<TQnDataMod> mod;
+
+    void openDatabase()
+    {
+        db = std::make_unique<TTestDatabase>(TTestDatabase::Version14);
+        mod = std::make_unique<TQnDataMod>();
+        QnDataMod = mod.get();
+        db->Connect(mod->ADOConnection);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        AssignGlobalTexts();
+    }
+    void cleanup()
+    {
+        QnDataMod = nullptr;
+        mod.reset();
+        db.reset();
+    }
+
+    // TaxNetAmount carries the tax and TaxTaxAmount the amount without it: callers rely on the names.
+    void generalSplit_data()
+    {
+        QTest::addColumn<QString>("ind");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<double>("tax");
+        QTest::addColumn<double>("net");
+        QTest::addColumn<double>("withTax");
+        QTest::newRow("inclusive 115 at 15") << "Y" << 115.0 << 15.0 << 15.0 << 100.0 << 0.0;
+        QTest::newRow("exclusive 100 at 15") << "N" << 100.0 << 15.0 << 15.0 << 100.0 << 115.0;
+        QTest::newRow("exclusive 100.05 at 15") << "N" << 100.05 << 15.0 << 15.01 << 100.05 << 115.06;
+        QTest::newRow("exclusive 2.01 at 50") << "N" << 2.01 << 50.0 << 1.01 << 2.01 << 3.02;
+        QTest::newRow("inclusive 0 %") << "Y" << 100.0 << 0.0 << 0.0 << 100.0 << 0.0;
+        QTest::newRow("exclusive 0 %") << "N" << 100.0 << 0.0 << 0.0 << 100.0 << 100.0;
+        QTest::newRow("inclusive three-decimal rate") << "Y" << 100.0 << 12.345 << 10.99 << 89.01 << 0.0;
+        QTest::newRow("exclusive 1e9 at 15") << "N" << 1e9 << 15.0 << 150000000.0 << 1e9 << 1150000000.0;
+        QTest::newRow("exclusive negative is not split") << "N" << -100.0 << 15.0 << 0.0 << -100.0 << -100.0;
+        QTest::newRow("unknown indicator") << "X" << 100.0 << 15.0 << 0.0 << 0.0 << 0.0;
+    }
+    void generalSplit()
+    {
+        QFETCH(QString, ind);
+        QFETCH(double, amount);
+        QFETCH(double, rate);
+        QFETCH(double, tax);
+        QFETCH(double, net);
+        QFETCH(double, withTax);
+        SplitTaxAmount(ind, amount, rate);
+        QCOMPARE(TaxNetAmount, tax);
+        QCOMPARE(TaxTaxAmount, net);
+        QCOMPARE(TaxSplitNet, withTax);
+    }
+
+    void lineSplit_data()
+    {
+        QTest::addColumn<QString>("inclusive");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<bool>("ok");
+        QTest::addColumn<double>("tax");
+        QTest::addColumn<double>("total");
+        QTest::newRow("inclusive 115 at 15") << "Y" << 115.0 << 15.0 << true << 15.0 << 115.0;
+        QTest::newRow("exclusive 100 at 15") << "N" << 100.0 << 15.0 << true << 15.0 << 115.0;
+        QTest::newRow("exclusive 2.01 at 50") << "N" << 2.01 << 50.0 << true << 1.01 << 3.02;
+        QTest::newRow("exclusive -2.01 at 50") << "N" << -2.01 << 50.0 << true << -1.01 << -3.02;
+        QTest::newRow("inclusive -115 at 15") << "Y" << -115.0 << 15.0 << true << -15.0 << -115.0;
+        QTest::newRow("inclusive 0 %") << "Y" << 80.0 << 0.0 << true << 0.0 << 80.0;
+        QTest::newRow("exclusive 0 %") << "N" << 80.0 << 0.0 << true << 0.0 << 80.0;
+        QTest::newRow("no parameter row") << "" << 100.0 << 15.0 << false << 0.0 << 0.0;
+    }
+    void lineSplit()
+    {
+        QFETCH(QString, inclusive);
+        QFETCH(double, amount);
+        QFETCH(double, rate);
+        QFETCH(bool, ok);
+        QFETCH(double, tax);
+        QFETCH(double, total);
+        TaxInclusive = inclusive;
+        LineAmount = amount;
+        LineTaxPerc = rate;
+        LineTaxAmount = LineTotalAmount = 99;
+        QCOMPARE(CalcLineTax(), ok);
+        QCOMPARE(LineTaxAmount, tax);
+        QCOMPARE(LineTotalAmount, total);
+    }
+
+    void reservationSplit_data()
+    {
+        QTest::addColumn<QString>("inclusive");
+        QTest::addColumn<double>("base");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<QString>("shownTax");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<double>("addedToTotal");
+        QTest::newRow("exclusive 1000 at 15") << "N" << 1000.0 << 15.0 << "150.00" << "15 %" << 150.0;
+        QTest::newRow("inclusive 1000 at 15") << "Y" << 1000.0 << 15.0 << "130.43" << "15 %" << 0.0;
+        QTest::newRow("0 % exclusive") << "N" << 1000.0 << 0.0 << "0.00" << "0 %" << 0.0;
+        QTest::newRow("0 % inclusive") << "Y" << 1000.0 << 0.0 << "0.00" << "0 %" << 0.0;
+        QTest::newRow("grouped thousands") << "N" << 10000.0 << 15.0 << "1,500.00" << "15 %" << 1500.0;
+    }
+    void reservationSplit()
+    {
+        QFETCH(QString, inclusive);
+        QFETCH(double, base);
+        QFETCH(double, rate);
+        QFETCH(QString, shownTax);
+        QFETCH(QString, label);
+        QFETCH(double, addedToTotal);
+        TReservationStandIn editor;
+        ResvTaxInclusive = inclusive;
+        ResvTaxBase = base;
+        ResvSplitTaxPerc = rate;
+        CalcReservationTax();
+        QCOMPARE(editor.tax->text(), shownTax);
+        QCOMPARE(editor.rate->text(), label);
+        QCOMPARE(ResvTaxAmountIncl, addedToTotal);
+        QCOMPARE(ResvSplitTaxPerc, rate); // the stored rate is not replaced by the factor
+        QCOMPARE(base + ResvTaxAmountIncl, inclusive == "N" ? base + addedToTotal : base);
+    }
+
+    void parameterReaders()
+    {
+        QN_REQUIRE_BACKEND();
+        openDatabase();
+        mod->ADOConnection.Execute(
+            "UPDATE QN_PARAMS SET ParamTaxIn = 'N', ParmFree = 'Nightsbridge ', ParmDefTaxPerc = 15, ParamColorBoxLine = 255, "
+            "ParamColorOrgName = NULL, ParmUseFreePos = 'Y'");
+        TStatusRecorder status;
+        TMessageScript script;
+        CurParmDefTaxPerc = -1;
+        ReadSystemParameters();
+        QCOMPARE(CurParmTaxIn, QString("N"));
+        QCOMPARE(CurParmProvider, QString("Nightsbridge"));
+        QCOMPARE(CurParmDefTaxPerc, 15.0);
+        QCOMPARE(CurParmColorBoxLine, 255);
+        QCOMPARE(CurParmColorOrgName, 0);
+        QCOMPARE(CurParmUseFreePos, QString("Y"));
+        QVERIFY(!mod->ParamQuery.Active());
+
+        ReadBookingProviderParams();
+        QCOMPARE(BookingProviderName, QString("Nightsbridge"));
+        QCOMPARE(status.Panel[1], QString(" [Booking Provider: Nightsbridge]"));
+        ReadTaxInclusiveFlag();
+        QCOMPARE(TaxInclusive, QString("N"));
+        QVERIFY(script.Shown().isEmpty());
+    }
+
+    void missingParameterRowIsSaid()
+    {
+        QN_REQUIRE_BACKEND();
+        openDatabase();
+        mod->ADOConnection.Execute("DELETE FROM QN_PARAMS");
+        TMessageScript script;
+        TaxInclusive = "Y";
+        ReadTaxInclusiveFlag();
+        QCOMPARE(TaxInclusive, QString());
+        ReadBookingProviderParams();
+        QCOMPARE(script.Shown().size(), 2);
+        QCOMPARE(script.Shown()[0].Caption, QString("System parameters not found"));
+        QCOMPARE(script.Shown()[0].Text, MsgNoSystemParameters);
+        QCOMPARE(script.Shown()[1].Text, QString("There is no parameter defined\rUse the Parms Function to define it"));
+        QVERIFY(!mod->ParamQuery.Active());
+    }
+
+    void regionalSettingsFollowTheLocale()
+    {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        ReadRegionalSettings();
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        QCOMPARE(RegShortDate, QLocale(QLocale::German, QLocale::Germany).dateFormat(QLocale::ShortFormat));
+        QCOMPARE(RegCurrency, QString::fromUtf8("€"));
+    }
+};
+
+QTEST_MAIN(TestProclib)
+#include "tst_proclib.moc"
