@@ -7,10 +7,6 @@
 
 TfrmSetupResSource* frmSetupResSource = nullptr;
 
-QString ResSourceMode;
-QString ResSourceSelId;
-QString ResSourceSelDesc;
-QString ResSourceNewDesc;
 
 TfrmSetupResSource::TfrmSetupResSource(QWidget* parent) : TCodeListDialog(parent), ui(new Ui::TfrmSetupResSource)
 {

@@ -7,9 +7,6 @@
 
 TfrmSetupGuestNation* frmSetupGuestNation = nullptr;
 
-QString GuestNationMode;
-QString GuestNationSelId;
-QString GuestNationNewDesc;
 
 TfrmSetupGuestNation::TfrmSetupGuestNation(QWidget* parent) : TCodeListDialog(parent), ui(new Ui::TfrmSetupGuestNation)
 {

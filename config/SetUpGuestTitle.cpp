@@ -7,9 +7,6 @@
 
 TfrmSetupGuestTitle* frmSetupGuestTitle = nullptr;
 
-QString GuestTitleMode;
-QString GuestTitleSelId;
-QString GuestTitleNewDesc;
 
 TfrmSetupGuestTitle::TfrmSetupGuestTitle(QWidget* parent) : TCodeListDialog(parent), ui(new Ui::TfrmSetupGuestTitle)
 {

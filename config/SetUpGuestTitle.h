@@ -1,5 +1,6 @@
 #pragma once
 #include "CodeListDialog.h"
+#include "CodeLists.h" // the state this dialog shares with its list and the data module
 
 class QLineEdit;
 namespace Ui {
@@ -22,10 +23,3 @@ private:
 };
 
 extern TfrmSetupGuestTitle* frmSetupGuestTitle;
-
-// "CREATE" or "UPDATE", set by the list before it shows the dialog.
-extern QString GuestTitleMode;
-// The key LocateGuestTitleId found for SelectedGuestTitleDesc.
-extern QString GuestTitleSelId;
-// The typed description, trimmed.
-extern QString GuestTitleNewDesc;

@@ -7,9 +7,6 @@
 
 TfrmSetupGuestType* frmSetupGuestType = nullptr;
 
-QString GuestTypeMode;
-QString GuestTypeSelId;
-QString GuestTypeNewDesc;
 
 TfrmSetupGuestType::TfrmSetupGuestType(QWidget* parent) : TCodeListDialog(parent), ui(new Ui::TfrmSetupGuestType)
 {

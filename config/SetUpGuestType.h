@@ -1,5 +1,6 @@
 #pragma once
 #include "CodeListDialog.h"
+#include "CodeLists.h" // the state this dialog shares with its list and the data module
 
 class QLineEdit;
 namespace Ui {
@@ -22,10 +23,3 @@ private:
 };
 
 extern TfrmSetupGuestType* frmSetupGuestType;
-
-// "CREATE" or "UPDATE", set by the list before it shows the dialog.
-extern QString GuestTypeMode;
-// The key LocateGuestTypeId found for SelectedGuestTypeDesc.
-extern QString GuestTypeSelId;
-// The typed description, trimmed.
-extern QString GuestTypeNewDesc;

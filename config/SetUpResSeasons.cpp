@@ -7,10 +7,6 @@
 
 TfrmSetupResSeasons* frmSetupResSeasons = nullptr;
 
-QString ResSeasonMode;
-QString ResSeasonSelDesc;
-QString ResSeasonSelId;
-QString ResSeasonNewDesc;
 
 TfrmSetupResSeasons::TfrmSetupResSeasons(QWidget* parent) : TCodeListDialog(parent), ui(new Ui::TfrmSetupResSeasons)
 {

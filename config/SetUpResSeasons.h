@@ -1,5 +1,6 @@
 #pragma once
 #include "CodeListDialog.h"
+#include "CodeLists.h" // the state this dialog shares with its list and the data module
 
 class QLineEdit;
 namespace Ui {
@@ -22,12 +23,3 @@ private:
 };
 
 extern TfrmSetupResSeasons* frmSetupResSeasons;
-
-// "CREATE" or "UPDATE", set by the list before it shows the dialog.
-extern QString ResSeasonMode;
-// The description picked in the list.
-extern QString ResSeasonSelDesc;
-// The key LocateResSeasonId found for ResSeasonSelDesc.
-extern QString ResSeasonSelId;
-// The typed description, trimmed.
-extern QString ResSeasonNewDesc;

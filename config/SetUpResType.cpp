@@ -7,10 +7,6 @@
 
 TfrmSetupResType* frmSetupResType = nullptr;
 
-QString ResTypeMode;
-QString ResTypeSelDesc;
-QString ResTypeSelId;
-QString ResTypeNewDesc;
 
 TfrmSetupResType::TfrmSetupResType(QWidget* parent) : TCodeListDialog(parent), ui(new Ui::TfrmSetupResType)
 {

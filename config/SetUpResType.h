@@ -1,5 +1,6 @@
 #pragma once
 #include "CodeListDialog.h"
+#include "CodeLists.h" // the state this dialog shares with its list and the data module
 
 class QLineEdit;
 namespace Ui {
@@ -22,12 +23,3 @@ private:
 };
 
 extern TfrmSetupResType* frmSetupResType;
-
-// "CREATE" or "UPDATE", set by the list before it shows the dialog.
-extern QString ResTypeMode;
-// The description picked in the list.
-extern QString ResTypeSelDesc;
-// The key LocateResTypeId found for ResTypeSelDesc.
-extern QString ResTypeSelId;
-// The typed description, trimmed.
-extern QString ResTypeNewDesc;

@@ -7,10 +7,6 @@
 
 TfrmSetUpRoomType* frmSetUpRoomType = nullptr;
 
-QString RoomTypeMode;
-QString RoomTypeSelDesc;
-QString RoomTypeSelId;
-QString RoomTypeNewDesc;
 
 TfrmSetUpRoomType::TfrmSetUpRoomType(QWidget* parent) : TCodeListDialog(parent), ui(new Ui::TfrmSetUpRoomType)
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include "CodeListDialog.h"
+#include "CodeLists.h" // the state this dialog shares with its list and the data module
 
 class QLineEdit;
 namespace Ui {
@@ -20,12 +21,3 @@ private:
 };
 
 extern TfrmSetUpRoomType* frmSetUpRoomType;
-
-// "CREATE" or "UPDATE", set by the list before it shows the dialog.
-extern QString RoomTypeMode;
-// The description picked in the list.
-extern QString RoomTypeSelDesc;
-// The key LocateRoomTypeId found for RoomTypeSelDesc.
-extern QString RoomTypeSelId;
-// The typed description, trimmed.
-extern QString RoomTypeNewDesc;

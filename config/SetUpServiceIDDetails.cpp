@@ -7,10 +7,6 @@
 
 TfrmServiceIDDetails* frmServiceIDDetails = nullptr;
 
-QString ServiceGroupMode;
-QString ServiceGroupSelId;
-QString ServiceGroupSelGuid;
-QString ServiceGroupNewId;
 
 TfrmServiceIDDetails::TfrmServiceIDDetails(QWidget* parent) : TCodeListDialog(parent), ui(new Ui::TfrmServiceIDDetails)
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include "CodeListDialog.h"
+#include "CodeLists.h" // the state this dialog shares with its list and the data module
 
 class QLineEdit;
 namespace Ui {
@@ -20,12 +21,3 @@ private:
 };
 
 extern TfrmServiceIDDetails* frmServiceIDDetails;
-
-// "CREATE" or "UPDATE", set by the list before it shows the dialog.
-extern QString ServiceGroupMode;
-// The group code picked in the list.
-extern QString ServiceGroupSelId;
-// The key LocateServiceGroupId found for ServiceGroupSelId.
-extern QString ServiceGroupSelGuid;
-// The typed group code, trimmed.
-extern QString ServiceGroupNewId;

@@ -7,10 +7,6 @@
 
 TfrmSetupCardTypes* frmSetupCardTypes = nullptr;
 
-QString CardTypeMode;
-QString CardTypeSelDesc;
-QString CardTypeSelId;
-QString CardTypeNewDesc;
 
 TfrmSetupCardTypes::TfrmSetupCardTypes(QWidget* parent) : TCodeListDialog(parent), ui(new Ui::TfrmSetupCardTypes)
 {

@@ -1,5 +1,6 @@
 #pragma once
 #include "CodeListDialog.h"
+#include "CodeLists.h" // the state this dialog shares with its list and the data module
 
 class QLineEdit;
 namespace Ui {
@@ -20,12 +21,3 @@ private:
 };
 
 extern TfrmSetupCardTypes* frmSetupCardTypes;
-
-// "CREATE" or "UPDATE", set by the list before it shows the dialog.
-extern QString CardTypeMode;
-// The description picked in the list.
-extern QString CardTypeSelDesc;
-// The key LocateCardTypeId found for CardTypeSelDesc.
-extern QString CardTypeSelId;
-// The typed description, trimmed.
-extern QString CardTypeNewDesc;

@@ -8,11 +8,6 @@
 
 TfrmSetupPaymentMethod* frmSetupPaymentMethod = nullptr;
 
-QString PayMethodMode;
-QString PayMethodSelDesc;
-QString PayMethodSelId;
-QString PayMethodNewDesc;
-QString PayMethodNewAccNo;
 
 TfrmSetupPaymentMethod::TfrmSetupPaymentMethod(QWidget* parent) : TCodeListDialog(parent), ui(new Ui::TfrmSetupPaymentMethod)
 {

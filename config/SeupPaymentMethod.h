@@ -1,5 +1,6 @@
 #pragma once
 #include "CodeListDialog.h"
+#include "CodeLists.h" // the state this dialog shares with its list and the data module
 
 class QLineEdit;
 namespace Ui {
@@ -30,13 +31,3 @@ private:
 };
 
 extern TfrmSetupPaymentMethod* frmSetupPaymentMethod;
-
-// "CREATE" or "UPDATE", set by the list before it shows the dialog.
-extern QString PayMethodMode;
-// The description picked in the list.
-extern QString PayMethodSelDesc;
-// The key LocatePayMethodId found for PayMethodSelDesc.
-extern QString PayMethodSelId;
-// The typed description and account number, trimmed.
-extern QString PayMethodNewDesc;
-extern QString PayMethodNewAccNo;

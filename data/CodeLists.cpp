@@ -7,18 +7,19 @@
 #include "ProcedurePattern.h"
 #include "QuendlesDataMod.h"
 
-#include "SeUpResSource.h"
-#include "SeupPaymentMethod.h"
-#include "SetUpGuestNation.h"
-#include "SetUpGuestTitle.h"
-#include "SetUpGuestType.h"
-#include "SetUpResSeasons.h"
-#include "SetUpResType.h"
-#include "SetUpRoomType.h"
-#include "SetUpServiceIDDetails.h"
-#include "SetupCardTypes.h"
+#include "FormLookup.h"
 
-#include <QLineEdit>
+QString ResSourceMode, ResSourceSelDesc, ResSourceSelId, ResSourceNewDesc;
+QString ResTypeMode, ResTypeSelDesc, ResTypeSelId, ResTypeNewDesc;
+QString ResSeasonMode, ResSeasonSelDesc, ResSeasonSelId, ResSeasonNewDesc;
+QString RoomTypeMode, RoomTypeSelDesc, RoomTypeSelId, RoomTypeNewDesc;
+QString GuestTypeMode, GuestTypeSelId, GuestTypeNewDesc;
+QString GuestTitleMode, GuestTitleSelId, GuestTitleNewDesc;
+QString GuestNationMode, GuestNationSelId, GuestNationNewDesc;
+QString PayMethodMode, PayMethodSelDesc, PayMethodSelId, PayMethodNewDesc;
+QString PayMethodNewAccNo;
+QString CardTypeMode, CardTypeSelDesc, CardTypeSelId, CardTypeNewDesc;
+QString ServiceGroupMode, ServiceGroupSelId, ServiceGroupSelGuid, ServiceGroupNewId;
 
 namespace {
 
@@ -28,10 +29,9 @@ TQnDataMod& dm()
 }
 
 // The text of a set-up dialog's edit, trimmed: a later exact locate must find what is stored.
-template <class TForm>
-QString dialogText(TForm* form, QLineEdit* TForm::*edit)
+QString dialogText(const QString& form, const QString& edit)
 {
-    return (form && form->*edit) ? (form->*edit)->text().trimmed() : QString();
+    return FormEditText(form, edit).trimmed();
 }
 
 } // namespace
@@ -92,7 +92,7 @@ void UpdateResSource()
              QStringLiteral("UPDATE qn_ResSource SET ResSourceDate = :PResSourceDate, ResSourceDesc = :PResSourceDesc "
                             "WHERE ResSourceID = :PResSourceID"),
              {{"PResSourceDate", Now()},
-              {"PResSourceDesc", dialogText(frmSetupResSource, &TfrmSetupResSource::edtResSource)},
+              {"PResSourceDesc", dialogText("frmSetupResSource", "edtResSource")},
               {"PResSourceID", ResSourceSelId}},
              UpdateTexts(QStringLiteral("Failure - retry Resource update action"), QStringLiteral("Update Problem. Details: "),
                          QStringLiteral(" record updated")));
@@ -151,7 +151,7 @@ void UpdateResType()
              QStringLiteral("UPDATE qn_ResType SET ResTypeDate = :PResTypeDate, ResTypeDesc = :PResTypeDesc "
                             "WHERE ResTypeID = :PResTypeID"),
              {{"PResTypeDate", Now()},
-              {"PResTypeDesc", dialogText(frmSetupResType, &TfrmSetupResType::edtResType)},
+              {"PResTypeDesc", dialogText("frmSetupResType", "edtResType")},
               {"PResTypeID", ResTypeSelId}},
              UpdateTexts(QStringLiteral("Failure - retry ResType update action")));
 }
@@ -217,7 +217,7 @@ void UpdateResSeason()
              QStringLiteral("UPDATE QN_RESSEASON SET ResSeasonDate = :PResSeasonDate, ResSeasonDesc = :PResSeasonDesc "
                             "WHERE ResSeasonID = :PResSeasonID"),
              {{"PResSeasonDate", Now()},
-              {"PResSeasonDesc", dialogText(frmSetupResSeasons, &TfrmSetupResSeasons::edtResSeason)},
+              {"PResSeasonDesc", dialogText("frmSetupResSeasons", "edtResSeason")},
               {"PResSeasonID", ResSeasonSelId}},
              UpdateTexts(QStringLiteral("Failure - retry ResSeason update action")));
 }
@@ -287,7 +287,7 @@ void UpdateRoomType()
              QStringLiteral("UPDATE QN_ROOMTYPE SET RoomTypeDate = :PRoomTypeDate, RoomTypeDesc = :PRoomTypeDesc "
                             "WHERE RoomTypeID = :PRoomTypeID"),
              {{"PRoomTypeDate", Now()},
-              {"PRoomTypeDesc", dialogText(frmSetUpRoomType, &TfrmSetUpRoomType::edtRoomType)},
+              {"PRoomTypeDesc", dialogText("frmSetUpRoomType", "edtRoomType")},
               {"PRoomTypeID", RoomTypeSelId}},
              UpdateTexts(QStringLiteral("Failure - retry RoomType update action")));
 }
@@ -346,7 +346,7 @@ void UpdateGuestType()
              QStringLiteral("UPDATE qn_GuestType SET GuestTypeDate = :PGuestTypeDate, GuestTypeDesc = :PGuestTypeDesc "
                             "WHERE GuestTypeID = :PGuestTypeID"),
              {{"PGuestTypeDate", Now()},
-              {"PGuestTypeDesc", dialogText(frmSetupGuestType, &TfrmSetupGuestType::edtGuestType)},
+              {"PGuestTypeDesc", dialogText("frmSetupGuestType", "edtGuestType")},
               {"PGuestTypeID", GuestTypeSelId}},
              UpdateTexts(QStringLiteral("Failure - retry Guest Type update action")));
 }
@@ -415,7 +415,7 @@ void UpdateGuestTitle()
              QStringLiteral("UPDATE qn_GuestTitle SET GuestTitleDate = :PGuestTitleDate, GuestTitleDesc = :PGuestTitleDesc "
                             "WHERE GuestTitleID = :PGuestTitleID"),
              {{"PGuestTitleDate", Now()},
-              {"PGuestTitleDesc", dialogText(frmSetupGuestTitle, &TfrmSetupGuestTitle::edtGuestTitle)},
+              {"PGuestTitleDesc", dialogText("frmSetupGuestTitle", "edtGuestTitle")},
               {"PGuestTitleID", GuestTitleSelId}},
              UpdateTexts(QStringLiteral("Failure - retry Guest title update action")));
 }
@@ -485,7 +485,7 @@ void UpdateGuestNation()
              QStringLiteral("UPDATE qn_GuestNation SET GuestNatDate = :PGuestNatDate, GuestNatDesc = :PGuestNatDesc "
                             "WHERE GuestNatID = :PGuestNatID"),
              {{"PGuestNatDate", Now()},
-              {"PGuestNatDesc", dialogText(frmSetupGuestNation, &TfrmSetupGuestNation::edtGuestNation)},
+              {"PGuestNatDesc", dialogText("frmSetupGuestNation", "edtGuestNation")},
               {"PGuestNatID", GuestNationSelId}},
              UpdateTexts(QStringLiteral("Failure - retry Guest Nation update action")));
 }
@@ -590,7 +590,7 @@ void UpdatePayMethod()
              QStringLiteral("UPDATE qn_PAYMETHOD SET PayMethodDate = :PPayMethodDate, PayMethodDesc = :PPayMethodDesc, "
                             "PayMethodAccNo = :PPayMethodAccNo WHERE PayMethodID = :PPayMethodID"),
              {{"PPayMethodDate", Now()},
-              {"PPayMethodDesc", dialogText(frmSetupPaymentMethod, &TfrmSetupPaymentMethod::edtPayM)},
+              {"PPayMethodDesc", dialogText("frmSetupPaymentMethod", "edtPayM")},
               {"PPayMethodAccNo", PayMethodNewAccNo.trimmed()},
               {"PPayMethodID", PayMethodSelId}},
              payMethodUpdateTexts());
@@ -677,7 +677,7 @@ void UpdateCardType()
              QStringLiteral("UPDATE qn_CreditCard SET CardTypeDate = :PCardTypeDate, CardTypeDesc = :PCardTypeDesc "
                             "WHERE CardTypeID = :PCardTypeID"),
              {{"PCardTypeDate", Now()},
-              {"PCardTypeDesc", dialogText(frmSetupCardTypes, &TfrmSetupCardTypes::edtCCType)},
+              {"PCardTypeDesc", dialogText("frmSetupCardTypes", "edtCCType")},
               {"PCardTypeID", CardTypeSelId}},
              UpdateTexts(QStringLiteral("Failure - retry Credit Card update action")));
 }
@@ -754,7 +754,7 @@ void UpdateServiceGroup()
              QStringLiteral("UPDATE QN_SERVICEGROUP SET ServiceIDDateTime = :PServiceIDDateTime, ServiceID = :PServiceID "
                             "WHERE ServiceGUID = :PServiceGUID"),
              {{"PServiceIDDateTime", Now()},
-              {"PServiceID", dialogText(frmServiceIDDetails, &TfrmServiceIDDetails::edtServiceIDG)},
+              {"PServiceID", dialogText("frmServiceIDDetails", "edtServiceIDG")},
               {"PServiceGUID", ServiceGroupSelGuid}},
              UpdateTexts(QStringLiteral("Failure - retry Service ID update action")));
 }

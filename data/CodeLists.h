@@ -1,11 +1,18 @@
 #pragma once
+#include <QString>
 
-// The code-list procedures of the data module. Each takes its inputs from the shared globals, the
-// globals of its set-up dialog's unit and, for an update, the dialog's edit; it reports in the
-// status line and its own error dialog. Updates, deletes and in-use checks locate the key from the
-// selected description first; a description that is not in the list refuses the write.
+// The code-list procedures of the data module. Each takes its inputs from the shared globals below
+// and, for an update, from the dialog's edit, read by the form's and control's names (FormLookup.h);
+// it reports in the status line and its own error dialog. Updates, deletes and in-use checks locate
+// the key from the selected description first; a description that is not in the list refuses the write.
+//
+// State shared by each list, its dialog and these procedures, per table: the mode ("CREATE" or
+// "UPDATE", set by the list before it shows the dialog), the description picked in the list
+// (...SelDesc; for guest types, titles and nationalities the Selected...Desc of GlobalText.h), the
+// key the locate procedure found for it (...SelId) and the typed description, trimmed (...NewDesc).
 
 // Reservation sources (qn_ResSource)
+extern QString ResSourceMode, ResSourceSelDesc, ResSourceSelId, ResSourceNewDesc;
 void InsertResSource();
 void CheckResSourceExists();
 void LocateResSourceId();
@@ -15,6 +22,7 @@ void CheckResSourceInUse();
 void DeleteResSource();
 
 // Reservation types (qn_ResType)
+extern QString ResTypeMode, ResTypeSelDesc, ResTypeSelId, ResTypeNewDesc;
 void InsertResType();
 void UpdateResType();
 void FetchResType();
@@ -24,6 +32,7 @@ void DeleteResType();
 void LocateResTypeId();
 
 // Seasons (QN_RESSEASON)
+extern QString ResSeasonMode, ResSeasonSelDesc, ResSeasonSelId, ResSeasonNewDesc;
 void InsertResSeason();
 void UpdateResSeason();
 void FetchResSeason();
@@ -33,6 +42,7 @@ void DeleteResSeason();
 void LocateResSeasonId();
 
 // Room types (QN_ROOMTYPE)
+extern QString RoomTypeMode, RoomTypeSelDesc, RoomTypeSelId, RoomTypeNewDesc;
 void InsertRoomType();
 void UpdateRoomType();
 void CheckRoomTypeExists();
@@ -41,6 +51,7 @@ void DeleteRoomType();
 void LocateRoomTypeId();
 
 // Guest types (qn_GuestType)
+extern QString GuestTypeMode, GuestTypeSelId, GuestTypeNewDesc;
 void InsertGuestType();
 void UpdateGuestType();
 void FetchGuestType();
@@ -50,6 +61,7 @@ void DeleteGuestType();
 void LocateGuestTypeId();
 
 // Guest titles (qn_GuestTitle)
+extern QString GuestTitleMode, GuestTitleSelId, GuestTitleNewDesc;
 void InsertGuestTitle();
 void UpdateGuestTitle();
 void FetchGuestTitle();
@@ -59,6 +71,7 @@ void DeleteGuestTitle();
 void LocateGuestTitleId();
 
 // Nationalities (qn_GuestNation)
+extern QString GuestNationMode, GuestNationSelId, GuestNationNewDesc;
 void InsertGuestNation();
 void UpdateGuestNation();
 void FetchGuestNation();
@@ -68,6 +81,8 @@ void DeleteGuestNation();
 void LocateGuestNationId();
 
 // Payment methods (qn_PAYMETHOD)
+extern QString PayMethodMode, PayMethodSelDesc, PayMethodSelId, PayMethodNewDesc;
+extern QString PayMethodNewAccNo; // the typed account number
 void InsertPayMethod();
 void UpdatePayMethod();
 void UpdatePayMethodAccNo();
@@ -78,6 +93,7 @@ void DeletePayMethod();
 void LocatePayMethodId();
 
 // Card types (qn_CreditCard)
+extern QString CardTypeMode, CardTypeSelDesc, CardTypeSelId, CardTypeNewDesc;
 void InsertCardType();
 void UpdateCardType();
 void FetchCardTypeDesc();
@@ -87,6 +103,9 @@ void DeleteCardType();
 void LocateCardTypeId();
 
 // Service groups (QN_SERVICEGROUP)
+// The group code stands for the description: ServiceGroupSelId is the code picked, ServiceGroupSelGuid
+// its key, ServiceGroupNewId the typed code.
+extern QString ServiceGroupMode, ServiceGroupSelId, ServiceGroupSelGuid, ServiceGroupNewId;
 void InsertServiceGroup();
 void UpdateServiceGroup();
 void CheckServiceGroupExists();

@@ -36,8 +36,8 @@ QString FormComboText(const QString& formName, const QString& controlName);
 int FormComboIndex(const QString& formName, const QString& controlName);
 bool FormChecked(const QString& formName, const QString& controlName); // check box or radio button
 void SetFormChecked(const QString& formName, const QString& controlName, bool checked);
-// A money or value edit: the regional number typed (empty means 0); throws EFormLookup? no: an
-// unreadable number is the user's error, reported by ok.
+// A money or value edit: the regional number typed (empty means 0). An unreadable number is the
+// user's error, not the program's: it reads as 0 with *ok false.
 double FormEditValue(const QString& formName, const QString& controlName, bool* ok = nullptr);
 QDate FormDate(const QString& formName, const QString& controlName); // date edit or date-time edit
 // A cell of a data or string grid, in the grid's own numbering (column 0 fixed, row 1 the first data row).
