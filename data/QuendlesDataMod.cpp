@@ -16,6 +16,7 @@ TQnDataMod::TQnDataMod(QObject* parent) : QObject(parent), ADOConnection(QString
     ADOConnection.LoginPrompt = false;
     ADOConnection.ConnectionTimeout = 0;
     SetCodeListCommands();
+    SetReferenceDataCommands();
     ADOSecUserTable.SetTableName(QStringLiteral("QN_SECURITY_USER"));
     ADOSecUserAccessTable.SetTableName(QStringLiteral("QN_SECURITY_USERACCESS"));
     ADOSecGroupTable.SetTableName(QStringLiteral("QN_SECURITY_GROUPS"));

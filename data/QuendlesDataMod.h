@@ -12,6 +12,7 @@
 
 // The code-list procedures belong to this unit.
 #include "CodeLists.h"
+#include "ReferenceData.h"
 
 // The data module: the program's one connection and the datasets every form works through.
 class TQnDataMod : public QObject {
@@ -72,6 +73,32 @@ public:
     // Sets the stored commands of the code-list datasets (CodeLists.cpp).
     void SetCodeListCommands();
     // --- end of code lists
+
+    // --- Agents, shift users, emergency contacts, organisation, parameters, letters and the
+    // update log (ReferenceData.cpp).
+    TADOQuery TravAgQuery{&ADOConnection};
+    TADODataSet ADOTravAgDataSet{&ADOConnection};
+    TDataSource TravAgDataSource{&ADOTravAgDataSet};
+    TADODataSet ADOUserDataSet{&ADOConnection};
+    TDataSource ADOUserDataSource{&ADOUserDataSet};
+    TADOQuery EmDeskQuery{&ADOConnection};
+    TADODataSet ADOEmDeskDataSet{&ADOConnection};
+    TDataSource EmDeskDataSource{&ADOEmDeskDataSet};
+    TADOQuery CompQuery{&ADOConnection};
+    TADODataSet ADOCompDataSet{&ADOConnection};
+    TADODataSet ADOParamDataSet{&ADOConnection};
+    TADOQuery LettersQuery{&ADOConnection};
+    TADODataSet ADOConfLetterDataSet{&ADOConnection};
+    TDataSource ADOConfLetterDataSource{&ADOConfLetterDataSet};
+    TADODataSet ADOGuestLetterDataSet{&ADOConnection};
+    TDataSource ADOGuestLetterDataSource{&ADOGuestLetterDataSet};
+    TADODataSet ADOEmailTextDataSet{&ADOConnection};
+    TDataSource ADOEmailtextDatasource{&ADOEmailTextDataSet};
+    TADODataSet ADODBUpdatesDataSet{&ADOConnection};
+    TDataSource ADODBUpdatesDataSource{&ADODBUpdatesDataSet};
+    // Sets the stored commands of these datasets.
+    void SetReferenceDataCommands();
+    // --- end of agents ... update log
 
     // --- Security: the six tables and the manager bound to them.
     TADOTable ADOSecUserTable{&ADOConnection};

@@ -1,0 +1,98 @@
+#pragma once
+// A version 1.4 test database with the data module over it, and small helpers to read and write
+// rows behind the procedures' backs.
+#include "GlobalText.h"
+#include "QuendlesDataMod.h"
+#include "ReferenceData.h"
+#include "TestDb.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+class TRefDataFixture {
+public:
+    std::unique_ptr<TTestDatabase> db;
+    std::unique_ptr<TQnDataMod> mod;
+    std::unique_ptr<QTemporaryDir> galleryDir;
+
+    TADOConnection& conn() { return mod->ADOConnection; }
+
+    void setUp()
+    {
+        db = std::make_unique<TTestDatabase>(TTestDatabase::Version14);
+        mod = std::make_unique<TQnDataMod>();
+        QnDataMod = mod.get();
+        db->Connect(conn());
+        // The gallery file of each test lives in a folder of its own.
+        galleryDir = std::make_unique<QTemporaryDir>();
+        QDir(galleryDir->path()).mkpath("program");
+        QDir(galleryDir->path()).mkpath("user");
+        SetGalleryIniFolders(galleryDir->filePath("program"), galleryDir->filePath("user"));
+    }
+
+    void tearDown()
+    {
+        SetGalleryIniFolders({}, {});
+        QnDataMod = nullptr;
+        mod.reset();
+        db.reset();
+        galleryDir.reset();
+    }
+
+    // Runs one statement with its named values bound.
+    void exec(const QString& sql, const QVariantMap& values = {})
+    {
+        TADOQuery q(&conn());
+        prepare(q, sql, values);
+        q.ExecSQL();
+    }
+
+    // The first row of a select as name -> value (names in lower case), empty without a row.
+    QVariantMap row(const QString& sql, const QVariantMap& values = {})
+    {
+        TADOQuery q(&conn());
+        prepare(q, sql, values);
+        q.Open();
+        QVariantMap out;
+        if (q.RecordCount() > 0)
+            for (const QString& f : q.FieldNames())
+                out[f.toLower()] = q.FieldByName(f).Value;
+        return out;
+    }
+
+    int count(const QString& table)
+    {
+        return row("SELECT COUNT(*) AS n FROM " + table).value("n").toInt();
+    }
+
+private:
+    static void prepare(TADOQuery& q, const QString& sql, const QVariantMap& values)
+    {
+        q.SetSQL(sql);
+        for (auto it = values.begin(); it != values.end(); ++it)
+            q.Parameters.ParamByName(it.key()).Value = it.value();
+    }
+};
+
+// A window with the object names a procedure reads: line edits and check boxes.
+inline std::unique_ptr<QWidget> StandInForm(const QString& name, const QStringList& edits, const QStringList& checks = {})
+{
+    auto form = std::make_unique<QWidget>();
+    form->setObjectName(name);
+    for (const QString& e : edits)
+        (new QLineEdit(form.get()))->setObjectName(e);
+    for (const QString& c : checks)
+        (new QCheckBox(form.get()))->setObjectName(c);
+    return form;
+}
+
+inline void SetEdit(QWidget* form, const QString& name, const QString& text)
+{
+    auto* e = form->findChild<QLineEdit*>(name);
+    if (!e)
+        qFatal("no edit %s", qPrintable(name));
+    e->setText(text);
+}
