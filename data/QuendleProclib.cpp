@@ -7,6 +7,7 @@
 #include "Money.h"
 #include "QuendlesDataMod.h"
 #include "RecordReaders.h"
+#include "ReferenceData.h"
 #include "Regional.h"
 #include "StatusLine.h"
 
@@ -158,6 +159,40 @@ void ReadRegionalSettings()
 {
     RegShortDate = RegionalShortDateFormat();
     RegCurrency = RegionalCurrencySymbol();
+}
+
+void ReadShiftUserName()
+{
+    ShiftUserFound = false;
+    SetupShiftUserId = EnteredShiftUserId;
+    FetchShiftUser();
+    TCustomADODataSet& q = QnDataMod->QNQuery;
+    TCloseOnExit closer{q};
+    q.Open();
+    if (q.RecordCount() > 0) {
+        AuditShiftUserName = text(q, "ShiftUserName");
+        ShiftUserFound = true;
+    }
+}
+
+void ReadTravAgent()
+{
+    CurTaVatNo.clear();
+    SelectedTaGuid = CurTaGuid;
+    FetchTravAgentByGuid();
+    TCustomADODataSet& q = QnDataMod->TravAgQuery;
+    TCloseOnExit closer{q};
+    q.Open();
+    if (q.RecordCount() <= 0)
+        return;
+    CurTaVatNo = text(q, "TaVatNo");
+    CurTaName = text(q, "TaName");
+    CurTaAdd1 = text(q, "TaAdd1");
+    CurTaAdd2 = text(q, "TaAdd2");
+    CurTaCity = text(q, "TaCity");
+    CurTaCounty = text(q, "TaCounty");
+    CurTaCountry = text(q, "TaCOuntry");
+    CurTaPostCode = text(q, "TaPostCode");
 }
 
 void SplitTaxAmount(const QString& taxInd, double amount, double rate)

@@ -172,6 +172,10 @@ void ReadBookingProviderParams();
 // TaxInclusive from the parameter row; without the row, says so and leaves it empty.
 void ReadTaxInclusiveFlag();
 void ReadRegionalSettings();
+// AuditShiftUserName of EnteredShiftUserId; ShiftUserFound tells whether the user exists.
+void ReadShiftUserName();
+// The agent CurTaGuid into the CurTa... buffers.
+void ReadTravAgent();
 
 // The general split: TaxNetAmount receives the tax, TaxTaxAmount the amount without tax and, for
 // tax-exclusive amounts, TaxSplitNet the amount with tax.

@@ -206,6 +206,37 @@ private slots:
         QVERIFY(!mod->ParamQuery.Active());
     }
 
+    void shiftUserAndAgentReaders()
+    {
+        QN_REQUIRE_BACKEND();
+        openDatabase();
+        mod->ADOConnection.Execute("INSERT INTO QN_SHIFTUSER (ShiftUserId, ShiftUserName) VALUES ('AB1', ' Thandi Nkosi ')");
+        mod->ADOConnection.Execute(
+            "INSERT INTO QN_TRAVAG (TaGUID, TaId, TaName, TaAdd1, TaCity, TaCountry, TaPostCode, TaVatNo) "
+            "VALUES ('{G1}', 'SUN', ' Sun Tours ', '1 Main Rd', 'Durban', 'South Africa', '4001', 'VAT-9 ')");
+
+        EnteredShiftUserId = "ab1 ";
+        AuditShiftUserName.clear();
+        ReadShiftUserName();
+        QVERIFY(ShiftUserFound);
+        QCOMPARE(AuditShiftUserName, QString("Thandi Nkosi"));
+        EnteredShiftUserId = "ZZ9";
+        ReadShiftUserName();
+        QVERIFY(!ShiftUserFound);
+        QVERIFY(!mod->QNQuery.Active());
+
+        CurTaGuid = "{G1}";
+        ReadTravAgent();
+        QCOMPARE(CurTaName, QString("Sun Tours"));
+        QCOMPARE(CurTaVatNo, QString("VAT-9"));
+        QCOMPARE(CurTaCountry, QString("South Africa"));
+        QCOMPARE(CurTaPostCode, QString("4001"));
+        CurTaGuid = "{missing}";
+        ReadTravAgent();
+        QCOMPARE(CurTaVatNo, QString()); // cleared before the fetch
+        QVERIFY(!mod->TravAgQuery.Active());
+    }
+
     void regionalSettingsFollowTheLocale()
     {
         QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
