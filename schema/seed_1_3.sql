@@ -39,3 +39,15 @@ INSERT INTO QN_COMPANY (
 -- Membership of this group makes a login user an administrator.
 INSERT INTO QN_SECURITY_GROUPS (GroupName, Description)
 VALUES ('Administrators', 'Full access to every function, security included');
+
+-- The default policy of a new database: the Configure menu (with the navigator entries and toolbar
+-- buttons that follow its items), Set Security and the security settings are closed to users
+-- outside "Administrators", who hold every permission; nobody is granted these two. Front-desk
+-- forms carry no rule and are open to every logged-in user.
+INSERT INTO QN_SECURITY_PERMISSIONS (FormName, Permission, Action, Items)
+VALUES ('frmMainForm', 'Configure Tolvane', 'Disable',
+        'mnuAdvSetupReservations, mnuAdvSetupRooms, mnuAdvSetupGuestProperties, mnuAdvSetupPayments, mnuAdvSetupCurrency, mnuAdvSetupOrg, mnuAdvSetupTaxRates, mnuAdvSetupServices, mnuAdvSetupAgencies, mnuAdvNumberSequences, mnuAdvParms, mnuAdvLetters, mnuAdvSetupUsers');
+INSERT INTO QN_SECURITY_PERMISSIONS (FormName, Permission, Action, Items)
+VALUES ('frmMainForm', 'Security Manager', 'Disable', 'mnuAdvSetSecurity');
+INSERT INTO QN_SECURITY_PERMISSIONS (FormName, Permission, Action, Items)
+VALUES ('frmTLSecurityManager', 'Security Manager', 'Disable', 'btnUserMan, trvSecMainApp, trvSecConfig');

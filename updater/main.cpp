@@ -1,5 +1,4 @@
 #include "Application.h"
-#include "ConnectDatabase.h"
 #include "TolvaneUpdater14.h"
 #include "UpDatMod14.h"
 
@@ -8,10 +7,7 @@ int main(int argc, char** argv)
     TQnApplication app(argc, argv);
     app.setApplicationName(QStringLiteral("Tolvane Updater"));
 
-    frmTolvaneUpd = new TfrmTolvaneUpd;
-    UpDatMod = new TUpDatMod(&app);
-    RunGuarded([] { UpDatMod->DataModuleCreate(); });
-    frmTolvaneUpd->ShowStatus(ConnectionStatusText);
+    CreateUpdaterForms();
     frmTolvaneUpd->show();
     const int rc = app.exec();
     delete frmTolvaneUpd;

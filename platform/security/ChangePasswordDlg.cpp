@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "MessageService.h"
+#include "PasswordHash.h"
 #include "SecurityManager.h"
 
 #include <QDialog>
@@ -24,6 +25,10 @@ bool TChangePasswordDlg::attempt(const QString& current, const QString& newPassw
     }
     if (newPassword.isEmpty()) {
         MessageDlg(QStringLiteral("Please enter a new password."), mtError, mbOK);
+        return false;
+    }
+    if (newPassword.size() < kMinimumPasswordLength) {
+        MessageDlg(QStringLiteral("The new password must have at least %1 characters.").arg(kMinimumPasswordLength), mtError, mbOK);
         return false;
     }
     try {

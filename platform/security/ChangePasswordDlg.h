@@ -19,7 +19,7 @@ public:
     }
 };
 
-// Changes the logged-in user's password. A refused change (confirmation differs, empty new password,
+// Changes the logged-in user's password. A refused change (confirmation differs, new password empty or shorter than 8,
 // wrong current password) says why and keeps the dialog open.
 class TChangePasswordDlg : public QObject {
     Q_OBJECT

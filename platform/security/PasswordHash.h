@@ -5,6 +5,9 @@
 // Passwords are kept only as libsodium Argon2id strings (salt and parameters inside).
 QString HashPassword(const QString& password);            // throws std::runtime_error when out of memory
 bool VerifyPassword(const QString& hash, const QString& password);
+// The shortest password the program accepts, when provisioned and when a user changes it.
+inline constexpr int kMinimumPasswordLength = 8;
+
 // A random password of the given length from letters and digits that are hard to mistake.
 QString GeneratePassword(int length = 14);
 

@@ -247,7 +247,7 @@ bool TSecurityManager::HasPermission(const QString& permission)
 
 bool TSecurityManager::ChangePassword(const QString& oldPassword, const QString& newPassword)
 {
-    if (current_.isEmpty() || newPassword.isEmpty())
+    if (current_.isEmpty() || newPassword.size() < kMinimumPasswordLength)
         return false;
     TADOConnection& conn = open();
     TADOQuery q(&conn);
@@ -262,6 +262,13 @@ bool TSecurityManager::ChangePassword(const QString& oldPassword, const QString&
         return QString();
     });
     return true;
+}
+
+QString TSecurityManager::administratorRefusal()
+{
+    if (IsAdministrator())
+        return {};
+    return QStringLiteral("Only an administrator can change users, groups and permissions.");
 }
 
 // ---- Users
@@ -300,6 +307,8 @@ bool TSecurityManager::UserExists(const QString& loginName)
 
 QString TSecurityManager::AddUser(const QString& loginName, const QString& fullName, bool enabled, const QString& password)
 {
+    if (QString why = administratorRefusal(); !why.isEmpty())
+        return why;
     const QString name = loginName.trimmed();
     if (name.isEmpty())
         return QStringLiteral("Please enter a login name.");
@@ -345,6 +354,8 @@ QString TSecurityManager::lastAdministratorRefusal(const QString& loginName, con
 
 QString TSecurityManager::UpdateUser(const QString& loginName, const QString& fullName, bool enabled)
 {
+    if (QString why = administratorRefusal(); !why.isEmpty())
+        return why;
     if (QString why = tooLong(QStringLiteral("full name"), fullName.trimmed(), kNameWidth); !why.isEmpty())
         return why;
     TADOConnection& conn = open();
@@ -366,6 +377,8 @@ QString TSecurityManager::UpdateUser(const QString& loginName, const QString& fu
 
 QString TSecurityManager::SetPassword(const QString& loginName, const QString& password)
 {
+    if (QString why = administratorRefusal(); !why.isEmpty())
+        return why;
     if (password.isEmpty())
         return QStringLiteral("Please enter a password.");
     const QString hash = HashPassword(password);
@@ -382,6 +395,8 @@ QString TSecurityManager::SetPassword(const QString& loginName, const QString& p
 
 QString TSecurityManager::CanDeleteUser(const QString& loginName)
 {
+    if (QString why = administratorRefusal(); !why.isEmpty())
+        return why;
     if (!UserExists(loginName))
         return QStringLiteral("The user %1 does not exist.").arg(loginName);
     if (loginName == current_)
@@ -391,6 +406,8 @@ QString TSecurityManager::CanDeleteUser(const QString& loginName)
 
 QString TSecurityManager::DeleteUser(const QString& loginName)
 {
+    if (QString why = administratorRefusal(); !why.isEmpty())
+        return why;
     TADOConnection& conn = open();
     TADOQuery q(&conn);
     return inTransaction(conn, [&] {
@@ -422,6 +439,8 @@ QList<TSecurityGroup> TSecurityManager::Groups()
 
 QString TSecurityManager::AddGroup(const QString& groupName, const QString& description)
 {
+    if (QString why = administratorRefusal(); !why.isEmpty())
+        return why;
     const QString name = groupName.trimmed();
     if (name.isEmpty())
         return QStringLiteral("Please enter a group name.");
@@ -443,6 +462,8 @@ QString TSecurityManager::AddGroup(const QString& groupName, const QString& desc
 
 QString TSecurityManager::UpdateGroup(const QString& groupName, const QString& description)
 {
+    if (QString why = administratorRefusal(); !why.isEmpty())
+        return why;
     if (QString why = tooLong(QStringLiteral("description"), description.trimmed(), kTextWidth); !why.isEmpty())
         return why;
     TADOConnection& conn = open();
@@ -456,6 +477,8 @@ QString TSecurityManager::UpdateGroup(const QString& groupName, const QString& d
 
 QString TSecurityManager::DeleteGroup(const QString& groupName)
 {
+    if (QString why = administratorRefusal(); !why.isEmpty())
+        return why;
     if (groupName == kAdmins)
         return QStringLiteral("The group %1 cannot be deleted: its members are the administrators.").arg(kAdmins);
     TADOConnection& conn = open();
@@ -492,6 +515,8 @@ QStringList TSecurityManager::GroupsOf(const QString& loginName)
 
 QString TSecurityManager::AddMember(const QString& groupName, const QString& loginName)
 {
+    if (QString why = administratorRefusal(); !why.isEmpty())
+        return why;
     TADOConnection& conn = open();
     TADOQuery q(&conn);
     return inTransaction(conn, [&] {
@@ -512,6 +537,8 @@ QString TSecurityManager::AddMember(const QString& groupName, const QString& log
 
 QString TSecurityManager::RemoveMember(const QString& groupName, const QString& loginName)
 {
+    if (QString why = administratorRefusal(); !why.isEmpty())
+        return why;
     TADOConnection& conn = open();
     TADOQuery q(&conn);
     return inTransaction(conn, [&] {
@@ -543,6 +570,8 @@ QStringList TSecurityManager::Permissions(TGrantee kind, const QString& name)
 
 QString TSecurityManager::Grant(TGrantee kind, const QString& name, const QString& permission)
 {
+    if (QString why = administratorRefusal(); !why.isEmpty())
+        return why;
     const QString perm = permission.trimmed();
     if (perm.isEmpty())
         return QStringLiteral("Please enter a permission name.");
@@ -571,6 +600,8 @@ QString TSecurityManager::Grant(TGrantee kind, const QString& name, const QStrin
 
 QString TSecurityManager::Revoke(TGrantee kind, const QString& name, const QString& permission)
 {
+    if (QString why = administratorRefusal(); !why.isEmpty())
+        return why;
     TADOConnection& conn = open();
     TADOQuery q(&conn);
     const QString table = QString::fromLatin1(accessTable(kind));
@@ -610,11 +641,13 @@ QList<TPolicyRule> TSecurityManager::FormRules(const QString& formName)
     return rules;
 }
 
-void TSecurityManager::SaveFormRules(const QString& formName, const QList<TPolicyRule>& rules)
+QString TSecurityManager::SaveFormRules(const QString& formName, const QList<TPolicyRule>& rules)
 {
+    if (QString why = administratorRefusal(); !why.isEmpty())
+        return why;
     TADOConnection& conn = open();
     TADOQuery q(&conn);
-    inTransaction(conn, [&] {
+    return inTransaction(conn, [&] {
         exec(q, QStringLiteral("DELETE FROM QN_SECURITY_PERMISSIONS WHERE UPPER(TRIM(FormName)) = UPPER(TRIM(:PFormName))"),
              {{"PFormName", formName}});
         for (const TPolicyRule& r : rules)

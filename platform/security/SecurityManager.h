@@ -49,7 +49,8 @@ enum class TGrantee { User, Group };
 // Every method that reads or writes opens the connection when needed and throws EDatabaseError when
 // the database cannot be used; writes run in one transaction each and roll back on any error.
 // Login names are compared exactly (letter case and blanks count); permission names ignore case.
-// Administration methods return an empty string when done, otherwise why they refused.
+// Administration methods return an empty string when done, otherwise why they refused; every one of
+// them refuses a caller who is not an administrator (the dialogs are not the only way in).
 class TSecurityManager : public QObject {
     Q_OBJECT
 public:
@@ -78,7 +79,7 @@ public:
     // nobody is logged in.
     bool HasPermission(const QString& permission);
     // The current user's password; false when nobody is logged in, oldPassword is wrong or
-    // newPassword is empty.
+    // newPassword is shorter than kMinimumPasswordLength.
     bool ChangePassword(const QString& oldPassword, const QString& newPassword);
 
     // ---- Users
@@ -110,7 +111,7 @@ public:
     // ---- Permission definitions of forms (form names ignore case)
     QList<TPolicyRule> FormRules(const QString& formName);
     // Replaces every definition of the form.
-    void SaveFormRules(const QString& formName, const QList<TPolicyRule>& rules);
+    QString SaveFormRules(const QString& formName, const QList<TPolicyRule>& rules);
 
 signals:
     void SuccessfulLogin();
@@ -119,6 +120,7 @@ signals:
 
 private:
     TADOConnection& open();
+    QString administratorRefusal();
     QString lastAdministratorRefusal(const QString& loginName, const QString& what);
 
     QString current_;

@@ -110,8 +110,18 @@ public:
             qFatal("fixture login failed for %s", qPrintable(login));
     }
 
+    // A second session on the same database, logged in as the administrator: for changes made
+    // while another user is logged in to Manager.
+    TSecurityManager& Admin()
+    {
+        if (AdminSession.CurrentUser().isEmpty() && AdminSession.Login("admin", Passwords.value("admin")) != TLoginResult::Success)
+            qFatal("fixture administrator login failed");
+        return AdminSession;
+    }
+
     QHash<QString, QString> Passwords; // of every user added
     TTestDatabase Db;
     TADOConnection Conn;
     TSecurityManager Manager{&Conn};
+    TSecurityManager AdminSession{&Conn};
 };

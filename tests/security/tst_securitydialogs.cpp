@@ -206,6 +206,8 @@ private slots:
         QTest::newRow("wrong current password") << QStringList{"anna-pass-7|new-Pass-9|new-Pass-9"} << false << QStringList{wrong};
         QTest::newRow("confirmation differs") << QStringList{"anna-Pass-7|new-Pass-9|new-pass-9"} << false << QStringList{differs};
         QTest::newRow("empty new password") << QStringList{"anna-Pass-7||"} << false << QStringList{"Please enter a new password."};
+        QTest::newRow("seven characters") << QStringList{"anna-Pass-7|new-Pa9|new-Pa9"} << false
+                                          << QStringList{"The new password must have at least 8 characters."};
         QTest::newRow("mistake, then right") << QStringList{"anna-Pass-7|new-Pass-9|new-Pass-0", "anna-Pass-7|new-Pass-9|new-Pass-9"}
                                              << true << QStringList{differs, done};
         QTest::newRow("cancel") << QStringList{} << false << QStringList{};
@@ -263,11 +265,11 @@ private slots:
         QTest::addColumn<QStringList>("texts");
         QTest::newRow("warning answered OK") << "admin" << false << "Anna" << int(mrOk) << true << QStringList{kUserDeletedWarning};
         QTest::newRow("warning answered No") << "admin" << false << "Anna" << int(mrNo) << false << QStringList{kUserDeletedWarning};
-        QTest::newRow("last administrator") << "Anna" << false << "admin" << int(mrOk) << false
-                                            << QStringList{"admin is the last administrator and cannot be deleted.\rMake another user an administrator first."};
+        QTest::newRow("desk user") << "Anna" << false << "Bert" << int(mrOk) << false
+                                   << QStringList{"Only an administrator can change users, groups and permissions."};
         QTest::newRow("user logged in") << "admin" << true << "admin" << int(mrOk) << false
                                         << QStringList{"admin is logged in and cannot be deleted."};
-        QTest::newRow("one administrator of two") << "Anna" << true << "admin" << int(mrOk) << true << QStringList{kUserDeletedWarning};
+        QTest::newRow("one administrator of two") << "boss" << true << "admin" << int(mrOk) << true << QStringList{kUserDeletedWarning};
     }
     void deleteUser()
     {

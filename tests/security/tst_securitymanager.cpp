@@ -161,23 +161,75 @@ private slots:
     void grantsTakeEffect()
     {
         TSecurityManager& m = fx->Manager;
+        TSecurityManager& a = fx->Admin();
         fx->LogIn("Anna");
         QVERIFY(!m.HasPermission("DeleteBills"));
-        QCOMPARE(m.Grant(TGrantee::Group, "Reception", " DeleteBills "), QString());
+        QCOMPARE(a.Grant(TGrantee::Group, "Reception", " DeleteBills "), QString());
         QVERIFY(m.HasPermission("DeleteBills"));
-        QCOMPARE(m.Grant(TGrantee::Group, "Reception", "deletebills"), QString()); // already there
+        QCOMPARE(a.Grant(TGrantee::Group, "Reception", "deletebills"), QString()); // already there
         QCOMPARE(m.Permissions(TGrantee::Group, "Reception"), QStringList({"DeleteBills", "EditReservations"}));
-        QCOMPARE(m.Revoke(TGrantee::Group, "Reception", "DELETEBILLS"), QString());
+        QCOMPARE(a.Revoke(TGrantee::Group, "Reception", "DELETEBILLS"), QString());
         QVERIFY(!m.HasPermission("DeleteBills"));
-        QCOMPARE(m.RemoveMember("Reception", "Anna"), QString());
+        QCOMPARE(a.RemoveMember("Reception", "Anna"), QString());
         QVERIFY(!m.HasPermission("EditReservations"));
         QVERIFY(m.HasPermission("SeeRates"));
-        QCOMPARE(m.Revoke(TGrantee::User, "Anna", "SeeRates"), QString());
+        QCOMPARE(a.Revoke(TGrantee::User, "Anna", "SeeRates"), QString());
         QVERIFY(!m.HasPermission("SeeRates"));
-        QCOMPARE(m.Grant(TGrantee::User, "Nobody", "SeeRates"), QString("The user Nobody does not exist."));
-        QCOMPARE(m.Grant(TGrantee::Group, "Night", "SeeRates"), QString("The group Night does not exist."));
-        QCOMPARE(m.AddMember("Administrators", "Anna"), QString());
+        QCOMPARE(a.Grant(TGrantee::User, "Nobody", "SeeRates"), QString("The user Nobody does not exist."));
+        QCOMPARE(a.Grant(TGrantee::Group, "Night", "SeeRates"), QString("The group Night does not exist."));
+        QCOMPARE(a.AddMember("Administrators", "Anna"), QString());
         QVERIFY(m.HasPermission("DeleteBills"));
+    }
+
+    // Every administration function refuses a caller who is not an administrator, and changes nothing.
+    void administrationNeedsAnAdministrator_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("operation");
+        QTest::newRow("desk user adds a user") << "Anna" << "add user";
+        QTest::newRow("desk user changes a user") << "Anna" << "update user";
+        QTest::newRow("desk user sets a password") << "Anna" << "set password";
+        QTest::newRow("desk user deletes a user") << "Anna" << "delete user";
+        QTest::newRow("desk user adds a group") << "Anna" << "add group";
+        QTest::newRow("desk user changes a group") << "Anna" << "update group";
+        QTest::newRow("desk user deletes a group") << "Anna" << "delete group";
+        QTest::newRow("desk user joins the administrators") << "Anna" << "add member";
+        QTest::newRow("desk user removes a member") << "Anna" << "remove member";
+        QTest::newRow("desk user grants") << "Anna" << "grant";
+        QTest::newRow("desk user revokes") << "Anna" << "revoke";
+        QTest::newRow("desk user saves a form policy") << "Anna" << "save rules";
+        QTest::newRow("nobody logged in adds a user") << "" << "add user";
+        QTest::newRow("nobody logged in joins the administrators") << "" << "add member";
+    }
+    void administrationNeedsAnAdministrator()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, operation);
+        fx->LogIn(user);
+        TSecurityManager& m = fx->Manager;
+        const QString everything = "SELECT (SELECT COUNT(*) FROM QN_SECURITY_USER) + (SELECT COUNT(*) FROM QN_SECURITY_GROUPS) * 10 "
+                                   "+ (SELECT COUNT(*) FROM QN_SECURITY_GROUPMEMBERS) * 100 + (SELECT COUNT(*) FROM QN_SECURITY_USERACCESS) * 1000 "
+                                   "+ (SELECT COUNT(*) FROM QN_SECURITY_GROUPACCESS) * 10000 + (SELECT COUNT(*) FROM QN_SECURITY_PERMISSIONS) * 100000";
+        const int before = fx->Count(everything);
+        const QString hashBefore = fx->Scalar("SELECT Pasword FROM QN_SECURITY_USER WHERE LoginName = 'Bert'").toString();
+        QString got;
+        if (operation == "add user") got = m.AddUser("Carla", "Carla", true, "carla-Pass-5");
+        else if (operation == "update user") got = m.UpdateUser("Bert", "Bert", true);
+        else if (operation == "set password") got = m.SetPassword("Bert", "bert-New-4");
+        else if (operation == "delete user") got = m.DeleteUser("Bert");
+        else if (operation == "add group") got = m.AddGroup("Night", "");
+        else if (operation == "update group") got = m.UpdateGroup("Reception", "Changed");
+        else if (operation == "delete group") got = m.DeleteGroup("Reception");
+        else if (operation == "add member") got = m.AddMember("Administrators", "Anna");
+        else if (operation == "remove member") got = m.RemoveMember("Reception", "Bert");
+        else if (operation == "grant") got = m.Grant(TGrantee::User, "Anna", "DeleteBills");
+        else if (operation == "revoke") got = m.Revoke(TGrantee::User, "Anna", "SeeRates");
+        else got = m.SaveFormRules("frmMainForm", {});
+        QCOMPARE(got, QString("Only an administrator can change users, groups and permissions."));
+        QCOMPARE(fx->Count(everything), before);
+        QCOMPARE(fx->Scalar("SELECT Pasword FROM QN_SECURITY_USER WHERE LoginName = 'Bert'").toString(), hashBefore);
+        QCOMPARE(fx->Scalar("SELECT Description FROM QN_SECURITY_GROUPS WHERE GroupName = 'Reception'").toString(), QString("Front desk"));
+        QVERIFY(!fx->Manager.IsAdministrator("Anna"));
     }
 
     void changePassword_data()
@@ -189,6 +241,8 @@ private slots:
         QTest::newRow("right current password") << "Anna" << "anna-Pass-7" << "new-Pass-9" << true;
         QTest::newRow("wrong current password") << "Anna" << "anna-pass-7" << "new-Pass-9" << false;
         QTest::newRow("empty new password") << "Anna" << "anna-Pass-7" << "" << false;
+        QTest::newRow("seven characters") << "Anna" << "anna-Pass-7" << "new-Pa9" << false;
+        QTest::newRow("eight characters") << "Anna" << "anna-Pass-7" << "new-Pa9x" << true;
         QTest::newRow("nobody logged in") << "" << "anna-Pass-7" << "new-Pass-9" << false;
     }
     void changePassword()
@@ -202,7 +256,7 @@ private slots:
         const QString stored = fx->Scalar("SELECT Pasword FROM QN_SECURITY_USER WHERE LoginName = 'Anna'").toString();
         QVERIFY(stored.startsWith("$argon2id$"));
         QVERIFY(!stored.contains(fresh.isEmpty() ? "anna-Pass-7" : fresh));
-        QCOMPARE(fx->Manager.Login("Anna", "new-Pass-9"), changed ? TLoginResult::Success : TLoginResult::Failed);
+        QCOMPARE(fx->Manager.Login("Anna", fresh), changed ? TLoginResult::Success : TLoginResult::Failed);
         QCOMPARE(fx->Manager.Login("Anna", "anna-Pass-7"), changed ? TLoginResult::Failed : TLoginResult::Success);
     }
 
@@ -223,6 +277,7 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QString, password);
         QFETCH(QString, refusal);
+        fx->LogIn("admin");
         const int users = fx->Count("SELECT COUNT(*) FROM QN_SECURITY_USER");
         QCOMPARE(fx->Manager.AddUser(name, "Carla Mendes", true, password), refusal);
         QCOMPARE(fx->Count("SELECT COUNT(*) FROM QN_SECURITY_USER"), users + (refusal.isEmpty() ? 1 : 0));
@@ -248,6 +303,7 @@ private slots:
         QCOMPARE(m.UpdateUser("Bert", "Bert O.", false), QString());
         QCOMPARE(m.Login("Bert", "bert-New-4"), TLoginResult::Disabled);
         QCOMPARE(m.Users().value(2).FullName, QString("Bert O."));
+        fx->LogIn("admin");
         QCOMPARE(m.SetPassword("Nobody", "x"), QString("The user Nobody does not exist."));
     }
 
@@ -261,16 +317,19 @@ private slots:
         QTest::addColumn<QString>("target");
         QTest::addColumn<QString>("refusal");
         const QString last = "admin is the last administrator and cannot %1.\rMake another user an administrator first.";
-        QTest::newRow("delete the last administrator") << "Anna" << "" << "delete" << "admin" << last.arg("be deleted");
-        QTest::newRow("disable the last administrator") << "Anna" << "" << "disable" << "admin" << last.arg("be disabled");
-        QTest::newRow("last administrator leaves") << "Anna" << "" << "leave" << "admin" << last.arg("leave the group Administrators");
-        QTest::newRow("the other administrator is disabled") << "Anna" << "disabled" << "delete" << "admin" << last.arg("be deleted");
-        QTest::newRow("another administrator remains") << "Anna" << "enabled" << "delete" << "admin" << "";
-        QTest::newRow("leave while another remains") << "Anna" << "enabled" << "leave" << "admin" << "";
+        // "lapsed": boss logged in as an administrator and was disabled since, on another desk.
+        QTest::newRow("delete the last administrator") << "boss" << "lapsed" << "delete" << "admin" << last.arg("be deleted");
+        QTest::newRow("disable the last administrator") << "boss" << "lapsed" << "disable" << "admin" << last.arg("be disabled");
+        QTest::newRow("last administrator leaves") << "admin" << "" << "leave" << "admin" << last.arg("leave the group Administrators");
+        QTest::newRow("other administrator lapsed, leave") << "boss" << "lapsed" << "leave" << "admin" << last.arg("leave the group Administrators");
+        QTest::newRow("another administrator remains") << "boss" << "enabled" << "delete" << "admin" << "";
+        QTest::newRow("leave while another remains") << "boss" << "enabled" << "leave" << "admin" << "";
         QTest::newRow("delete oneself") << "admin" << "enabled" << "delete" << "admin" << "admin is logged in and cannot be deleted.";
         QTest::newRow("disable oneself") << "admin" << "enabled" << "disable" << "admin" << "admin is logged in and cannot be disabled.";
         QTest::newRow("delete a desk user") << "admin" << "" << "delete" << "Anna" << "";
         QTest::newRow("delete nobody") << "admin" << "" << "delete" << "Zoe" << "The user Zoe does not exist.";
+        QTest::newRow("desk user deletes the administrator") << "Anna" << "" << "delete" << "admin"
+                                                              << "Only an administrator can change users, groups and permissions.";
     }
     void lockoutGuards()
     {
@@ -280,8 +339,10 @@ private slots:
         QFETCH(QString, target);
         QFETCH(QString, refusal);
         if (!second.isEmpty())
-            fx->AddUser("boss", "boss-Pass-2", second == "enabled", {"Administrators"});
+            fx->AddUser("boss", "boss-Pass-2", second != "disabled", {"Administrators"});
         fx->LogIn(loggedIn);
+        if (second == "lapsed")
+            fx->Sql("UPDATE QN_SECURITY_USER SET Enabled = 0 WHERE LoginName = 'boss'");
         TSecurityManager& m = fx->Manager;
         const auto rows = [&](const char* sql) { return fx->Count(sql, {{"PUser", target}}); };
         const int members = rows("SELECT COUNT(*) FROM QN_SECURITY_GROUPMEMBERS WHERE UserName = :PUser");
@@ -316,6 +377,7 @@ private slots:
     void groups()
     {
         TSecurityManager& m = fx->Manager;
+        fx->LogIn("admin");
         QCOMPARE(m.AddGroup(" Night ", "Night audit"), QString());
         QCOMPARE(m.AddGroup("night", ""), QString("The group night already exists."));
         QCOMPARE(m.AddMember("Night", "Anna"), QString());
@@ -340,6 +402,8 @@ private slots:
                 "('FRMPARMS', ' SeeRates ', 'disable', 'grdRates'), "
                 "('frmParms', 'Other', 'Remove', 'btnOther'), "
                 "('frmMainForm', 'EditParams', 'Hide', 'mnuAdvParms')");
+        fx->LogIn("admin");
+        const int stored = fx->Count("SELECT COUNT(*) FROM QN_SECURITY_PERMISSIONS");
         const QList<TPolicyRule> rules = fx->Manager.FormRules(" frmparms");
         QCOMPARE(rules.size(), 3);
         QMap<QString, TPolicyRule> byPermission;
@@ -351,8 +415,8 @@ private slots:
         QCOMPARE(byPermission["SeeRates"].Action, TPolicyAction::Disable);
         QCOMPARE(byPermission["Other"].Action, TPolicyAction::Disable); // an unknown word disables
 
-        fx->Manager.SaveFormRules("frmParms", {{"frmParms", "EditParams", TPolicyAction::Hide, {"btnSave", "edtTax"}}});
-        QCOMPARE(fx->Count("SELECT COUNT(*) FROM QN_SECURITY_PERMISSIONS"), 2);
+        QCOMPARE(fx->Manager.SaveFormRules("frmParms", {{"frmParms", "EditParams", TPolicyAction::Hide, {"btnSave", "edtTax"}}}), QString());
+        QCOMPARE(fx->Count("SELECT COUNT(*) FROM QN_SECURITY_PERMISSIONS"), stored - 2); // three rows of the form became one
         QCOMPARE(fx->Scalar("SELECT Items FROM QN_SECURITY_PERMISSIONS WHERE FormName = 'frmParms'").toString(), QString("btnSave, edtTax"));
         QCOMPARE(fx->Scalar("SELECT Action FROM QN_SECURITY_PERMISSIONS WHERE FormName = 'frmParms'").toString(), QString("Hide"));
     }
