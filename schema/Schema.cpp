@@ -62,14 +62,19 @@ QStringList SplitSqlStatements(const QString& script)
 
 void CreateBaseSchema(TADOConnection& conn)
 {
-    conn.BeginTrans();
+    // Inside a caller's transaction the caller commits: provisioning builds a database as one unit.
+    const bool own = !conn.InTransaction();
+    if (own)
+        conn.BeginTrans();
     try {
         for (const char* name : kBaseScripts)
             for (const QString& statement : SplitSqlStatements(resourceText(QString::fromLatin1(name))))
                 conn.Execute(statement);
-        conn.CommitTrans();
+        if (own)
+            conn.CommitTrans();
     } catch (...) {
-        conn.RollbackTrans();
+        if (own)
+            conn.RollbackTrans();
         throw;
     }
 }

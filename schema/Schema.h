@@ -9,7 +9,8 @@ class TADOConnection;
 QStringList SplitSqlStatements(const QString& script);
 
 // The version 1.3 tables and the contents that exist before the first run (counters, parameter and
-// organisation rows, status lookups, system letters, the administrators' group), in one transaction.
+// organisation rows, status lookups, system letters, the administrators' group), in one transaction
+// (the caller's, when one is open on conn).
 void CreateBaseSchema(TADOConnection& conn);
 
 // True when the database already holds the program's tables.

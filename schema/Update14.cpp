@@ -112,7 +112,10 @@ void runInOneTransaction(TADOConnection& conn, TCustomADODataSet& q, const QStri
 {
     if (!conn.Connected())
         conn.Open();
-    conn.BeginTrans();
+    // Inside a caller's transaction the caller commits (provisioning builds a database as one unit).
+    const bool own = !conn.InTransaction();
+    if (own)
+        conn.BeginTrans();
     try {
         for (const QString& s : statements) {
             q.SetSQL(s);
@@ -125,9 +128,11 @@ void runInOneTransaction(TADOConnection& conn, TCustomADODataSet& q, const QStri
             q.Parameters.ParamByName(QStringLiteral("PDateTime")).Value = QDateTime::currentDateTime();
         q.ExecSQL();
         q.SetSQL(QString());
-        conn.CommitTrans();
+        if (own)
+            conn.CommitTrans();
     } catch (...) {
-        conn.RollbackTrans();
+        if (own)
+            conn.RollbackTrans();
         q.SetSQL(QString());
         throw;
     }

@@ -6,7 +6,8 @@ class TADOConnection;
 class TCustomADODataSet;
 
 // The update from database version 1.3 to 1.4: two new tables, new columns on six tables, and the
-// tag "VerTL14" in the update log QN_CURRENCY. Every statement runs in one transaction.
+// tag "VerTL14" in the update log QN_CURRENCY. Every statement runs in one transaction
+// (the caller's, when one is open on conn: the caller then commits or rolls back).
 
 inline const QString kUpdateVersionTag14 = QStringLiteral("VerTL14");
 

@@ -7,37 +7,51 @@
 
 namespace {
 
-QString unquote(QString v)
+// Reads the value that starts at text[i] (just after its '='); leaves i on the ';' that ends it, or at the end.
+QString readValue(const QString& text, qsizetype& i)
 {
-    v = v.trimmed();
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-        v = v.mid(1, v.size() - 2);
-    return v;
+    const qsizetype n = text.size();
+    qsizetype j = i;
+    while (j < n && text[j] != ';' && text[j].isSpace())
+        ++j;
+    if (j < n && (text[j] == '"' || text[j] == '\'')) {
+        const QChar quote = text[j++];
+        QString value;
+        while (j < n) {
+            if (text[j] == quote) {
+                if (j + 1 < n && text[j + 1] == quote) {
+                    value += quote;
+                    j += 2;
+                    continue;
+                }
+                ++j;
+                break;
+            }
+            value += text[j++];
+        }
+        while (j < n && text[j] != ';')
+            ++j;
+        i = j;
+        return value;
+    }
+    qsizetype end = text.indexOf(';', j);
+    if (end < 0)
+        end = n;
+    i = end;
+    return text.mid(j, end - j).trimmed();
 }
 
-// Splits at ';' outside quotes.
-QStringList splitPairs(const QString& text)
+QString quoted(const QString& value)
 {
-    QStringList out;
-    QString cur;
-    QChar quote;
-    for (QChar c : text) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            cur += c;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-            cur += c;
-        } else if (c == ';') {
-            out << cur;
-            cur.clear();
-        } else {
-            cur += c;
-        }
-    }
-    out << cur;
-    return out;
+    return '"' + QString(value).replace('"', QLatin1String("\"\"")) + '"';
+}
+
+bool holdsLineBreak(const TDataLink& link)
+{
+    for (const QString* v : {&link.Provider, &link.DataSource, &link.InitialCatalog, &link.UserId, &link.Password})
+        if (v->contains('\n') || v->contains('\r') || v->contains(QChar(0)))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -45,12 +59,21 @@ QStringList splitPairs(const QString& text)
 TDataLink ParseConnectionPairs(const QString& text)
 {
     TDataLink link;
-    for (const QString& pair : splitPairs(text)) {
-        const qsizetype eq = pair.indexOf('=');
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const qsizetype eq = text.indexOf('=', i);
         if (eq < 0)
+            break;
+        const qsizetype semi = text.indexOf(';', i);
+        if (semi >= 0 && semi < eq) { // a piece without '='
+            i = semi + 1;
             continue;
-        const QString key = pair.left(eq).trimmed().toLower();
-        const QString value = unquote(pair.mid(eq + 1));
+        }
+        const QString key = text.mid(i, eq - i).trimmed().toLower();
+        i = eq + 1;
+        const QString value = readValue(text, i);
+        ++i; // the ';'
         if (key == "provider")
             link.Provider = value;
         else if (key == "data source" || key == "host")
@@ -65,6 +88,22 @@ TDataLink ParseConnectionPairs(const QString& text)
             link.Password = value;
     }
     return link;
+}
+
+QString FormatConnectionPairs(const TDataLink& link)
+{
+    QStringList pairs;
+    pairs << "Provider=" + link.Provider;
+    pairs << "Data Source=" + quoted(link.DataSource);
+    if (link.Provider.compare("PostgreSQL", Qt::CaseInsensitive) == 0) {
+        if (link.Port > 0)
+            pairs << "Port=" + QString::number(link.Port);
+        pairs << "Initial Catalog=" + quoted(link.InitialCatalog);
+        pairs << "User ID=" + quoted(link.UserId);
+        if (!link.Password.isEmpty())
+            pairs << "Password=" + quoted(link.Password);
+    }
+    return pairs.join(';');
 }
 
 TDataLink ReadDataLinkFile(const QString& path)
@@ -92,27 +131,20 @@ TDataLink ReadDataLinkFile(const QString& path)
             pairs += ';';
         pairs += line;
     }
-    return ParseConnectionPairs(pairs);
+    const TDataLink link = ParseConnectionPairs(pairs);
+    if (link.Provider.isEmpty())
+        throw EDatabaseError(QStringLiteral("The file %1 is not a data-link file: it names no provider.").arg(path));
+    return link;
 }
 
 bool WriteDataLinkFile(const QString& path, const TDataLink& link, QString* error)
 {
-    QString body = QStringLiteral("[oledb]\n; Everything after this line is an OLE DB initstring\n");
-    QStringList pairs;
-    pairs << "Provider=" + link.Provider;
-    auto quoted = [](const QString& v) {
-        return (v.contains(';') || v.contains('"')) ? "'" + v + "'" : v;
-    };
-    pairs << "Data Source=" + quoted(link.DataSource);
-    if (link.Provider.compare("PostgreSQL", Qt::CaseInsensitive) == 0) {
-        if (link.Port > 0)
-            pairs << "Port=" + QString::number(link.Port);
-        pairs << "Initial Catalog=" + quoted(link.InitialCatalog);
-        pairs << "User ID=" + quoted(link.UserId);
-        if (!link.Password.isEmpty())
-            pairs << "Password=" + quoted(link.Password);
+    if (holdsLineBreak(link)) {
+        if (error)
+            *error = QStringLiteral("a value holds a line break, which a data-link file cannot carry");
+        return false;
     }
-    body += pairs.join(';') + "\n";
+    const QByteArray body = ("[oledb]\n; Everything after this line is an OLE DB initstring\n" + FormatConnectionPairs(link) + "\n").toUtf8();
     QFile file(path);
     // Owner-only from the first byte: the file may carry a server password.
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
@@ -120,6 +152,12 @@ bool WriteDataLinkFile(const QString& path, const TDataLink& link, QString* erro
             *error = file.errorString();
         return false;
     }
-    file.write(body.toUtf8());
+    if (file.write(body) != body.size() || !file.flush()) {
+        if (error)
+            *error = file.errorString();
+        file.close();
+        file.remove();
+        return false;
+    }
     return true;
 }

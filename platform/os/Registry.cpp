@@ -46,7 +46,7 @@ QString ReadCurrentUserString(const QString& keyPath, const QString& valueName)
 #endif
 }
 
-void WriteCurrentUserString(const QString& keyPath, const QString& valueName, const QString& value)
+bool WriteCurrentUserString(const QString& keyPath, const QString& valueName, const QString& value)
 {
 #ifdef Q_OS_WIN
     QSettings s(QStringLiteral("HKEY_CURRENT_USER") + keyPath, QSettings::NativeFormat);
@@ -55,8 +55,9 @@ void WriteCurrentUserString(const QString& keyPath, const QString& valueName, co
     const KeyLocation loc = locate(keyPath);
     QSettings s(loc.file, QSettings::IniFormat);
     s.setValue(loc.group.isEmpty() ? valueName : loc.group + '/' + valueName, value);
-    s.sync();
 #endif
+    s.sync();
+    return s.status() == QSettings::NoError;
 }
 
 QString ExtractFilePath(const QString& path)

@@ -7,7 +7,8 @@
 
 // Empty when the key or the value is missing; never creates the key.
 QString ReadCurrentUserString(const QString& keyPath, const QString& valueName);
-void WriteCurrentUserString(const QString& keyPath, const QString& valueName, const QString& value);
+// False when the value could not be stored (a read-only configuration folder, for one).
+bool WriteCurrentUserString(const QString& keyPath, const QString& valueName, const QString& value);
 // The file that holds a key's values on this platform (empty on Windows).
 QString CurrentUserKeyFile(const QString& keyPath);
 

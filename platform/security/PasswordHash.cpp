@@ -1,6 +1,7 @@
 #include "PasswordHash.h"
 
 #include <QFile>
+#include <algorithm>
 #include <sodium.h>
 #include <stdexcept>
 
@@ -59,6 +60,32 @@ bool WriteCardKeyFile(const QString& path, const QByteArray& key, QString* error
             *error = f.errorString();
         return false;
     }
-    f.write(key.toHex() + '\n');
+    const QByteArray text = key.toHex() + '\n';
+    if (f.write(text) != text.size() || !f.flush()) {
+        if (error)
+            *error = f.errorString();
+        f.close();
+        f.remove();
+        return false;
+    }
     return true;
+}
+
+QByteArray ReadCardKeyFile(const QString& path, QString* error)
+{
+    auto fail = [error](const QString& why) {
+        if (error)
+            *error = why;
+        return QByteArray();
+    };
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return fail(f.errorString());
+    constexpr qsizetype kHexDigits = 2 * crypto_secretbox_KEYBYTES;
+    const QByteArray text = f.read(kHexDigits + 16).trimmed();
+    static const QByteArray hexDigits("0123456789abcdefABCDEF");
+    const bool allHex = std::all_of(text.begin(), text.end(), [](char c) { return hexDigits.contains(c); });
+    if (text.size() != kHexDigits || !allHex || !f.atEnd())
+        return fail(QStringLiteral("it does not hold a card-data key (%1 hexadecimal digits)").arg(kHexDigits));
+    return QByteArray::fromHex(text);
 }

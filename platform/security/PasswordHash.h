@@ -13,4 +13,8 @@ QString GeneratePassword(int length = 14);
 
 // The key that encrypts card numbers at rest: random, kept in an owner-only file outside the database.
 QByteArray GenerateCardKey();
-bool WriteCardKeyFile(const QString& path, const QByteArray& key, QString* error = nullptr); // never replaces a file
+// Written as hex digits and a newline, owner-only; never replaces a file, removes one it could not complete.
+bool WriteCardKeyFile(const QString& path, const QByteArray& key, QString* error = nullptr);
+// The key of a file written by WriteCardKeyFile (or a copy of it); empty, with the reason, when the file
+// cannot be read or does not hold a key of the right length.
+QByteArray ReadCardKeyFile(const QString& path, QString* error = nullptr);

@@ -63,6 +63,85 @@ private slots:
         QCOMPARE(ReadDataLinkFile(path).DataSource, QString("/var/lib/tolvane/tolvane.db"));
     }
 
+    // What the writer writes, the reader gives back exactly: quotes, ';', '=' and blanks kept.
+    void valuesRoundTripExactly_data()
+    {
+        QTest::addColumn<QString>("dataSource");
+        QTest::addColumn<QString>("catalog");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("password");
+        QTest::newRow("plain") << "db.example" << "tolvane" << "desk" << "Secret-1";
+        QTest::newRow("folder with ; and =") << "/srv/front;desk=1/tolvane.db" << "tolvane" << "desk" << "";
+        QTest::newRow("single quote") << "db.example" << "tolvane" << "o'brien" << "it's";
+        QTest::newRow("double quotes") << "db.example" << "tolvane" << "desk" << "say \"hi\"\"";
+        QTest::newRow("all of ';\" and blanks") << " /srv/a b/ " << "tolvane" << " desk" << " p'a;s\"s= ";
+        QTest::newRow("quote first and last") << "\"/srv/x\"" << "tolvane" << "'desk'" << "\"";
+    }
+    void valuesRoundTripExactly()
+    {
+        QFETCH(QString, dataSource);
+        QFETCH(QString, catalog);
+        QFETCH(QString, user);
+        QFETCH(QString, password);
+        TDataLink link;
+        link.Provider = "PostgreSQL";
+        link.DataSource = dataSource;
+        link.Port = 5433;
+        link.InitialCatalog = catalog;
+        link.UserId = user;
+        link.Password = password;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("TolvaneUDLDatalink.udl");
+        QVERIFY(WriteDataLinkFile(path, link));
+        for (const TDataLink& back : {ReadDataLinkFile(path), ParseConnectionPairs(FormatConnectionPairs(link))}) {
+            QCOMPARE(back.Provider, link.Provider);
+            QCOMPARE(back.DataSource, link.DataSource);
+            QCOMPARE(back.Port, link.Port);
+            QCOMPARE(back.InitialCatalog, link.InitialCatalog);
+            QCOMPARE(back.UserId, link.UserId);
+            QCOMPARE(back.Password, link.Password);
+        }
+    }
+
+    void lineBreakInAValueIsNotWritten()
+    {
+        QTemporaryDir dir;
+        TDataLink link;
+        link.Provider = "PostgreSQL";
+        link.DataSource = "db.example";
+        link.Password = "first\nProvider=SQLite";
+        QString error;
+        QVERIFY(!WriteDataLinkFile(dir.filePath("x.udl"), link, &error));
+        QVERIFY(!error.isEmpty());
+        QVERIFY(!QFile::exists(dir.filePath("x.udl")));
+    }
+
+    void otherFilesAreNotDataLinkFiles_data()
+    {
+        QTest::addColumn<QByteArray>("contents");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("binary") << QByteArray("SQLite format 3\0\x10\0\x01\x01\0@  ", 24);
+        QTest::newRow("pairs without a provider") << QByteArray("[oledb]\nData Source=db.example;User ID=desk\n");
+    }
+    void otherFilesAreNotDataLinkFiles()
+    {
+        QFETCH(QByteArray, contents);
+        QTemporaryDir dir;
+        QFile f(dir.filePath("TolvaneUDLDatalink.udl"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(contents);
+        f.close();
+        TADOConnection conn;
+        conn.ConnectionString = "File Name=" + f.fileName();
+        try {
+            conn.Open();
+            QFAIL("connected");
+        } catch (const EDatabaseError& e) {
+            QVERIFY2(e.Message.contains("not a data-link file") && e.Message.contains(f.fileName()), qPrintable(e.Message));
+            QVERIFY2(!e.Message.contains("not supported"), qPrintable(e.Message));
+        }
+    }
+
     void badLinksGiveClearErrors_data()
     {
         QTest::addColumn<QString>("connection");
