@@ -36,7 +36,6 @@ const QString kAdminGroup = QStringLiteral("Administrators");
 const QString kMaintenanceDatabase = QStringLiteral("postgres");
 const QString kFallbackLocale = QStringLiteral("C.UTF-8");
 constexpr int kLoginNameWidth = 50; // QN_SECURITY_USER.LoginName
-constexpr int kMinPasswordLength = 8;
 
 QTextStream& out()
 {
@@ -742,8 +741,8 @@ QString readOptions(const QCommandLineParser& p, TOptions& o)
         o.adminPassword = p.value(QStringLiteral("admin-password"));
         o.passwordGiven = true;
     }
-    if (o.passwordGiven && o.adminPassword.size() < kMinPasswordLength)
-        return QStringLiteral("The administrator password must have at least %1 characters.").arg(kMinPasswordLength);
+    if (o.passwordGiven && o.adminPassword.size() < kMinimumPasswordLength)
+        return QStringLiteral("The administrator password must have at least %1 characters.").arg(kMinimumPasswordLength);
     return {};
 }
 
