@@ -47,8 +47,7 @@ QString OrgBankBlz;
 QString OrgSwiftCode;
 QString OrgBankAccHolder;
 
-bool CompanyUpdatedOk = false;
-bool ParamsUpdatedOk = false;
+bool ReferenceWriteOk = false;
 
 namespace {
 
@@ -63,28 +62,40 @@ const QString kEmDeskForm = QStringLiteral("frmEmergencyDesk");
 // One statement in its own transaction; report chooses, from the rows changed, what the status
 // line shows once it has committed.
 bool runOne(TCustomADODataSet& query, const QString& sql, const TParamValues& params, const QString& errorPrefix,
-            const std::function<TUnitReport(int rows)>& report)
+            const std::function<TUnitReport(int rows)>& report, bool countRows = true)
 {
-    return RunWriteUnit(query, errorPrefix, [&](TCustomADODataSet& q) {
+    int rows = 0;
+    const bool committed = RunWriteUnit(query, errorPrefix, [&](TCustomADODataSet& q) {
         q.Close();
         q.SetSQL(sql);
         for (const auto& [name, value] : params)
             q.Parameters.ParamByName(name).Value = value;
         q.ExecSQL();
-        return report(q.RowsAffected());
+        rows = q.RowsAffected();
+        return report(rows);
     });
+    ReferenceWriteOk = committed && (!countRows || rows > 0);
+    return ReferenceWriteOk;
+}
+
+// A write that needs its key: refused, and recorded as not done, without one.
+bool keyPresent(const QString& key, const QString& what)
+{
+    ReferenceWriteOk = false;
+    return KeyLocated(key, what);
+}
+
+// The write template, recording its outcome.
+bool write(TCustomADODataSet& query, const QString& sql, const TParamValues& params, const TWriteTexts& texts)
+{
+    const bool committed = RunWrite(query, sql, params, texts);
+    ReferenceWriteOk = committed && (!texts.CountRows || query.RowsAffected() > 0);
+    return ReferenceWriteOk;
 }
 
 QString count(int rows)
 {
     return QString::number(rows);
-}
-
-// A write of the single parameter row, which it changed when it committed with a row affected.
-bool paramRowWritten(bool committed)
-{
-    ParamsUpdatedOk = committed && dm().ParamQuery.RowsAffected() > 0;
-    return ParamsUpdatedOk;
 }
 
 // The switch and the main window's point-of-sale item follow what was stored ("Y" or "N" only).
@@ -230,7 +241,7 @@ void InsertTravAgent()
     params.append({"PTaGUID", NewGuidString()});
     TWriteTexts texts = InsertTexts(QStringLiteral("Insert Problem by Agent. Details: "));
     texts.Success = QStringLiteral("Success New Agent Created: ") + TaRecId;
-    RunWrite(dm().TravAgQuery,
+    write(dm().TravAgQuery,
              QStringLiteral("INSERT INTO QN_TRAVAG (TaGUID, TaId, TaName, TaContact, TaAdd1, TaAdd2, TaCity, TaCounty, TaCountry, "
                             "TaPostCode, TaTel, TaFax, TaMobFon, TaEMail, TaRemarks, TaCommPerc, TaDateTime, TaVatNo, "
                             "TaBankAcct, TaBankClearNo, TaBankName) VALUES (:PTaGUID, :PTaId, :PTaName, :PTaContact, :PTaAdd1, "
@@ -241,11 +252,11 @@ void InsertTravAgent()
 
 void UpdateTravAgent()
 {
-    if (!KeyLocated(SelectedTaGuid, QStringLiteral("Travel agent")))
+    if (!keyPresent(SelectedTaGuid, QStringLiteral("Travel agent")))
         return;
     TParamValues params = travAgentColumns();
     params.append({"PTaGUID", SelectedTaGuid});
-    RunWrite(dm().TravAgQuery,
+    write(dm().TravAgQuery,
              QStringLiteral("UPDATE QN_TRAVAG SET TaId = :PTaId, TaName = :PTaName, TaContact = :PTaContact, TaAdd1 = :PTaAdd1, "
                             "TaAdd2 = :PTaAdd2, TaCity = :PTaCity, TaCounty = :PTaCounty, TaCountry = :PTaCountry, "
                             "TaPostCode = :PTaPostCode, TaTel = :PTaTel, TaFax = :PTaFax, TaMobFon = :PTaMobFon, "
@@ -282,13 +293,13 @@ void CheckTravAgentInUse()
 
 void DeleteTravAgent()
 {
-    if (!KeyLocated(SelectedTaGuid, QStringLiteral("Travel agent")))
+    if (!keyPresent(SelectedTaGuid, QStringLiteral("Travel agent")))
         return;
     TWriteTexts texts;
     texts.Success = QStringLiteral(" record affected.");
     texts.Failure = QStringLiteral("Failure - retry Agent delete action");
     texts.ErrorPrefix = QStringLiteral("Agent delete roblem details: ");
-    RunWrite(dm().TravAgQuery, QStringLiteral("DELETE FROM QN_TRAVAG WHERE TaGUID = :PTaGUID"), {{"PTaGUID", SelectedTaGuid}},
+    write(dm().TravAgQuery, QStringLiteral("DELETE FROM QN_TRAVAG WHERE TaGUID = :PTaGUID"), {{"PTaGUID", SelectedTaGuid}},
              texts);
 }
 
@@ -310,7 +321,7 @@ void InsertShiftUser()
 
 void UpdateShiftUser()
 {
-    if (!KeyLocated(SetupShiftUserId, QStringLiteral("Shift user")))
+    if (!keyPresent(SetupShiftUserId, QStringLiteral("Shift user")))
         return;
     const QString id = SetupShiftUserId;
     runOne(dm().QNQuery,
@@ -366,7 +377,7 @@ void CheckShiftUserInUse()
 
 void DeleteShiftUser()
 {
-    if (!KeyLocated(SetupShiftUserId, QStringLiteral("Shift user")))
+    if (!keyPresent(SetupShiftUserId, QStringLiteral("Shift user")))
         return;
     const QString id = SetupShiftUserId;
     runOne(dm().QNQuery, QStringLiteral("DELETE FROM QN_SHIFTUSER WHERE ShiftUserId = :PUserId"), {{"PUserId", id}},
@@ -414,7 +425,7 @@ void InsertEmergencyContact()
 {
     TParamValues params = emergencyColumns();
     params.append({"PEmGUID", NewGuidString()});
-    RunWrite(dm().EmDeskQuery,
+    write(dm().EmDeskQuery,
              QStringLiteral("INSERT INTO qn_Emergency (EmGUID, EmName, EmAddress, EmTelNo, EmComments, EmDate) "
                             "VALUES (:PEmGUID, :PEmName, :PEmAddress, :PEmTelNo, :PEmComments, :PEmDate)"),
              params, InsertTexts(QStringLiteral("Insert Problem. Details: ")));
@@ -422,11 +433,11 @@ void InsertEmergencyContact()
 
 void UpdateEmergencyContact()
 {
-    if (!KeyLocated(EmContactGuid, QStringLiteral("Emergency contact")))
+    if (!keyPresent(EmContactGuid, QStringLiteral("Emergency contact")))
         return;
     TParamValues params = emergencyColumns();
     params.append({"PEmGUID", EmContactGuid});
-    RunWrite(dm().EmDeskQuery,
+    write(dm().EmDeskQuery,
              QStringLiteral("UPDATE qn_Emergency SET EmName = :PEmName, EmAddress = :PEmAddress, EmTelNo = :PEmTelNo, "
                             "EmComments = :PEmComments, EmDate = :PEmDate WHERE EmGUID = :PEmGUID"),
              params, UpdateTexts(QStringLiteral("Failure - retry Emergency Desk update action")));
@@ -434,13 +445,13 @@ void UpdateEmergencyContact()
 
 void DeleteEmergencyContact()
 {
-    if (!KeyLocated(EmContactGuid, QStringLiteral("Emergency contact")))
+    if (!keyPresent(EmContactGuid, QStringLiteral("Emergency contact")))
         return;
     TWriteTexts texts;
     texts.Success = QStringLiteral(" record affected.");
     texts.Failure = QStringLiteral("Failure - retry delete action");
     texts.ErrorPrefix = QStringLiteral("Delete Problem Details: ");
-    RunWrite(dm().EmDeskQuery, QStringLiteral("DELETE FROM qn_Emergency WHERE EmGUID = :PEmGUID"), {{"PEmGUID", EmContactGuid}},
+    write(dm().EmDeskQuery, QStringLiteral("DELETE FROM qn_Emergency WHERE EmGUID = :PEmGUID"), {{"PEmGUID", EmContactGuid}},
              texts);
 }
 
@@ -451,7 +462,6 @@ void DeleteEmergencyContact()
 void UpdateCompany()
 {
     auto edit = [](const char* name) { return FormEditText(kOrgForm, QString::fromLatin1(name)); };
-    CompanyUpdatedOk = false;
     const TParamValues params = {
         {"PCompName", edit("edtOrgName")},
         {"PCompRegNumber", edit("edtOrgRegNo")},
@@ -495,7 +505,6 @@ void UpdateCompany()
            params, QStringLiteral("Org Update Problem. Details: "), [](int rows) {
                if (rows < 1)
                    return TUnitReport{QStringLiteral("Failure - retry Organization update action"), -1};
-               CompanyUpdatedOk = true;
                return TUnitReport{QStringLiteral("Success - ") + count(rows) + QStringLiteral(" organization record updated "), 0};
            });
 }
@@ -506,7 +515,7 @@ void UpdateCompany()
 
 void UpdateParams()
 {
-    const bool committed = RunWrite(
+    write(
         dm().ParamQuery,
         QStringLiteral("UPDATE QN_PARAMS SET ParamTaxIn = :PParamTaxIn, ParmImageLogoName = :PParmImageLogoName, "
                        "ParmLetheadInd = :PParmLetheadInd, ParamDateTime = :PParamDateTime, ParamExcelPath = :PParamExcelPath, "
@@ -518,23 +527,19 @@ void UpdateParams()
          {"PParamExcelPath", NewParamExcelPath},
          {"PParmExcelExportFolder", NewParmExcelExportFolder}},
         UpdateTexts(QStringLiteral("Failure - retry Parameter update action"), QStringLiteral("Param update Problem. Details: ")));
-    paramRowWritten(committed);
 }
 
 void UpdateFreePosParam()
 {
     const QString flag = NewParmUseFreePos;
-    bool written = false;
     runOne(dm().ParamQuery,
            QStringLiteral("UPDATE QN_PARAMS SET ParmUseFreePos = :PParmFreePos, ParamDateTime = :PParamDateTime"),
            {{"PParmFreePos", flag}, {"PParamDateTime", Now()}}, QStringLiteral("FreePos Param update Problem. Details: "),
-           [&](int rows) {
-               written = rows > 0;
+           [](int rows) {
                // Without the row nothing was stored: say so rather than switch the menu item.
-               return written ? TUnitReport{} : TUnitReport{QStringLiteral("Failure - retry Parameter update action"), -1};
+               return rows > 0 ? TUnitReport{} : TUnitReport{QStringLiteral("Failure - retry Parameter update action"), -1};
            });
-    ParamsUpdatedOk = written;
-    if (written)
+    if (ReferenceWriteOk)
         mirrorPointOfSale(flag);
 }
 
@@ -543,7 +548,7 @@ void UpdatePrintColours()
     TWriteTexts texts = UpdateTexts(QStringLiteral("Failure - retry Parameter update action"),
                                     QStringLiteral("Problem by print color update. Details: "), QStringLiteral(" Print colors updated "));
     texts.Panel = 0;
-    const bool committed = RunWrite(
+    write(
         dm().ParamQuery,
         QStringLiteral("UPDATE QN_PARAMS SET ParamColorOrgName = :ParamColorOrgName, ParamColorBoxLine = :ParamColorBoxLine, "
                        "ParamColorBoxShade = :ParamColorBoxShade, ParamColorBoxText = :ParamColorBoxText, "
@@ -557,12 +562,11 @@ void UpdatePrintColours()
          {"ParamColorRoomDesc", NewColorRoomDesc},
          {"PParamDateTime", Now()}},
         texts);
-    paramRowWritten(committed);
 }
 
 void UpdateBookingDefaults()
 {
-    const bool committed = RunWrite(
+    write(
         dm().ParamQuery,
         QStringLiteral("UPDATE QN_PARAMS SET ParmFree = :PParmProvider, ParmDefResvType = :PParmDefResvType, "
                        "ParmDefResvSource = :PParmDefResvSource, ParmDefResvSeason = :PParmDefResvSeason, "
@@ -585,7 +589,7 @@ void UpdateBookingDefaults()
         UpdateTexts(QStringLiteral("Failure - retry update online param action"),
                     QStringLiteral("Online Param update Problem. Details: "), QStringLiteral(" NB defaults values  updated ")));
     // The provider in the status bar follows what was stored.
-    if (paramRowWritten(committed))
+    if (ReferenceWriteOk)
         ReadBookingProviderParams();
 }
 
@@ -602,7 +606,7 @@ void InsertLetter()
 {
     TWriteTexts texts = InsertTexts(QStringLiteral("Letter Creation problem. Details: "));
     texts.Success = QStringLiteral("Success letter ") + LetterId + QStringLiteral(" created");
-    RunWrite(dm().LettersQuery,
+    write(dm().LettersQuery,
              QStringLiteral("INSERT INTO qn_LETTERS (LetID, LetSubject, LetSalu, LetText, LetEmailText, LetDateTime) "
                             "VALUES (:PLetID, :PLetSub, :PLetSalu, :PLetText, :PLetEmailText, :PLetDateTime)"),
              {{"PLetID", LetterId},
@@ -616,9 +620,9 @@ void InsertLetter()
 
 void UpdateLetter()
 {
-    if (!KeyLocated(LetterId, QStringLiteral("Letter")))
+    if (!keyPresent(LetterId, QStringLiteral("Letter")))
         return;
-    RunWrite(dm().LettersQuery,
+    write(dm().LettersQuery,
              QStringLiteral("UPDATE qn_LETTERS SET LetSalu = :PLetSalu, LetText = :PLetText, LetSubject = :PLetSub, "
                             "LetEmailText = :PLetEmailText, LetDateTime = :PLetDateTime WHERE LetID = :PLetID"),
              {{"PLetSalu", LetterSalu},
@@ -643,7 +647,7 @@ void FetchLetter()
 
 void DeleteLetter()
 {
-    if (!KeyLocated(LetterId, QStringLiteral("Letter")))
+    if (!keyPresent(LetterId, QStringLiteral("Letter")))
         return;
     runOne(dm().LettersQuery, QStringLiteral("DELETE FROM qn_LETTERS WHERE LetID = :PLetID"), {{"PLetID", LetterId}},
            QStringLiteral("Delete Problem Details: "), [](int) { return TUnitReport{}; });

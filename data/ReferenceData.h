@@ -36,9 +36,9 @@ extern QString OrgBankBlz;
 extern QString OrgSwiftCode;
 extern QString OrgBankAccHolder;
 
-// Set when the single-row update changed the row (a form closes after "Yes, save" only then).
-extern bool CompanyUpdatedOk;
-extern bool ParamsUpdatedOk;
+// Set by every write of this unit: true when it committed and, for an update or delete, changed
+// a row. A form keeps what was typed (and stays open) when its save did not succeed.
+extern bool ReferenceWriteOk;
 
 // --- Travel agents (QN_TRAVAG) ---
 void InsertTravAgent();

@@ -8,6 +8,9 @@
 #include "QuendlesDataMod.h"
 #include "QuendleProclib.h"
 #include "SeqNumbers.h"
+#include "ModalService.h"
+#include "QnUpdateStats.h"
+#include "Users.h"
 #include "FormPolicy.h"
 #include "TLGlobal.h"
 
@@ -142,6 +145,8 @@ void TfrmMainForm::connectActions()
     on(ui->mnuAdvTolvaneHelp, &TfrmMainForm::mnuAdvTolvaneHelpClick);
     on(ui->Toolbarhelp, &TfrmMainForm::mnuAdvTolvaneHelpClick);
     on(ui->mnuFreePos, &TfrmMainForm::mnuFreePosClick);
+    connect(ui->mnuAdvSetupUsers, &QAction::triggered, this, [] { ShowModal(frmUsers); });
+    connect(ui->mnuAdvTolvaneUpdates, &QAction::triggered, this, [] { ShowModal(frmQnUpdateStats); });
     on(ui->ExpandAll, &TfrmMainForm::ExpandAllClick);
     on(ui->CollapseAll, &TfrmMainForm::CollapseAllClick);
     view(ui->mnuAdvManageQuotations, &NavManageQuotations);

@@ -7,6 +7,14 @@
 #include "QuendlesSplashScreen.h"
 #include "SeqNumbers.h"
 #include "ModalService.h"
+#include "EmergencyDesk.h"
+#include "Letters.h"
+#include "QnUpdateStats.h"
+#include "SetupOrg.h"
+#include "TravAg.h"
+#include "TravAgDetails.h"
+#include "UserDetails.h"
+#include "Users.h"
 #include "SeUpResSource.h"
 #include "SetUpGuestNation.h"
 #include "SetUpGuestTitle.h"
@@ -38,6 +46,12 @@ bool CreateProgramForms()
     frmMainForm = new TfrmMainForm;
     // The remaining forms, in the program's fixed order (forms still to come take their place later).
     QWidget* owner = frmMainForm;
+    frmUsers = new TfrmUsers(owner);
+    frmUserDetails = new TfrmUserDetails(owner);
+    frmLetters = new TfrmLetters(owner);
+    frmTravAg = new TfrmTravAg(owner);
+    frmAgentDetails = new TfrmAgentDetails(owner);
+    frmQnUpdateStats = new TfrmQnUpdateStats(owner);
     frmSetupQuendles = new TfrmSetupQuendles(owner);
     frmSetupResSeasons = new TfrmSetupResSeasons(owner);
     frmSetupCardTypes = new TfrmSetupCardTypes(owner);
@@ -50,6 +64,8 @@ bool CreateProgramForms()
     frmSetupResSource = new TfrmSetupResSource(owner);
     frmSetupPaymentMethod = new TfrmSetupPaymentMethod(owner);
     frmSequenceNumber = new TfrmSequenceNumber(owner);
+    frmSetupOrg = new TfrmSetupOrg(owner);
+    frmEmergencyDesk = new TfrmEmergencyDesk(owner);
     frmSetUpRoomType = new TfrmSetUpRoomType(owner);
     frmServiceIDDetails = new TfrmServiceIDDetails(owner);
 
@@ -57,6 +73,10 @@ bool CreateProgramForms()
         {NavSetupReservation, [] { frmSetupReservation->show(); }},
         {NavSetupGuests, [] { frmSetupQuendles->show(); }},
         {NavSetupPayments, [] { ShowModal(frmSetupPayment); }},
+        {NavSetupOrganisation, [] { ShowModal(frmSetupOrg); }},
+        {NavEmergencyDesk, [] { frmEmergencyDesk->show(); }},
+        {NavLetters, [] { frmLetters->show(); }},
+        {NavSetupAgencies, [] { frmTravAg->show(); }},
     };
     return !ApplicationTerminated();
 }

@@ -68,6 +68,43 @@ public:
         return row("SELECT COUNT(*) AS n FROM " + table).value("n").toInt();
     }
 
+    // Every column the four parameter updates write, with a value unlike the seed's.
+    static QVariantMap StoredParams()
+    {
+        return {{"paramtaxin", "N"},          {"parmimagelogoname", "old.bmp"}, {"parmletheadind", "S"},
+                {"paramexcelpath", "C:\\x\\"}, {"parmexcelexportfolder", "C:\\y\\"}, {"parmusefreepos", "N"},
+                {"paramcolororgname", 1.0},   {"paramcolorboxline", 2.0},       {"paramcolorboxshade", 3.0},
+                {"paramcolorboxtext", 4.0},   {"paramcolorroomname", 5.0},      {"paramcolorroomdesc", 6.0},
+                {"parmfree", "None"},         {"parmdefresvtype", "T1"},        {"parmdefresvsource", "S1"},
+                {"parmdefresvseason", "E1"},  {"parmdefresvserviceid", "V1"},   {"parmdefguestnation", "N1"},
+                {"parmdefguesttype", "G1"},   {"parmdefguestsalu", "M1"},       {"parmdefroomrateid", "R1"},
+                {"parmdeftaxid", "X1"},       {"parmdeftaxperc", 15.0}};
+    }
+    // Stores the values into the parameter row.
+    void storeParams(const QVariantMap& values)
+    {
+        QStringList sets;
+        QVariantMap bound;
+        for (auto it = values.begin(); it != values.end(); ++it) {
+            sets << it.key() + " = :P" + it.key();
+            bound["P" + it.key()] = it.value();
+        }
+        exec("UPDATE QN_PARAMS SET " + sets.join(", "), bound);
+    }
+    // The columns of the parameter row that the updates write, texts trimmed, numbers as doubles.
+    QVariantMap paramRow()
+    {
+        QVariantMap r = row("SELECT * FROM QN_PARAMS");
+        r.remove("params");
+        r.remove("paramdatetime");
+        r.remove("paramlauncherpath");
+        for (auto it = r.begin(); it != r.end(); ++it)
+            if (it.value().typeId() == QMetaType::QString)
+                it.value() = it.value().toString().trimmed();
+            else if (!it.value().isNull())
+                it.value() = it.value().toDouble();
+        return r;
+    }
 private:
     static void prepare(TADOQuery& q, const QString& sql, const QVariantMap& values)
     {

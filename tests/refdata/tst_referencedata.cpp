@@ -15,41 +15,6 @@ class TestReferenceData : public QObject {
     Q_OBJECT
     TRefDataFixture fx;
 
-    // Every column the four parameter updates write, with a value unlike the seed's.
-    static QVariantMap storedParams()
-    {
-        return {{"paramtaxin", "N"},          {"parmimagelogoname", "old.bmp"}, {"parmletheadind", "S"},
-                {"paramexcelpath", "C:\\x\\"}, {"parmexcelexportfolder", "C:\\y\\"}, {"parmusefreepos", "N"},
-                {"paramcolororgname", 1.0},   {"paramcolorboxline", 2.0},       {"paramcolorboxshade", 3.0},
-                {"paramcolorboxtext", 4.0},   {"paramcolorroomname", 5.0},      {"paramcolorroomdesc", 6.0},
-                {"parmfree", "None"},         {"parmdefresvtype", "T1"},        {"parmdefresvsource", "S1"},
-                {"parmdefresvseason", "E1"},  {"parmdefresvserviceid", "V1"},   {"parmdefguestnation", "N1"},
-                {"parmdefguesttype", "G1"},   {"parmdefguestsalu", "M1"},       {"parmdefroomrateid", "R1"},
-                {"parmdeftaxid", "X1"},       {"parmdeftaxperc", 15.0}};
-    }
-    void storeParams(const QVariantMap& values)
-    {
-        QStringList sets;
-        QVariantMap bound;
-        for (auto it = values.begin(); it != values.end(); ++it) {
-            sets << it.key() + " = :P" + it.key();
-            bound["P" + it.key()] = it.value();
-        }
-        fx.exec("UPDATE QN_PARAMS SET " + sets.join(", "), bound);
-    }
-    QVariantMap paramRow()
-    {
-        QVariantMap r = fx.row("SELECT * FROM QN_PARAMS");
-        r.remove("params");
-        r.remove("paramdatetime");
-        r.remove("paramlauncherpath");
-        for (auto it = r.begin(); it != r.end(); ++it)
-            if (it.value().typeId() == QMetaType::QString)
-                it.value() = it.value().toString().trimmed();
-            else if (!it.value().isNull())
-                it.value() = it.value().toDouble();
-        return r;
-    }
     // Buffers holding the "after" values of every group.
     static void fillParamBuffers()
     {
@@ -109,18 +74,18 @@ private slots:
         QFETCH(QVariantList, after);
         QFETCH(int, panel);
         QFETCH(QString, success);
-        storeParams(storedParams());
+        fx.storeParams(TRefDataFixture::StoredParams());
         fillParamBuffers();
         TStatusRecorder status;
         TMessageScript messages;
         const QVector<void (*)()> updates = {UpdateParams, UpdateFreePosParam, UpdatePrintColours, UpdateBookingDefaults};
         updates[which]();
 
-        QVariantMap expected = storedParams();
+        QVariantMap expected = TRefDataFixture::StoredParams();
         for (int i = 0; i < columns.size(); ++i)
             expected[columns[i]] = after[i];
-        QCOMPARE(paramRow(), expected);
-        QVERIFY(ParamsUpdatedOk);
+        QCOMPARE(fx.paramRow(), expected);
+        QVERIFY(ReferenceWriteOk);
         QCOMPARE(panel < 0 ? status.Simple : status.Panel[panel], success);
         QVERIFY(fx.row("SELECT ParamDateTime FROM QN_PARAMS").value("paramdatetime").toDateTime().isValid());
         QVERIFY(messages.Shown().isEmpty());
@@ -151,7 +116,7 @@ private slots:
         const QVector<void (*)()> updates = {UpdateParams, UpdateFreePosParam, UpdatePrintColours, UpdateBookingDefaults};
         updates[which]();
         QCOMPARE(fx.count("QN_PARAMS"), 0);
-        QVERIFY(!ParamsUpdatedOk);
+        QVERIFY(!ReferenceWriteOk);
         QCOMPARE(panel < 0 ? status.Simple : status.Panel[panel], failure);
         QCOMPARE(UsePosInterface, QString("N")); // nothing stored, nothing mirrored
         QCOMPARE(status.Panel[1], QString());
@@ -211,7 +176,7 @@ private slots:
         QCOMPARE(r.value("completterhead").toString(), QString("N"));
         QCOMPARE(r.value("compbankaccholder").toString(), QString("Holder"));
         QCOMPARE(r.value("compswiftcode").toString(), QString("SW"));
-        QVERIFY(CompanyUpdatedOk);
+        QVERIFY(ReferenceWriteOk);
         QCOMPARE(status.Panel[0], QString("Success - 1 organization record updated "));
 
         form->findChild<QCheckBox*>("chkLetterHead")->setChecked(true);
@@ -222,7 +187,7 @@ private slots:
         fx.exec("DELETE FROM QN_COMPANY");
         UpdateCompany();
         QCOMPARE(fx.count("QN_COMPANY"), 0);
-        QVERIFY(!CompanyUpdatedOk);
+        QVERIFY(!ReferenceWriteOk);
         QCOMPARE(status.Simple, QString("Failure - retry Organization update action"));
     }
 

@@ -1,0 +1,164 @@
+#include "EmergencyDesk.h"
+
+#include "ui_EmergencyDesk.h"
+
+#include "DbError.h"
+#include "GlobalText.h"
+#include "MessageService.h"
+#include "ProcedurePattern.h"
+#include "QuendlesDataMod.h"
+
+#include <QMenu>
+#include <QShowEvent>
+
+TfrmEmergencyDesk* frmEmergencyDesk = nullptr;
+
+namespace {
+const QString kAdd = QStringLiteral("&Add Contact");
+const QString kChange = QStringLiteral("&Change");
+constexpr int kGuidColumn = 6;
+} // namespace
+
+TfrmEmergencyDesk::TfrmEmergencyDesk(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmEmergencyDesk)
+{
+    ui->setupUi(this);
+    ui->grdEmergency->SetColumns({{QStringLiteral("EmName"), QStringLiteral("Name"), Qt::AlignLeft | Qt::AlignVCenter, 180},
+                                  {QStringLiteral("EmTelNo"), QStringLiteral("Telephone"), Qt::AlignLeft | Qt::AlignVCenter, 100},
+                                  {QStringLiteral("EmAddress"), QStringLiteral("Address"), Qt::AlignLeft | Qt::AlignVCenter, 180},
+                                  {QStringLiteral("EmComments"), QStringLiteral("Comments"), Qt::AlignLeft | Qt::AlignVCenter, 180},
+                                  {QStringLiteral("EmDate"), QStringLiteral("Date Created"), Qt::AlignLeft | Qt::AlignVCenter, 100},
+                                  {QStringLiteral("EmGUID"), QStringLiteral("EmGuid"), Qt::AlignLeft | Qt::AlignVCenter, 0}});
+    popEmergency = new QMenu(this);
+    popEmergency->setObjectName(QStringLiteral("popEmergency"));
+    connect(popEmergency->addAction(QStringLiteral("&Edit")), &QAction::triggered, this, &TfrmEmergencyDesk::popEditClick);
+    connect(popEmergency->addAction(QStringLiteral("&Delete")), &QAction::triggered, this, &TfrmEmergencyDesk::popDeleteClick);
+    ui->grdEmergency->SetPopupMenu(popEmergency);
+    connect(ui->grdEmergency, &TDataGrid::CellDoubleClicked, this, &TfrmEmergencyDesk::grdEmergencyDblClickCell);
+    connect(ui->grdEmergency, &TDataGrid::CellRightClicked, this, &TfrmEmergencyDesk::grdEmergencyRightClickCell);
+    connect(ui->btnOK, &QPushButton::clicked, this, &TfrmEmergencyDesk::btnOKClick);
+    connect(ui->btnClear, &QPushButton::clicked, this, &TfrmEmergencyDesk::btnClearClick);
+    connect(ui->btnClose, &QPushButton::clicked, this, &TfrmEmergencyDesk::btnCloseClick);
+}
+
+TfrmEmergencyDesk::~TfrmEmergencyDesk()
+{
+    delete ui;
+}
+
+void TfrmEmergencyDesk::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) // a window restored by the desktop is not a new Show
+        FormShow();
+}
+
+void TfrmEmergencyDesk::FormShow()
+{
+    ui->btnOK->setText(kAdd);
+    ui->grdEmergency->SetColumnVisible(kGuidColumn, false);
+    btnClearClick();
+    try {
+        ui->grdEmergency->SetDataSource(&QnDataMod->EmDeskDataSource);
+        refreshGrid();
+    } catch (const EDatabaseError& e) {
+        MessageDlg(QStringLiteral("There is no valid data base connection: ") + e.Message, mtError, mbOK);
+    }
+}
+
+void TfrmEmergencyDesk::refreshGrid()
+{
+    TADODataSet& ds = QnDataMod->ADOEmDeskDataSet;
+    rightRow_ = rightColumn_ = 0; // the remembered cell belongs to the rows shown before
+    ds.Close();
+    EnsureConnected(ds);
+    ds.Open();
+}
+
+void TfrmEmergencyDesk::btnClearClick()
+{
+    ui->btnOK->setText(kAdd);
+    EmContactGuid.clear();
+    editedGuid_.clear();
+    ui->edtName->clear();
+    ui->edtAddress->clear();
+    ui->edtTelephone->clear();
+    ui->edtComments->clear();
+    ui->edtName->setFocus();
+}
+
+void TfrmEmergencyDesk::loadRow(int row)
+{
+    TDataGrid* g = ui->grdEmergency;
+    ui->edtName->setText(g->Cells(1, row));
+    ui->edtTelephone->setText(g->Cells(2, row));
+    ui->edtAddress->setText(g->Cells(3, row));
+    ui->edtComments->setText(g->Cells(4, row));
+    EmContactGuid = g->Cells(kGuidColumn, row);
+    editedGuid_ = EmContactGuid;
+    ui->edtName->setFocus();
+    ui->btnOK->setText(kChange);
+}
+
+void TfrmEmergencyDesk::grdEmergencyDblClickCell(int column, int row)
+{
+    if (row > 0 && column > 0)
+        loadRow(row);
+}
+
+void TfrmEmergencyDesk::grdEmergencyRightClickCell(int column, int row)
+{
+    ui->grdEmergency->SetShowSelection(true);
+    if (row > 0 && column > 0) {
+        rightRow_ = row;
+        rightColumn_ = column;
+        EmContactGuid = ui->grdEmergency->Cells(kGuidColumn, row);
+    } else {
+        rightRow_ = rightColumn_ = 0;
+    }
+}
+
+void TfrmEmergencyDesk::popEditClick()
+{
+    if (rightRow_ <= 0 || rightRow_ > ui->grdEmergency->RowCount()) {
+        MessageBox(this, QStringLiteral("No record was selected from the grid."), QStringLiteral("Record not selected"),
+                   MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    loadRow(rightRow_);
+}
+
+void TfrmEmergencyDesk::btnOKClick()
+{
+    if (ui->edtName->text().isEmpty() && ui->edtAddress->text().isEmpty() && ui->edtTelephone->text().isEmpty()
+        && ui->edtComments->text().isEmpty()) {
+        MessageBox(this, MsgNoEmergencyData, QStringLiteral("Cannot create Entry"), MB_OK | MB_ICONERROR);
+        ui->edtName->setFocus();
+        return;
+    }
+    if (ui->btnOK->text() == kAdd) {
+        InsertEmergencyContact();
+    } else if (ui->btnOK->text() == kChange) {
+        EmContactGuid = editedGuid_;
+        UpdateEmergencyContact();
+    }
+    if (!ReferenceWriteOk)
+        return; // a failed save keeps what was typed
+    btnClearClick();
+    refreshGrid();
+}
+
+void TfrmEmergencyDesk::popDeleteClick()
+{
+    if (EmContactGuid.isEmpty())
+        return;
+    if (MessageDlg(MsgConfirmDeleteEntry, mtConfirmation, mbYes | mbNo) != mrYes)
+        return;
+    DeleteEmergencyContact();
+    btnClearClick();
+    refreshGrid();
+}
+
+void TfrmEmergencyDesk::btnCloseClick()
+{
+    hide();
+}

@@ -1,0 +1,48 @@
+#pragma once
+#include <QDialog>
+#include <QString>
+
+class QAction;
+class QMenu;
+namespace Ui {
+class TfrmLetters;
+}
+
+// The letter and e-mail templates; shown non-modally. "RVCONF" and "TODO" are the system's own.
+class TfrmLetters : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmLetters(QWidget* parent = nullptr);
+    ~TfrmLetters() override;
+
+    Ui::TfrmLetters* ui;
+    QMenu* popLetters = nullptr;
+    QAction* popEditLetter = nullptr;
+    QAction* popDeleteLetter = nullptr;
+
+    // Sets the mode back when a check fails: false, after its message.
+    bool ValidateLetter();
+    void CollectLetterFields();
+    void LoadLetterFields();
+    void ClearLetterFields();
+    void LockLetterId();
+    void UnlockLetterId();
+
+public slots:
+    void FormShow();
+    void btnNewLetterClick();
+    void btnConfSaveClick();
+    void btnCloseClick();
+    void grdConfLettersDblClickCell(int column, int row);
+    void grdConfLettersRightClickCell(int column, int row);
+    void popEditLetterClick();
+    void popDeleteLetterClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+extern TfrmLetters* frmLetters;
+
+// "NewLetter" after New, "ChangeLetter" after a template was picked, empty otherwise.
+extern QString LetterFormMode;

@@ -1,0 +1,47 @@
+#include "QnUpdateStats.h"
+
+#include "ui_QnUpdateStats.h"
+
+#include "ProcedurePattern.h"
+#include "QuendlesDataMod.h"
+
+#include <QShowEvent>
+
+TfrmQnUpdateStats* frmQnUpdateStats = nullptr;
+
+TfrmQnUpdateStats::TfrmQnUpdateStats(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmQnUpdateStats)
+{
+    ui->setupUi(this);
+    ui->grdUpdateStatus->SetColumns(
+        {{QStringLiteral("CurrTypeId"), QStringLiteral("Database Version"), Qt::AlignLeft | Qt::AlignVCenter, 205},
+         {QStringLiteral("CurrDateTime"), QStringLiteral("Date Updated"), Qt::AlignLeft | Qt::AlignVCenter, 200}});
+    connect(ui->btnClose, &QPushButton::clicked, this, &TfrmQnUpdateStats::btnCloseClick);
+}
+
+TfrmQnUpdateStats::~TfrmQnUpdateStats()
+{
+    delete ui;
+}
+
+void TfrmQnUpdateStats::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) // a window restored by the desktop is not a new Show
+        FormShow();
+}
+
+void TfrmQnUpdateStats::FormShow()
+{
+    ui->btnClose->setFocus();
+    ui->grdUpdateStatus->SetDataSource(&QnDataMod->ADODBUpdatesDataSource);
+    TADODataSet& ds = QnDataMod->ADODBUpdatesDataSet;
+    ds.Close();
+    EnsureConnected(ds);
+    ds.Open();
+}
+
+void TfrmQnUpdateStats::btnCloseClick()
+{
+    QnDataMod->ADODBUpdatesDataSet.Close();
+    close();
+}
