@@ -66,7 +66,7 @@ QMap<QString, QString> snapshot(const QString& root, const QStringList& skip)
 const QString kUtf8Database = " TEMPLATE template0 ENCODING 'UTF8' LC_COLLATE 'C.UTF-8' LC_CTYPE 'C.UTF-8'";
 
 // What a provisioning case prepares before the run.
-enum TCase { Plain, SharedFolder, ReadOnlyConfig, ConfigIsAFile, Interrupted, Joining, LinkCannotBeWritten };
+enum TCase { Plain, SharedFolder, ReadOnlyConfig, ConfigIsAFile, FolderCannotBeMade, Interrupted, Joining, LinkCannotBeWritten };
 
 // One desk's own configuration and data locations.
 struct TDesk {
@@ -303,6 +303,7 @@ private slots:
         QTest::newRow("existing 1777 folder") << int(SharedFolder) << "shared" << "%1" << QByteArray() << false;
         QTest::newRow("read-only configuration folder") << int(ReadOnlyConfig) << "" << "%1" << QByteArray() << false;
         QTest::newRow("configuration folder is a file") << int(ConfigIsAFile) << "" << "%1" << QByteArray() << false;
+        QTest::newRow("data folder cannot be made") << int(FolderCannotBeMade) << "a file/data" << "%1" << QByteArray() << false;
         QTest::newRow("data-link file cannot be written") << int(LinkCannotBeWritten) << "" << "%1" << QByteArray() << false;
         QTest::newRow("interrupted run, then a rerun") << int(Interrupted) << "" << "%1" << QByteArray() << false;
         QTest::newRow("mixed-case server name") << int(Plain) << "" << "Qn_Setup_%1" << QByteArray() << true;
@@ -363,6 +364,11 @@ private slots:
             break;
         case ConfigIsAFile: {
             QFile f(d.Config);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            break;
+        }
+        case FolderCannotBeMade: {
+            QFile f(home.path() + "/a file");
             QVERIFY(f.open(QIODevice::WriteOnly));
             break;
         }
