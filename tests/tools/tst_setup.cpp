@@ -296,25 +296,25 @@ private slots:
     {
         QTest::addColumn<int>("kase");
         QTest::addColumn<QString>("dataDir");      // under the test's home; empty: the default location
-        QTest::addColumn<QString>("databaseName"); // on the server; %1 is the test's own name
+        QTest::addColumn<bool>("mixedCase");       // the server database named in mixed case
         QTest::addColumn<QByteArray>("password");
         QTest::addColumn<bool>("serverOnly");
-        QTest::newRow("data folder with ;") << int(Plain) << "front;desk data" << "%1" << QByteArray() << false;
-        QTest::newRow("existing 1777 folder") << int(SharedFolder) << "shared" << "%1" << QByteArray() << false;
-        QTest::newRow("read-only configuration folder") << int(ReadOnlyConfig) << "" << "%1" << QByteArray() << false;
-        QTest::newRow("configuration folder is a file") << int(ConfigIsAFile) << "" << "%1" << QByteArray() << false;
-        QTest::newRow("data folder cannot be made") << int(FolderCannotBeMade) << "a file/data" << "%1" << QByteArray() << false;
-        QTest::newRow("data-link file cannot be written") << int(LinkCannotBeWritten) << "" << "%1" << QByteArray() << false;
-        QTest::newRow("interrupted run, then a rerun") << int(Interrupted) << "" << "%1" << QByteArray() << false;
-        QTest::newRow("mixed-case server name") << int(Plain) << "" << "Qn_Setup_%1" << QByteArray() << true;
-        QTest::newRow("password with quotes, ; and a trailing blank") << int(Plain) << "" << "%1" << QByteArray(" pa'ss;wo\"rd ") << true;
-        QTest::newRow("joining desk") << int(Joining) << "" << "%1" << QByteArray() << true;
+        QTest::newRow("data folder with ;") << int(Plain) << "front;desk data" << false << QByteArray() << false;
+        QTest::newRow("existing 1777 folder") << int(SharedFolder) << "shared" << false << QByteArray() << false;
+        QTest::newRow("read-only configuration folder") << int(ReadOnlyConfig) << "" << false << QByteArray() << false;
+        QTest::newRow("configuration folder is a file") << int(ConfigIsAFile) << "" << false << QByteArray() << false;
+        QTest::newRow("data folder cannot be made") << int(FolderCannotBeMade) << "a file/data" << false << QByteArray() << false;
+        QTest::newRow("data-link file cannot be written") << int(LinkCannotBeWritten) << "" << false << QByteArray() << false;
+        QTest::newRow("interrupted run, then a rerun") << int(Interrupted) << "" << false << QByteArray() << false;
+        QTest::newRow("mixed-case server name") << int(Plain) << "" << true << QByteArray() << true;
+        QTest::newRow("password with quotes, ; and a trailing blank") << int(Plain) << "" << false << QByteArray(" pa'ss;wo\"rd ") << true;
+        QTest::newRow("joining desk") << int(Joining) << "" << false << QByteArray() << true;
     }
     void placesTheDatabaseWhereTheDataLinkSays()
     {
         QFETCH(int, kase);
         QFETCH(QString, dataDir);
-        QFETCH(QString, databaseName);
+        QFETCH(bool, mixedCase);
         QFETCH(QByteArray, password);
         QFETCH(bool, serverOnly);
         const bool pg = TestBackend::IsPostgres();
@@ -330,10 +330,8 @@ private slots:
         QStringList args{"--admin-password-stdin"};
         if (!dataDir.isEmpty())
             args << "--data-dir" << folder;
-        if (pg) {
-            const QString name = databaseName.contains("Qn_Setup_") ? pgDatabase.mid(9) : pgDatabase;
-            args << "--pg-database" << databaseName.arg(name); // after the default one: the last one holds
-        }
+        if (pg && mixedCase) // after the test's own name: the last one holds
+            args << "--pg-database" << "Qn_Setup" + pgDatabase.mid(QString("qn_setup").size());
         TDataLink expected;
         expected.Provider = pg ? "PostgreSQL" : "SQLite";
         if (pg) {
@@ -441,7 +439,7 @@ private slots:
         }
         if (kase == SharedFolder)
             QCOMPARE(modeOf(folder), 01777u);
-        if (databaseName.contains("Qn_Setup_"))
+        if (mixedCase)
             QVERIFY(r.out.contains("lower case"));
         if (kase == Joining) {
             QCOMPARE(digest(key), digest(firstDeskKey));
