@@ -13,6 +13,7 @@
 // The code-list procedures belong to this unit.
 #include "CodeLists.h"
 #include "ReferenceData.h"
+#include "Guests.h"
 
 // The data module: the program's one connection and the datasets every form works through.
 class TQnDataMod : public QObject {
@@ -99,6 +100,22 @@ public:
     // Sets the stored commands of these datasets.
     void SetReferenceDataCommands();
     // --- end of agents ... update log
+
+    // --- Guests: the guest rows' work query and the datasets of the guest forms' grids, one per grid.
+    TADOQuery GuestQuery{&ADOConnection};
+    TADODataSet ADOQuickSearchDataSet{&ADOConnection};
+    TDataSource QuickSearchDataSource{&ADOQuickSearchDataSet};
+    TADODataSet ADOGuestPrefRoomDataSet{&ADOConnection};
+    TDataSource ADOGuestPrefRoomDataSource{&ADOGuestPrefRoomDataSet};
+    TADODataSet ADOGuestHistoryDataSet{&ADOConnection};
+    TDataSource GuestHistoryDataSource{&ADOGuestHistoryDataSet};
+    TADODataSet ADOGuestConsumptionDataSet{&ADOConnection};
+    TDataSource ADOGuestConsumptionDataSource{&ADOGuestConsumptionDataSet};
+    TADODataSet ADOQnHistoryDataSet{&ADOConnection};
+    TDataSource QnHistoryDataSource{&ADOQnHistoryDataSet};
+    TADODataSet ADOResSummaryDataSet{&ADOConnection};
+    TDataSource ResSummaryDataSource{&ADOResSummaryDataSet};
+    // --- end of guests
 
     // --- Security: the six tables and the manager bound to them.
     TADOTable ADOSecUserTable{&ADOConnection};

@@ -1,6 +1,13 @@
 #include "StartUp.h"
 
 #include "Application.h"
+#include "CreateQuendle.h"
+#include "DataGrid.h"
+#include "GuestActions.h"
+#include "QuendleHistory.h"
+#include "QuendleQuickSearch.h"
+#include "ReservationSummary.h"
+#include "ui_MainForm.h"
 #include "GlobalText.h"
 #include "QuendlesDataMod.h"
 #include "Quendles.h"
@@ -39,6 +46,43 @@ int SplashMilliseconds()
     return ok && ms >= 0 ? ms : 3000;
 }
 
+// Manage Guests: the New button and menu item create a guest, the grid's clicks pick one (double
+// click changes it) and the toolbar's delete removes it.
+void ConnectGuestActions()
+{
+    Ui::frmMainForm* ui = frmMainForm->ui;
+    const auto inGuests = [] { return CurrentView == NavManageGuests; };
+    const auto newGuest = [inGuests] {
+        if (inGuests())
+            NewGuestClick();
+    };
+    QObject::connect(ui->btnNewRes, &QPushButton::clicked, frmMainForm, newGuest);
+    QObject::connect(ui->mnuAdvNew, &QAction::triggered, frmMainForm, newGuest);
+    QObject::connect(ui->ToolBarNewAdv, &QAction::triggered, frmMainForm, newGuest);
+    QObject::connect(ui->ToolbarDelete, &QAction::triggered, frmMainForm, [inGuests] {
+        if (inGuests())
+            RemoveGuestClick();
+    });
+    TDataGrid* grid = ui->grdMainGrid;
+    const auto pick = [grid](int row) {
+        const bool onRow = row > 0 && row <= grid->RowCount();
+        SelectedGuestNo = onRow ? grid->Cells(1, row) : QString();
+        return onRow;
+    };
+    QObject::connect(grid, &TDataGrid::CellClicked, frmMainForm, [inGuests, pick](int, int row) {
+        if (inGuests())
+            pick(row);
+    });
+    QObject::connect(grid, &TDataGrid::CellRightClicked, frmMainForm, [inGuests, pick, grid](int, int row) {
+        if (inGuests() && pick(row))
+            AuditGuestName = grid->Cells(3, row);
+    });
+    QObject::connect(grid, &TDataGrid::CellDoubleClicked, frmMainForm, [inGuests, pick](int, int row) {
+        if (inGuests() && pick(row))
+            ChangeGuestDetailsClick();
+    });
+}
+
 bool CreateProgramForms()
 {
     QnDataMod = new TQnDataMod(qApp);
@@ -48,10 +92,14 @@ bool CreateProgramForms()
     QWidget* owner = frmMainForm;
     frmUsers = new TfrmUsers(owner);
     frmUserDetails = new TfrmUserDetails(owner);
+    frmCreateQuendle = new TfrmCreateQuendle(owner);
     frmLetters = new TfrmLetters(owner);
     frmTravAg = new TfrmTravAg(owner);
     frmAgentDetails = new TfrmAgentDetails(owner);
     frmQnUpdateStats = new TfrmQnUpdateStats(owner);
+    frmQuendleQuickSearch = new TfrmQuendleQuickSearch(owner);
+    frmGuestHistory = new TfrmGuestHistory(owner);
+    frmResSummary = new TfrmResSummary(owner);
     frmSetupQuendles = new TfrmSetupQuendles(owner);
     frmSetupResSeasons = new TfrmSetupResSeasons(owner);
     frmSetupCardTypes = new TfrmSetupCardTypes(owner);
@@ -78,6 +126,7 @@ bool CreateProgramForms()
         {NavLetters, [] { frmLetters->show(); }},
         {NavSetupAgencies, [] { frmTravAg->show(); }},
     };
+    ConnectGuestActions();
     return !ApplicationTerminated();
 }
 

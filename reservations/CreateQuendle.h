@@ -1,0 +1,62 @@
+#pragma once
+#include <QDialog>
+#include <QHash>
+
+class TAlertWindow;
+namespace Ui {
+class TfrmCreateQuendle;
+}
+
+// The guest profile form: creates a guest (GuestFormMode "New") or shows and changes one
+// ("Change", SelectedGuestNo), with the guest's past stays, invoices and consumption.
+class TfrmCreateQuendle : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmCreateQuendle(QWidget* parent = nullptr);
+    ~TfrmCreateQuendle() override;
+
+    Ui::TfrmCreateQuendle* ui;
+    TAlertWindow* alertGuest;
+
+    void ClearGuestForm();
+    void LoadGuestDetails();
+    void ShowGuestAlert();
+    // The checks before a save, in their order; the first failure sets GuestInvalid and tells.
+    void ValidateGuest();
+    // True while any of the compared fields differs from the loaded guest (or, new, is not empty).
+    bool FieldsChanged() const;
+
+public slots:
+    void FormShow();
+    void btnSaveClick();
+    void btnCancelClick();
+    void FormClose();
+    void cboGuestTitleClick();
+    void cboGuestNationClick();
+    void cboGuestTypeClick();
+    void btnGuestHistoryClick();
+    void btnPrintGuestHistoryClick();
+    // The forms these open come later; the buttons are there and do nothing yet.
+    void btnCopyQuoteClick() {}
+    void btnLetterClick() {}
+    void btnSendGuestMailClick() {}
+    void btnCreateGuestAvailClick() {}
+
+    // Escape and the title bar's close button ask about unsaved changes as Close does.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool save(); // validates and saves; true when the guest was written
+    void fillLookups();
+    void closeForm();
+
+    QHash<QString, QString> stored_; // the loaded guest's compared fields, trimmed
+    bool closing_ = false;
+};
+
+extern TfrmCreateQuendle* frmCreateQuendle;
+// A check of the guest form failed.
+extern bool GuestInvalid;

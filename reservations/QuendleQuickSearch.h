@@ -1,0 +1,43 @@
+#pragma once
+#include <QDialog>
+
+class QAction;
+class QMenu;
+namespace Ui {
+class TfrmQuendleQuickSearch;
+}
+
+// The guest quick search: finds a returning guest by the start of a name, town or company, or lists
+// the guests of the last 120 days, and hands the picked guest to the reservation editor or opens
+// the guest's profile.
+class TfrmQuendleQuickSearch : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmQuendleQuickSearch(QWidget* parent = nullptr);
+    ~TfrmQuendleQuickSearch() override;
+
+    Ui::TfrmQuendleQuickSearch* ui;
+    QMenu* popQuickSearch;
+    QAction* popSelectGuest;
+    QAction* popView;
+    QAction* prtPrint;
+
+public slots:
+    void FormShow();
+    void btnFindClick();
+    void btnRefreshClick();
+    void btnCloseClick();
+    void grdQuickSearchRightClickCell(int column, int row);
+    void grdQuickSearchDblClickCell(int column, int row);
+    void popSelectGuestClick();
+    void popViewClick();
+    void prtPrintClick() {} // grids are not printed yet
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void loadDefaultList();
+};
+
+extern TfrmQuendleQuickSearch* frmQuendleQuickSearch;
