@@ -179,8 +179,10 @@ void showQuickSearchCount()
 // column is one of the four fixed column names, never a value.
 void quickSearch(const QString& column, const QString& param, const QString& errorPrefix)
 {
-    if (loadGrid(dm().ADOQuickSearchDataSet, dm().QuickSearchDataSource,
-                 FormControl<TDataGrid>(kQuickSearchForm, "grdQuickSearch"),
+    TDataGrid* grid = FormControl<TDataGrid>(kQuickSearchForm, "grdQuickSearch");
+    dm().ADOQuickSearchDataSet.Close();
+    setQuickSearchColumns(grid); // the same nine columns as the default list
+    if (loadGrid(dm().ADOQuickSearchDataSet, dm().QuickSearchDataSource, grid,
                  kQuickSearchColumns + "WHERE UPPER(" + column + ") LIKE UPPER(:" + param
                      + ") ESCAPE '!' ORDER BY GuestSince DESC, GuestNo DESC",
                  {{param, LikeStartsWith(SearchValue)}}, errorPrefix))

@@ -75,6 +75,8 @@ public:
         conn().Execute("INSERT INTO QN_SHIFTUSER (ShiftUserId, ShiftUserName) VALUES ('JM01', 'Jane Mokoena')");
         for (TCustomADODataSet* list : {&mod->ADOGuestTitleDataSet, &mod->ADONationDataSet, &mod->ADOGuestTypeDataSet})
             list->Close();
+        for (QWidget* form : std::initializer_list<QWidget*>{frmCreateQuendle, frmQuendleQuickSearch, frmGuestHistory, frmResSummary})
+            form->hide(); // whatever a failed test left open
         SelectedGuestNo.clear();
         SelectedGuestName.clear();
         GuestFormMode.clear();
