@@ -4,6 +4,7 @@
 
 #include "GlobalText.h"
 #include "MessageService.h"
+#include "ProcedurePattern.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -80,18 +81,27 @@ void TCodeListDialog::btnSaveClick()
     const QString mode = *spec_.Mode;
     if (mode != kCreate && mode != kUpdate)
         return;
-    Validate();
+    if (spec_.Validate)
+        spec_.Validate();
+    else
+        Validate();
     if (DuplicateFound)
         return;
-    if (mode == kCreate) {
+    WriteFailed = false;
+    if (mode == kCreate)
         spec_.Insert();
-        ClearFields();
-        spec_.Edit->setFocus();
-    } else {
+    else
         spec_.Update();
-        ClearFields();
-        close();
+    if (WriteFailed) {
+        // A save that failed keeps what was typed, and the dialog stays open for another try.
+        spec_.Edit->setFocus();
+        return;
     }
+    ClearFields();
+    if (mode == kCreate)
+        spec_.Edit->setFocus();
+    else
+        close();
 }
 
 void TCodeListDialog::btnCancelClick()

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <QString>
+#include <functional>
 
 class QLineEdit;
 class QPushButton;
@@ -20,6 +21,8 @@ struct TCodeListDialogSpec {
     void (*CheckExists)() = nullptr;
     void (*Insert)() = nullptr;
     void (*Update)() = nullptr;
+    // The dialog's own validation routine, run by Save; the shared checks (Validate) when empty.
+    std::function<void()> Validate = nullptr;
 };
 
 // The modal "New"/"Change" dialog of a code list: one text, required, unique ignoring case.

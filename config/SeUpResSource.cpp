@@ -23,7 +23,8 @@ TfrmSetupResSource::TfrmSetupResSource(QWidget* parent) : TCodeListDialog(parent
                .DuplicateCaption = QStringLiteral("Duplicate reservation source"),
                .CheckExists = CheckResSourceExists,
                .Insert = InsertResSource,
-               .Update = UpdateResSource},
+               .Update = UpdateResSource,
+               .Validate = [this] { ValidateResSource(); }},
               ui->btnSave, ui->btnCancel);
 }
 

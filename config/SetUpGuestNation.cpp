@@ -23,7 +23,8 @@ TfrmSetupGuestNation::TfrmSetupGuestNation(QWidget* parent) : TCodeListDialog(pa
                .DuplicateCaption = QStringLiteral("Duplicate nationality"),
                .CheckExists = CheckGuestNationExists,
                .Insert = InsertGuestNation,
-               .Update = UpdateGuestNation},
+               .Update = UpdateGuestNation,
+               .Validate = [this] { ValidateGuestNation(); }},
               ui->btnSave, ui->btnCancel);
 }
 

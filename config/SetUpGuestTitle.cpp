@@ -23,7 +23,8 @@ TfrmSetupGuestTitle::TfrmSetupGuestTitle(QWidget* parent) : TCodeListDialog(pare
                .DuplicateCaption = QStringLiteral("Duplicate guest title"),
                .CheckExists = CheckGuestTitleExists,
                .Insert = InsertGuestTitle,
-               .Update = UpdateGuestTitle},
+               .Update = UpdateGuestTitle,
+               .Validate = [this] { ValidateGuestTitle(); }},
               ui->btnSave, ui->btnCancel);
 }
 

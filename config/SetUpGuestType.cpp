@@ -23,7 +23,8 @@ TfrmSetupGuestType::TfrmSetupGuestType(QWidget* parent) : TCodeListDialog(parent
                .DuplicateCaption = QStringLiteral("Duplicate guest type"),
                .CheckExists = CheckGuestTypeExists,
                .Insert = InsertGuestType,
-               .Update = UpdateGuestType},
+               .Update = UpdateGuestType,
+               .Validate = [this] { ValidateGuestType(); }},
               ui->btnSave, ui->btnCancel);
 }
 

@@ -23,7 +23,8 @@ TfrmSetupResSeasons::TfrmSetupResSeasons(QWidget* parent) : TCodeListDialog(pare
                .DuplicateCaption = QStringLiteral("Duplicate reservation season"),
                .CheckExists = CheckResSeasonExists,
                .Insert = InsertResSeason,
-               .Update = UpdateResSeason},
+               .Update = UpdateResSeason,
+               .Validate = [this] { ValidateResSeason(); }},
               ui->btnSave, ui->btnCancel);
 }
 

@@ -23,7 +23,8 @@ TfrmSetupResType::TfrmSetupResType(QWidget* parent) : TCodeListDialog(parent), u
                .DuplicateCaption = QStringLiteral("Duplicate reservation type"),
                .CheckExists = CheckResTypeExists,
                .Insert = InsertResType,
-               .Update = UpdateResType},
+               .Update = UpdateResType,
+               .Validate = [this] { ValidateResType(); }},
               ui->btnSave, ui->btnCancel);
 }
 

@@ -23,7 +23,8 @@ TfrmServiceIDDetails::TfrmServiceIDDetails(QWidget* parent) : TCodeListDialog(pa
                .DuplicateCaption = QStringLiteral("Duplicate service ID"),
                .CheckExists = CheckServiceGroupExists,
                .Insert = InsertServiceGroup,
-               .Update = UpdateServiceGroup},
+               .Update = UpdateServiceGroup,
+               .Validate = [this] { ValidateServiceGroup(); }},
               ui->btnSave, ui->btnCancel);
 }
 

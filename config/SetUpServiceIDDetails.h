@@ -12,6 +12,8 @@ class TfrmServiceIDDetails : public TCodeListDialog {
     Q_OBJECT
 public:
     explicit TfrmServiceIDDetails(QWidget* parent = nullptr);
+    // The dialog's checks before a save (DuplicateFound set when the entry is refused).
+    void ValidateServiceGroup() { Validate(); }
     ~TfrmServiceIDDetails() override;
 
     QLineEdit* edtServiceIDG = nullptr;

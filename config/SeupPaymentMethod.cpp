@@ -25,7 +25,8 @@ TfrmSetupPaymentMethod::TfrmSetupPaymentMethod(QWidget* parent) : TCodeListDialo
                .DuplicateCaption = QStringLiteral("Duplicate payment method"),
                .CheckExists = CheckPayMethodExists,
                .Insert = InsertPayMethod,
-               .Update = UpdatePayMethod},
+               .Update = UpdatePayMethod,
+               .Validate = [this] { ValidatePayMethod(); }},
               ui->btnSave, ui->btnCancel);
 }
 

@@ -28,6 +28,16 @@ TQnDataMod& dm()
     return *QnDataMod;
 }
 
+// The row a dialog in mode "UPDATE" is changing, which its duplicate check leaves out; none while
+// creating.
+QString changedRow(const QString& mode, void (*locate)(), const QString& key)
+{
+    if (mode != QLatin1String("UPDATE"))
+        return QString();
+    locate();
+    return key;
+}
+
 // The text of a set-up dialog's edit, trimmed: a later exact locate must find what is stored.
 QString dialogText(const QString& form, const QString& edit)
 {
@@ -72,7 +82,8 @@ void CheckResSourceExists()
     RunDuplicateCheck(dm().ResQuery,
                       QStringLiteral("SELECT ResSourceDesc FROM qn_ResSource "
                                      "WHERE UPPER(TRIM(ResSourceDesc)) = UPPER(TRIM(:PResSourceText))"),
-                      "PResSourceText", ResSourceNewDesc, DuplicateFound);
+                      "PResSourceText", ResSourceNewDesc, DuplicateFound, "ResSourceID",
+                      changedRow(ResSourceMode, LocateResSourceId, ResSourceSelId));
 }
 
 void LocateResSourceId()
@@ -166,7 +177,8 @@ void CheckResTypeExists()
 {
     RunDuplicateCheck(dm().ResTypeQuery,
                       QStringLiteral("SELECT ResTypeDesc FROM qn_ResType WHERE UPPER(TRIM(ResTypeDesc)) = UPPER(TRIM(:PResTypeText))"),
-                      "PResTypeText", ResTypeNewDesc, DuplicateFound);
+                      "PResTypeText", ResTypeNewDesc, DuplicateFound, "ResTypeID",
+                      changedRow(ResTypeMode, LocateResTypeId, ResTypeSelId));
 }
 
 void CheckResTypeInUse()
@@ -234,7 +246,8 @@ void CheckResSeasonExists()
     RunDuplicateCheck(dm().ResSeasonQuery,
                       QStringLiteral("SELECT ResSeasonDesc FROM QN_RESSEASON "
                                      "WHERE UPPER(TRIM(ResSeasonDesc)) = UPPER(TRIM(:PResSeasonText))"),
-                      "PResSeasonText", ResSeasonNewDesc, DuplicateFound);
+                      "PResSeasonText", ResSeasonNewDesc, DuplicateFound, "ResSeasonID",
+                      changedRow(ResSeasonMode, LocateResSeasonId, ResSeasonSelId));
 }
 
 void CheckResSeasonInUse()
@@ -297,7 +310,8 @@ void CheckRoomTypeExists()
     RunDuplicateCheck(dm().RoomTypeQuery,
                       QStringLiteral("SELECT RoomTypeDesc FROM QN_ROOMTYPE "
                                      "WHERE UPPER(TRIM(RoomTypeDesc)) = UPPER(TRIM(:PRoomTypeText))"),
-                      "PRoomTypeText", RoomTypeNewDesc, DuplicateFound);
+                      "PRoomTypeText", RoomTypeNewDesc, DuplicateFound, "RoomTypeID",
+                      changedRow(RoomTypeMode, LocateRoomTypeId, RoomTypeSelId));
 }
 
 void CheckRoomTypeInUse()
@@ -363,7 +377,8 @@ void CheckGuestTypeExists()
     RunDuplicateCheck(dm().GuestTypeQuery,
                       QStringLiteral("SELECT GuestTypeDesc FROM qn_GuestType "
                                      "WHERE UPPER(TRIM(GuestTypeDesc)) = UPPER(TRIM(:PGuestTypeText))"),
-                      "PGuestTypeText", GuestTypeNewDesc, DuplicateFound);
+                      "PGuestTypeText", GuestTypeNewDesc, DuplicateFound, "GuestTypeID",
+                      changedRow(GuestTypeMode, LocateGuestTypeId, GuestTypeSelId));
 }
 
 void CheckGuestTypeInUse()
@@ -433,7 +448,8 @@ void CheckGuestTitleExists()
     RunDuplicateCheck(dm().GuestTitleQuery,
                       QStringLiteral("SELECT GuestTitleDesc FROM qn_GuestTitle "
                                      "WHERE UPPER(TRIM(GuestTitleDesc)) = UPPER(TRIM(:PGuestTitleText))"),
-                      "PGuestTitleText", GuestTitleNewDesc, DuplicateFound);
+                      "PGuestTitleText", GuestTitleNewDesc, DuplicateFound, "GuestTitleID",
+                      changedRow(GuestTitleMode, LocateGuestTitleId, GuestTitleSelId));
 }
 
 void CheckGuestTitleInUse()
@@ -502,7 +518,8 @@ void CheckGuestNationExists()
     RunDuplicateCheck(dm().NationQuery,
                       QStringLiteral("SELECT GuestNatDesc FROM qn_GuestNation "
                                      "WHERE UPPER(TRIM(GuestNatDesc)) = UPPER(TRIM(:PGuestNatText))"),
-                      "PGuestNatText", GuestNationNewDesc, DuplicateFound);
+                      "PGuestNatText", GuestNationNewDesc, DuplicateFound, "GuestNatID",
+                      changedRow(GuestNationMode, LocateGuestNationId, GuestNationSelId));
 }
 
 void CheckGuestNationInUse()
@@ -619,7 +636,8 @@ void CheckPayMethodExists()
     RunDuplicateCheck(dm().PayMQuery,
                       QStringLiteral("SELECT PayMethodDesc FROM qn_PAYMETHOD "
                                      "WHERE UPPER(TRIM(PayMethodDesc)) = UPPER(TRIM(:PPayMethodText))"),
-                      "PPayMethodText", PayMethodNewDesc, DuplicateFound);
+                      "PPayMethodText", PayMethodNewDesc, DuplicateFound, "PayMethodID",
+                      changedRow(PayMethodMode, LocatePayMethodId, PayMethodSelId));
 }
 
 void CheckPayMethodInUse()
@@ -693,7 +711,8 @@ void CheckCardTypeExists()
     RunDuplicateCheck(dm().CreditCardQuery,
                       QStringLiteral("SELECT CardTypeDesc FROM qn_CreditCard "
                                      "WHERE UPPER(TRIM(CardTypeDesc)) = UPPER(TRIM(:PCardTypeText))"),
-                      "PCardTypeText", CardTypeNewDesc, DuplicateFound);
+                      "PCardTypeText", CardTypeNewDesc, DuplicateFound, "CardTypeID",
+                      changedRow(CardTypeMode, LocateCardTypeId, CardTypeSelId));
 }
 
 void CheckCardTypeInUse()
@@ -763,7 +782,8 @@ void CheckServiceGroupExists()
 {
     RunDuplicateCheck(dm().ServiceGrpQuery,
                       QStringLiteral("SELECT ServiceID FROM QN_SERVICEGROUP WHERE UPPER(TRIM(ServiceID)) = UPPER(TRIM(:PServiceID))"),
-                      "PServiceID", ServiceGroupNewId, DuplicateFound);
+                      "PServiceID", ServiceGroupNewId, DuplicateFound, "ServiceGUID",
+                      changedRow(ServiceGroupMode, LocateServiceGroupId, ServiceGroupSelGuid));
 }
 
 void CheckServiceGroupInUse()

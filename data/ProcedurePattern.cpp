@@ -78,6 +78,8 @@ void EnsureConnected(TCustomADODataSet& query)
     conn.KeepConnection = true;
 }
 
+bool WriteFailed = false;
+
 bool RunWrite(TCustomADODataSet& q, const QString& sql, const TParamValues& params, const TWriteTexts& texts)
 {
     prepare(q, sql, params);
@@ -93,11 +95,14 @@ bool RunWrite(TCustomADODataSet& q, const QString& sql, const TParamValues& para
         else
             report(texts, QStringLiteral("Success - ") + QString::number(q.RowsAffected()) + texts.Success);
         conn.CommitTrans();
+        if (texts.CountRows && q.RowsAffected() <= 0)
+            WriteFailed = true;
         return true;
     } catch (const EDatabaseError& e) {
         conn.RollbackTrans();
         MessageDlg(texts.ErrorPrefix + e.Message, mtError, mbOK);
     }
+    WriteFailed = true;
     return false;
 }
 
@@ -118,13 +123,17 @@ bool RunWriteUnit(TCustomADODataSet& q, const QString& errorPrefix,
     } catch (const EDatabaseError& e) {
         conn.RollbackTrans();
         MessageDlg(errorPrefix + e.Message, mtError, mbOK);
+        WriteFailed = true;
         return false;
     } catch (...) {
         conn.RollbackTrans(); // whatever failed, nothing of the unit stays
+        WriteFailed = true;
         throw;
     }
     if (!outcome.Text.isEmpty())
         outcome.Panel < 0 ? ShowStatusSimple(outcome.Text) : ShowStatusPanel(outcome.Panel, outcome.Text);
+    if (!outcome.Commit)
+        WriteFailed = true;
     return outcome.Commit;
 }
 
@@ -143,10 +152,15 @@ void RunFetch(TCustomADODataSet& q, const QString& sql, const TParamValues& para
     }
 }
 
-void RunDuplicateCheck(TCustomADODataSet& q, const QString& sql, const QString& param, const QString& value, bool& found)
+void RunDuplicateCheck(TCustomADODataSet& q, const QString& sql, const QString& param, const QString& value, bool& found,
+                       const QString& exceptKeyColumn, const QString& exceptKey)
 {
     EnsureConnected(q);
-    prepare(q, sql, {{param, value.trimmed()}});
+    if (exceptKey.isEmpty())
+        prepare(q, sql, {{param, value.trimmed()}});
+    else
+        prepare(q, sql + QStringLiteral(" AND ") + exceptKeyColumn + QStringLiteral(" <> :PExceptKey"),
+                {{param, value.trimmed()}, {QStringLiteral("PExceptKey"), exceptKey}});
     q.Open();
     const QString wanted = folded(value);
     for (q.First(); !q.Eof(); q.Next())
@@ -196,6 +210,7 @@ bool KeyLocated(const QString& key, const QString& what)
         return true;
     if (!what.isEmpty())
         MessageDlg(KeyNotFoundText(what), mtWarning, mbOK);
+    WriteFailed = true;
     return false;
 }
 

@@ -35,6 +35,11 @@ TWriteTexts DeleteTexts(const QString& label, const QString& name,
 // The change stamp of a write: the workstation's current date-time.
 QVariant Now();
 
+// Set by the write frames when a write did not happen as asked (rolled back, or an update or delete
+// that changed no row) and by KeyLocated when there is no key; never cleared by them. A dialog clears
+// it before it calls a procedure and keeps what the user typed when it is set afterwards.
+extern bool WriteFailed;
+
 // Write template: one statement in one transaction. Connection trouble before the transaction is
 // left to the caller's handler; a database error inside it rolls back and shows the error dialog.
 // Returns true when committed.
@@ -61,8 +66,10 @@ void RunFetch(TCustomADODataSet& query, const QString& sql, const TParamValues& 
 
 // Duplicate check: runs the statement (its first column the stored text) and sets found when a
 // returned text equals value, ignoring letter case and surrounding blanks. Never clears found.
+// With exceptKey (the row being changed), the row whose exceptKeyColumn holds it does not count,
+// so a change may correct the letter case of its own text.
 void RunDuplicateCheck(TCustomADODataSet& query, const QString& sql, const QString& param, const QString& value,
-                       bool& found);
+                       bool& found, const QString& exceptKeyColumn = QString(), const QString& exceptKey = QString());
 
 // One referencing table of an in-use check: a statement with one key parameter.
 struct TReference {

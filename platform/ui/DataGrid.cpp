@@ -4,6 +4,8 @@
 #include "Money.h"
 
 #include <QContextMenuEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QHash>
 #include <QHeaderView>
 #include <QLocale>
@@ -170,7 +172,26 @@ TDataGrid::TDataGrid(QWidget* parent) : QTableView(parent), model_(new Model), f
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
     verticalHeader()->hide();
+    // Compact rows, as a list of a front-office program has them; a large font still fits.
+    const int rowHeight = qMax(20, fontMetrics().height() + 4);
+    verticalHeader()->setMinimumSectionSize(qMin(verticalHeader()->minimumSectionSize(), rowHeight));
+    verticalHeader()->setDefaultSectionSize(rowHeight);
+    // Tab leaves the grid; the arrows move within it.
+    setTabKeyNavigation(false);
     SetFixedColumnWidth(12);
+    // Widths set in code are the design; a width the user drags ends the stretching.
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int size) {
+        if (sizing_)
+            return;
+        if ((QGuiApplication::mouseButtons() & Qt::LeftButton) && horizontalHeader()->underMouse()) {
+            userSized_ = true;
+            return;
+        }
+        if (designWidths_.size() <= column)
+            designWidths_.resize(column + 1);
+        designWidths_[column] = size;
+    });
+    connect(horizontalHeader(), &QHeaderView::sectionHandleDoubleClicked, this, [this] { userSized_ = true; });
     // A click on the header is a click on row 0.
     connect(horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) { emit CellClicked(column, 0); });
     // The footer follows the rows and the header's sections.
@@ -199,9 +220,119 @@ void TDataGrid::SetColumns(const QVector<TGridColumn>& columns)
 {
     model_->columns = columns;
     model_->refresh();
-    for (int i = 0; i < columns.size(); ++i)
+    designWidths_.resize(columns.size() + 1);
+    for (int i = 0; i < columns.size(); ++i) {
+        designWidths_[i + 1] = columns[i].Width;
         if (columns[i].Width > 0)
             setColumnWidth(i + 1, columns[i].Width);
+    }
+    stretchColumns();
+}
+
+void TDataGrid::SetStretchTextColumns(bool on)
+{
+    stretch_ = on;
+    if (on) {
+        stretchColumns();
+        return;
+    }
+    sizing_ = true;
+    for (int column = 0; column < model_->columnCount(); ++column)
+        setColumnWidth(column, designWidth(column));
+    sizing_ = false;
+}
+
+int TDataGrid::designWidth(int column) const
+{
+    const int w = column < designWidths_.size() ? designWidths_[column] : 0;
+    return w > 0 ? w : horizontalHeader()->defaultSectionSize();
+}
+
+int TDataGrid::firstDataColumn() const
+{
+    for (int column = 1; column < model_->columnCount(); ++column)
+        if (!isColumnHidden(column))
+            return column;
+    return 0;
+}
+
+void TDataGrid::stretchColumns()
+{
+    if (!stretch_ || userSized_ || model_->columns.isEmpty())
+        return;
+    auto isText = [this](int column) {
+        return column > 0 && (model_->columns[column - 1].Alignment & Qt::AlignHorizontal_Mask) == Qt::AlignLeft;
+    };
+    const int count = model_->columnCount();
+    int used = 0;
+    int textWidth = 0;
+    int lastText = -1;
+    for (int column = 0; column < count; ++column) {
+        if (isColumnHidden(column))
+            continue;
+        used += designWidth(column);
+        if (isText(column)) {
+            textWidth += designWidth(column);
+            lastText = column;
+        }
+    }
+    const int free = qMax(0, viewport()->width() - used);
+    sizing_ = true;
+    int given = 0;
+    for (int column = 0; column < count; ++column) {
+        if (isColumnHidden(column))
+            continue;
+        int w = designWidth(column);
+        if (isText(column) && textWidth > 0) {
+            const int extra = column == lastText ? free - given : int(qint64(free) * designWidth(column) / textWidth);
+            given += extra;
+            w += extra;
+        }
+        if (columnWidth(column) != w)
+            setColumnWidth(column, w);
+    }
+    sizing_ = false;
+}
+
+bool TDataGrid::viewportEvent(QEvent* event)
+{
+    const bool handled = QTableView::viewportEvent(event);
+    if (event->type() == QEvent::Resize)
+        stretchColumns();
+    return handled;
+}
+
+QModelIndex TDataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const int rows = model_->rowCount();
+    const int first = firstDataColumn();
+    const QModelIndex current = currentIndex();
+    if (rows == 0)
+        return {};
+    const int column = current.isValid() ? qMax(current.column(), first) : first;
+    if (action == MoveHome || action == MoveEnd)
+        return model_->index(action == MoveHome ? 0 : rows - 1, column);
+    if (!current.isValid()) {
+        // Taking the focus leaves the grid without a current row; the first key goes to the first row.
+        if (action == MoveNext || action == MovePrevious)
+            return {};
+        return model_->index(0, column);
+    }
+    const QModelIndex next = QTableView::moveCursor(action, modifiers);
+    if (next.isValid() && next.column() < first)
+        return model_->index(next.row(), first);
+    return next;
+}
+
+void TDataGrid::keyPressEvent(QKeyEvent* event)
+{
+    const QModelIndex before = currentIndex();
+    QTableView::keyPressEvent(event);
+    const QModelIndex after = currentIndex();
+    if (after.isValid() && (!before.isValid() || after.row() != before.row())) {
+        lastRow_ = after.row() + 1;
+        emit CellClicked(after.column(), after.row() + 1);
+    }
 }
 
 const QVector<TGridColumn>& TDataGrid::Columns() const
@@ -212,6 +343,7 @@ const QVector<TGridColumn>& TDataGrid::Columns() const
 void TDataGrid::SetColumnVisible(int column, bool visible)
 {
     setColumnHidden(column, !visible);
+    stretchColumns();
 }
 
 void TDataGrid::SetShowSelection(bool on)
@@ -384,8 +516,13 @@ void TDataGrid::mousePressEvent(QMouseEvent* event)
 {
     QTableView::mousePressEvent(event);
     const QModelIndex i = indexAt(event->position().toPoint());
-    const int column = i.isValid() ? i.column() : -1;
+    int column = i.isValid() ? i.column() : -1;
     const int row = i.isValid() ? i.row() + 1 : -1;
+    if (column == 0 && firstDataColumn() > 0) {
+        // The indicator column selects its row as a click on the row's first cell does.
+        column = firstDataColumn();
+        selectionModel()->setCurrentIndex(model_->index(i.row(), column), QItemSelectionModel::NoUpdate);
+    }
     lastRow_ = row;
     if (event->button() == Qt::LeftButton)
         emit CellClicked(column, row);
@@ -399,7 +536,7 @@ void TDataGrid::mouseDoubleClickEvent(QMouseEvent* event)
     const QModelIndex i = indexAt(event->position().toPoint());
     if (event->button() == Qt::LeftButton && i.isValid()) {
         lastRow_ = i.row() + 1;
-        emit CellDoubleClicked(i.column(), i.row() + 1);
+        emit CellDoubleClicked(i.column() == 0 && firstDataColumn() > 0 ? firstDataColumn() : i.column(), i.row() + 1);
     }
 }
 

@@ -46,6 +46,11 @@ public:
     bool ShowSelection() const { return showSelection_; }
     int SelectedRow() const; // the highlighted data row, or -1
 
+    // Left-aligned (text) columns share the width that the design widths leave empty, so a
+    // description is never cut while space is free beside it. On by default; once the user resizes a
+    // column by hand, the widths are left as they are.
+    void SetStretchTextColumns(bool on);
+
     // The menu that a right click on the grid pops up (not owned).
     void SetPopupMenu(QMenu* menu) { popup_ = menu; }
     QMenu* PopupMenu() const { return popup_; }
@@ -75,12 +80,20 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void updateGeometries() override;
+    // The keyboard moves the current row as a click does (CellClicked), Home and End go to the first
+    // and the last row, and the cursor never rests on the indicator column.
+    void keyPressEvent(QKeyEvent* event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     class Model;
     class Footer;
     void placeFooter();
     void fitVerticalRange();
+    void stretchColumns();
+    int firstDataColumn() const;
+    int designWidth(int column) const;
     Model* model_;
     Footer* footer_;
     TDataSource* source_ = nullptr;
@@ -88,4 +101,8 @@ private:
     bool showSelection_ = true;
     int lastRow_ = -1;
     bool inGeometry_ = false;
+    QVector<int> designWidths_; // per grid column, the fixed one first; 0 the header's default
+    bool stretch_ = true;
+    bool userSized_ = false;
+    bool sizing_ = false;
 };

@@ -59,10 +59,35 @@ QString applicationTitle()
     return QCoreApplication::applicationName();
 }
 
+struct ButtonMap {
+    int flag;
+    QMessageBox::StandardButton button;
+    int result;
+};
+const ButtonMap kButtonMap[] = {
+    {mbYes, QMessageBox::Yes, mrYes}, {mbNo, QMessageBox::No, mrNo}, {mbOK, QMessageBox::Ok, mrOk},
+    {mbCancel, QMessageBox::Cancel, mrCancel}, {mbAbort, QMessageBox::Abort, mrAbort},
+    {mbRetry, QMessageBox::Retry, mrRetry}, {mbIgnore, QMessageBox::Ignore, mrIgnore},
+};
+
 int showReal(const TMessageRequest& r)
 {
     QMessageBox box(r.Owner ? r.Owner : QApplication::activeWindow());
+    PrepareMessageBox(box, r);
+    const int clicked = box.exec();
+    for (const ButtonMap& m : kButtonMap)
+        if (clicked == m.button)
+            return m.result;
+    return (r.Buttons & mbCancel) ? mrCancel : defaultAnswer(r.Buttons);
+}
+
+} // namespace
+
+void PrepareMessageBox(QMessageBox& box, const TMessageRequest& r)
+{
     box.setWindowTitle(r.Caption);
+    // Names and descriptions typed by users are shown as typed, never as markup.
+    box.setTextFormat(Qt::PlainText);
     box.setText(DisplayText(r.Text));
     switch (r.Icon) {
     case TMessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
@@ -71,27 +96,14 @@ int showReal(const TMessageRequest& r)
     case TMessageIcon::Information: box.setIcon(QMessageBox::Information); break;
     default: break;
     }
-    struct Map { int flag; QMessageBox::StandardButton button; int result; };
-    const Map map[] = {
-        {mbYes, QMessageBox::Yes, mrYes}, {mbNo, QMessageBox::No, mrNo}, {mbOK, QMessageBox::Ok, mrOk},
-        {mbCancel, QMessageBox::Cancel, mrCancel}, {mbAbort, QMessageBox::Abort, mrAbort},
-        {mbRetry, QMessageBox::Retry, mrRetry}, {mbIgnore, QMessageBox::Ignore, mrIgnore},
-    };
     QMessageBox::StandardButtons buttons;
-    for (const Map& m : map)
+    for (const ButtonMap& m : kButtonMap)
         if (r.Buttons & m.flag)
             buttons |= m.button;
     if (!buttons)
         buttons = QMessageBox::Ok;
     box.setStandardButtons(buttons);
-    const int clicked = box.exec();
-    for (const Map& m : map)
-        if (clicked == m.button)
-            return m.result;
-    return (r.Buttons & mbCancel) ? mrCancel : defaultAnswer(r.Buttons);
 }
-
-} // namespace
 
 QString DisplayText(const QString& text)
 {

@@ -3,6 +3,7 @@
 #include <QString>
 #include <functional>
 
+class QMessageBox;
 class QWidget;
 
 // Every message dialog and message box of the program goes through ShowMessageRequest.
@@ -51,6 +52,9 @@ int MessageBox(QWidget* owner, const QString& text, const QString& caption, int 
 void ShowMessage(const QString& text);
 // The report shown for an error nobody caught: the application's name as caption, error icon, OK.
 void ShowExceptionReport(const QString& text);
+
+// The real box of a request: caption, plain text (never markup), icon and buttons.
+void PrepareMessageBox(QMessageBox& box, const TMessageRequest& request);
 
 // The text as a dialog shows it: "\r\n" and "\r" become line breaks.
 QString DisplayText(const QString& text);

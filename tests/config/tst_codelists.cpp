@@ -6,6 +6,8 @@
 #include "ProcedurePattern.h"
 #include "StatusLine.h"
 
+#include <QMessageBox>
+
 class TestCodeLists : public QObject {
     Q_OBJECT
     TConfigFixture fx;
@@ -130,7 +132,6 @@ private slots:
         for (const auto& c : CodeListCases()) {
             QTest::newRow(qPrintable(c.Name + ", new")) << c.Name << "CREATE" << " WALK IN ";
             QTest::newRow(qPrintable(c.Name + ", change to another")) << c.Name << "UPDATE" << "walk in";
-            QTest::newRow(qPrintable(c.Name + ", change to itself")) << c.Name << "UPDATE" << "Agent";
         }
     }
     void duplicateInOtherCaseIsRefusedInBothModes()
@@ -154,6 +155,35 @@ private slots:
         QCOMPARE(script.Shown().size(), 1);
         QCOMPARE(texts(c), QStringList({"Agent", "Walk in"}));
         QCOMPARE(status.Writes, 0);
+    }
+
+    // The row being changed is no duplicate of itself: its letter case can be corrected, and an
+    // unchanged description saves.
+    void changeMayCorrectItsOwnLetterCase_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("typed");
+        for (const auto& c : CodeListCases()) {
+            QTest::newRow(qPrintable(c.Name + ", letter case")) << c.Name << "Walk in";
+            QTest::newRow(qPrintable(c.Name + ", unchanged")) << c.Name << "walk in";
+        }
+    }
+    void changeMayCorrectItsOwnLetterCase()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, typed);
+        const TCodeListCase& c = CodeListCase(list);
+        const QString key = addRow(c, "walk in");
+        addRow(c, "Agent");
+        select(c, "walk in");
+        TMessageScript script;
+        c.Dialog()->show();
+        save(c, "UPDATE", typed);
+        QVERIFY(script.Shown().isEmpty());
+        QVERIFY(!DuplicateFound);
+        QVERIFY(!c.Dialog()->isVisible());
+        QCOMPARE(texts(c), QStringList({"Agent", typed}));
+        QCOMPARE(fx.count(QString("SELECT COUNT(*) FROM %1 WHERE %2 = :PK AND %3 = '%4'").arg(c.Table, c.Key, c.Text, typed), key), 1);
     }
 
     void changeStoresTheTrimmedText_data() { eachList(); }
@@ -255,6 +285,97 @@ private slots:
         QCOMPARE(int(script.Shown()[1].Icon), int(TMessageIcon::Error));
     }
 
+    // The keyboard picks a row as a click does, so Change and Delete act on the highlighted row.
+    void keyboardPicksTheRow_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("keys"); // D down, U up, H home, E end, P page down, I indicator click on row 2
+        QTest::addColumn<int>("row");
+        for (const auto& c : CodeListCases())
+            if (c.Form)
+                QTest::newRow(qPrintable(c.Name + ", down twice")) << c.Name << "DD" << 3;
+        QTest::newRow("up again") << "reservation source" << "DDU" << 2;
+        QTest::newRow("end") << "reservation source" << "E" << 4;
+        QTest::newRow("end, then home") << "reservation source" << "EH" << 1;
+        QTest::newRow("page down") << "reservation source" << "P" << 4;
+        QTest::newRow("indicator column") << "reservation source" << "I" << 2;
+        QTest::newRow("indicator column, then down") << "reservation source" << "ID" << 3;
+    }
+    void keyboardPicksTheRow()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, keys);
+        QFETCH(int, row);
+        const TCodeListCase& c = CodeListCase(list);
+        for (const char* text : {"Agent", "Walk in", "Zimmer", "Direct"})
+            addRow(c, text);
+        TReferenceListForm* form = c.Form();
+        form->show();
+        form->findChild<QTabWidget*>()->setCurrentIndex(c.Tab);
+        auto* grid = form->findChild<TDataGrid*>(c.Grid);
+        ClickCell(grid, 1, 1);
+        const QMap<QChar, Qt::Key> key{{'D', Qt::Key_Down}, {'U', Qt::Key_Up}, {'H', Qt::Key_Home},
+                                       {'E', Qt::Key_End}, {'P', Qt::Key_PageDown}};
+        for (QChar k : keys) {
+            if (k == 'I')
+                ClickCell(grid, 0, 2);
+            else
+                QTest::keyClick(grid, key.value(k));
+        }
+        QCOMPARE(grid->SelectedRow(), row);
+        const QString text = grid->Cells(1, row);
+        QCOMPARE(c.Dialog()->Edit()->text(), text);
+        TMessageScript script;
+        script.Answer(mrNo);
+        Button(form, c.BtnDelete)->click();
+        QCOMPARE(script.Texts(), QStringList{c.ConfirmPrefix + text + "?"});
+        QCOMPARE(texts(c).size(), 4);
+        // Tab leaves the grid for the next control and leaves the row where it is.
+        QApplication::setActiveWindow(form);
+        grid->setFocus();
+        QVERIFY(grid->hasFocus());
+        QTest::keyClick(grid, Qt::Key_Tab);
+        QVERIFY(!grid->hasFocus());
+    }
+
+    // Names are shown as typed: markup in a description is neither rendered nor lost.
+    void markupInADescriptionIsShownAsTyped()
+    {
+        const TCodeListCase& c = CodeListCase("reservation source");
+        addRow(c, "<b>Bold</b> & Co");
+        TReferenceListForm* form = c.Form();
+        form->show();
+        auto* grid = form->findChild<TDataGrid*>(c.Grid);
+        ClickCell(grid, 1, 1);
+        TMessageScript script;
+        TStatusRecorder status;
+        Button(form, c.BtnDelete)->click();
+        QCOMPARE(script.Texts(), QStringList{c.ConfirmPrefix + "<b>Bold</b> & Co?"});
+        QCOMPARE(status.Simple, "Success - 1" + c.DeleteLabel + "<b>Bold</b> & Co deleted");
+        QMessageBox box;
+        PrepareMessageBox(box, script.Shown()[0]);
+        QCOMPARE(box.textFormat(), Qt::PlainText);
+    }
+
+    // A text column takes the width the others leave, so a description of the full length shows whole.
+    void longDescriptionIsNotCut()
+    {
+        const TCodeListCase& c = CodeListCase("reservation source");
+        const QString text = "Reservations by telephone"; // the column's maximum length
+        addRow(c, text);
+        TReferenceListForm* form = c.Form();
+        form->show();
+        auto* grid = form->findChild<TDataGrid*>(c.Grid);
+        const int need = grid->fontMetrics().horizontalAdvance(text) + 8;
+        QVERIFY2(grid->columnWidth(1) >= need, qPrintable(QString("%1 < %2").arg(grid->columnWidth(1)).arg(need)));
+        int sum = 0;
+        for (int column = 0; column < grid->ColumnCount(); ++column)
+            sum += grid->isColumnHidden(column) ? 0 : grid->columnWidth(column);
+        QCOMPARE(sum, grid->viewport()->width()); // no empty space beside the column
+        QVERIFY(grid->columnWidth(1) > 200);       // wider than its design
+        QVERIFY(grid->rowHeight(0) <= qMax(20, grid->fontMetrics().height() + 4));
+    }
+
     // The payment method whose description exists takes only the typed account number.
     void payMethodDuplicateUpdatesTheAccountNumber_data()
     {
@@ -263,7 +384,6 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QStringList>("stored"); // description=account, ordered
         QTest::newRow("new method of an existing description") << "CREATE" << "" << "cash" << QStringList({"Card=200", "Cash=999"});
-        QTest::newRow("change of the account number only") << "UPDATE" << "Cash" << "Cash" << QStringList({"Card=200", "Cash=999"});
         QTest::newRow("change to another method's description")
             << "UPDATE" << "Card" << "CASH" << QStringList({"Card=999", "Cash=100"});
     }
@@ -331,12 +451,16 @@ private slots:
         TStatusRecorder status;
         ShowStatusSimple("before");
         ShowStatusPanel(0, "before");
-        if (write == "insert")
-            save(c, "CREATE", "Walk in");
-        else if (write == "update")
-            save(c, "UPDATE", "Walk in");
-        else
+        if (write == "delete") {
             c.Delete();
+        } else {
+            // A save that failed keeps what was typed, and the dialog stays open.
+            c.Dialog()->show();
+            save(c, write == "insert" ? "CREATE" : "UPDATE", "Walk in");
+            QCOMPARE(c.Dialog()->Edit()->text(), QString("Walk in"));
+            QVERIFY(c.Dialog()->isVisible());
+            c.Dialog()->hide();
+        }
         QCOMPARE(script.Shown().size(), 1);
         QCOMPARE(int(script.Shown()[0].DlgType), int(mtError));
         QVERIFY(script.Shown()[0].Text.startsWith(prefix));
