@@ -17,6 +17,7 @@ TQnDataMod::TQnDataMod(QObject* parent) : QObject(parent), ADOConnection(QString
     ADOConnection.ConnectionTimeout = 0;
     SetCodeListCommands();
     SetReferenceDataCommands();
+    SetRoomsAndRatesCommands();
     ADOSecUserTable.SetTableName(QStringLiteral("QN_SECURITY_USER"));
     ADOSecUserAccessTable.SetTableName(QStringLiteral("QN_SECURITY_USERACCESS"));
     ADOSecGroupTable.SetTableName(QStringLiteral("QN_SECURITY_GROUPS"));

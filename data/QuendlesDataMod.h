@@ -14,6 +14,8 @@
 #include "CodeLists.h"
 #include "ReferenceData.h"
 #include "Guests.h"
+// So do the procedures of rooms, rates, taxes, services and currencies.
+#include "RoomsAndRates.h"
 
 // The data module: the program's one connection and the datasets every form works through.
 class TQnDataMod : public QObject {
@@ -100,6 +102,25 @@ public:
     // Sets the stored commands of these datasets.
     void SetReferenceDataCommands();
     // --- end of agents ... update log
+    // --- Rooms, room rates, tax rates, services and currencies: the work queries of their
+    // procedures and the list datasets (stored commands in RoomsAndRates.cpp) behind the set-up
+    // grids and look-up lists. RoomQuery, ServiceQuery and QNQuery serve them too.
+    TADOQuery RateQuery{&ADOConnection};
+    TADOQuery TaxQuery{&ADOConnection};
+    TADOQuery ServTaxQuery{&ADOConnection};
+    TADODataSet ADORoomDataSet{&ADOConnection};
+    TDataSource RoomDataSource{&ADORoomDataSet};
+    TADODataSet ADORateDataSet{&ADOConnection};
+    TDataSource RateDataSource{&ADORateDataSet};
+    TADODataSet ADOTaxDataSet{&ADOConnection};
+    TDataSource TaxDataSource{&ADOTaxDataSet};
+    TADODataSet ADOServiceDataSet{&ADOConnection};
+    TDataSource ServiceDataSource{&ADOServiceDataSet};
+    TADODataSet ADOCurrencyDataSet{&ADOConnection};
+    TDataSource ADOCurrencyDataSource{&ADOCurrencyDataSet};
+    // Sets the stored commands of these datasets (RoomsAndRates.cpp).
+    void SetRoomsAndRatesCommands();
+    // --- end of rooms, rates, taxes, services and currencies
 
     // --- Guests: the guest rows' work query and the datasets of the guest forms' grids, one per grid.
     TADOQuery GuestQuery{&ADOConnection};

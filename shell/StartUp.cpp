@@ -22,6 +22,15 @@
 #include "TravAgDetails.h"
 #include "UserDetails.h"
 #include "Users.h"
+#include "CurrDetails.h"
+#include "SetUpCurrency.h"
+#include "SetUpRooms.h"
+#include "SetupRoomDetails.h"
+#include "SetupRoomRates.h"
+#include "SetupServiceDetails.h"
+#include "SetupServices.h"
+#include "SetupTaxRateDetails.h"
+#include "SetupTaxRates.h"
 #include "SeUpResSource.h"
 #include "SetUpGuestNation.h"
 #include "SetUpGuestTitle.h"
@@ -96,6 +105,9 @@ bool CreateProgramForms()
     frmLetters = new TfrmLetters(owner);
     frmTravAg = new TfrmTravAg(owner);
     frmAgentDetails = new TfrmAgentDetails(owner);
+    frmSetupServices = new TfrmSetupServices(owner);
+    frmSetUpCurrency = new TfrmSetUpCurrency(owner);
+    frmCurrDetails = new TfrmCurrDetails(owner);
     frmQnUpdateStats = new TfrmQnUpdateStats(owner);
     frmQuendleQuickSearch = new TfrmQuendleQuickSearch(owner);
     frmGuestHistory = new TfrmGuestHistory(owner);
@@ -104,13 +116,19 @@ bool CreateProgramForms()
     frmSetupResSeasons = new TfrmSetupResSeasons(owner);
     frmSetupCardTypes = new TfrmSetupCardTypes(owner);
     frmSetupGuestNation = new TfrmSetupGuestNation(owner);
+    frmSetupTaxRates = new TfrmSetupTaxRates(owner);
     frmSetupGuestType = new TfrmSetupGuestType(owner);
     frmSetupGuestTitle = new TfrmSetupGuestTitle(owner);
     frmSetupResType = new TfrmSetupResType(owner);
     frmSetupPayment = new TfrmSetupPayment(owner);
+    frmSetupRoomRates = new TfrmSetupRoomRates(owner);
+    frmSetupRoomDetails = new TfrmSetupRoomDetails(owner);
     frmSetupReservation = new TfrmSetupReservation(owner);
     frmSetupResSource = new TfrmSetupResSource(owner);
     frmSetupPaymentMethod = new TfrmSetupPaymentMethod(owner);
+    frmSetupRooms = new TfrmSetupRooms(owner);
+    frmSetupServiceDetails = new TfrmSetupServiceDetails(owner);
+    frmSetupTaxRateDetails = new TfrmSetupTaxRateDetails(owner);
     frmSequenceNumber = new TfrmSequenceNumber(owner);
     frmSetupOrg = new TfrmSetupOrg(owner);
     frmEmergencyDesk = new TfrmEmergencyDesk(owner);
@@ -125,6 +143,10 @@ bool CreateProgramForms()
         {NavEmergencyDesk, [] { frmEmergencyDesk->show(); }},
         {NavLetters, [] { frmLetters->show(); }},
         {NavSetupAgencies, [] { frmTravAg->show(); }},
+        {NavSetupRooms, [] { frmSetupRooms->show(); }},
+        {NavSetupServices, [] { frmSetupServices->show(); }},
+        {NavSetupTaxRates, [] { frmSetupTaxRates->show(); }},
+        {NavSetupCurrency, [] { ShowModal(frmSetUpCurrency); }},
     };
     ConnectGuestActions();
     return !ApplicationTerminated();

@@ -47,12 +47,25 @@ public:
             return QString::number(v.toDouble(), 'f', 2);
         return v.toString();
     }
+    // The cell as shown: a number column formats every numeric value, whole ones included
+    // (SQLite hands back 15.0 as the integer 15).
+    QString cell(int row, int column) const
+    {
+        const QVariant v = raw(row, column);
+        if (column > 0 && column <= columns.size() && columns[column - 1].Decimals >= 0 && !v.isNull()) {
+            bool ok = false;
+            const double d = v.toDouble(&ok);
+            if (ok)
+                return FormatRegionalNumber(d, columns[column - 1].Decimals, true);
+        }
+        return text(v);
+    }
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (!index.isValid())
             return {};
         if (role == Qt::DisplayRole)
-            return text(raw(index.row(), index.column()));
+            return cell(index.row(), index.column());
         if (role == Qt::TextAlignmentRole && index.column() > 0)
             return QVariant::fromValue(columns[index.column() - 1].Alignment);
         return {};
@@ -504,7 +517,7 @@ QString TDataGrid::Cells(int column, int row) const
     // Row 0 is the header row, as the program counts grid rows.
     if (row == 0)
         return HeaderText(column);
-    return Model::text(model_->raw(row - 1, column));
+    return model_->cell(row - 1, column);
 }
 
 QString TDataGrid::HeaderText(int column) const

@@ -22,6 +22,7 @@ struct TGridColumn {
     QString Header;
     Qt::Alignment Alignment = Qt::AlignLeft | Qt::AlignVCenter;
     int Width = 0; // pixels; 0 keeps the default
+    int Decimals = -1; // >= 0: a number shown with these decimals and group separators ("%.2n")
 };
 
 // A read-only grid bound to a data source, with its columns set in code and a fixed indicator

@@ -2,7 +2,8 @@
 #include <QLineEdit>
 
 // A money, rate or percentage edit: typed in the regional format, read as a number (empty means 0),
-// shown again with its decimals and group separators when the user leaves it.
+// shown again with its decimals and group separators when the user leaves it. Only what can make a
+// regional number can be typed: digits, the group and decimal separators and, when signed, a minus.
 class TMoneyEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -11,14 +12,19 @@ public:
     void SetDecimals(int places);
     int Decimals() const { return decimals_; }
     void SetGroups(bool on) { groups_ = on; }
+    bool Groups() const { return groups_; }
+    // Whether a minus sign may be typed (off: a percentage or price that is never negative).
+    void SetSigned(bool on);
+    bool Signed() const { return signed_; }
 
     double Value() const;             // rounded to the edit's decimals; 0 when unreadable
     bool IsValid() const;             // the text is a number (or empty)
-    void SetValue(double value);      // shows the value formatted
+    void SetValue(double value);      // shows the value formatted ("0.00" for 0 with two decimals)
     void Clear() { setText(QString()); }
 
 private:
     void reformat();
     int decimals_ = 2;
     bool groups_ = true;
+    bool signed_ = true;
 };

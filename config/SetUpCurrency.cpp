@@ -1,0 +1,96 @@
+#include "SetUpCurrency.h"
+
+#include "ui_SetUpCurrency.h"
+
+#include "DbError.h"
+#include "GlobalText.h"
+#include "MessageService.h"
+#include "QuendlesDataMod.h"
+#include "RecordListTab.h"
+#include "CurrDetails.h"
+
+TfrmSetUpCurrency* frmSetUpCurrency = nullptr;
+
+namespace {
+const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+const int kIdColumn = 5;
+const QString kNoCurrency = QStringLiteral("No currency was selected.");
+} // namespace
+
+TfrmSetUpCurrency::TfrmSetUpCurrency(QWidget* parent) : TReferenceListForm(parent), ui(new Ui::TfrmSetUpCurrency)
+{
+    ui->setupUi(this);
+    TQnDataMod& dm = *QnDataMod;
+    // A currency named by a reservation, a bill or a quotation is kept; any other asks first.
+    currencies_ = new TRecordListTab(
+        this, {.Grid = ui->grdCurrency,
+               .BtnNew = ui->btnNewCurrency,
+               .BtnChange = ui->btnChangeCurrency,
+               .BtnDelete = ui->btnDeleteCurrency,
+               .PopupName = QStringLiteral("popCurrency"),
+               .DataSet = &dm.ADOCurrencyDataSet,
+               .Source = &dm.ADOCurrencyDataSource,
+               .Columns = {{QStringLiteral("ForexName"), QStringLiteral("Currency"), kLeft, 100},
+                           {QStringLiteral("ForexSign"), QStringLiteral("Sign"), kLeft, 80},
+                           {QStringLiteral("ForexRate"), QStringLiteral("Rate"), Qt::AlignRight | Qt::AlignVCenter, 100, 6},
+                           {QStringLiteral("ForexPos"), QStringLiteral("Sign Position"), kLeft, 100},
+                           {QStringLiteral("ForexID"), QString(), kLeft}},
+               .Dialog = [] { return frmCurrDetails; },
+               .Mode = &ForexFormMode,
+               .CreateMode = QStringLiteral("NewForex"),
+               .UpdateMode = QStringLiteral("ChangeForex"),
+               .Take =
+                   [this](int row) {
+                       selectedId_ = ui->grdCurrency->Cells(kIdColumn, row).trimmed();
+                       selectedName_ = ui->grdCurrency->Cells(1, row).trimmed();
+                   },
+               .ClickNeedsColumn = true,
+               .ClickElsewhere =
+                   [this] {
+                       selectedId_.clear();
+                       selectedName_.clear();
+                   },
+               .CanChange = [this] { return !selectedId_.isEmpty(); },
+               .CanDelete = [this] { return !selectedId_.isEmpty(); },
+               .InUse = &CurrencyInUse,
+               .CheckInUse = CheckCurrencyInUse,
+               .Delete = DeleteCurrency,
+               .BeforeDelete = [this] { SelectedForexId = selectedId_; },
+               // A deleted currency is no longer picked: Change would open an empty dialog on it.
+               .AfterDelete =
+                   [this] {
+                       selectedId_.clear();
+                       selectedName_.clear();
+                   },
+               .ConfirmName = [this] { return selectedName_; },
+               .NoChangeText = kNoCurrency,
+               .NoDeleteText = kNoCurrency,
+               .NoDeleteCaption = QStringLiteral("Nothing Selected"),
+               .NoSelectionIcon = MB_ICONINFORMATION,
+               .InUseText = QStringLiteral("The currency cannot be deleted. It is referenced\r"
+                                           "by a reservation, a bill or a quotation."),
+               .InUseCaption = QStringLiteral("Cannot Delete Currency"),
+               .ConfirmPrefix = QStringLiteral("Are you sure you want to delete currency: ")});
+    connect(this, &TReferenceListForm::Shown, this, &TfrmSetUpCurrency::FormShow);
+    connect(ui->btnClose, &QPushButton::clicked, this, &TfrmSetUpCurrency::btnCloseClick);
+}
+
+TfrmSetUpCurrency::~TfrmSetUpCurrency()
+{
+    delete ui;
+}
+
+void TfrmSetUpCurrency::FormShow()
+{
+    ui->grdCurrency->SetColumnVisible(kIdColumn, false);
+    try {
+        currencies_->Bind();
+    } catch (const EDatabaseError& e) {
+        MessageDlg(QStringLiteral("There is no valid data base connection: ") + e.Message, mtError, mbOK);
+    }
+}
+
+void TfrmSetUpCurrency::btnCloseClick()
+{
+    close();
+}

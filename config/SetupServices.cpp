@@ -1,0 +1,152 @@
+#include "SetupServices.h"
+
+#include <QSignalBlocker>
+
+#include "ui_SetupServices.h"
+
+#include "DbError.h"
+#include "GlobalText.h"
+#include "MessageService.h"
+#include "QuendlesDataMod.h"
+#include "RecordListTab.h"
+#include "SetUpServiceIDDetails.h"
+#include "SetupServiceDetails.h"
+#include "StatusLine.h"
+
+#include <QLineEdit>
+
+TfrmSetupServices* frmSetupServices = nullptr;
+
+namespace {
+const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+// The grid's columns that hold the service's and its group's keys.
+const int kServiceKeyColumn = 6;
+const int kGroupKeyColumn = 7;
+
+QLineEdit* serviceDialogEdit(const char* name)
+{
+    return frmSetupServiceDetails ? frmSetupServiceDetails->findChild<QLineEdit*>(QLatin1String(name)) : nullptr;
+}
+} // namespace
+
+TfrmSetupServices::TfrmSetupServices(QWidget* parent) : TReferenceListForm(parent), ui(new Ui::TfrmSetupServices)
+{
+    ui->setupUi(this);
+    TQnDataMod& dm = *QnDataMod;
+    AddTab({.Grid = ui->grdServiceGroup,
+            .BtnNew = ui->btnAddServiceID,
+            .BtnChange = ui->btnChangeServiceID,
+            .BtnDelete = ui->btnDeleteServiceID,
+            .PopupName = QStringLiteral("popServiceID"),
+            .DataSet = &dm.ADOServiceGroupDataSet,
+            .Source = &dm.ServiceGrpDataSource,
+            .Columns = {{QStringLiteral("ServiceID"), QStringLiteral("Service Group"), kLeft, 200}},
+            .Dialog = [] { return frmServiceIDDetails; },
+            .Mode = &ServiceGroupMode,
+            .SelDesc = &ServiceGroupSelId,
+            .InUse = &ServiceGroupInUse,
+            .CheckInUse = CheckServiceGroupInUse,
+            .Delete = DeleteServiceGroup,
+            .NoChangeText = MsgNoServiceGroupSelected,
+            .NoDeleteText = MsgNoServiceGroupToDelete,
+            .NoDeleteCaption = QStringLiteral("Nothing Selected "),
+            .InUseText = MsgServiceGroupInUse,
+            .InUseCaption = QStringLiteral("Cannot Delete Service Type"),
+            .ConfirmPrefix = MsgConfirmDeleteServiceGroup});
+
+    services_ = new TRecordListTab(
+        this, {.Grid = ui->grdSetupServices,
+               .BtnNew = ui->btnAddService,
+               .BtnChange = ui->btnChangeService,
+               .BtnDelete = ui->btnDeleteService,
+               .PopupName = QStringLiteral("popServices"),
+               .DataSet = &dm.ADOServiceDataSet,
+               .Source = &dm.ServiceDataSource,
+               .Columns = {{QStringLiteral("ServiceID"), QStringLiteral("Service Group"), kLeft, 120},
+                           {QStringLiteral("ServDesc"), QStringLiteral("Description"), kLeft, 220},
+                           {QStringLiteral("ServPrice"), QStringLiteral("Price"), Qt::AlignRight | Qt::AlignVCenter, 90, 2},
+                           {QStringLiteral("ServTaxIDFK"), QStringLiteral("Tax Id"), kLeft, 70},
+                           {QStringLiteral("ServDC"), QStringLiteral("D/C Charge"), kLeft, 70},
+                           {QStringLiteral("ServGUID"), QString(), kLeft},
+                           {QStringLiteral("ServIDFK"), QString(), kLeft},
+                           {QStringLiteral("ServAccNo"), QStringLiteral("Serv Account #"), kLeft, 110}},
+               .Dialog = [] { return frmSetupServiceDetails; },
+               .Mode = &ServiceMode,
+               .Take = [this](int row) { CopyServiceRowToDialog(row); },
+               .ClickNeedsColumn = true,
+               .CanChange = [] {
+                   QLineEdit* group = serviceDialogEdit("edtServiceId");
+                   return group && !group->text().isEmpty();
+               },
+               .CanDelete = [] { return !ServiceSelId.isEmpty(); },
+               .ClearSelection = [this] { ClearServiceSelection(); },
+               .InUse = &ServiceInUse,
+               .CheckInUse = CheckServiceInUse,
+               .Delete = DeleteService,
+               .OnInUse = [] {
+                   if (QLineEdit* desc = serviceDialogEdit("edtServiceDesc"))
+                       desc->clear();
+               },
+               .ConfirmName = [] {
+                   QLineEdit* group = serviceDialogEdit("edtServiceId");
+                   return group ? group->text() : QString();
+               },
+               .NoChangeText = MsgNoServiceSelected,
+               .NoDeleteText = MsgNoServiceToDelete,
+               .InUseText = MsgServiceInUse,
+               .InUseCaption = QStringLiteral("Cannot Delete Service"),
+               .ConfirmPrefix = MsgConfirmDeleteService});
+
+    connect(this, &TReferenceListForm::Shown, this, &TfrmSetupServices::FormShow);
+    connect(ui->btnClose, &QPushButton::clicked, this, &TfrmSetupServices::btnCloseClick);
+    connect(ui->pgSetupServices, &QTabWidget::currentChanged, this, &TfrmSetupServices::pgSetupServicesChange);
+}
+
+TfrmSetupServices::~TfrmSetupServices()
+{
+    delete ui;
+}
+
+void TfrmSetupServices::CopyServiceRowToDialog(int row)
+{
+    TDataGrid* g = ui->grdSetupServices;
+    ServiceSelId = g->Cells(1, row);
+    ServiceSelDesc = g->Cells(2, row);
+    ServiceSelGuid = g->Cells(kServiceKeyColumn, row);
+    ServiceNewGroupGuid = g->Cells(kGroupKeyColumn, row);
+    if (frmSetupServiceDetails)
+        frmSetupServiceDetails->ShowRow(ServiceSelId, ServiceSelDesc, g->Cells(3, row), g->Cells(4, row), g->Cells(5, row),
+                                        g->Cells(8, row));
+}
+
+void TfrmSetupServices::ClearServiceSelection()
+{
+    ServiceSelId.clear();
+    if (frmSetupServiceDetails)
+        frmSetupServiceDetails->ResetFields();
+}
+
+void TfrmSetupServices::FormShow()
+{
+    ui->grdSetupServices->SetColumnVisible(kServiceKeyColumn, false);
+    ui->grdSetupServices->SetColumnVisible(kGroupKeyColumn, false);
+    try {
+        ShowTabs(false);
+        services_->Bind();
+        TQnDataMod& dm = *QnDataMod;
+        dm.ADOTaxDataSet.Close();
+        dm.ADOTaxDataSet.Open();
+    } catch (const EDatabaseError& e) {
+        MessageDlg(QStringLiteral("There is no valid data base connection: ") + e.Message, mtError, mbOK);
+    }
+}
+
+void TfrmSetupServices::btnCloseClick()
+{
+    close();
+}
+
+void TfrmSetupServices::pgSetupServicesChange()
+{
+    ShowStatusSimple(QString());
+}

@@ -1,0 +1,30 @@
+#pragma once
+#include "RecordListTab.h"
+
+namespace Ui {
+class TfrmSetupTaxRateDetails;
+}
+
+// The tax-rate dialog: creates a rate or changes one (its key stays).
+class TfrmSetupTaxRateDetails : public TSetupDialog {
+    Q_OBJECT
+public:
+    explicit TfrmSetupTaxRateDetails(QWidget* parent = nullptr);
+    ~TfrmSetupTaxRateDetails() override;
+
+    // Key, description and external key empty, percentage 0.000.
+    void ResetFields();
+    void ShowRow(const QString& key, const QString& percent, const QString& desc, const QString& externalKey);
+
+public slots:
+    void FormShow();
+    void btnSaveClick();
+    void btnCancelClick();
+
+private:
+    bool ValidateTaxRate();
+
+    Ui::TfrmSetupTaxRateDetails* ui;
+};
+
+extern TfrmSetupTaxRateDetails* frmSetupTaxRateDetails;

@@ -1,0 +1,100 @@
+#include "SetupTaxRates.h"
+
+#include "ui_SetupTaxRates.h"
+
+#include "DbError.h"
+#include "GlobalText.h"
+#include "MessageService.h"
+#include "QuendlesDataMod.h"
+#include "RecordListTab.h"
+#include "SetupTaxRateDetails.h"
+
+#include <QLineEdit>
+
+TfrmSetupTaxRates* frmSetupTaxRates = nullptr;
+
+namespace {
+const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
+
+QString dialogKey()
+{
+    auto* key = frmSetupTaxRateDetails ? frmSetupTaxRateDetails->findChild<QLineEdit*>(QStringLiteral("edtTaxId")) : nullptr;
+    return key ? key->text() : QString();
+}
+} // namespace
+
+TfrmSetupTaxRates::TfrmSetupTaxRates(QWidget* parent) : TReferenceListForm(parent), ui(new Ui::TfrmSetupTaxRates)
+{
+    ui->setupUi(this);
+    TQnDataMod& dm = *QnDataMod;
+    taxes_ = new TRecordListTab(
+        this, {.Grid = ui->grdSetUpTaxRates,
+               .BtnNew = ui->btnAddTaxRate,
+               .BtnChange = ui->btnChangeTaxRate,
+               .BtnDelete = ui->btnDeleteTaxRate,
+               .PopupName = QStringLiteral("popTaxRates"),
+               .DataSet = &dm.ADOTaxDataSet,
+               .Source = &dm.TaxDataSource,
+               .Columns = {{QStringLiteral("TaxKeyID"), QStringLiteral("Tax Id"), kLeft, 90},
+                           {QStringLiteral("TaxPerc"), QStringLiteral("Percent"), Qt::AlignRight | Qt::AlignVCenter, 80, 5},
+                           {QStringLiteral("TaxDesc"), QStringLiteral("Description"), kLeft, 200},
+                           {QStringLiteral("TaxDateTime"), QStringLiteral("Last Update"), kLeft, 140},
+                           {QStringLiteral("TaxExtCode"), QStringLiteral("Tax External Code"), kLeft, 110}},
+               .Dialog = [] { return frmSetupTaxRateDetails; },
+               .Mode = &TaxRateMode,
+               .Take = [this](int row) { CopyTaxRowToDialog(row); },
+               .CanChange = [] { return !dialogKey().isEmpty(); },
+               .CanDelete = [] { return !TaxRateSelKey.isEmpty(); },
+               .ClearSelection = [this] { ClearTaxRateSelection(); },
+               .InUse = &TaxRateInUse,
+               .CheckInUse = CheckTaxRateInUse,
+               .Delete = DeleteTaxRate,
+               .OnInUse = [] {
+                   if (frmSetupTaxRateDetails)
+                       frmSetupTaxRateDetails->ResetFields();
+               },
+               .ConfirmName = [] { return dialogKey(); },
+               .NoChangeText = MsgNoTaxTypeSelected,
+               .NoDeleteText = MsgNoTaxTypeToDelete,
+               .InUseText = MsgTaxRateInUse,
+               .InUseCaption = QStringLiteral("Cannot Delete Tax Rate"),
+               .ConfirmPrefix = MsgConfirmDeleteTaxType,
+               .DeleteClearsPanel = 0});
+    connect(this, &TReferenceListForm::Shown, this, &TfrmSetupTaxRates::FormShow);
+    connect(ui->btnClose, &QPushButton::clicked, this, &TfrmSetupTaxRates::btnCloseClick);
+}
+
+TfrmSetupTaxRates::~TfrmSetupTaxRates()
+{
+    delete ui;
+}
+
+void TfrmSetupTaxRates::CopyTaxRowToDialog(int row)
+{
+    TDataGrid* g = ui->grdSetUpTaxRates;
+    TaxRateSelKey = g->Cells(1, row);
+    if (frmSetupTaxRateDetails)
+        frmSetupTaxRateDetails->ShowRow(TaxRateSelKey, g->Cells(2, row), g->Cells(3, row), g->Cells(5, row));
+}
+
+void TfrmSetupTaxRates::ClearTaxRateSelection()
+{
+    TaxRateSelKey.clear();
+    if (frmSetupTaxRateDetails)
+        frmSetupTaxRateDetails->ResetFields();
+}
+
+void TfrmSetupTaxRates::FormShow()
+{
+    ui->btnAddTaxRate->setFocus();
+    try {
+        taxes_->Bind();
+    } catch (const EDatabaseError& e) {
+        MessageDlg(QStringLiteral("There is no valid data base connection: ") + e.Message, mtError, mbOK);
+    }
+}
+
+void TfrmSetupTaxRates::btnCloseClick()
+{
+    close();
+}
