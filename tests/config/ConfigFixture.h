@@ -20,6 +20,8 @@
 #include "SetUpRoomType.h"
 #include "SetUpServiceIDDetails.h"
 #include "SetupCardTypes.h"
+#include "SetUpRooms.h"
+#include "SetupServices.h"
 #include "TestDb.h"
 
 #include <QLineEdit>
@@ -54,6 +56,8 @@ public:
         frmSetupReservation = new TfrmSetupReservation;
         frmSetupQuendles = new TfrmSetupQuendles;
         frmSetupPayment = new TfrmSetupPayment;
+        frmSetupRooms = new TfrmSetupRooms;
+        frmSetupServices = new TfrmSetupServices;
     }
 
     void tearDown()
@@ -65,6 +69,8 @@ public:
         drop(frmSetupReservation);
         drop(frmSetupQuendles);
         drop(frmSetupPayment);
+        drop(frmSetupRooms);
+        drop(frmSetupServices);
         drop(frmSetupResSource);
         drop(frmSetupResType);
         drop(frmSetupResSeasons);
@@ -229,7 +235,13 @@ inline const QVector<TCodeListCase>& CodeListCases()
                   .NewCaption = "New Room Type", .ChangeCaption = "Change Room Type", .UpdatedEnding = " record updated ",
                   .UpdateFailure = "Failure - retry RoomType update action", .DeleteLabel = " record affected - room type: ",
                   .DeleteErrorPrefix = "Delete Problem Details: ", .Missing = "Room type",
-                  .References = {"INSERT INTO QN_ROOMS (RoomNo, RoomTypeIDFK) VALUES ('101', :PK)"}});
+                  .References = {"INSERT INTO QN_ROOMS (RoomNo, RoomTypeIDFK) VALUES ('101', :PK)"},
+                  .Form = [] { return frmSetupRooms; }, .Tab = 0, .Grid = "grdRoomType", .BtnNew = "btnAddRoomType",
+                  .BtnChange = "btnChangeRoomType", .BtnDelete = "btnDeleteRoomType",
+                  .NoChangeText = "No room type was selected for change.",
+                  .NoDeleteText = "No room type was selected\rto be deleted.", .NoDeleteCaption = nsb,
+                  .InUseText = MsgRoomTypeInUse, .InUseCaption = "Cannot Delete Room Type",
+                  .ConfirmPrefix = "Are you sure you want to delete room type: "});
         c.append({.Name = "guest type", .Table = "qn_GuestType", .Key = "GuestTypeID", .Text = "GuestTypeDesc",
                   .Dialog = [] { return frmSetupGuestType; }, .Mode = &GuestTypeMode, .SelDesc = &SelectedGuestTypeDesc,
                   .SelId = &GuestTypeSelId, .Locate = LocateGuestTypeId, .CheckInUse = CheckGuestTypeInUse,
@@ -321,7 +333,13 @@ inline const QVector<TCodeListCase>& CodeListCases()
                   .NewCaption = "New Service ID", .ChangeCaption = "Change Service ID", .UpdatedEnding = " record updated ",
                   .UpdateFailure = "Failure - retry Service ID update action", .DeleteLabel = " record affected - service ID: ",
                   .DeleteErrorPrefix = "Delete Problem Details: ", .Missing = "",
-                  .References = {"INSERT INTO QN_SERVICE (ServGUID, ServIDFK) VALUES ('{S}', :PK)"}});
+                  .References = {"INSERT INTO QN_SERVICE (ServGUID, ServIDFK) VALUES ('{S}', :PK)"},
+                  .Form = [] { return frmSetupServices; }, .Tab = 0, .Grid = "grdServiceGroup",
+                  .BtnNew = "btnAddServiceID", .BtnChange = "btnChangeServiceID", .BtnDelete = "btnDeleteServiceID",
+                  .NoChangeText = "No service ID was selected to be changed.",
+                  .NoDeleteText = "No service ID was selected for deletion.", .NoDeleteCaption = nsb,
+                  .InUseText = MsgServiceGroupInUse, .InUseCaption = "Cannot Delete Service Type",
+                  .ConfirmPrefix = "Are you sure you want to delete service ID: "});
         return c;
     }();
     return cases;

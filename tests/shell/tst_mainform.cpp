@@ -12,6 +12,7 @@
 #include "SeqNumbers.h"
 #include "StartUp.h"
 #include "ui_MainForm.h"
+#include "ModalService.h"
 
 #include <QtTest>
 #include <memory>
@@ -179,6 +180,44 @@ private slots:
         QCOMPARE(CreateProgramForms(), right);
         QVERIFY(frmSequenceNumber); // the remaining forms are created either way
         QVERIFY(frmMainForm->PanelText(0).startsWith("DB connection OK - "));
+        delete frmMainForm;
+        frmMainForm = nullptr;
+        frmSequenceNumber = nullptr;
+        delete QnDataMod;
+        QnDataMod = nullptr;
+    }
+
+    // The set-up entries of the main window open their lists (one start-up for all of them).
+    void setupEntriesOpenTheirLists()
+    {
+        QnDataMod = nullptr;
+        TTestConfigHome home;
+        QTemporaryDir folder;
+        fx->Db.WriteUdl(folder.path());
+        WriteCurrentUserString(kTolvaneRegistryKey, kTolvaneUdlValue, folder.path() + "/");
+        TMessageScript messages;
+        TLoginScript login;
+        login.Enter("admin", FixturePassword("admin"));
+        QVERIFY(CreateProgramForms());
+        const struct {
+            const char* action;
+            const char* form;
+            bool modal;
+        } entries[] = {{"mnuAdvSetupRooms", "frmSetupRooms", false},
+                       {"mnuAdvSetupServices", "frmSetupServices", false},
+                       {"mnuAdvSetupTaxRates", "frmSetupTaxRates", false},
+                       {"mnuAdvSetupCurrency", "frmSetUpCurrency", true}};
+        for (const auto& e : entries) {
+            TModalScript modal;
+            frmMainForm->findChild<QAction*>(e.action)->trigger();
+            QWidget* form = frmMainForm->findChild<QWidget*>(e.form);
+            QVERIFY2(form, e.form);
+            if (e.modal)
+                QCOMPARE(modal.ShownNames(), QStringList{e.form});
+            else
+                QVERIFY2(form->isVisible(), e.form);
+        }
+        QVERIFY2(messages.Shown().isEmpty(), qPrintable(messages.Texts().join('|')));
         delete frmMainForm;
         frmMainForm = nullptr;
         frmSequenceNumber = nullptr;
