@@ -5,6 +5,7 @@
 #include "GlobalText.h"
 #include "MessageService.h"
 #include "QuendlesDataMod.h"
+#include "ReferenceData.h"
 
 #include <QFileDialog>
 #include <QFileInfo>
@@ -61,6 +62,8 @@ void TfrmSetupRoomDetails::ResetFields()
 void TfrmSetupRoomDetails::FormShow()
 {
     ResetFields();
+    // A missing INI file or folder shows its text here and never stops the dialog.
+    LoadPictureGalleryPath();
     ui->edtImageFolderPath->setText(GalleryPath.trimmed());
     if (RoomMode == QLatin1String("CREATE")) {
         setWindowTitle(QStringLiteral("New Room"));

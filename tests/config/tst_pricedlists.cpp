@@ -2,11 +2,13 @@
 // forms driven through the widgets, with every dialog and message answered by the scripts.
 #include "ConfigFixture.h"
 #include "CurrDetails.h"
+#include "IniFile.h"
 #include "LookupCombo.h"
 #include "MessageService.h"
 #include "ModalService.h"
 #include "MoneyEdit.h"
 #include "RecordListTab.h"
+#include "ReferenceData.h"
 #include "RoomsAndRates.h"
 #include "SetUpCurrency.h"
 #include "SetUpRooms.h"
@@ -410,6 +412,32 @@ private slots:
         q.Open();
         QVERIFY(q.FieldByName("TotalRoomSleeps").IsNull());
         q.Close();
+    }
+
+    // ---- The room dialog shows the gallery folder; a missing file or folder is shown, never an error.
+    void roomDialogShowsTheGalleryFolder_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("no file") << QString() << "Path not found. Please define it";
+        QTest::newRow("a folder that does not exist") << "/nowhere/gallery/ " << "/nowhere/gallery/";
+    }
+    void roomDialogShowsTheGalleryFolder()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, shown);
+        QTemporaryDir dir;
+        SetGalleryIniFolders(dir.filePath("program"), dir.filePath("user"));
+        if (!stored.isNull()) {
+            QDir().mkpath(QFileInfo(GalleryIniFile()).absolutePath());
+            QVERIFY(WriteProfileString(GalleryIniFile(), "QUENDLES GALLERY", "QNGALLERYHOME", stored));
+        }
+        TMessageScript messages;
+        RoomMode = "CREATE";
+        frmSetupRoomDetails->show();
+        SetGalleryIniFolders({}, {});
+        QCOMPARE(edit(frmSetupRoomDetails, "edtImageFolderPath")->text(), shown);
+        QVERIFY(messages.Shown().isEmpty());
     }
 
     // ---- Each list form through its widgets: New, Change and Delete.
