@@ -2,12 +2,12 @@
 
 #include "ui_SetupRoomDetails.h"
 
+#include "ChooserService.h"
 #include "GlobalText.h"
 #include "MessageService.h"
 #include "QuendlesDataMod.h"
 #include "ReferenceData.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QRegularExpressionValidator>
 
@@ -113,8 +113,8 @@ void TfrmSetupRoomDetails::cboRoomTypeClick()
 
 void TfrmSetupRoomDetails::browse(QLineEdit* target)
 {
-    const QString picked = QFileDialog::getOpenFileName(this, QString(), GalleryPath.trimmed(),
-                                                        QStringLiteral("Image Gallery (*.bmp);;All Files (*.*)"));
+    const QString picked =
+        ChooseOpenFile(this, QString(), GalleryPath.trimmed(), QStringLiteral("Image Gallery (*.bmp);;All Files (*.*)"));
     if (!picked.isEmpty())
         target->setText(QFileInfo(picked).fileName()); // only the name: the picture lives in the gallery folder
 }

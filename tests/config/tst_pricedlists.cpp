@@ -1,5 +1,6 @@
 // Rooms, room rates, tax rates, services and currencies: their procedures' rules and their list
 // forms driven through the widgets, with every dialog and message answered by the scripts.
+#include "ChooserService.h"
 #include "ConfigFixture.h"
 #include "CurrDetails.h"
 #include "IniFile.h"
@@ -438,6 +439,16 @@ private slots:
         SetGalleryIniFolders({}, {});
         QCOMPARE(edit(frmSetupRoomDetails, "edtImageFolderPath")->text(), shown);
         QVERIFY(messages.Shown().isEmpty());
+
+        // Browse keeps only the picked file's name; a cancelled choice keeps the name shown.
+        TChooserScript chooser;
+        chooser.Answer(QStringLiteral("/nowhere/gallery/room101.bmp"));
+        chooser.Answer(QVariant());
+        Button(frmSetupRoomDetails, "btnBrowse2")->click();
+        QCOMPARE(edit(frmSetupRoomDetails, "edtImage2")->text(), QString("room101.bmp"));
+        Button(frmSetupRoomDetails, "btnBrowse2")->click();
+        QCOMPARE(edit(frmSetupRoomDetails, "edtImage2")->text(), QString("room101.bmp"));
+        QCOMPARE(chooser.Requests().size(), 2);
     }
 
     // ---- Each list form through its widgets: New, Change and Delete.
