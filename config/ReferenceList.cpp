@@ -21,9 +21,16 @@ TReferenceListTab::TReferenceListTab(QWidget* form, TListTabSpec spec)
     : QObject(form), form_(form), spec_(std::move(spec)), popup_(new QMenu(form))
 {
     popup_->setObjectName(spec_.PopupName);
-    connect(popup_->addAction(QStringLiteral("&New")), &QAction::triggered, this, &TReferenceListTab::NewClick);
-    connect(popup_->addAction(QStringLiteral("&Change")), &QAction::triggered, this, &TReferenceListTab::ChangeClick);
-    connect(popup_->addAction(QStringLiteral("&Delete")), &QAction::triggered, this, &TReferenceListTab::DeleteClick);
+    // The pop-up items are the buttons' actions under names of their own (popX + New/Change/Delete),
+    // so that a policy restricts both together or names an item alone.
+    auto item = [this](const QString& caption, const char* suffix, void (TReferenceListTab::*slot)()) {
+        QAction* a = popup_->addAction(caption);
+        a->setObjectName(spec_.PopupName + QLatin1String(suffix));
+        connect(a, &QAction::triggered, this, slot);
+    };
+    item(QStringLiteral("&New"), "New", &TReferenceListTab::NewClick);
+    item(QStringLiteral("&Change"), "Change", &TReferenceListTab::ChangeClick);
+    item(QStringLiteral("&Delete"), "Delete", &TReferenceListTab::DeleteClick);
 
     TDataGrid* grid = spec_.Grid;
     grid->SetColumns(spec_.Columns);
@@ -96,6 +103,8 @@ void TReferenceListTab::cellDoubleClicked(int column, int row)
 
 void TReferenceListTab::NewClick()
 {
+    if (!spec_.BtnNew->isEnabled())
+        return; // restricted: no other way in (pop-up, keys) either
     ShowStatusSimple(QString());
     *spec_.Mode = QStringLiteral("CREATE");
     ShowModal(dialog());
@@ -105,6 +114,8 @@ void TReferenceListTab::NewClick()
 
 void TReferenceListTab::ChangeClick()
 {
+    if (!spec_.BtnChange->isEnabled())
+        return; // a double click on a row changes it too
     ShowStatusSimple(QString());
     TCodeListDialog* d = dialog();
     if (!d || d->Edit()->text().isEmpty()) {
@@ -119,6 +130,8 @@ void TReferenceListTab::ChangeClick()
 
 void TReferenceListTab::DeleteClick()
 {
+    if (!spec_.BtnDelete->isEnabled())
+        return;
     ShowStatusSimple(QString());
     *spec_.InUse = false;
     if (spec_.SelDesc->isEmpty()) {
@@ -179,7 +192,15 @@ void TReferenceListForm::applyPolicy()
     // The form's policy, named after its instance, restricts controls for users without the right.
     if (!QnDataMod || !QnDataMod->ADOConnection.Connected())
         return; // the list reports the missing connection itself
-    if (!policy_)
-        policy_ = new TFormPolicy(this, objectName(), &QnDataMod->uilSecurityManager);
+    if (!policy_) {
+        policy_ = AttachFormPolicy(this, &QnDataMod->uilSecurityManager, false);
+        for (TReferenceListTab* tab : tabs_) {
+            const TListTabSpec& spec = tab->Spec();
+            QMenu* popup = tab->Popup();
+            policy_->Link({spec.BtnNew, popup->findChild<QAction*>(spec.PopupName + QLatin1String("New"))});
+            policy_->Link({spec.BtnChange, popup->findChild<QAction*>(spec.PopupName + QLatin1String("Change"))});
+            policy_->Link({spec.BtnDelete, popup->findChild<QAction*>(spec.PopupName + QLatin1String("Delete"))});
+        }
+    }
     RunGuarded([this] { policy_->Apply(); });
 }

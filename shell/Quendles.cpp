@@ -12,6 +12,8 @@
 #include "QnUpdateStats.h"
 #include "Users.h"
 #include "FormPolicy.h"
+#include "ModalService.h"
+#include "TLSecurityManager.h"
 #include "TLGlobal.h"
 
 #include <QCloseEvent>
@@ -22,6 +24,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
 #include <QUrl>
@@ -114,10 +117,25 @@ void TfrmMainForm::buildNavigator()
             root = new QTreeWidgetItem(ui->trTreeview, {caption});
         } else if (n.level == 1) {
             group = new QTreeWidgetItem(root, {caption});
+            addNavigatorAction(group, caption);
         } else {
-            new QTreeWidgetItem(group, {caption});
+            addNavigatorAction(new QTreeWidgetItem(group, {caption}), caption);
         }
     }
+}
+
+void TfrmMainForm::addNavigatorAction(QTreeWidgetItem* node, const QString& caption)
+{
+    // The entry's stand-in for the policy: restricted, the node is greyed or hidden and refused.
+    QString name = caption;
+    name.remove(QRegularExpression(QStringLiteral("[^A-Za-z0-9]")));
+    auto* action = new QAction(caption, this);
+    action->setObjectName(QStringLiteral("nav") + name);
+    connect(action, &QAction::changed, this, [node, action] {
+        node->setDisabled(!action->isEnabled());
+        node->setHidden(!action->isVisible());
+    });
+    paths_[caption] << action;
 }
 
 QTreeWidgetItem* TfrmMainForm::NavigatorNode(int index) const
@@ -134,7 +152,14 @@ void TfrmMainForm::connectActions()
     auto on = [this](QAction* a, void (TfrmMainForm::*slot)()) { connect(a, &QAction::triggered, this, slot); };
     auto view = [this](QAction* a, const QString* caption) {
         connect(a, &QAction::triggered, this, [this, caption] { dispatch(*caption); });
+        paths_[*caption] << a;
     };
+    // Menu items and toolbar buttons that run one action share its restrictions.
+    sharedActions_ = {{ui->mnuAdvNew, ui->ToolBarNewAdv},
+                      {ui->mnuAdvFilePrint, ui->ToolBarPrintAdv},
+                      {ui->mnuAdvTolvaneExplorer, ui->ToolbarToggleExplorerAdv},
+                      {ui->mnuAdvTolvaneHelp, ui->Toolbarhelp}};
+    on(ui->mnuAdvSetSecurity, &TfrmMainForm::mnuAdvSetSecurityClick);
     on(ui->mnuAdvNew, &TfrmMainForm::btnNewResClick);
     on(ui->ToolBarNewAdv, &TfrmMainForm::btnNewResClick);
     on(ui->mnuAdvExit, &TfrmMainForm::mnuAdvExitClick);
@@ -211,8 +236,30 @@ void TfrmMainForm::LoginSuccess()
     const QString user = QnDataMod ? QnDataMod->CurrentUserName() : QString();
     SetPanelText(3, user);
     LogonId = user;
+    applyPolicy();
+}
+
+void TfrmMainForm::applyPolicy()
+{
     if (uilFormPolicfrmMainForm)
         RunGuarded([this] { uilFormPolicfrmMainForm->Apply(); });
+}
+
+bool TfrmMainForm::pathAllowed(const QString& caption)
+{
+    const TFormPolicy* policy = uilFormPolicfrmMainForm;
+    if (!policy)
+        return true;
+    bool closed = false;
+    for (QAction* a : paths_.value(caption)) {
+        closed = closed || policy->IsRestricted(a);
+        for (QObject* holder : a->associatedObjects())
+            if (auto* menu = qobject_cast<QMenu*>(holder))
+                closed = closed || policy->IsRestricted(menu) || policy->IsRestricted(menu->menuAction());
+    }
+    if (closed)
+        MessageDlg(QStringLiteral("You are not allowed to open %1.\rPlease contact your administrator.").arg(caption), mtWarning, mbOK);
+    return !closed;
 }
 
 void TfrmMainForm::showEvent(QShowEvent* event)
@@ -281,16 +328,21 @@ void TfrmMainForm::trTreeviewDblClick()
 void TfrmMainForm::SelectExplorerItem()
 {
     SetSimpleText(QString());
+    QString view = CurrentView;
     if (fromTree_) {
         QTreeWidgetItem* node = ui->trTreeview->currentItem();
         fromTree_ = fromMenu_ = false;
         if (!node)
             return;
-        CurrentView = node->text(0);
+        view = node->text(0);
     } else if (fromMenu_) {
-        CurrentView = MenuViewCaption;
+        view = MenuViewCaption;
     }
     fromTree_ = fromMenu_ = false;
+    // Every way to a view or form (menu, toolbar, navigator) answers to the same policy.
+    if (!pathAllowed(view))
+        return;
+    CurrentView = view;
 
     ui->btnNewRes->setVisible(true);
     ui->btnNewRes->setText(QStringLiteral("&New"));
@@ -406,6 +458,20 @@ void TfrmMainForm::mnuFreePosClick()
 {
 }
 
+void TfrmMainForm::mnuAdvSetSecurityClick()
+{
+    if (!frmTLSecurityManager || !QnDataMod)
+        return;
+    bool admin = false;
+    RunGuarded([&] { admin = QnDataMod->uilSecurityManager.IsAdministrator(); });
+    if (!admin) {
+        MessageDlg(QStringLiteral("Only an administrator can open the security manager."), mtWarning, mbOK);
+        return;
+    }
+    ShowModal(frmTLSecurityManager);
+    applyPolicy(); // this window's own policy may have changed
+}
+
 void TfrmMainForm::closeEvent(QCloseEvent* event)
 {
     if (MessageDlg(MsgConfirmShutdown, mtConfirmation, mbYes | mbNo) == mrYes) {
@@ -471,5 +537,9 @@ bool TfrmMainForm::runLogin()
     uilLoginDlg.MaxTries = 5;
     uilChangePasswordDlg.Manager = manager;
     uilFormPolicfrmMainForm = new TFormPolicy(this, QStringLiteral("frmMainForm"), manager);
+    for (const QList<QAction*>& ways : std::as_const(paths_))
+        uilFormPolicfrmMainForm->Link({ways.begin(), ways.end()});
+    for (const QList<QObject*>& ways : std::as_const(sharedActions_))
+        uilFormPolicfrmMainForm->Link(ways);
     return uilLoginDlg.Execute();
 }

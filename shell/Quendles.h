@@ -1,4 +1,5 @@
 #pragma once
+#include <QHash>
 #include <QLabel>
 #include <QMainWindow>
 #include <functional>
@@ -55,6 +56,7 @@ public slots:
     void mnuAdvTolvaneHelpClick();
     void mnuAdvNumberSequencesClick();
     void mnuFreePosClick();
+    void mnuAdvSetSecurityClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -63,12 +65,16 @@ protected:
 
 private:
     void buildNavigator();
+    void addNavigatorAction(QTreeWidgetItem* node, const QString& caption);
     void connectActions();
     void dispatch(const QString& caption);
     void applyPointOfSaleRule();
     void resizeHandler();
     void startOutsideProgram(const QString& fileName, const QString& failureText);
     bool runLogin();
+    void applyPolicy();
+    // False (after saying so) when the policy closes every way to the view or form of caption.
+    bool pathAllowed(const QString& caption);
 
     QLabel* panels_[4] = {};
     QLabel* simpleLabel_ = nullptr;
@@ -79,6 +85,10 @@ private:
     bool fromMenu_ = false;
     bool shownOnce_ = false;
     QString lastProgramPath_;
+    // The ways to one action: a view caption's menu items, toolbar buttons and navigator entry
+    // (an action "nav" + the caption without blanks, which a policy can name).
+    QHash<QString, QList<QAction*>> paths_;
+    QList<QList<QObject*>> sharedActions_;
 };
 
 extern TfrmMainForm* frmMainForm;

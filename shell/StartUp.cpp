@@ -45,6 +45,9 @@
 #include "SetupCardTypes.h"
 #include "SeupPaymentMethod.h"
 #include "SingleInstance.h"
+#include "TLSecurityManager.h"
+#include "FormPolicy.h"
+#include "ReferenceList.h"
 
 #include <QThread>
 
@@ -134,6 +137,7 @@ bool CreateProgramForms()
     frmEmergencyDesk = new TfrmEmergencyDesk(owner);
     frmSetUpRoomType = new TfrmSetUpRoomType(owner);
     frmServiceIDDetails = new TfrmServiceIDDetails(owner);
+    frmTLSecurityManager = new TfrmTLSecurityManager(owner);
 
     ExplorerFormEntries() = {
         {NavSetupReservation, [] { frmSetupReservation->show(); }},
@@ -149,7 +153,21 @@ bool CreateProgramForms()
         {NavSetupCurrency, [] { ShowModal(frmSetUpCurrency); }},
     };
     ConnectGuestActions();
+    AttachFormPolicies(frmMainForm);
     return !ApplicationTerminated();
+}
+
+void AttachFormPolicies(QWidget* owner)
+{
+    // Every form carries the policy named after it, applied whenever it is shown. The main window
+    // and the list forms apply theirs themselves (after the login, and with their tabs).
+    if (!owner || !QnDataMod)
+        return;
+    for (QWidget* form : owner->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (!form->isWindow() || !form->objectName().startsWith(QLatin1String("frm")) || qobject_cast<TReferenceListForm*>(form))
+            continue;
+        AttachFormPolicy(form, &QnDataMod->uilSecurityManager);
+    }
 }
 
 int RunQuendles(int argc, char** argv)

@@ -11,3 +11,8 @@ bool CreateProgramForms();
 
 // Runs the whole start-up and the event loop; the program's exit code.
 int RunQuendles(int argc, char** argv);
+
+class QWidget;
+// Gives every form owned by owner (the main window) its policy, applied each time it is shown;
+// forms added later get theirs here too when they are created with the main window as owner.
+void AttachFormPolicies(QWidget* owner);

@@ -1,5 +1,7 @@
 #include "FormPolicy.h"
 
+#include "DbError.h"
+
 #include <QAction>
 #include <QEvent>
 #include <QMenu>
@@ -29,7 +31,10 @@ void TFormPolicy::Apply()
             if (loggedIn && manager_->HasPermission(rule.Permission))
                 continue;
             for (const QString& item : rule.Items) {
-                for (QObject* target : form_->findChildren<QObject*>(item)) {
+                QList<QObject*> targets = form_->findChildren<QObject*>(item);
+                if (item == form_->objectName())
+                    targets << form_.data();
+                for (QObject* target : targets) {
                     restrict(target, rule.Action == TPolicyAction::Hide, next);
                     // A menu is reached through its entry in the menu bar or parent menu as well.
                     if (auto* menu = qobject_cast<QMenu*>(target))
@@ -38,6 +43,7 @@ void TFormPolicy::Apply()
             }
         }
     }
+    propagateLinks(next);
     // Lift what is no longer restricted, show again what is now only disabled, then hold the rest.
     for (auto it = restricted_.begin(); it != restricted_.end(); ++it) {
         auto now = next.find(it.key());
@@ -49,6 +55,62 @@ void TFormPolicy::Apply()
     for (auto it = next.begin(); it != next.end(); ++it)
         enforce(it.value());
     restricted_ = std::move(next);
+}
+
+void TFormPolicy::Link(const QList<QObject*>& group)
+{
+    QList<QPointer<QObject>> members;
+    for (QObject* o : group)
+        if (o)
+            members << o;
+    if (members.size() > 1)
+        links_ << members;
+}
+
+namespace {
+
+// A restricted menu (or its entry) closes the way to the actions it holds.
+bool inRestrictedMenu(QObject* member, const QHash<QObject*, bool>& restricted)
+{
+    auto* action = qobject_cast<QAction*>(member);
+    if (!action)
+        return false;
+    for (QObject* holder : action->associatedObjects())
+        if (auto* menu = qobject_cast<QMenu*>(holder))
+            if (restricted.contains(menu) || restricted.contains(menu->menuAction()))
+                return true;
+    return false;
+}
+
+} // namespace
+
+void TFormPolicy::propagateLinks(QHash<QObject*, TRestriction>& next)
+{
+    // Two rounds let a restriction pass through a member that two groups share.
+    for (int round = 0; round < 2; ++round) {
+        QHash<QObject*, bool> hidden; // restricted now -> hidden
+        for (auto it = next.cbegin(); it != next.cend(); ++it)
+            hidden.insert(it.key(), it->Hide);
+        for (const auto& group : links_) {
+            bool any = false;
+            bool hide = false;
+            for (const QPointer<QObject>& m : group) {
+                if (!m)
+                    continue;
+                if (hidden.contains(m)) {
+                    any = true;
+                    hide = hide || hidden.value(m);
+                } else if (inRestrictedMenu(m, hidden)) {
+                    any = true;
+                }
+            }
+            if (!any)
+                continue;
+            for (const QPointer<QObject>& m : group)
+                if (m)
+                    restrict(m, hide, next);
+        }
+    }
 }
 
 void TFormPolicy::restrict(QObject* target, bool hide, QHash<QObject*, TRestriction>& into)
@@ -146,4 +208,51 @@ QStringList TFormPolicy::Restricted() const
     names.removeDuplicates();
     std::sort(names.begin(), names.end());
     return names;
+}
+
+namespace {
+
+// Applies a form's policy whenever the form is shown.
+class TPolicyOnShow : public QObject {
+public:
+    TPolicyOnShow(QWidget* form, TFormPolicy* policy) : QObject(form), policy_(policy) { form->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !event->spontaneous() && watched == parent() && policy_) {
+            try {
+                policy_->Apply();
+            } catch (const EDatabaseError&) {
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QPointer<TFormPolicy> policy_;
+};
+
+} // namespace
+
+TFormPolicy* FindFormPolicy(const QWidget* form)
+{
+    if (!form)
+        return nullptr;
+    for (TFormPolicy* p : form->findChildren<TFormPolicy*>(Qt::FindDirectChildrenOnly))
+        if (p->FormName() == form->objectName())
+            return p;
+    return nullptr;
+}
+
+TFormPolicy* AttachFormPolicy(QWidget* form, TSecurityManager* manager, bool applyOnShow)
+{
+    if (!form)
+        return nullptr;
+    if (TFormPolicy* existing = FindFormPolicy(form))
+        return existing;
+    auto* policy = new TFormPolicy(form, form->objectName(), manager);
+    if (applyOnShow)
+        new TPolicyOnShow(form, policy);
+    return policy;
 }

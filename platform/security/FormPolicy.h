@@ -15,6 +15,9 @@ class QWidget;
 // definitions do not name, and every item for an administrator, stay as the form left them. Nobody
 // logged in means every definition applies. The restriction holds while the form's own code
 // re-enables or re-shows an item, until the next Apply lifts it.
+// An item naming the form itself restricts the whole form, whichever path opens it. Linked items
+// are one way to one action (a button and its pop-up item, a menu item and its toolbar button and
+// navigator entry): a restriction of one, or of a menu that holds one, restricts them all.
 class TFormPolicy : public QObject {
     Q_OBJECT
 public:
@@ -31,6 +34,10 @@ public:
 
     // Object names restricted by the last Apply (sorted).
     QStringList Restricted() const;
+    bool IsRestricted(const QObject* target) const { return restricted_.contains(const_cast<QObject*>(target)); }
+
+    // Makes the objects share their restrictions from the next Apply on.
+    void Link(const QList<QObject*>& group);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -45,6 +52,7 @@ private:
     };
 
     void restrict(QObject* target, bool hide, QHash<QObject*, TRestriction>& into);
+    void propagateLinks(QHash<QObject*, TRestriction>& next);
     void enforce(TRestriction& r);
     void release(TRestriction& r, bool restore);
 
@@ -52,5 +60,14 @@ private:
     QString formName_;
     TSecurityManager* manager_ = nullptr;
     QHash<QObject*, TRestriction> restricted_;
+    QList<QList<QPointer<QObject>>> links_;
     bool enforcing_ = false;
 };
+
+// The policy of a form, named after its object name (its instance name), made once and applied
+// each time the form is shown (a window the desktop restores is not a new showing). A policy
+// that cannot be read leaves the form as it is: without its database the form cannot work anyway.
+// A form that applies its policy itself passes applyOnShow false.
+TFormPolicy* AttachFormPolicy(QWidget* form, TSecurityManager* manager, bool applyOnShow = true);
+// The policy a form carries, or nullptr.
+TFormPolicy* FindFormPolicy(const QWidget* form);

@@ -2,6 +2,7 @@
 
 #include "DbError.h"
 #include "MessageService.h"
+#include "ModalService.h"
 #include "SecurityManager.h"
 
 #include <QCheckBox>
@@ -473,8 +474,18 @@ void TSecurityDlg::Execute()
 {
     if (!Manager)
         return;
+    bool admin = false;
+    if (!carriedOut([&] {
+            admin = Manager->IsAdministrator();
+            return QString();
+        }))
+        return;
+    if (!admin) {
+        MessageDlg(QStringLiteral("Only an administrator can change users, groups and permissions."), mtWarning, mbOK);
+        return;
+    }
     QDialog* window = CreateWindow(Owner);
-    window->exec();
+    ShowModal(window);
     delete window;
 }
 

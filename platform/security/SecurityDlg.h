@@ -16,6 +16,7 @@ public:
     TSecurityManager* Manager = nullptr;
     QWidget* Owner = nullptr;
 
+    // Shows the window through ShowModal; a caller who is not an administrator is told so instead.
     void Execute();
 
     // The window Execute shows, fully wired (tests look at it without running it).
