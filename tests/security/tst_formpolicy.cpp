@@ -191,6 +191,71 @@ private slots:
         policy.Apply();
         QVERIFY(!f.Other->isEnabled());
     }
+
+    // Linked items are ways to one action: the restriction of one, or of a menu holding one,
+    // restricts all of them, with its own action.
+    void linkedItemsShareTheirRestriction_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("partner"); // linked with btnOther
+        QTest::addColumn<bool>("otherEnabled");
+        QTest::addColumn<bool>("otherVisible");
+        QTest::newRow("disabled action") << "Cleo" << "actDelete" << false << true;
+        QTest::newRow("hidden action") << "Cleo" << "actRates" << false << false;
+        QTest::newRow("action held, its menu hidden") << "Anna" << "actRates" << false << true;
+        QTest::newRow("administrator") << "admin" << "actRates" << true << true;
+        QTest::newRow("partner not restricted") << "Anna" << "btnIdle" << true << true;
+    }
+    void linkedItemsShareTheirRestriction()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, partner);
+        QFETCH(bool, otherEnabled);
+        QFETCH(bool, otherVisible);
+        fx->LogIn(user);
+        TTestForm f;
+        TFormPolicy policy(&f.Form, "frmTest", &fx->Manager);
+        policy.Link({f.Other, f.Form.findChild<QObject*>(partner)});
+        policy.Apply();
+        QCOMPARE(f.Other->isEnabled(), otherEnabled);
+        QCOMPARE(f.Other->isVisibleTo(&f.Form), otherVisible);
+        QCOMPARE(policy.IsRestricted(f.Other), !otherEnabled);
+        QVERIFY(f.Idle->isVisibleTo(&f.Form));
+    }
+
+    // Naming the form itself closes the whole form, whichever way it is opened.
+    void namingTheFormRestrictsAllOfIt()
+    {
+        fx->Sql("INSERT INTO QN_SECURITY_PERMISSIONS (FormName, Permission, Action, Items) VALUES ('frmTest', 'UseTest', 'Disable', 'frmTest')");
+        for (const QString user : {"Cleo", "admin"}) {
+            fx->LogIn(user);
+            TTestForm f;
+            TFormPolicy policy(&f.Form, "frmTest", &fx->Manager);
+            policy.Apply();
+            QCOMPARE(f.Form.isEnabled(), user == QLatin1String("admin"));
+            QCOMPARE(f.Rates->isEnabled(), user == QLatin1String("admin"));
+        }
+    }
+
+    // The policy attached to a form is read anew each time the form is shown.
+    void attachedPolicyAppliesAtEveryShow()
+    {
+        fx->LogIn("Cleo");
+        TTestForm f;
+        TFormPolicy* policy = AttachFormPolicy(&f.Form, &fx->Manager);
+        QCOMPARE(AttachFormPolicy(&f.Form, &fx->Manager), policy);
+        QCOMPARE(FindFormPolicy(&f.Form), policy);
+        QCOMPARE(policy->FormName(), QString("frmTest"));
+        QVERIFY(f.Delete->isEnabled()); // not applied before it is shown
+        f.Form.show();
+        QVERIFY(!f.Delete->isEnabled());
+        fx->Sql("DELETE FROM QN_SECURITY_PERMISSIONS WHERE Permission = 'DeleteRecords'");
+        f.Form.hide();
+        QVERIFY(!f.Delete->isEnabled());
+        f.Form.show();
+        QVERIFY(f.Delete->isEnabled());
+        QVERIFY(!f.Rates->isVisible());
+    }
 };
 
 QTEST_MAIN(TestFormPolicy)

@@ -1,0 +1,274 @@
+// The security manager form: its two trees, the policy dialog each node opens, the security
+// settings, and a policy set through them holding for a desk user after a new login.
+#include "ConfigFixture.h"
+#include "FormPolicy.h"
+#include "FormPolicyDlg.h"
+#include "MessageService.h"
+#include "ModalService.h"
+#include "PasswordHash.h"
+#include "TLSecurityManager.h"
+#include "ui_TLSecurityManager.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+namespace {
+
+QString hashOf(const QString& password)
+{
+    static QHash<QString, QString> cache; // Argon2id is slow: once per test program
+    auto it = cache.find(password);
+    if (it == cache.end())
+        it = cache.insert(password, HashPassword(password));
+    return *it;
+}
+
+QStringList nodeTexts(QTreeWidget* tree)
+{
+    QStringList out;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        out << (*it)->text(0);
+    return out;
+}
+
+QTreeWidgetItem* node(QTreeWidget* tree, const QString& text)
+{
+    const auto found = tree->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+    return found.value(0);
+}
+
+void tick(QListWidget* list, const QStringList& keys)
+{
+    for (int i = 0; i < list->count(); ++i)
+        if (keys.contains(list->item(i)->data(Qt::UserRole).toString()))
+            list->item(i)->setCheckState(Qt::Checked);
+}
+
+} // namespace
+
+class TestSecurityManagerForm : public QObject {
+    Q_OBJECT
+    TConfigFixture fx;
+
+    void addUser(const QString& login, const QString& password, const QString& group)
+    {
+        TADOQuery q(&fx.conn());
+        q.SetSQL("INSERT INTO QN_SECURITY_USER (LoginName, FullName, Pasword, Enabled) VALUES (:PLogin, :PLogin, :PHash, 1)");
+        q.Parameters.ParamByName("PLogin").Value = login;
+        q.Parameters.ParamByName("PHash").Value = hashOf(password);
+        q.ExecSQL();
+        q.SetSQL("INSERT INTO QN_SECURITY_GROUPMEMBERS (GroupName, UserName) VALUES (:PGroup, :PLogin)");
+        q.Parameters.ParamByName("PGroup").Value = group;
+        q.Parameters.ParamByName("PLogin").Value = login;
+        q.ExecSQL();
+    }
+
+    void logIn(const QString& user)
+    {
+        TSecurityManager& m = fx.mod->uilSecurityManager;
+        m.Logout();
+        QCOMPARE(int(m.Login(user, user == "admin" ? "Adm1n-Secret" : "clerk-Pass-4")), int(TLoginResult::Success));
+    }
+
+    void doubleClick(QTreeWidget* tree, const QString& text)
+    {
+        QTreeWidgetItem* n = node(tree, text);
+        QVERIFY2(n, qPrintable(text));
+        tree->setCurrentItem(n);
+        if (tree == frmTLSecurityManager->ui->trvSecMainApp)
+            frmTLSecurityManager->trvSecMainAppDblClick();
+        else
+            frmTLSecurityManager->trvSecConfigDblClick();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QN_REQUIRE_BACKEND();
+        AssignGlobalTexts();
+    }
+    void init()
+    {
+        fx.setUp();
+        fx.exec("INSERT INTO QN_SECURITY_GROUPS (GroupName, Description) VALUES ('Reception', 'Front desk')");
+        addUser("admin", "Adm1n-Secret", "Administrators");
+        addUser("clerk", "clerk-Pass-4", "Reception");
+        frmTLSecurityManager = new TfrmTLSecurityManager;
+        AttachFormPolicy(frmTLSecurityManager, &fx.mod->uilSecurityManager); // as start-up does
+    }
+    void cleanup()
+    {
+        delete frmTLSecurityManager;
+        frmTLSecurityManager = nullptr;
+        fx.tearDown();
+    }
+
+    void treesAsDesigned()
+    {
+        logIn("admin");
+        TfrmTLSecurityManager* f = frmTLSecurityManager;
+        f->show();
+        QCOMPARE(f->windowTitle(), QString("Tolvane Security Manager"));
+        QTabWidget* pages = f->ui->pgcSecManager;
+        QCOMPARE(pages->tabText(0), QString("Main Application Security Policies"));
+        QCOMPARE(pages->tabToolTip(0), QString("Double click to define main application security policies"));
+        QCOMPARE(pages->tabText(1), QString("Configuration Security Policies"));
+        QCOMPARE(pages->tabToolTip(1), QString("Double click to define configuration security policies"));
+        QCOMPARE(f->ui->btnUserMan->text(), QString("&User Management"));
+        QCOMPARE(f->ui->btnCloseSecManager->text(), QString("&Close"));
+        QCOMPARE(nodeTexts(f->ui->trvSecMainApp),
+                 QStringList({"TOLVANE SECURITY POLICIES", "Main Application Policy", "Reservation Centre", "Manage Reservations",
+                              "Room Allocation", "Delete Room", "Guest Master", "Manage Guests", "Bill and CheckOut", "Create Bill",
+                              "Split Bill", "Create Sundry Bill", "Add Item", "Payment Centre", "Create Payment", "Quotes",
+                              "Manage Quotations", "Audit", "Audit Trace"}));
+        QCOMPARE(nodeTexts(f->ui->trvSecConfig),
+                 QStringList({"TOLVANE CONFIG SECURITY POLICIES", "Setup Reservations", "Setup Rooms", "Setup Quendles", "Setup Payments",
+                              "Setup Currency", "Setup Organisation", "Setup Tax Rates", "Setup Services", "Setup Agencies", "Params",
+                              "Setup Users", "Setup Charges and Levies"}));
+        const QSet<QString> bold{"TOLVANE SECURITY POLICIES", "Reservation Centre", "Guest Master", "Bill and CheckOut",
+                                 "Payment Centre", "Quotes", "Audit", "TOLVANE CONFIG SECURITY POLICIES"};
+        for (QTreeWidget* tree : {f->ui->trvSecMainApp, f->ui->trvSecConfig}) {
+            QCOMPARE(tree->toolTip(), QString("Double click to select"));
+            QVERIFY(tree->styleSheet().contains("height: 20px"));
+            for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+                QVERIFY2((*it)->font(0).bold() == bold.contains((*it)->text(0)), qPrintable((*it)->text(0)));
+                QVERIFY((*it)->childCount() == 0 || (*it)->isExpanded());
+            }
+        }
+    }
+
+    void everyNodeOpensItsPolicyOrNothing_data()
+    {
+        QTest::addColumn<bool>("config");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("form"); // empty: nothing opens
+        const QList<QPair<QString, QString>> mainTree{
+            {"TOLVANE SECURITY POLICIES", ""}, {"Main Application Policy", "frmMainForm"}, {"Reservation Centre", ""},
+            {"Manage Reservations", "frmNewReservation"}, {"Room Allocation", "frmQuendleRoomAlloc"}, {"Delete Room", "frmBookSummary"},
+            {"Guest Master", ""}, {"Manage Guests", "frmCreateQuendle"}, {"Bill and CheckOut", ""}, {"Create Bill", "frmCreateBill"},
+            {"Split Bill", "frmSplitBill"}, {"Create Sundry Bill", "frmSundryBill"}, {"Add Item", "frmBillAddItems"},
+            {"Payment Centre", ""}, {"Create Payment", "frmEnterPayment"}, {"Quotes", ""}, {"Manage Quotations", "frmQuote"},
+            {"Audit", ""}, {"Audit Trace", "frmTxnAudit"}};
+        const QList<QPair<QString, QString>> configTree{
+            {"TOLVANE CONFIG SECURITY POLICIES", ""}, {"Setup Reservations", "frmSetupReservation"}, {"Setup Rooms", "frmSetupRooms"},
+            {"Setup Quendles", "frmSetupQuendles"}, {"Setup Payments", "frmSetupPayment"}, {"Setup Currency", "frmSetUpCurrency"},
+            {"Setup Organisation", "frmSetupOrg"}, {"Setup Tax Rates", "frmSetupTaxRates"}, {"Setup Services", "frmSetupServices"},
+            {"Setup Agencies", "frmTravAg"}, {"Params", "frmParms"}, {"Setup Users", "frmUsers"}, {"Setup Charges and Levies", ""}};
+        for (const auto& [text, form] : mainTree)
+            QTest::newRow(qPrintable("main: " + text)) << false << text << form;
+        for (const auto& [text, form] : configTree)
+            QTest::newRow(qPrintable("config: " + text)) << true << text << form;
+    }
+    void everyNodeOpensItsPolicyOrNothing()
+    {
+        QFETCH(bool, config);
+        QFETCH(QString, text);
+        QFETCH(QString, form);
+        logIn("admin");
+        frmTLSecurityManager->show();
+        TMessageScript messages;
+        TModalScript modal;
+        QString title;
+        QStringList shown; // the policy window is gone once closed: take its name while it is up
+        modal.Then([&](QDialog* d) {
+            shown << d->objectName();
+            title = d->windowTitle();
+        });
+        doubleClick(config ? frmTLSecurityManager->ui->trvSecConfig : frmTLSecurityManager->ui->trvSecMainApp, text);
+        QCOMPARE(shown, form.isEmpty() ? QStringList{} : QStringList{"uilFormPolicy" + form + "Dlg"});
+        if (!form.isEmpty())
+            QCOMPARE(title, "Form Policy - " + form);
+        QVERIFY(messages.Shown().isEmpty());
+    }
+
+    void userManagement_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("administrator") << "admin" << true;
+        QTest::newRow("desk user") << "clerk" << false;
+    }
+    void userManagement()
+    {
+        QFETCH(QString, user);
+        QFETCH(bool, opens);
+        logIn(user);
+        frmTLSecurityManager->show();
+        // The default policy of a new database closes the security settings to a desk user...
+        QCOMPARE(frmTLSecurityManager->ui->btnUserMan->isEnabled(), opens);
+        QCOMPARE(frmTLSecurityManager->ui->trvSecConfig->isEnabled(), opens);
+        // ...and the dialogs refuse such a caller themselves.
+        TMessageScript messages;
+        TModalScript modal;
+        QStringList shown;
+        for (int i = 0; i < 2; ++i)
+            modal.Then([&](QDialog* d) { shown << d->objectName(); });
+        frmTLSecurityManager->btnUserManClick();
+        QCOMPARE(shown, opens ? QStringList{"uilSecurityWindow"} : QStringList{});
+        QCOMPARE(messages.Texts(), opens ? QStringList{} : QStringList{"Only an administrator can change users, groups and permissions."});
+        TuilFormPolicyDlg dlg("frmSetupReservation", &fx.mod->uilSecurityManager);
+        dlg.Execute();
+        QCOMPARE(shown.size(), opens ? 2 : 0);
+        if (!opens)
+            QCOMPARE(messages.Texts().last(), QString("Only an administrator can change form policies."));
+    }
+
+    // Set through the security manager: a list form's Delete (button and pop-up item) is disabled
+    // for a group that does not hold the permission, after a new login; never for an administrator.
+    void policyOnAListFormsDelete_data()
+    {
+        QTest::addColumn<QStringList>("holders");
+        QTest::addColumn<bool>("clerkMayDelete");
+        QTest::newRow("group left out") << QStringList{} << false;
+        QTest::newRow("group holds the permission") << QStringList{"Group: Reception"} << true;
+    }
+    void policyOnAListFormsDelete()
+    {
+        QFETCH(QStringList, holders);
+        QFETCH(bool, clerkMayDelete);
+        logIn("admin");
+        frmTLSecurityManager->show();
+        TModalScript modal;
+        modal.Then([&](QDialog* d) {
+            d->findChild<QLineEdit*>("edtPermission")->setText("DeleteSources");
+            d->findChild<QPushButton*>("btnAddPermission")->click();
+            d->findChild<QComboBox*>("cboAction")->setCurrentText("Disable");
+            tick(d->findChild<QListWidget*>("lstItems"), {"btnResSourceDelete"});
+            tick(d->findChild<QListWidget*>("lstHolders"), holders);
+            d->findChild<QPushButton*>("btnOK")->click();
+        });
+        doubleClick(frmTLSecurityManager->ui->trvSecConfig, "Setup Reservations");
+        QCOMPARE(modal.Shown().size(), 1);
+        QCOMPARE(modal.Pending(), 0);
+        QCOMPARE(fx.column("SELECT FormName || '|' || Permission || '|' || Action || '|' || Items FROM QN_SECURITY_PERMISSIONS "
+                           "WHERE FormName = 'frmSetupReservation'"),
+                 QStringList{"frmSetupReservation|DeleteSources|Disable|btnResSourceDelete"});
+        QCOMPARE(fx.count("SELECT COUNT(*) FROM QN_SECURITY_GROUPACCESS WHERE GroupName = 'Reception' AND Permission = 'DeleteSources'"),
+                 int(holders.size()));
+        frmTLSecurityManager->hide();
+
+        for (const QString user : {"clerk", "admin"}) {
+            const bool mayDelete = user == QLatin1String("admin") || clerkMayDelete;
+            logIn(user);
+            frmSetupReservation->show();
+            auto* button = frmSetupReservation->findChild<QPushButton*>("btnResSourceDelete");
+            auto* popupItem = frmSetupReservation->findChild<QAction*>("popResSourceDelete");
+            QVERIFY(popupItem);
+            QCOMPARE(button->isEnabled(), mayDelete);
+            QCOMPARE(popupItem->isEnabled(), mayDelete);
+            QVERIFY(frmSetupReservation->findChild<QAction*>("popResSourceNew")->isEnabled());
+            // The pop-up's action is the button's: refused while restricted, even when called.
+            TMessageScript messages;
+            frmSetupReservation->Tabs().value(0)->DeleteClick();
+            QCOMPARE(messages.Shown().size(), mayDelete ? 1 : 0); // "Nothing Selected" when it may
+            frmSetupReservation->hide();
+        }
+    }
+};
+
+QTEST_MAIN(TestSecurityManagerForm)
+#include "tst_securitymanagerform.moc"
