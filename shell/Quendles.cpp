@@ -13,6 +13,7 @@
 #include "Users.h"
 #include "FormPolicy.h"
 #include "ModalService.h"
+#include "SecurityUiHelpers.h"
 #include "TLSecurityManager.h"
 #include "TLGlobal.h"
 
@@ -462,12 +463,8 @@ void TfrmMainForm::mnuAdvSetSecurityClick()
 {
     if (!frmTLSecurityManager || !QnDataMod)
         return;
-    bool admin = false;
-    RunGuarded([&] { admin = QnDataMod->uilSecurityManager.IsAdministrator(); });
-    if (!admin) {
-        MessageDlg(QStringLiteral("Only an administrator can open the security manager."), mtWarning, mbOK);
+    if (!SecurityUi::AdministratorOrSay(QnDataMod->uilSecurityManager, QStringLiteral("Only an administrator can open the security manager.")))
         return;
-    }
     ShowModal(frmTLSecurityManager);
     applyPolicy(); // this window's own policy may have changed
 }

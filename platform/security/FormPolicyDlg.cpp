@@ -5,6 +5,7 @@
 #include "MessageService.h"
 #include "ModalService.h"
 #include "SecurityManager.h"
+#include "SecurityUiHelpers.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -45,28 +46,15 @@ QStringList PolicyItemNames(const QWidget* form)
 
 namespace {
 
-const QString kGroupPrefix = QStringLiteral("Group: ");
-const QString kUserPrefix = QStringLiteral("User: ");
-
-bool carriedOut(const std::function<QString()>& action)
-{
-    try {
-        const QString refusal = action();
-        if (refusal.isEmpty())
-            return true;
-        MessageDlg(refusal, mtWarning, mbOK);
-    } catch (const EDatabaseError& e) {
-        MessageDlg(e.Message, mtError, mbOK);
-    }
-    return false;
-}
+using SecurityUi::CarriedOut;
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 {
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
+    return SecurityUi::NamedButton(parent, name, caption);
 }
+
+const QString kGroupPrefix = QStringLiteral("Group: ");
+const QString kUserPrefix = QStringLiteral("User: ");
 
 class TPolicyWindow : public QDialog {
 public:
@@ -178,7 +166,7 @@ private:
         names_ = PolicyItemNames(FindFormOrNull(dlg_->FormName));
         if (names_.isEmpty())
             names_ << dlg_->FormName;
-        carriedOut([&] {
+        CarriedOut([&] {
             rules_ = m_->FormRules(dlg_->FormName);
             for (const TSecurityGroup& g : m_->Groups())
                 grantees_ << QPair<TGrantee, QString>(TGrantee::Group, g.GroupName);
@@ -222,7 +210,7 @@ private:
                 permissions_->setCurrentRow(i);
                 return;
             }
-        if (!carriedOut([&] {
+        if (!CarriedOut([&] {
                 readHolders(name);
                 return QString();
             }))
@@ -267,7 +255,7 @@ private:
 
     bool save()
     {
-        if (!carriedOut([&] { return m_->SaveFormRules(dlg_->FormName, rules_); }))
+        if (!CarriedOut([&] { return m_->SaveFormRules(dlg_->FormName, rules_); }))
             return false;
         for (const TPolicyRule& r : rules_) {
             const QString upper = r.Permission.toUpper();
@@ -275,9 +263,9 @@ private:
             const QSet<QString> now = holding_.value(upper);
             for (const auto& [kind, name] : grantees_) {
                 const QString k = key(kind, name);
-                if (now.contains(k) && !was.contains(k) && !carriedOut([&] { return m_->Grant(kind, name, r.Permission); }))
+                if (now.contains(k) && !was.contains(k) && !CarriedOut([&] { return m_->Grant(kind, name, r.Permission); }))
                     return false;
-                if (!now.contains(k) && was.contains(k) && !carriedOut([&] { return m_->Revoke(kind, name, r.Permission); }))
+                if (!now.contains(k) && was.contains(k) && !CarriedOut([&] { return m_->Revoke(kind, name, r.Permission); }))
                     return false;
             }
             stored_[upper] = now;
@@ -316,17 +304,8 @@ void TuilFormPolicyDlg::Execute()
 {
     if (!Manager)
         return;
-    bool admin = false;
-    try {
-        admin = Manager->IsAdministrator();
-    } catch (const EDatabaseError& e) {
-        MessageDlg(e.Message, mtError, mbOK);
+    if (!SecurityUi::AdministratorOrSay(*Manager, QStringLiteral("Only an administrator can change form policies.")))
         return;
-    }
-    if (!admin) {
-        MessageDlg(QStringLiteral("Only an administrator can change form policies."), mtWarning, mbOK);
-        return;
-    }
     QDialog* window = CreateWindow(Owner);
     ShowModal(window);
     delete window;

@@ -4,6 +4,7 @@
 #include "MessageService.h"
 #include "ModalService.h"
 #include "SecurityManager.h"
+#include "SecurityUiHelpers.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,18 +26,11 @@
 
 namespace {
 
-// Shows why the manager refused; database errors are shown as errors. True when it went through.
-bool carriedOut(const std::function<QString()>& action)
+using SecurityUi::CarriedOut;
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 {
-    try {
-        const QString refusal = action();
-        if (refusal.isEmpty())
-            return true;
-        MessageDlg(refusal, mtWarning, mbOK);
-    } catch (const EDatabaseError& e) {
-        MessageDlg(e.Message, mtError, mbOK);
-    }
-    return false;
+    return SecurityUi::NamedButton(parent, name, caption);
 }
 
 // One line of a small entry dialog.
@@ -103,13 +97,6 @@ bool askPassword(QWidget* parent, const QString& title, QList<TEntry>& entries)
     return true;
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    return b;
-}
-
 QTableWidget* table(QWidget* parent, const char* name, const QStringList& headers)
 {
     auto* t = new QTableWidget(0, int(headers.size()), parent);
@@ -173,7 +160,7 @@ public:
                 return;
             QList<TEntry> entries{{QStringLiteral("Permission:"), TEntry::Text, {}, false}};
             if (askEntries(window(), QStringLiteral("Grant a Permission"), entries)
-                && carriedOut([&] { return manager_->Grant(kind_, name, entries[0].Value); }))
+                && CarriedOut([&] { return manager_->Grant(kind_, name, entries[0].Value); }))
                 Refresh();
         });
         connect(revoke, &QPushButton::clicked, this, [this] {
@@ -181,7 +168,7 @@ public:
             if (name.isEmpty() || !list_->currentItem())
                 return;
             const QString permission = list_->currentItem()->text();
-            if (carriedOut([&] { return manager_->Revoke(kind_, name, permission); }))
+            if (CarriedOut([&] { return manager_->Revoke(kind_, name, permission); }))
                 Refresh();
         });
     }
@@ -191,7 +178,7 @@ public:
         list_->clear();
         const QString name = selected_();
         if (!name.isEmpty())
-            carriedOut([&] {
+            CarriedOut([&] {
                 list_->addItems(manager_->Permissions(kind_, name));
                 return QString();
             });
@@ -256,7 +243,7 @@ private:
                             {QStringLiteral("Full name:"), TEntry::Text, {}, false},
                             {QStringLiteral("Enabled"), TEntry::Check, QStringLiteral("1"), false}};
             if (askPassword(this, QStringLiteral("Add a User"), e)
-                && carriedOut([&] { return m_->AddUser(e[0].Value, e[1].Value, !e[2].Value.isEmpty(), e[3].Value); }))
+                && CarriedOut([&] { return m_->AddUser(e[0].Value, e[1].Value, !e[2].Value.isEmpty(), e[3].Value); }))
                 refreshUsers(e[0].Value.trimmed());
         });
         connect(change, &QPushButton::clicked, this, [this] {
@@ -268,7 +255,7 @@ private:
                             {QStringLiteral("Full name:"), TEntry::Text, users_->item(row, 1)->text(), false},
                             {QStringLiteral("Enabled"), TEntry::Check, users_->item(row, 2)->text() == QLatin1String("Yes") ? QStringLiteral("1") : QString(), false}};
             if (askEntries(this, QStringLiteral("Change a User"), e)
-                && carriedOut([&] { return m_->UpdateUser(name, e[1].Value, !e[2].Value.isEmpty()); }))
+                && CarriedOut([&] { return m_->UpdateUser(name, e[1].Value, !e[2].Value.isEmpty()); }))
                 refreshUsers(name);
         });
         connect(remove, &QPushButton::clicked, this, [this] {
@@ -282,7 +269,7 @@ private:
                 return;
             QList<TEntry> e;
             if (askPassword(this, QStringLiteral("Set the Password of %1").arg(name), e)
-                && carriedOut([&] { return m_->SetPassword(name, e[0].Value); }))
+                && CarriedOut([&] { return m_->SetPassword(name, e[0].Value); }))
                 MessageDlg(QStringLiteral("The password of %1 has been set.").arg(name), mtInformation, mbOK);
         });
         return page;
@@ -311,7 +298,7 @@ private:
         connect(add, &QPushButton::clicked, this, [this] {
             QList<TEntry> e{{QStringLiteral("Group name:"), TEntry::Text, {}, false},
                             {QStringLiteral("Description:"), TEntry::Text, {}, false}};
-            if (askEntries(this, QStringLiteral("Add a Group"), e) && carriedOut([&] { return m_->AddGroup(e[0].Value, e[1].Value); }))
+            if (askEntries(this, QStringLiteral("Add a Group"), e) && CarriedOut([&] { return m_->AddGroup(e[0].Value, e[1].Value); }))
                 refreshGroups(e[0].Value.trimmed());
         });
         connect(change, &QPushButton::clicked, this, [this] {
@@ -320,7 +307,7 @@ private:
                 return;
             QList<TEntry> e{{QStringLiteral("Group name:"), TEntry::Text, name, true},
                             {QStringLiteral("Description:"), TEntry::Text, groups_->item(groups_->currentRow(), 1)->text(), false}};
-            if (askEntries(this, QStringLiteral("Change a Group"), e) && carriedOut([&] { return m_->UpdateGroup(name, e[1].Value); }))
+            if (askEntries(this, QStringLiteral("Change a Group"), e) && CarriedOut([&] { return m_->UpdateGroup(name, e[1].Value); }))
                 refreshGroups(name);
         });
         connect(remove, &QPushButton::clicked, this, [this] {
@@ -329,7 +316,7 @@ private:
                 return;
             if (MessageDlg(QStringLiteral("Delete the group %1?").arg(name), mtConfirmation, mbYes | mbNo) != mrYes)
                 return;
-            if (carriedOut([&] { return m_->DeleteGroup(name); }))
+            if (CarriedOut([&] { return m_->DeleteGroup(name); }))
                 refreshGroups({});
         });
         return page;
@@ -362,7 +349,7 @@ private:
         connect(add, &QPushButton::clicked, this, [this] {
             const QString group = group_->currentText();
             const QString user = user_->currentText();
-            if (!group.isEmpty() && !user.isEmpty() && carriedOut([&] { return m_->AddMember(group, user); }))
+            if (!group.isEmpty() && !user.isEmpty() && CarriedOut([&] { return m_->AddMember(group, user); }))
                 refreshMembers();
         });
         connect(remove, &QPushButton::clicked, this, [this] {
@@ -370,7 +357,7 @@ private:
             if (group.isEmpty() || !members_->currentItem())
                 return;
             const QString user = members_->currentItem()->text();
-            if (carriedOut([&] { return m_->RemoveMember(group, user); }))
+            if (CarriedOut([&] { return m_->RemoveMember(group, user); }))
                 refreshMembers();
         });
         return page;
@@ -394,7 +381,7 @@ private:
     {
         users_->setRowCount(0);
         userNames_.clear();
-        carriedOut([&] {
+        CarriedOut([&] {
             const QList<TSecurityUser> list = m_->Users();
             users_->setRowCount(int(list.size()));
             for (int r = 0; r < list.size(); ++r) {
@@ -415,7 +402,7 @@ private:
     {
         groups_->setRowCount(0);
         groupNames_.clear();
-        carriedOut([&] {
+        CarriedOut([&] {
             const QList<TSecurityGroup> list = m_->Groups();
             groups_->setRowCount(int(list.size()));
             for (int r = 0; r < list.size(); ++r) {
@@ -435,7 +422,7 @@ private:
         const QString group = group_->currentText();
         if (group.isEmpty())
             return;
-        carriedOut([&] {
+        CarriedOut([&] {
             const QStringList members = m_->Members(group);
             members_->addItems(members);
             for (const QString& u : userNames_)
@@ -474,16 +461,8 @@ void TSecurityDlg::Execute()
 {
     if (!Manager)
         return;
-    bool admin = false;
-    if (!carriedOut([&] {
-            admin = Manager->IsAdministrator();
-            return QString();
-        }))
+    if (!SecurityUi::AdministratorOrSay(*Manager, QStringLiteral("Only an administrator can change users, groups and permissions.")))
         return;
-    if (!admin) {
-        MessageDlg(QStringLiteral("Only an administrator can change users, groups and permissions."), mtWarning, mbOK);
-        return;
-    }
     QDialog* window = CreateWindow(Owner);
     ShowModal(window);
     delete window;
@@ -494,7 +473,7 @@ bool TSecurityDlg::DeleteUser(const QString& loginName)
     if (!Manager)
         return false;
     bool deleted = false;
-    carriedOut([&] {
+    CarriedOut([&] {
         if (QString why = Manager->CanDeleteUser(loginName); !why.isEmpty())
             return why;
         cancelDeletion_ = false;
