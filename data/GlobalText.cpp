@@ -9,8 +9,8 @@ QString CurrentViewCloseText;
 QString SelBillRoomNo;
 
 // Search panel
-QString SearchFromDate;
-QString SearchToDate;
+QDate SearchFromDate;
+QDate SearchToDate;
 QString SearchValue;
 bool SearchDateRangeOk = false;
 bool SearchValueOk = false;

@@ -36,10 +36,9 @@ extern QString SelBillRoomNo;
 
 // --- Search panel ---
 
-// From-date text (or looked-up value) bound to the search queries.
-extern QString SearchFromDate;
-// To-date text bound to the search queries.
-extern QString SearchToDate;
+// The search panel's from and to dates, bound to the search queries as dates (never as text).
+extern QDate SearchFromDate;
+extern QDate SearchToDate;
 // Value typed or looked up in the search panel or the guest quick search.
 extern QString SearchValue;
 // Result of the search panel's date-range check.

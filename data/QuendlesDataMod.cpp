@@ -34,6 +34,7 @@ TQnDataMod::~TQnDataMod()
 {
     UdlPathValue.clear();
     ModuleSqlText.clear();
+    GridSqlText.clear();
 }
 
 void TQnDataMod::DataModuleCreate()

@@ -16,6 +16,8 @@
 #include "Guests.h"
 // So do the procedures of rooms, rates, taxes, services and currencies.
 #include "RoomsAndRates.h"
+// So do the explorer views' lists and searches.
+#include "ExplorerViews.h"
 
 // The data module: the program's one connection and the datasets every form works through.
 class TQnDataMod : public QObject {
@@ -121,6 +123,10 @@ public:
     // Sets the stored commands of these datasets (RoomsAndRates.cpp).
     void SetRoomsAndRatesCommands();
     // --- end of rooms, rates, taxes, services and currencies
+    // --- Explorer grid: every list and search of the main window's views (ExplorerViews.cpp).
+    TADODataSet ADOTLMainGridDataSet{&ADOConnection};
+    TDataSource ADOTLMainGridDataSource{&ADOTLMainGridDataSet};
+    // --- end of explorer grid
 
     // --- Guests: the guest rows' work query and the datasets of the guest forms' grids, one per grid.
     TADOQuery GuestQuery{&ADOConnection};

@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "ConnectDatabase.h"
+#include "ExplorerLayouts.h"
 #include "GlobalText.h"
 #include "MessageService.h"
 #include "QuendlesDataMod.h"
@@ -93,6 +94,8 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent), ui(new Ui::fr
     ui->layMain->addWidget(pnlBlank_);
     ui->trTreeview->setColumnWidth(0, 201);
     ui->Splitter1->setSizes({201, 1000});
+    SetupMainGridDesign(ui->grdMainGrid);
+    SetExplorerLayoutHandler(ApplyExplorerLayout);
     buildNavigator();
     connectActions();
     qApp->installEventFilter(this);
@@ -103,6 +106,7 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent), ui(new Ui::fr
 TfrmMainForm::~TfrmMainForm()
 {
     qApp->removeEventFilter(this);
+    SetExplorerLayoutHandler(nullptr);
     if (CurrentStatusSink() == this)
         SetStatusSink(nullptr);
     delete ui;

@@ -20,6 +20,11 @@ public:
     TDataSource* source = nullptr;
     QVector<TGridColumn> columns;
     QMetaObject::Connection reset;
+    int floatPlaces = 2;
+    bool floatGroups = false;
+    std::function<QColor(int, int)> cellColor;
+    bool activeBold = false;
+    QPersistentModelIndex active;
 
     int rowCount(const QModelIndex& parent = {}) const override
     {
@@ -36,7 +41,13 @@ public:
         const int field = source->FieldColumn(columns[column - 1].Field);
         return field < 0 ? QVariant() : source->data(source->index(row, field));
     }
-    static QString text(const QVariant& v)
+    QString text(const QVariant& v) const
+    {
+        if (v.typeId() == QMetaType::Double)
+            return FormatRegionalNumber(v.toDouble(), floatPlaces, floatGroups);
+        return plainText(v);
+    }
+    static QString plainText(const QVariant& v)
     {
         if (v.typeId() == QMetaType::QDateTime) {
             const QDateTime dt = v.toDateTime();
@@ -68,6 +79,15 @@ public:
             return cell(index.row(), index.column());
         if (role == Qt::TextAlignmentRole && index.column() > 0)
             return QVariant::fromValue(columns[index.column() - 1].Alignment);
+        if (role == Qt::ForegroundRole && cellColor) {
+            const QColor c = cellColor(index.column(), index.row() + 1);
+            return c.isValid() ? QVariant(c) : QVariant();
+        }
+        if (role == Qt::FontRole && activeBold && index == active) {
+            QFont f;
+            f.setBold(true);
+            return f;
+        }
         return {};
     }
     QVariant headerData(int section, Qt::Orientation o, int role) const override
@@ -507,6 +527,36 @@ void TDataGrid::placeFooter()
     const QRect v = viewport()->geometry();
     footer_->setGeometry(v.left(), v.bottom() + 1, v.width(), footer_->rowHeight());
     footer_->raise();
+}
+
+void TDataGrid::SetFloatFormat(const QString& format)
+{
+    const FooterNumberFormat f = ParseFooterFormat(format);
+    model_->floatPlaces = f.places;
+    model_->floatGroups = f.groups;
+    viewport()->update();
+}
+
+void TDataGrid::SetCellColorHandler(std::function<QColor(int column, int row)> handler)
+{
+    model_->cellColor = std::move(handler);
+    viewport()->update();
+}
+
+void TDataGrid::SetActiveCellBold(bool bold)
+{
+    model_->activeBold = bold;
+    viewport()->update();
+}
+
+void TDataGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    model_->active = current;
+    QTableView::currentChanged(current, previous);
+    if (model_->activeBold) {
+        update(previous);
+        update(current);
+    }
 }
 
 int TDataGrid::RowCount() const { return model_->rowCount(); }

@@ -4,6 +4,7 @@
 #include <QVector>
 
 #include <QMenu>
+#include <functional>
 class TDataSource;
 
 // A cell of the grid's floating footer row. Sum adds the column's values over every row of the
@@ -66,6 +67,13 @@ public:
     QString FooterText(int column) const; // as shown; empty for a column without a footer
     double FooterValue(int column) const; // the sum or count; 0 without one
 
+    // How floating-point cells are shown: "%.2f" (the default) or "%.2n" (regional group separators).
+    void SetFloatFormat(const QString& format);
+    // The font colour of a cell (grid column and row numbers); none set: the palette's text colour.
+    void SetCellColorHandler(std::function<QColor(int column, int row)> handler);
+    // The active cell is drawn bold.
+    void SetActiveCellBold(bool bold);
+
     int RowCount() const;                     // data rows
     int ColumnCount() const;                  // grid columns including the fixed one
     QString Cells(int column, int row) const; // the text shown; column 0 is the fixed column
@@ -86,6 +94,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     bool viewportEvent(QEvent* event) override;
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     class Model;
