@@ -127,15 +127,12 @@ void TfrmCurrDetails::btnSaveClick()
             ForexRecRate = ui->edtForexExRate->Value();
             return true;
         },
+        InsertCurrency, UpdateCurrency,
         [this] {
-            InsertCurrency();
             ClearFields();
             ui->edtForexName->setFocus();
         },
-        [this] {
-            UpdateCurrency();
-            ClearFields();
-        });
+        [this] { ClearFields(); });
 }
 
 void TfrmCurrDetails::btnCloseClick()

@@ -5,6 +5,7 @@
 #include "GlobalText.h"
 #include "MessageService.h"
 #include "ModalService.h"
+#include "ProcedurePattern.h"
 #include "StatusLine.h"
 
 #include <QMenu>
@@ -140,17 +141,23 @@ bool TSetupDialog::Refuse(const QString& text, const QString& caption, QWidget* 
 }
 
 void TSetupDialog::SaveByMode(const QString& mode, const QString& createMode, const QString& updateMode,
-                              const std::function<bool()>& validate, const std::function<void()>& insert,
-                              const std::function<void()>& update)
+                              const std::function<bool()>& validate, void (*insert)(), void (*update)(),
+                              const std::function<void()>& afterInsert, const std::function<void()>& afterUpdate)
 {
     if (mode != createMode && mode != updateMode)
         return;
     if (!validate())
         return;
-    if (mode == createMode) {
-        insert();
+    const bool creating = mode == createMode;
+    WriteFailed = false;
+    creating ? insert() : update();
+    if (WriteFailed)
+        return;
+    if (creating) {
+        afterInsert();
     } else {
-        update();
+        if (afterUpdate)
+            afterUpdate();
         close();
     }
 }

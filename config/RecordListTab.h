@@ -94,9 +94,10 @@ protected:
     void showEvent(QShowEvent* event) override;
     // A validation failure: the error box, DuplicateFound set, the focus on the field. False.
     bool Refuse(const QString& text, const QString& caption, QWidget* focus);
-    // Save: nothing in any other mode; after a passed validation the insert and the dialog stays
-    // open for the next entry, or the update and the dialog closes.
+    // Save: nothing in any other mode; after a passed validation the insert, then afterInsert and the
+    // dialog stays open for the next entry, or the update, then afterUpdate and the dialog closes. A
+    // write that failed keeps what was typed and the dialog open.
     void SaveByMode(const QString& mode, const QString& createMode, const QString& updateMode,
-                    const std::function<bool()>& validate, const std::function<void()>& insert,
-                    const std::function<void()>& update);
+                    const std::function<bool()>& validate, void (*insert)(), void (*update)(),
+                    const std::function<void()>& afterInsert, const std::function<void()>& afterUpdate = {});
 };

@@ -178,12 +178,11 @@ void TfrmSetupRoomDetails::btnSaveClick()
             CollectRoomFields();
             return true;
         },
+        InsertRoom, UpdateRoom,
         [this] {
-            InsertRoom();
             ResetFields();
             ui->edtRoomNumber->setFocus();
-        },
-        UpdateRoom);
+        });
 }
 
 void TfrmSetupRoomDetails::btnCancelClick()

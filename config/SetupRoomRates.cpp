@@ -164,12 +164,11 @@ void TfrmSetupRoomRates::btnSaveClick()
             CollectRoomRateFields();
             return true;
         },
+        InsertRoomRate, UpdateRoomRate,
         [this] {
-            InsertRoomRate();
             ResetFields();
             ui->edtRateType->setFocus();
-        },
-        UpdateRoomRate);
+        });
 }
 
 void TfrmSetupRoomRates::btnCancelClick()

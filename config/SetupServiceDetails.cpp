@@ -131,13 +131,11 @@ bool TfrmSetupServiceDetails::ValidateService()
 void TfrmSetupServiceDetails::btnSaveClick()
 {
     SaveByMode(
-        ServiceMode, QStringLiteral("CREATE"), QStringLiteral("UPDATE"), [this] { return ValidateService(); },
-        [this] {
-            InsertService();
+        ServiceMode, QStringLiteral("CREATE"), QStringLiteral("UPDATE"), [this] { return ValidateService(); }, InsertService,
+        UpdateService, [this] {
             ResetFields();
             ui->edtServiceId->setFocus();
-        },
-        UpdateService);
+        });
 }
 
 void TfrmSetupServiceDetails::btnCancelClick()

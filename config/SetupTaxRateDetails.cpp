@@ -76,13 +76,11 @@ bool TfrmSetupTaxRateDetails::ValidateTaxRate()
 void TfrmSetupTaxRateDetails::btnSaveClick()
 {
     SaveByMode(
-        TaxRateMode, QStringLiteral("CREATE"), QStringLiteral("UPDATE"), [this] { return ValidateTaxRate(); },
-        [this] {
-            InsertTaxRate();
+        TaxRateMode, QStringLiteral("CREATE"), QStringLiteral("UPDATE"), [this] { return ValidateTaxRate(); }, InsertTaxRate,
+        UpdateTaxRate, [this] {
             ResetFields();
             ui->edtTaxId->setFocus();
-        },
-        UpdateTaxRate);
+        });
 }
 
 void TfrmSetupTaxRateDetails::btnCancelClick()

@@ -67,11 +67,13 @@ TQnDataMod& dm()
 const QString kTaxDialog = QStringLiteral("frmSetupTaxRateDetails");
 const QString kServiceDialog = QStringLiteral("frmSetupServiceDetails");
 
-// "Success - " + count + ending on one sink, the failure text on another (or nothing when empty).
+// "Success - " + count + ending on one sink, the failure text on another. A write that changed no
+// row committed but did not happen: the dialog keeps what was typed.
 TUnitReport countedReport(int rows, const QString& ending, int successPanel, const QString& failure, int failurePanel)
 {
     if (rows > 0)
         return {QStringLiteral("Success - ") + QString::number(rows) + ending, successPanel};
+    WriteFailed = true;
     return {failure, failurePanel};
 }
 

@@ -385,6 +385,43 @@ private slots:
         QCOMPARE(messages.Texts(), QStringList({"No currency was selected."}));
     }
 
+    // ---- A change whose row went meanwhile (another desk deleted it) keeps what was typed.
+    void failedChangeKeepsWhatWasTyped_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::newRow("tax rate") << "tax";
+        QTest::newRow("service") << "service";
+    }
+    void failedChangeKeepsWhatWasTyped()
+    {
+        QFETCH(QString, list);
+        const bool tax = list == "tax";
+        TMessageScript messages;
+        TStatusRecorder status;
+        TReferenceListForm* form = tax ? static_cast<TReferenceListForm*>(frmSetupTaxRates) : frmSetupServices;
+        TDataGrid* grid = showList(form, tax ? 0 : 1, tax ? "grdSetUpTaxRates" : "grdSetupServices");
+        ClickCell(grid, 1, tax ? rowOf(grid, "ZERO") : rowOf(grid, "Lunch", 2));
+        fx.exec(tax ? "DELETE FROM QN_TAXTABLE WHERE TaxKeyID = 'ZERO'" : "DELETE FROM QN_SERVICE WHERE ServGUID = '{S2}'");
+        TModalScript modal;
+        bool open = false;
+        QString kept;
+        modal.Then([&](QDialog* d) {
+            QLineEdit* desc = edit(d, tax ? "edtTaxDesc" : "edtServiceDesc");
+            desc->setText("Typed again");
+            Button(d, "btnSave")->click();
+            open = d->isVisible();
+            kept = desc->text();
+            Button(d, "btnCancel")->click();
+        });
+        Button(form, tax ? "btnChangeTaxRate" : "btnChangeService")->click();
+        QVERIFY(open);
+        QCOMPARE(kept, QString("Typed again"));
+        if (tax)
+            QCOMPARE(status.Simple, QString("Failure - retry Tax update action"));
+        else
+            QCOMPARE(status.Panel[0], QString("Failure - retry Service update action"));
+    }
+
     // ---- The room fetches used outside the set-up forms.
     void brochureListsPrintedRoomsWithATypeAndBedsAreSummed()
     {
