@@ -399,7 +399,12 @@ int TDataGrid::SelectedRow() const
 
 void TDataGrid::SetFixedColumnWidth(int width)
 {
-    setColumnWidth(0, width);
+    // The indicator's width is part of the design, so the stretching keeps it narrow; the header
+    // never makes a section narrower than its minimum.
+    if (designWidths_.isEmpty())
+        designWidths_.resize(1);
+    designWidths_[0] = qMax(width, horizontalHeader()->minimumSectionSize());
+    setColumnWidth(0, designWidths_[0]);
 }
 
 void TDataGrid::SetHeaderBold(bool bold)

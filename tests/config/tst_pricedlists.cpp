@@ -556,6 +556,7 @@ private slots:
         TStatusRecorder status;
         TDataGrid* grid = showList(frmSetupRooms, 2, "grdSetUpRoomRates");
         QCOMPARE(grid->HeaderText(3), QString("Adult Rack Rate"));
+        QVERIFY(grid->columnWidth(0) < 40); // the indicator column stays narrow beside nine columns
         QCOMPARE(grid->Cells(3, rowOf(grid, "STD")), QString("80.00"));
         {
             TModalScript modal;
