@@ -5,6 +5,7 @@
 #include "GlobalText.h"
 #include "LoginDlg.h"
 #include "MessageService.h"
+#include "CreateQuendle.h"
 #include "QuendlesDataMod.h"
 #include "Quendles.h"
 #include "Registry.h"
@@ -221,6 +222,35 @@ private slots:
         delete frmMainForm;
         frmMainForm = nullptr;
         frmSequenceNumber = nullptr;
+        delete QnDataMod;
+        QnDataMod = nullptr;
+    }
+
+    void manageGuestsCreatesAndRemovesGuests()
+    {
+        QnDataMod = nullptr;
+        TTestConfigHome home;
+        QTemporaryDir folder;
+        fx->Db.WriteUdl(folder.path());
+        WriteCurrentUserString(kTolvaneRegistryKey, kTolvaneUdlValue, folder.path() + "/");
+        TMessageScript messages;
+        TLoginScript login;
+        login.Enter("admin", FixturePassword("admin"));
+        QVERIFY(CreateProgramForms());
+        TModalScript modal;
+        CurrentView = NavManageReservations; // another view's New is not a guest's
+        frmMainForm->ui->btnNewRes->click();
+        QCOMPARE(modal.ShownNames(), QStringList{});
+        CurrentView = NavManageGuests;
+        frmMainForm->ui->btnNewRes->click();
+        QCOMPARE(modal.ShownNames(), QStringList{"frmCreateQuendle"});
+        QCOMPARE(frmCreateQuendle->windowTitle(), QString("Create Quendle"));
+        messages.Clear();
+        SelectedGuestNo.clear();
+        frmMainForm->ui->ToolbarDelete->trigger();
+        QCOMPARE(messages.Texts(), QStringList{"No guest was selected for deletion."});
+        delete frmMainForm;
+        frmMainForm = nullptr;
         delete QnDataMod;
         QnDataMod = nullptr;
     }
