@@ -141,13 +141,13 @@ QVector<TGridColumn> historyColumns(const QString& billHeader, int roomWidth)
     return {{"ResvNo", "Resv #", Qt::AlignLeft | Qt::AlignVCenter, 75},
             {"ResvDateArrive", "Arrival", Qt::AlignLeft | Qt::AlignVCenter, 80},
             {"ResvDateDepart", "Departure", Qt::AlignLeft | Qt::AlignVCenter, 80},
-            {"ResvTotalNights", "Nights", Qt::AlignCenter, 45},
+            {"ResvTotalNights", "Nights", Qt::AlignCenter, 45, 0},
             {"BillGuestNoFK", "Guest #", Qt::AlignLeft | Qt::AlignVCenter, 75},
             {"BillGuestName", "Name", Qt::AlignLeft | Qt::AlignVCenter, 150},
             {"BillNo", billHeader, Qt::AlignLeft | Qt::AlignVCenter, 75},
             {"BillSplitFlag", "Split", Qt::AlignLeft | Qt::AlignVCenter, 45},
             {"BillStatus", "Status", Qt::AlignLeft | Qt::AlignVCenter, 70},
-            {"BillValueSpent", "Total Spent", right, 100},
+            {"BillValueSpent", "Total Spent", right, 100, 2},
             {"BillRoomNo", "Room #", Qt::AlignLeft | Qt::AlignVCenter, roomWidth}};
 }
 
@@ -388,8 +388,8 @@ void SetupGuestPastStaysGridColumns()
                       {"AllocRoomNo", "Room #", left, 80},
                       {"ResvDateArrive", "Stayed From", left, 90},
                       {"ResvDateDepart", "Stayed To", left, 90},
-                      {"AllocRateAdult", "Adult Rate", right, 90},
-                      {"AllocRateChild", "Child Rate", right, 90},
+                      {"AllocRateAdult", "Adult Rate", right, 90, 2},
+                      {"AllocRateChild", "Child Rate", right, 90, 2},
                       {"AllocGuestName", "Guest Name Used", left, 120}});
 }
 
@@ -407,8 +407,8 @@ void SetupGuestConsumptionGridColumns()
     grid->SetColumns({{"BillLineBillNo", "Invoice #", left, 100},
                       {"BillLineDate", "Date", left, 100},
                       {"BillLineServDesc", "Service", left, 314},
-                      {"BillLineQty", "Qty.", Qt::AlignCenter, 50},
-                      {"BillLineTotalAmount", "Amount Spent", Qt::AlignRight | Qt::AlignVCenter, 130}});
+                      {"BillLineQty", "Qty.", Qt::AlignCenter, 50, 0},
+                      {"BillLineTotalAmount", "Amount Spent", Qt::AlignRight | Qt::AlignVCenter, 130, 2}});
     grid->SetFooters({{5, TFooterKind::Sum, "%.2n"}});
 }
 
@@ -475,7 +475,7 @@ bool LoadReservationSummaryGrid()
                       {"ResvDateDepart", "Departure Date"},
                       {"ResvAdults", "Adults"},
                       {"ResvChild", "Children"},
-                      {"ResvTotal", "Amount", Qt::AlignRight | Qt::AlignVCenter},
+                      {"ResvTotal", "Amount", Qt::AlignRight | Qt::AlignVCenter, 0, 2},
                       {"ResvStatus", "Status"}});
     return loadGrid(dm().ADOResSummaryDataSet, dm().ResSummaryDataSource, grid,
                     QStringLiteral("SELECT ResvNo, ResvDate, ResvGuestNoFK, ResvDateArrive, ResvDateDepart, ResvAdults, ResvChild, "

@@ -6,6 +6,7 @@
 #include "DataGrid.h"
 #include "DbError.h"
 #include "GlobalText.h"
+#include "LookupCombo.h"
 #include "Guests.h"
 #include "MessageService.h"
 #include "ModalService.h"
@@ -71,16 +72,15 @@ void setTextOf(QWidget* w, const QString& text)
         m->setPlainText(text);
 }
 
-// A list of the code lists: its rows as items, the key as each item's data; nothing picked.
-void fillLookup(QComboBox* box, TCustomADODataSet& list, const QString& keyField, const QString& textField)
+// A lookup box over one code list, read again from the database; nothing picked.
+void bindLookup(TDBLookupComboBox* box, TCustomADODataSet& list, TDataSource& source, const QString& keyField,
+                const QString& textField)
 {
+    box->SetKeyField(keyField);
+    box->SetListField(textField);
+    box->SetListSource(&source);
     list.Close();
     list.Open();
-    box->clear();
-    for (int row = 0; row < list.RecordCount(); ++row) {
-        list.SetRecNo(row);
-        box->addItem(list.FieldByName(textField).AsString().trimmed(), list.FieldByName(keyField).AsString());
-    }
     box->setCurrentIndex(-1);
 }
 
@@ -147,9 +147,11 @@ void TfrmCreateQuendle::FormShow()
 
 void TfrmCreateQuendle::fillLookups()
 {
-    fillLookup(ui->cboGuestTitle, QnDataMod->ADOGuestTitleDataSet, "GuestTitleID", "GuestTitleDesc");
-    fillLookup(ui->cboGuestNation, QnDataMod->ADONationDataSet, "GuestNatID", "GuestNatDesc");
-    fillLookup(ui->cboGuestType, QnDataMod->ADOGuestTypeDataSet, "GuestTypeID", "GuestTypeDesc");
+    bindLookup(ui->cboGuestTitle, QnDataMod->ADOGuestTitleDataSet, QnDataMod->GuestTitleDataSource, "GuestTitleID",
+               "GuestTitleDesc");
+    bindLookup(ui->cboGuestNation, QnDataMod->ADONationDataSet, QnDataMod->NationDataSource, "GuestNatID", "GuestNatDesc");
+    bindLookup(ui->cboGuestType, QnDataMod->ADOGuestTypeDataSet, QnDataMod->GuestTypeDataSource, "GuestTypeID",
+               "GuestTypeDesc");
 }
 
 void TfrmCreateQuendle::ClearGuestForm()

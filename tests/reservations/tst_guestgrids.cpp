@@ -191,6 +191,7 @@ private slots:
             QCOMPARE(history->HeaderText(7), QString("Invoice #"));
             QCOMPARE(history->FooterText(4), QString("7"));
             QCOMPARE(history->FooterText(10), QString("1,249.85"));
+            QCOMPARE(history->Cells(10, 1), QString("1,000.10"));
 
             auto* consumption = fx.control<TDataGrid>(frmCreateQuendle, "grdGuestConsump");
             QCOMPARE(fx.column(consumption, 1), (QStringList{"BL-000003", "BL-000001", "BL-000001"}));
