@@ -627,7 +627,7 @@ bool RunExplorerSearch(const QString& caption, const QString& option)
     try {
         prepare(*v, *q, withRange);
         EnsureConnected(ds);
-        ds.Open();
+        OpenMainGridQuery();
     } catch (const EDatabaseError& e) {
         ds.Close();
         if (v->GridHourglass)
@@ -637,8 +637,14 @@ bool RunExplorerSearch(const QString& caption, const QString& option)
     }
     if (v->GridHourglass)
         grid->unsetCursor();
-    showCount(-1, QStringLiteral(" Record(s) found"));
     return true;
+}
+
+void OpenMainGridQuery()
+{
+    mainGrid()->SetDataSource(&QnDataMod->ADOTLMainGridDataSource);
+    QnDataMod->ADOTLMainGridDataSet.Open();
+    showCount(-1, QStringLiteral(" Record(s) found"));
 }
 
 void SumMainGridFooters(const QVector<int>& columns)

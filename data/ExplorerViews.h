@@ -115,6 +115,9 @@ void RunExplorerList(const QString& caption);
 // False when the view has no such option (nothing runs).
 bool RunExplorerSearch(const QString& caption, const QString& option);
 
+// Binds the explorer grid to its data source, opens the dataset and shows the row count.
+void OpenMainGridQuery();
+
 // Writes the view's footer sums into the explorer grid's floating footer.
 void SumMainGridFooters(const QVector<int>& columns);
 
