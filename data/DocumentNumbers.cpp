@@ -4,8 +4,7 @@
 #include "DataSet.h"
 #include "DbError.h"
 #include "GlobalText.h"
-#include "MessageService.h"
-#include "StatusLine.h"
+#include "ProcedurePattern.h"
 
 #include <QDateTime>
 
@@ -45,7 +44,9 @@ QString TakeDocumentNumber(TCustomADODataSet& q, const QString& counterKey, cons
     const THeldBy* held = heldBy(counterKey);
     for (int attempt = 0; attempt < kWrapAt; ++attempt) {
         // One statement advances the counter, so two desks can never read the same value.
-        q.SetSQL(QStringLiteral("UPDATE qn_Sequence SET SeqLast = CASE WHEN COALESCE(SeqLast, 0) + 1 = %1 THEN 1 "
+        // Six digits always: a counter set by hand beyond 999999 wraps too, since a longer number
+        // would not fit the document key.
+        q.SetSQL(QStringLiteral("UPDATE qn_Sequence SET SeqLast = CASE WHEN COALESCE(SeqLast, 0) + 1 >= %1 THEN 1 "
                                 "ELSE COALESCE(SeqLast, 0) + 1 END, SeqDate = :PSeqDate WHERE SeqNoID = :PSeqNoID")
                      .arg(kWrapAt));
         q.Parameters.ParamByName(QStringLiteral("PSeqDate")).Value = QDateTime::currentDateTime();
@@ -78,30 +79,22 @@ QString CreateNumberedDocument(TCustomADODataSet& seqQuery, const QString& count
                                const TCreateTexts& texts, const std::function<int(const QString&)>& insert,
                                const std::function<void(const QString&)>& audit)
 {
-    TADOConnection& conn = *seqQuery.Connection;
-    try {
-        if (!conn.Connected())
-            conn.Open();
-        conn.KeepConnection = true;
-        conn.BeginTrans();
-        const QString number = TakeDocumentNumber(seqQuery, counterKey, prefix);
-        const int rows = insert(number);
-        if (rows > 0) {
+    QString number;
+    // One unit: the counter, the document and its audit row commit or roll back together, and
+    // the text is shown only once the commit has returned.
+    const bool committed = RunWriteUnit(seqQuery, texts.ErrorPrefix, [&](TCustomADODataSet& q) {
+        number = TakeDocumentNumber(q, counterKey, prefix);
+        TUnitReport report;
+        if (insert(number) > 0) {
             if (audit)
                 audit(number);
-            const QString text = texts.SuccessPrefix + number + QStringLiteral(" was created.");
-            texts.SuccessOnPanel ? ShowStatusPanel(0, text) : ShowStatusSimple(text);
+            report.Text = texts.SuccessPrefix + number + QStringLiteral(" was created.");
+            report.Panel = texts.SuccessOnPanel ? 0 : -1;
         } else {
-            texts.NoRowOnPanel ? ShowStatusPanel(0, texts.NoRowText) : ShowStatusSimple(texts.NoRowText);
+            report.Text = texts.NoRowText;
+            report.Panel = texts.NoRowOnPanel ? 0 : -1;
         }
-        conn.CommitTrans();
-        return number;
-    } catch (const EDatabaseError& e) {
-        conn.RollbackTrans();
-        MessageDlg(texts.ErrorPrefix + e.Message, mtError, mbOK);
-    } catch (...) {
-        conn.RollbackTrans(); // whatever failed, the document and its number go back together
-        throw;
-    }
-    return {};
+        return report;
+    });
+    return committed ? number : QString();
 }

@@ -29,9 +29,10 @@ struct TCreateTexts {
     bool NoRowOnPanel = true;
 };
 
-// The create frame shared by every numbered document: open, begin, number, insert, audit (only when
-// the insert changed a row), status text, commit. An error rolls everything back, counter included,
-// and shows the error dialog. Returns the number, or empty after an error.
+// The create frame shared by every numbered document, one RunWriteUnit: number, insert, audit (only
+// when the insert changed a row), commit, then the status text. An error (the commit's included)
+// rolls everything back, counter included, leaves the status line as it was and shows the error
+// dialog. Returns the number, or empty after an error.
 QString CreateNumberedDocument(TCustomADODataSet& seqQuery, const QString& counterKey, const QString& prefix,
                                const TCreateTexts& texts, const std::function<int(const QString& number)>& insert,
                                const std::function<void(const QString& number)>& audit = {});

@@ -26,11 +26,6 @@ void prepare(TCustomADODataSet& q, const QString& sql, const TParamValues& param
     setParams(q, params);
 }
 
-void report(const TWriteTexts& texts, const QString& text)
-{
-    texts.Panel < 0 ? ShowStatusSimple(text) : ShowStatusPanel(texts.Panel, text);
-}
-
 QString folded(const QString& s)
 {
     return s.trimmed().toUpper();
@@ -80,30 +75,44 @@ void EnsureConnected(TCustomADODataSet& query)
 
 bool WriteFailed = false;
 
+namespace {
+
+void show(const TUnitReport& r)
+{
+    if (!r.Text.isEmpty())
+        r.Panel < 0 ? ShowStatusSimple(r.Text) : ShowStatusPanel(r.Panel, r.Text);
+}
+
+} // namespace
+
 bool RunWrite(TCustomADODataSet& q, const QString& sql, const TParamValues& params, const TWriteTexts& texts)
 {
     prepare(q, sql, params);
     EnsureConnected(q);
     TADOConnection& conn = *q.Connection;
-    conn.BeginTrans();
+    TUnitReport outcome;
+    outcome.Panel = texts.Panel;
     try {
+        conn.BeginTrans();
         q.ExecSQL();
+        // Decided now, shown only once the commit has returned.
         if (!texts.CountRows)
-            report(texts, texts.Success);
+            outcome.Text = texts.Success;
         else if (q.RowsAffected() <= 0)
-            report(texts, texts.Failure);
+            outcome.Text = texts.Failure;
         else
-            report(texts, QStringLiteral("Success - ") + QString::number(q.RowsAffected()) + texts.Success);
+            outcome.Text = QStringLiteral("Success - ") + QString::number(q.RowsAffected()) + texts.Success;
         conn.CommitTrans();
         if (texts.CountRows && q.RowsAffected() <= 0)
             WriteFailed = true;
-        return true;
     } catch (const EDatabaseError& e) {
         conn.RollbackTrans();
         MessageDlg(texts.ErrorPrefix + e.Message, mtError, mbOK);
+        WriteFailed = true;
+        return false;
     }
-    WriteFailed = true;
-    return false;
+    show(outcome);
+    return true;
 }
 
 bool RunWriteUnit(TCustomADODataSet& q, const QString& errorPrefix,
@@ -112,14 +121,13 @@ bool RunWriteUnit(TCustomADODataSet& q, const QString& errorPrefix,
     EnsureConnected(q);
     TADOConnection& conn = *q.Connection;
     TUnitReport outcome;
-    conn.BeginTrans();
     try {
+        conn.BeginTrans();
         outcome = body(q);
-        if (!outcome.Commit) {
+        if (!outcome.Commit)
             conn.RollbackTrans();
-        } else {
+        else
             conn.CommitTrans();
-        }
     } catch (const EDatabaseError& e) {
         conn.RollbackTrans();
         MessageDlg(errorPrefix + e.Message, mtError, mbOK);
@@ -130,8 +138,7 @@ bool RunWriteUnit(TCustomADODataSet& q, const QString& errorPrefix,
         WriteFailed = true;
         throw;
     }
-    if (!outcome.Text.isEmpty())
-        outcome.Panel < 0 ? ShowStatusSimple(outcome.Text) : ShowStatusPanel(outcome.Panel, outcome.Text);
+    show(outcome);
     if (!outcome.Commit)
         WriteFailed = true;
     return outcome.Commit;
@@ -142,8 +149,9 @@ void RunFetch(TCustomADODataSet& q, const QString& sql, const TParamValues& para
     prepare(q, sql, params);
     EnsureConnected(q);
     TADOConnection& conn = *q.Connection;
-    conn.BeginTrans();
     try {
+        // A read transaction: a fetch never waits behind another desk's write.
+        conn.BeginReadTrans();
         q.ExecSQL();
         conn.CommitTrans();
     } catch (const EDatabaseError& e) {

@@ -41,7 +41,9 @@ QVariant Now();
 extern bool WriteFailed;
 
 // Write template: one statement in one transaction. Connection trouble before the transaction is
-// left to the caller's handler; a database error inside it rolls back and shows the error dialog.
+// left to the caller's handler; a database error inside it (a busy database included) rolls back
+// and shows the error dialog. The status text is decided inside the transaction and shown only
+// after the commit returned, so a failed commit leaves the status line as it was.
 // Returns true when committed.
 bool RunWrite(TCustomADODataSet& query, const QString& sql, const TParamValues& params, const TWriteTexts& texts);
 
@@ -60,8 +62,9 @@ struct TUnitReport {
 bool RunWriteUnit(TCustomADODataSet& query, const QString& errorPrefix,
                   const std::function<TUnitReport(TCustomADODataSet& query)>& body);
 
-// Fetch form: prepares and runs the statement inside a transaction and leaves it in the query,
-// which the caller opens to read the row. An error rolls back and shows prefix + message.
+// Fetch form: prepares and runs the statement inside a read transaction (no write lock, so it never
+// waits behind another desk's write) and leaves it in the query, which the caller opens to read
+// the row. An error rolls back and shows prefix + message.
 void RunFetch(TCustomADODataSet& query, const QString& sql, const TParamValues& params, const QString& errorPrefix);
 
 // Duplicate check: runs the statement (its first column the stored text) and sets found when a

@@ -86,39 +86,5 @@ bool HasProgramTables(TADOConnection& conn)
 
 TCatalogue ReadCatalogue(TADOConnection& conn)
 {
-    TCatalogue cat;
-    TADOQuery q(&conn);
-    if (conn.Backend() == TDbBackend::SQLite) {
-        q.SetSQL(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite_%'"));
-        q.Open();
-        QStringList tables;
-        for (; !q.Eof(); q.Next())
-            tables << q.FieldByName(QStringLiteral("name")).AsString();
-        for (const QString& t : tables) {
-            // Table names come from the catalogue itself, never from outside input.
-            TADOQuery cols(&conn);
-            cols.SetSQL(QStringLiteral("PRAGMA table_info(") + t + ')');
-            cols.Open();
-            auto& columns = cat[t.toLower()];
-            for (; !cols.Eof(); cols.Next())
-                columns[cols.FieldByName(QStringLiteral("name")).AsString().toLower()] =
-                    cols.FieldByName(QStringLiteral("type")).AsString().toUpper();
-        }
-    } else {
-        q.SetSQL(QStringLiteral(
-            "SELECT table_name, column_name, data_type, character_maximum_length, numeric_precision, numeric_scale "
-            "FROM information_schema.columns WHERE table_schema = current_schema()"));
-        q.Open();
-        for (; !q.Eof(); q.Next()) {
-            QString type = q.FieldByName(QStringLiteral("data_type")).AsString();
-            if (!q.FieldByName(QStringLiteral("character_maximum_length")).IsNull())
-                type += QStringLiteral("(%1)").arg(q.FieldByName(QStringLiteral("character_maximum_length")).AsInteger());
-            else if (type == QLatin1String("numeric"))
-                type += QStringLiteral("(%1,%2)").arg(q.FieldByName(QStringLiteral("numeric_precision")).AsInteger())
-                            .arg(q.FieldByName(QStringLiteral("numeric_scale")).AsInteger());
-            cat[q.FieldByName(QStringLiteral("table_name")).AsString().toLower()]
-               [q.FieldByName(QStringLiteral("column_name")).AsString().toLower()] = type.toUpper();
-        }
-    }
-    return cat;
+    return conn.ReadDeclaredTypes();
 }

@@ -1,16 +1,76 @@
 #include "Connection.h"
 #include "DataLink.h"
 #include "DbError.h"
+#include "Engine.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
 QAtomicInt connectionCounter;
 constexpr int kDefaultServerTimeout = 15;
-constexpr int kSqliteBusyMs = 15000;
+// A lost desk's socket is given up after about a minute and a half, on both ends of the link.
+constexpr int kKeepAliveIdle = 60;
+constexpr int kKeepAliveInterval = 10;
+constexpr int kKeepAliveCount = 3;
+
+QString firstWord(const QString& sql)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*(\w+))"));
+    return re.match(sql).captured(1).toUpper();
+}
+} // namespace
+
+EDatabaseError DatabaseError(const QSqlError& error)
+{
+    if (Engine::IsBusy(error))
+        return EDatabaseError(kDatabaseBusyText, true);
+    QString text = error.databaseText().trimmed();
+    if (text.isEmpty())
+        text = error.driverText().trimmed();
+    // The first line is the server's message; what follows can quote the statement and its values.
+    text = text.section(QLatin1Char('\n'), 0, 0).trimmed();
+    static const QRegularExpression severity(QStringLiteral(R"(^(ERROR|FATAL|PANIC):\s*)"));
+    text.remove(severity);
+    return EDatabaseError(text);
+}
+
+bool ChangesSchema(const QString& sql)
+{
+    const QString w = firstWord(sql);
+    return w == QLatin1String("CREATE") || w == QLatin1String("ALTER") || w == QLatin1String("DROP");
+}
+
+TColumnType ParseColumnType(const QString& declared)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*([A-Z ]+?)\s*(?:\(\s*(\d+)\s*(?:,\s*(\d+)\s*)?\))?\s*$)"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    TColumnType t;
+    const auto m = re.match(declared);
+    if (!m.hasMatch())
+        return t;
+    const QString name = m.captured(1).toUpper();
+    if (name == QLatin1String("VARCHAR") || name == QLatin1String("CHARACTER VARYING") || name == QLatin1String("CHAR")
+        || name == QLatin1String("CHARACTER") || name == QLatin1String("TEXT")) {
+        t.Kind = TColumnType::Text;
+        t.Width = m.captured(2).toInt();
+    } else if (name == QLatin1String("INTEGER") || name == QLatin1String("INT") || name == QLatin1String("SMALLINT")
+               || name == QLatin1String("BIGINT")) {
+        t.Kind = TColumnType::Integer;
+    } else if (name == QLatin1String("NUMERIC") || name == QLatin1String("DECIMAL")) {
+        t.Kind = TColumnType::Decimal;
+        t.Scale = m.captured(3).isEmpty() ? -1 : m.captured(3).toInt();
+    } else if (name == QLatin1String("DOUBLE PRECISION") || name == QLatin1String("DOUBLE") || name == QLatin1String("REAL")
+               || name == QLatin1String("FLOAT")) {
+        t.Kind = TColumnType::Float;
+    } else if (name.startsWith(QLatin1String("TIMESTAMP")) || name == QLatin1String("DATE")
+               || name.startsWith(QLatin1String("TIME"))) {
+        t.Kind = TColumnType::DateTime;
+    }
+    return t;
 }
 
 TADOConnection::TADOConnection(const QString& name)
@@ -36,7 +96,9 @@ bool TADOConnection::Connected() const
 void TADOConnection::Close()
 {
     inTrans_ = false;
+    failed_ = false;
     backend_ = TDbBackend::None;
+    ForgetColumnTypes();
     if (QSqlDatabase::contains(name_)) {
         {
             QSqlDatabase db = QSqlDatabase::database(name_, false);
@@ -69,44 +131,90 @@ void TADOConnection::Open()
             throw EDatabaseError(QStringLiteral("No database file (Data Source) is named%1.").arg(where));
         if (!CreateDatabaseFile && !QFileInfo::exists(link.DataSource))
             throw EDatabaseError(QStringLiteral("The database file %1 does not exist.").arg(link.DataSource));
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-        db.setDatabaseName(link.DataSource);
-        db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(kSqliteBusyMs));
-        if (!db.open()) {
-            const QString err = db.lastError().text();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(name_);
-            throw EDatabaseError(QStringLiteral("Cannot open the database %1: %2").arg(link.DataSource, err));
-        }
-        backend_ = TDbBackend::SQLite;
-        // WAL lets readers go on while one desk writes.
-        Execute(QStringLiteral("PRAGMA journal_mode=WAL"));
-        Execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        openSqlite(link.DataSource);
         return;
     }
     if (link.Provider.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0) {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
-        db.setHostName(link.DataSource);
-        if (link.Port > 0)
-            db.setPort(link.Port);
-        db.setDatabaseName(link.InitialCatalog);
-        db.setUserName(link.UserId);
-        db.setPassword(link.Password);
-        const int timeout = ConnectionTimeout > 0 ? ConnectionTimeout : kDefaultServerTimeout;
-        db.setConnectOptions(QStringLiteral("connect_timeout=%1").arg(timeout));
-        if (!db.open()) {
-            const QString err = db.lastError().text();
-            db = QSqlDatabase();
-            QSqlDatabase::removeDatabase(name_);
-            throw EDatabaseError(QStringLiteral("Cannot connect to the database %1 on %2: %3")
-                                     .arg(link.InitialCatalog, link.DataSource, err));
-        }
-        backend_ = TDbBackend::PostgreSQL;
-        Execute(QStringLiteral("SET client_min_messages TO WARNING"));
+        openServer(link);
         return;
     }
     throw EDatabaseError(QStringLiteral("The database provider \"%1\"%2 is not supported. Use Provider=SQLite or Provider=PostgreSQL.")
                              .arg(link.Provider, where));
+}
+
+void TADOConnection::openSqlite(const QString& file)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+    db.setDatabaseName(file);
+    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeout));
+    if (!db.open()) {
+        const QString err = DatabaseError(db.lastError()).Message;
+        db = QSqlDatabase();
+        Close();
+        throw EDatabaseError(QStringLiteral("Cannot open the database %1: %2").arg(file, err));
+    }
+    backend_ = TDbBackend::SQLite;
+    try {
+        // SQLite reads the file only now: a file that is not a database fails here.
+        // WAL lets readers go on while one desk writes.
+        Execute(QStringLiteral("PRAGMA journal_mode=WAL"));
+        Execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+    } catch (const EDatabaseError& e) {
+        db = QSqlDatabase();
+        Close();
+        throw EDatabaseError(QStringLiteral("Cannot open the database %1: %2").arg(file, e.Message));
+    }
+    Engine::InstallSqliteFunctions(db);
+}
+
+void TADOConnection::openServer(const TDataLink& link)
+{
+    QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
+    db.setHostName(link.DataSource);
+    if (link.Port > 0)
+        db.setPort(link.Port);
+    db.setDatabaseName(link.InitialCatalog);
+    db.setUserName(link.UserId);
+    db.setPassword(link.Password);
+    const int timeout = ConnectionTimeout > 0 ? ConnectionTimeout : kDefaultServerTimeout;
+    db.setConnectOptions(QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=%2;keepalives_interval=%3;keepalives_count=%4")
+                             .arg(timeout).arg(kKeepAliveIdle).arg(kKeepAliveInterval).arg(kKeepAliveCount));
+    if (!db.open()) {
+        const QString err = DatabaseError(db.lastError()).Message;
+        db = QSqlDatabase();
+        Close();
+        throw EDatabaseError(QStringLiteral("Cannot connect to the database %1 on %2: %3")
+                                 .arg(link.InitialCatalog, link.DataSource, err));
+    }
+    backend_ = TDbBackend::PostgreSQL;
+    Execute(QStringLiteral("SET client_min_messages TO WARNING"));
+    // No desk waits without limit behind another's lock, and the server lets a vanished desk go.
+    Execute(QStringLiteral("SET lock_timeout = %1").arg(BusyTimeout));
+    Execute(QStringLiteral("SET statement_timeout = %1").arg(BusyTimeout));
+    Execute(QStringLiteral("SET tcp_keepalives_idle = %1").arg(kKeepAliveIdle));
+    Execute(QStringLiteral("SET tcp_keepalives_interval = %1").arg(kKeepAliveInterval));
+    Execute(QStringLiteral("SET tcp_keepalives_count = %1").arg(kKeepAliveCount));
+}
+
+void TADOConnection::RaiseStatementError(const QSqlError& error)
+{
+    raise(DatabaseError(error));
+}
+
+void TADOConnection::RaiseStatementError(const QString& text)
+{
+    raise(EDatabaseError(text));
+}
+
+void TADOConnection::raise(const EDatabaseError& e)
+{
+    // SQLite keeps a transaction going after a failed statement; it must not commit half a write.
+    if (inTrans_ && !failed_) {
+        failed_ = true;
+        failedBusy_ = e.Busy;
+        failure_ = e.Message;
+    }
+    throw e;
 }
 
 void TADOConnection::Execute(const QString& sql)
@@ -115,23 +223,45 @@ void TADOConnection::Execute(const QString& sql)
         throw EDatabaseError(QStringLiteral("The database connection is not open."));
     QSqlQuery q(Database());
     if (!q.exec(sql))
-        throw EDatabaseError(q.lastError().text());
+        RaiseStatementError(q.lastError());
+    if (ChangesSchema(sql))
+        ForgetColumnTypes();
 }
 
-void TADOConnection::BeginTrans()
+void TADOConnection::begin(const QString& statement)
 {
     if (!Connected())
         throw EDatabaseError(QStringLiteral("The database connection is not open."));
     if (inTrans_)
         throw EDatabaseError(QStringLiteral("A transaction is already open on this connection."));
-    Execute(backend_ == TDbBackend::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+    Execute(statement);
     inTrans_ = true;
+    failed_ = false;
+    failedBusy_ = false;
+    failure_.clear();
+}
+
+void TADOConnection::BeginTrans()
+{
+    begin(backend_ == TDbBackend::SQLite ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+}
+
+void TADOConnection::BeginReadTrans()
+{
+    // SQLite's plain BEGIN is deferred: under WAL it reads a snapshot and takes no lock.
+    begin(QStringLiteral("BEGIN"));
 }
 
 void TADOConnection::CommitTrans()
 {
     if (!inTrans_)
         throw EDatabaseError(QStringLiteral("No transaction is open on this connection."));
+    if (failed_ || (backend_ == TDbBackend::PostgreSQL && Engine::ServerTransactionFailed(Database()))) {
+        const QString why = failure_.isEmpty() ? QStringLiteral("a statement of the transaction failed.") : failure_;
+        const bool busy = failedBusy_;
+        RollbackTrans();
+        throw EDatabaseError(busy ? kDatabaseBusyText : QStringLiteral("Nothing was saved: ") + why, busy);
+    }
     try {
         Execute(QStringLiteral("COMMIT"));
     } catch (const EDatabaseError&) {
@@ -145,9 +275,55 @@ void TADOConnection::CommitTrans()
 
 void TADOConnection::RollbackTrans()
 {
-    if (!inTrans_ || !Connected())
-        return;
+    const bool open = inTrans_;
     inTrans_ = false;
+    failed_ = false;
+    failure_.clear();
+    if (!open || !Connected())
+        return;
+    // On a lost link the ROLLBACK fails too; the server ends the transaction with the session.
     QSqlQuery q(Database());
     q.exec(QStringLiteral("ROLLBACK"));
+}
+
+QMap<QString, QMap<QString, QString>> TADOConnection::ReadDeclaredTypes()
+{
+    QMap<QString, QMap<QString, QString>> cat;
+    if (!Connected())
+        throw EDatabaseError(QStringLiteral("The database connection is not open."));
+    QSqlQuery q(Database());
+    q.setForwardOnly(true);
+    if (backend_ == TDbBackend::SQLite) {
+        if (!q.exec(QStringLiteral("SELECT m.name, p.name, p.type FROM sqlite_master m, pragma_table_info(m.name) p "
+                                   "WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite_%'")))
+            RaiseStatementError(q.lastError());
+        while (q.next())
+            cat[q.value(0).toString().toLower()][q.value(1).toString().toLower()] = q.value(2).toString().toUpper();
+        return cat;
+    }
+    if (!q.exec(QStringLiteral(
+            "SELECT table_name, column_name, data_type, character_maximum_length, numeric_precision, numeric_scale "
+            "FROM information_schema.columns WHERE table_schema = current_schema()")))
+        RaiseStatementError(q.lastError());
+    while (q.next()) {
+        QString type = q.value(2).toString();
+        if (!q.value(3).isNull())
+            type += QStringLiteral("(%1)").arg(q.value(3).toInt());
+        else if (type == QLatin1String("numeric"))
+            type += QStringLiteral("(%1,%2)").arg(q.value(4).toInt()).arg(q.value(5).toInt());
+        cat[q.value(0).toString().toLower()][q.value(1).toString().toLower()] = type.toUpper();
+    }
+    return cat;
+}
+
+TColumnType TADOConnection::ColumnType(const QString& table, const QString& column)
+{
+    if (!columnTypesRead_) {
+        const auto declared = ReadDeclaredTypes();
+        for (auto t = declared.cbegin(); t != declared.cend(); ++t)
+            for (auto c = t->cbegin(); c != t->cend(); ++c)
+                columnTypes_[t.key()][c.key()] = ParseColumnType(c.value());
+        columnTypesRead_ = true;
+    }
+    return columnTypes_.value(table.toLower()).value(column.toLower());
 }

@@ -1,8 +1,26 @@
 #pragma once
+#include <QHash>
+#include <QMap>
 #include <QSqlDatabase>
 #include <QString>
 
+class QSqlError;
+struct TDataLink;
+class EDatabaseError;
+
 enum class TDbBackend { None, SQLite, PostgreSQL };
+
+// What a column holds, from its declared type: the write-side checks use it.
+struct TColumnType {
+    enum TKind { Other, Text, Integer, Decimal, Float, DateTime };
+    TKind Kind = Other;
+    int Width = 0;  // text: the most characters it holds; 0 without limit
+    int Scale = -1; // decimal: its places
+    bool Numeric() const { return Kind == Integer || Kind == Decimal || Kind == Float; }
+};
+// The kind of a declared type as either engine spells it ("VARCHAR(25)", "CHARACTER VARYING(25)",
+// "NUMERIC(19,4)", "DOUBLE PRECISION", "TIMESTAMP WITHOUT TIME ZONE").
+TColumnType ParseColumnType(const QString& declared);
 
 // The program's one connection to its database. The connection string is either
 // "File Name=<data-link file>" or the data-link pairs themselves ("Provider=SQLite;Data Source=...").
@@ -18,29 +36,60 @@ public:
     bool LoginPrompt = false;
     bool KeepConnection = true;
     int ConnectionTimeout = 0;          // seconds; 0 means the default of 15 for a server
+    int BusyTimeout = 15000;            // ms a statement waits for another desk's lock (set before Open)
     bool CreateDatabaseFile = false;    // SQLite: create the file when missing (provisioning only)
 
     void Open();                        // throws EDatabaseError
     void Close();
     bool Connected() const;
 
-    void BeginTrans();                  // SQLite takes the write lock at once
+    // A write transaction: SQLite takes the write lock at once, so a read-then-write never dead-locks.
+    void BeginTrans();
+    // A read transaction: takes no write lock, so it never waits behind another desk's write.
+    void BeginReadTrans();
+    // Commits, unless a statement of the transaction failed: then it rolls back and throws.
     void CommitTrans();
-    void RollbackTrans();               // harmless when no transaction is open
+    // Ends the transaction whatever state the engine or the link is in.
+    void RollbackTrans();
     bool InTransaction() const { return inTrans_; }
+    bool TransactionFailed() const { return inTrans_ && failed_; }
 
     // Runs one statement without parameters (schema work); throws EDatabaseError.
     void Execute(const QString& sql);
+
+    // Throws the error of a failed statement and marks an open transaction as failed. Every
+    // statement of every dataset reports its failure here.
+    [[noreturn]] void RaiseStatementError(const QSqlError& error);
+    [[noreturn]] void RaiseStatementError(const QString& text);
+
+    // Declared column types: table (lower case) -> column (lower case) -> type as the engine reports it.
+    QMap<QString, QMap<QString, QString>> ReadDeclaredTypes();
+    // The type of table.column (kept until the schema changes); Other when unknown.
+    TColumnType ColumnType(const QString& table, const QString& column);
+    void ForgetColumnTypes() { columnTypes_.clear(); columnTypesRead_ = false; }
 
     TDbBackend Backend() const { return backend_; }
     QSqlDatabase Database() const;
     QString Name() const { return name_; }
 
 private:
+    void begin(const QString& statement);
+    void openSqlite(const QString& file);
+    void openServer(const TDataLink& link);
+    [[noreturn]] void raise(const EDatabaseError& e);
+
     QString name_;
     TDbBackend backend_ = TDbBackend::None;
     bool inTrans_ = false;
+    bool failed_ = false;
+    bool failedBusy_ = false;
+    QString failure_;
+    bool columnTypesRead_ = false;
+    QHash<QString, QHash<QString, TColumnType>> columnTypes_;
 };
 
 // Date-time texts are stored and bound in this one form on every backend.
 inline constexpr const char* kCanonicalDateTimeFormat = "yyyy-MM-dd HH:mm:ss.zzz";
+
+// True for statements that change the schema (the column types are read again after them).
+bool ChangesSchema(const QString& sql);

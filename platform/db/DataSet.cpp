@@ -1,6 +1,8 @@
 #include "DataSet.h"
 #include "Connection.h"
 #include "DbError.h"
+#include "Engine.h"
+#include "Money.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -9,8 +11,8 @@
 
 namespace {
 
-// Rewrites ":Name" placeholders to "?" in order of appearance, skipping string literals,
-// comments and PostgreSQL "::" casts; a repeated name is bound once per occurrence.
+// Rewrites ":Name" placeholders to "?" in order of appearance, skipping string literals and
+// PostgreSQL "::" casts and leaving comments out; a repeated name is bound once per occurrence.
 QString toPositional(const QString& sql, QStringList& order)
 {
     QString out;
@@ -32,11 +34,17 @@ QString toPositional(const QString& sql, QStringList& order)
             }
             continue;
         }
+        // Comments are left out: Qt's own placeholder scan would look inside them.
         if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
             while (i < n && sql[i] != '\n')
-                out += sql[i++];
-            if (i < n)
-                out += sql[i];
+                ++i;
+            out += '\n';
+            continue;
+        }
+        if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
+            const qsizetype close = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = close < 0 ? n : close + 1;
+            out += ' ';
             continue;
         }
         if (c == ':' && i + 1 < n && sql[i + 1] == ':') {
@@ -58,27 +66,160 @@ QString toPositional(const QString& sql, QStringList& order)
     return out;
 }
 
-const QRegularExpression& canonicalDateTime()
+// The offsets of the characters outside parentheses and quoted strings.
+QVector<qsizetype> topLevelOffsets(QStringView text)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^\d{4}-\d{2}-\d{2}[ T]\d{2}:\d{2}:\d{2}(\.\d{1,3})?$)"));
-    return re;
+    QVector<qsizetype> out;
+    int depth = 0;
+    bool quoted = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == '\'')
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (c == '(')
+            ++depth;
+        else if (c == ')')
+            --depth;
+        else if (depth == 0)
+            out << i;
+    }
+    return out;
 }
 
+QStringList splitTopLevel(QStringView text)
+{
+    QStringList parts;
+    qsizetype from = 0;
+    for (const qsizetype i : topLevelOffsets(text))
+        if (text[i] == ',') {
+            parts << text.mid(from, i - from).trimmed().toString();
+            from = i + 1;
+        }
+    parts << text.mid(from).trimmed().toString();
+    return parts;
+}
+
+// Where the SET list of an UPDATE ends: its WHERE outside parentheses and quotes.
+qsizetype topLevelWhere(const QString& text)
+{
+    static const QRegularExpression where(QStringLiteral(R"(\bWHERE\b)"), QRegularExpression::CaseInsensitiveOption);
+    for (const qsizetype i : topLevelOffsets(text))
+        if (where.match(text, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption).hasMatch()
+            && (i == 0 || !text[i - 1].isLetterOrNumber()))
+            return i;
+    return text.size();
+}
+
+// The table an INSERT or UPDATE writes and the column each directly bound parameter goes to.
+void parseTarget(const QString& sql, QString& table, QHash<QString, QString>& columns)
+{
+    static const QRegularExpression insert(QStringLiteral(R"(^\s*INSERT\s+INTO\s+(\w+)\s*\(([^)]*)\)\s*VALUES\s*\((.*)\)\s*;?\s*$)"),
+                                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression update(QStringLiteral(R"(^\s*UPDATE\s+(\w+)\s+SET\s+(.*)$)"),
+                                           QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression placeholder(QStringLiteral(R"(^:(\w+)$)"));
+    static const QRegularExpression assignment(QStringLiteral(R"(^(\w+)\s*=\s*:(\w+)$)"));
+    table.clear();
+    columns.clear();
+    if (const auto m = insert.match(sql); m.hasMatch()) {
+        const QStringList names = splitTopLevel(m.captured(2));
+        const QStringList values = splitTopLevel(m.captured(3));
+        if (names.size() != values.size())
+            return;
+        table = m.captured(1);
+        for (int i = 0; i < names.size(); ++i)
+            if (const auto p = placeholder.match(values[i]); p.hasMatch())
+                columns.insert(p.captured(1).toLower(), names[i]);
+    } else if (const auto u = update.match(sql); u.hasMatch()) {
+        table = u.captured(1);
+        const QString rest = u.captured(2);
+        for (const QString& item : splitTopLevel(QStringView(rest).left(topLevelWhere(rest))))
+            if (const auto a = assignment.match(item); a.hasMatch())
+                columns.insert(a.captured(2).toLower(), a.captured(1));
+    }
+}
+
+bool changesRows(const QString& sql)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^\s*(INSERT|UPDATE|DELETE)\b)"), QRegularExpression::CaseInsensitiveOption);
+    return re.match(sql).hasMatch();
+}
+
+qsizetype characterCount(const QString& s)
+{
+    qsizetype n = 0;
+    for (const QChar c : s)
+        if (!c.isLowSurrogate())
+            ++n;
+    return n;
+}
+
+// The bound value as its column takes it: a text must fit, a number column takes no other text,
+// a decimal is rounded to its places (half away from zero) before the engine sees it.
+QVariant fitToColumn(TADOConnection& conn, const TColumnType& type, const QString& column, const QVariant& v)
+{
+    if (v.isNull())
+        return v;
+    const bool text = v.typeId() == QMetaType::QString;
+    if (type.Kind == TColumnType::Text && type.Width > 0 && text && characterCount(v.toString()) > type.Width)
+        conn.RaiseStatementError(QStringLiteral("The field %1 holds at most %2 characters.").arg(column).arg(type.Width));
+    if (type.Numeric() && text) {
+        bool ok = false;
+        const QString s = v.toString().trimmed();
+        if (type.Kind == TColumnType::Integer)
+            s.toLongLong(&ok);
+        else
+            s.toDouble(&ok);
+        if (!ok)
+            conn.RaiseStatementError(QStringLiteral("The field %1 takes a number.").arg(column));
+    }
+    if (type.Kind == TColumnType::Decimal && type.Scale >= 0 && v.typeId() == QMetaType::Double)
+        return RoundHalfAway(v.toDouble(), type.Scale);
+    return v;
+}
+
+QTime parseTimeText(QStringView t)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^(\d{2}):(\d{2})(?::(\d{2})(?:\.(\d+))?)?$)"));
+    const auto m = re.match(t);
+    if (!m.hasMatch())
+        return {};
+    const int ms = m.captured(4).isEmpty() ? 0 : (m.captured(4) + QStringLiteral("00")).left(3).toInt();
+    return QTime(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), ms);
+}
+
+// From the text's fields: a local time that the zone skips keeps its date and time.
 QDateTime parseDateTimeText(const QString& s)
 {
-    QString t = s.trimmed();
-    t.replace('T', ' ');
-    for (const char* fmt : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
-        QDateTime dt = QDateTime::fromString(t, QString::fromLatin1(fmt));
-        if (dt.isValid())
-            return dt;
-    }
-    if (t.size() > 23) // more than milliseconds
-        return QDateTime::fromString(t.left(23), QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz"));
-    return {};
+    const QString t = s.trimmed();
+    if (t.size() < 10)
+        return {};
+    const QDate date = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+    if (!date.isValid())
+        return {};
+    QStringView rest = QStringView(t).mid(10);
+    if (!rest.isEmpty() && (rest[0] == 'T' || rest[0] == ' '))
+        rest = rest.mid(1);
+    const QTime time = rest.isEmpty() ? QTime(0, 0) : parseTimeText(rest);
+    if (!time.isValid())
+        return {};
+    return QDateTime(date, time);
+}
+
+[[noreturn]] void invalidDate()
+{
+    throw EDatabaseError(QStringLiteral("An invalid date or time cannot be stored."));
 }
 
 } // namespace
+
+QString CanonicalDateTimeText(const QDateTime& value)
+{
+    return value.date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
+           + value.time().toString(QStringLiteral("HH:mm:ss.zzz"));
+}
 
 QVariant ToDbValue(const QVariant& value)
 {
@@ -88,15 +229,27 @@ QVariant ToDbValue(const QVariant& value)
     case QMetaType::QString:
         // Text is never NULL: an unset text global binds as '', as it compares in the program.
         return value.toString().isNull() ? QVariant(QStringLiteral("")) : value;
-    case QMetaType::QDate:
-        return QDateTime(value.toDate(), QTime(0, 0)).toString(QString::fromLatin1(kCanonicalDateTimeFormat));
+    case QMetaType::QDate: {
+        const QDate d = value.toDate();
+        if (!d.isValid())
+            invalidDate();
+        return CanonicalDateTimeText(QDateTime(d, QTime(0, 0)));
+    }
     case QMetaType::QDateTime: {
         // Local wall-clock time, whatever zone the value carries.
-        const QDateTime dt = value.toDateTime().toLocalTime();
-        return QDateTime(dt.date(), dt.time()).toString(QString::fromLatin1(kCanonicalDateTimeFormat));
+        QDateTime dt = value.toDateTime();
+        if (dt.timeSpec() != Qt::LocalTime && dt.isValid())
+            dt = dt.toLocalTime();
+        if (!dt.date().isValid() || !dt.time().isValid())
+            invalidDate();
+        return CanonicalDateTimeText(dt);
     }
-    case QMetaType::QTime:
-        return QDateTime(QDate(1899, 12, 30), value.toTime()).toString(QString::fromLatin1(kCanonicalDateTimeFormat));
+    case QMetaType::QTime: {
+        const QTime t = value.toTime();
+        if (!t.isValid())
+            invalidDate();
+        return CanonicalDateTimeText(QDateTime(QDate(1899, 12, 30), t));
+    }
     case QMetaType::Bool:
         return value.toBool() ? 1 : 0;
     default:
@@ -104,19 +257,18 @@ QVariant ToDbValue(const QVariant& value)
     }
 }
 
-QVariant FromDbValue(const QVariant& value)
+QVariant FromDbValue(const QVariant& value, bool dateTimeColumn)
 {
-    if (value.typeId() == QMetaType::QString && !value.isNull()) {
-        const QString s = value.toString();
-        if (s.size() >= 19 && s.size() <= 26 && canonicalDateTime().match(s).hasMatch()) {
-            const QDateTime dt = parseDateTimeText(s);
-            if (dt.isValid())
-                return dt;
-        }
-    }
+    if (!value.isValid() || value.isNull())
+        return QVariant();
     if (value.typeId() == QMetaType::QDateTime) {
         const QDateTime dt = value.toDateTime();
         return QDateTime(dt.date(), dt.time()); // drop any zone the driver attached
+    }
+    if (dateTimeColumn && value.typeId() == QMetaType::QString) {
+        const QDateTime dt = parseDateTimeText(value.toString());
+        if (dt.date().isValid())
+            return dt;
     }
     return value;
 }
@@ -128,7 +280,7 @@ QString TField::AsString() const
     if (IsNull())
         return {};
     if (Value.typeId() == QMetaType::QDateTime)
-        return Value.toDateTime().toString(QString::fromLatin1(kCanonicalDateTimeFormat));
+        return CanonicalDateTimeText(Value.toDateTime());
     if (Value.typeId() == QMetaType::Double)
         return QString::number(Value.toDouble(), 'g', 15);
     return Value.toString();
@@ -208,9 +360,22 @@ void TCustomADODataSet::SetSQL(const QString& text)
     sql_ = text;
     paramOrder_.clear();
     positionalSql_ = toPositional(text, paramOrder_);
+    parseTarget(text, targetTable_, targetColumns_);
+    changesRows_ = changesRows(text);
     Parameters.Clear();
     for (const QString& name : paramOrder_)
         Parameters.Add(name);
+}
+
+QVariant TCustomADODataSet::boundValue(int position) const
+{
+    const QString& name = paramOrder_[position];
+    const TParameter* p = Parameters.FindParam(name);
+    const QVariant v = ToDbValue(p ? p->Value : QVariant());
+    const QString column = targetColumns_.value(name.toLower());
+    if (column.isEmpty())
+        return v;
+    return fitToColumn(*Connection, Connection->ColumnType(targetTable_, column), column, v);
 }
 
 void TCustomADODataSet::runStatement(bool keepRows)
@@ -225,31 +390,46 @@ void TCustomADODataSet::runStatement(bool keepRows)
     if (paramOrder_.isEmpty()) {
         // Without parameters the statement runs as it stands: PostgreSQL cannot prepare DDL.
         if (!q.exec(positionalSql_))
-            throw EDatabaseError(q.lastError().text());
+            Connection->RaiseStatementError(q.lastError());
     } else {
-        if (!q.prepare(positionalSql_))
-            throw EDatabaseError(q.lastError().text());
-        for (int i = 0; i < paramOrder_.size(); ++i) {
-            const TParameter* p = Parameters.FindParam(paramOrder_[i]);
-            q.bindValue(i, ToDbValue(p ? p->Value : QVariant()));
+        QVector<QVariant> values(paramOrder_.size());
+        try {
+            for (int i = 0; i < paramOrder_.size(); ++i)
+                values[i] = boundValue(i);
+        } catch (const EDatabaseError& e) {
+            Connection->RaiseStatementError(e.Message);
         }
+        if (!q.prepare(positionalSql_))
+            Connection->RaiseStatementError(q.lastError());
+        for (int i = 0; i < values.size(); ++i)
+            q.bindValue(i, values[i]);
         if (!q.exec())
-            throw EDatabaseError(q.lastError().text());
+            Connection->RaiseStatementError(q.lastError());
     }
+    if (ChangesSchema(sql_))
+        Connection->ForgetColumnTypes();
 
-    // Qt's SQLite driver reports the previous statement's count after a SELECT.
-    rowsAffected_ = q.isSelect() ? -1 : q.numRowsAffected();
+    // Only a write has a row count: Qt's SQLite driver reports the previous write's count after
+    // a SELECT or a schema statement.
+    rowsAffected_ = (changesRows_ && !q.isSelect()) ? q.numRowsAffected() : -1;
     if (!keepRows)
         return;
+    const QSqlRecord rec = q.record();
+    QVector<bool> dateTimeColumn(rec.count(), false);
+    if (Connection->Backend() == TDbBackend::SQLite) {
+        // SQLite keeps date-times as text: the column's declared type tells them from other text.
+        const QStringList declared = Engine::SqliteDeclaredTypes(q);
+        for (int c = 0; c < rec.count() && c < declared.size(); ++c)
+            dateTimeColumn[c] = ParseColumnType(declared[c]).Kind == TColumnType::DateTime;
+    }
     fieldNames_.clear();
     rows_.clear();
-    const QSqlRecord rec = q.record();
     for (int c = 0; c < rec.count(); ++c)
         fieldNames_ << rec.fieldName(c);
     while (q.next()) {
         QVector<QVariant> row(rec.count());
         for (int c = 0; c < rec.count(); ++c)
-            row[c] = FromDbValue(q.value(c));
+            row[c] = FromDbValue(q.value(c), dateTimeColumn[c]);
         rows_.push_back(std::move(row));
     }
 }
@@ -268,6 +448,26 @@ void TCustomADODataSet::Open()
     runStatement(true);
     active_ = true;
     cursor_ = 0;
+    emit DataChanged();
+    emit RowChanged(cursor_);
+}
+
+void TCustomADODataSet::Requery()
+{
+    if (!active_) {
+        Open();
+        return;
+    }
+    const QVariant current = (!Eof() && !fieldNames_.isEmpty()) ? rows_[cursor_][0] : QVariant();
+    runStatement(true);
+    active_ = true;
+    cursor_ = 0;
+    if (!current.isNull())
+        for (int r = 0; r < rows_.size(); ++r)
+            if (rows_[r][0] == current) {
+                cursor_ = r;
+                break;
+            }
     emit DataChanged();
     emit RowChanged(cursor_);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -63,7 +64,9 @@ public:
     void ExecSQL();                             // throws EDatabaseError
     void Open();                                // runs the statement and takes a snapshot
     void Close();
-    void Requery() { Close(); Open(); }
+    // Reads the rows again with one DataChanged; the current row stays on the same record (the
+    // same first field) where it still exists.
+    void Requery();
     void Refresh() { Requery(); }
     bool Active() const { return active_; }
     void SetActive(bool on) { on ? Open() : Close(); }
@@ -99,6 +102,13 @@ protected:
 private:
     int fieldIndex(const QString& name) const;
     void runStatement(bool keepRows);
+    QVariant boundValue(int position) const;
+
+    // The table a write changes and, per parameter (lower case), the column it is stored in:
+    // the values are checked against the columns' declared types before the statement runs.
+    QString targetTable_;
+    QHash<QString, QString> targetColumns_;
+    bool changesRows_ = false; // INSERT, UPDATE or DELETE: RowsAffected is the engine's count
 
     QString sql_;
     QString positionalSql_;
@@ -134,8 +144,13 @@ private:
     QString tableName_;
 };
 
-// Converts a value into the form the backend stores (dates as canonical local wall-clock text,
-// Booleans as 0/1, a null text as ''; only an empty QVariant binds NULL). Exposed for tests and the few places that bind outside a dataset.
+// Converts a value into the form the backend stores: dates and date-times as canonical wall-clock
+// text made from their fields (a time that the local zone skips is kept as written), Booleans as
+// 0/1, a null text as ''; a null value binds NULL. An invalid date, date-time or time throws
+// EDatabaseError. Exposed for tests and the few places that bind outside a dataset.
 QVariant ToDbValue(const QVariant& value);
-// Reads a value back: canonical date-time texts become QDateTime.
-QVariant FromDbValue(const QVariant& value);
+// Reads a value back by its column's type: a NULL stays NULL; in a date-time column a canonical
+// text becomes a QDateTime built from its fields; a text elsewhere stays text.
+QVariant FromDbValue(const QVariant& value, bool dateTimeColumn = false);
+// The canonical text of a date-time's fields ("2026-03-29 02:30:00.000").
+QString CanonicalDateTimeText(const QDateTime& value);

@@ -2,11 +2,22 @@
 #include <QString>
 #include <stdexcept>
 
-// A database failure carrying the driver's text. Procedures catch it around their writes; anything
-// uncaught reaches the application's exception report.
+class QSqlError;
+
+// A database failure carrying a text fit for the user: the server's message line, never the
+// statement or the bound values that some servers echo after it. Procedures catch it around their
+// writes; anything uncaught reaches the application's exception report.
 class EDatabaseError : public std::runtime_error {
 public:
-    explicit EDatabaseError(const QString& message)
-        : std::runtime_error(message.toStdString()), Message(message) {}
+    explicit EDatabaseError(const QString& message, bool busy = false)
+        : std::runtime_error(message.toStdString()), Message(message), Busy(busy) {}
     QString Message;
+    bool Busy = false; // another desk holds a lock: trying again later can succeed
 };
+
+// What a busy database tells the user, whichever engine answered.
+inline const QString kDatabaseBusyText = QStringLiteral("Another desk is saving. Try again.");
+
+// The error for a failed statement: busy answers become kDatabaseBusyText, every other error its
+// first message line.
+EDatabaseError DatabaseError(const QSqlError& error);

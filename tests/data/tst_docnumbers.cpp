@@ -96,7 +96,8 @@ private slots:
         QTest::newRow("middle") << 41 << "RV-000042" << 42;
         QTest::newRow("last six-digit") << 999998 << "RV-999999" << 999999;
         QTest::newRow("wraps") << 999999 << "RV-000001" << 1;
-        QTest::newRow("set outside, beyond the wrap") << 1000000 << "RV-1000001" << 1000001;
+        QTest::newRow("set by hand to the wrap") << 1000000 << "RV-000001" << 1;
+        QTest::newRow("set by hand far beyond it") << 5000000 << "RV-000001" << 1;
     }
     void numberFollowsTheCounter()
     {

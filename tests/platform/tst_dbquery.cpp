@@ -5,6 +5,7 @@
 #include "DbError.h"
 #include "TestDb.h"
 
+#include <QSqlQuery>
 #include <QtTest>
 #include <memory>
 
@@ -28,6 +29,18 @@ class TestDbQuery : public QObject {
             q.Parameters.ParamByName("PSampleQty").Value = qty++;
             q.ExecSQL();
         }
+    }
+
+    // Another desk, holding a write transaction on row A until it commits.
+    std::unique_ptr<TADOConnection> otherDeskWriting()
+    {
+        auto other = std::make_unique<TADOConnection>();
+        db->Connect(*other);
+        other->BeginTrans();
+        TADOQuery q(other.get());
+        q.SetSQL("UPDATE qn_Sample SET SampleDesc = 'Changing' WHERE SampleID = 'A'");
+        q.ExecSQL();
+        return other;
     }
 
 private slots:
@@ -149,6 +162,167 @@ private slots:
         q.SetSQL("SELECT COUNT(*) AS N FROM qn_Child");
         q.Open();
         QCOMPARE(q.FieldByName("N").AsInteger(), 0);
+    }
+
+    void failedStatementFailsTheTransaction_data()
+    {
+        QTest::addColumn<bool>("throughTheLayer");
+        QTest::newRow("error seen by the layer") << true;
+        QTest::newRow("error the server alone saw") << false;
+    }
+    void failedStatementFailsTheTransaction()
+    {
+        QFETCH(bool, throughTheLayer);
+        // SQLite keeps a transaction going after a failed statement; only PostgreSQL aborts it
+        // on its own, so a failure the layer never saw can only be told from the server.
+        if (!throughTheLayer && conn->Backend() == TDbBackend::SQLite)
+            QSKIP("SQLite reports every failure through the layer");
+        conn->BeginTrans();
+        TADOQuery q(conn.get());
+        q.SetSQL("INSERT INTO qn_Sample (SampleID, SampleDesc) VALUES (:PSampleID, :PSampleDesc)");
+        q.Parameters.ParamByName("PSampleID").Value = "E";
+        q.Parameters.ParamByName("PSampleDesc").Value = "New";
+        q.ExecSQL();
+        if (throughTheLayer) {
+            q.Parameters.ParamByName("PSampleID").Value = "A"; // duplicate key, the error swallowed
+            QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.ExecSQL());
+            QVERIFY(conn->TransactionFailed());
+        } else {
+            QSqlQuery raw(conn->Database());
+            QVERIFY(!raw.exec("SELECT * FROM qn_NoSuchTable"));
+        }
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, conn->CommitTrans());
+        QVERIFY(!conn->InTransaction());
+
+        TADOQuery check(conn.get());
+        check.SetSQL("SELECT COUNT(*) AS N FROM qn_Sample WHERE SampleID = 'E'");
+        check.Open();
+        QCOMPARE(check.FieldByName("N").AsInteger(), 0);
+        conn->BeginTrans(); // the next transaction starts clean
+        q.Parameters.ParamByName("PSampleID").Value = "F";
+        q.ExecSQL();
+        conn->CommitTrans();
+        check.SetSQL("SELECT COUNT(*) AS N FROM qn_Sample WHERE SampleID = 'F'");
+        check.Open();
+        QCOMPARE(check.FieldByName("N").AsInteger(), 1);
+    }
+
+    void rollbackAfterTheLinkWasLost()
+    {
+        conn->BeginTrans();
+        conn->Database().close(); // the link goes while the transaction is open
+        conn->RollbackTrans();
+        QVERIFY(!conn->InTransaction());
+        db->Connect(*conn);
+        conn->BeginTrans();
+        conn->CommitTrans();
+    }
+
+    void readerDoesNotWaitForAWriter()
+    {
+        auto writer = otherDeskWriting();
+
+        TADOConnection reader;
+        reader.BusyTimeout = 200; // a reader that waited would fail here instead of passing
+        db->Connect(reader);
+        reader.BeginReadTrans();
+        TADOQuery r(&reader);
+        r.SetSQL("SELECT SampleDesc FROM qn_Sample WHERE SampleID = 'A'");
+        r.Open();
+        QCOMPARE(r.FieldByName("SampleDesc").AsString(), QString("Single"));
+        reader.CommitTrans();
+        writer->CommitTrans();
+    }
+
+    void writerBehindAHeldLockGetsThePlainMessage()
+    {
+        auto holder = otherDeskWriting();
+
+        TADOConnection desk;
+        desk.BusyTimeout = 200;
+        db->Connect(desk);
+        TADOQuery q(&desk);
+        q.SetSQL("UPDATE qn_Sample SET SampleQty = 6 WHERE SampleID = 'A'");
+        try {
+            desk.BeginTrans(); // SQLite waits here, PostgreSQL at the row
+            q.ExecSQL();
+            desk.CommitTrans();
+            QFAIL("the write went through a held lock");
+        } catch (const EDatabaseError& e) {
+            QVERIFY(e.Busy);
+            QCOMPARE(e.Message, kDatabaseBusyText);
+        }
+        desk.RollbackTrans();
+        holder->CommitTrans();
+        desk.BeginTrans(); // and once the lock is gone it goes through
+        q.ExecSQL();
+        desk.CommitTrans();
+        QCOMPARE(q.RowsAffected(), 1);
+    }
+
+    void errorTextIsTheMessageLineOnly()
+    {
+        // A failing statement whose other values include a secret: the server may echo the
+        // statement with its values after the message line.
+        TADOQuery q(conn.get());
+        q.SetSQL("SELECT SampleID FROM qn_Sample WHERE SampleQty = :PSampleQty AND SampleDesc = :PSecret");
+        q.Parameters.ParamByName("PSampleQty").Value = "x1";
+        q.Parameters.ParamByName("PSecret").Value = "hunter2-card-4111";
+        try {
+            q.Open();
+        } catch (const EDatabaseError& e) {
+            QVERIFY(!e.Message.isEmpty());
+            QVERIFY2(!e.Message.contains("hunter2"), qPrintable(e.Message));
+            QVERIFY2(!e.Message.contains('\n'), qPrintable(e.Message));
+        }
+    }
+
+    void rowsAffectedAfterSchemaStatementIsNotStale()
+    {
+        TADOQuery q(conn.get());
+        q.SetSQL("UPDATE qn_Sample SET SampleQty = SampleQty");
+        q.ExecSQL();
+        QCOMPARE(q.RowsAffected(), 3);
+        q.SetSQL("CREATE INDEX ix_qn_sample_desc ON qn_Sample (SampleDesc)");
+        q.ExecSQL();
+        QCOMPARE(q.RowsAffected(), -1);
+    }
+
+    void commentsHoldNoParameters()
+    {
+        TADOQuery q(conn.get());
+        q.SetSQL("SELECT SampleID /* :PNotAParameter, 'it''s' */ FROM qn_Sample -- :PNorThis\n WHERE SampleID = :PSampleID");
+        QCOMPARE(q.Parameters.Count(), 1);
+        q.Parameters.ParamByName("PSampleID").Value = "B";
+        q.Open();
+        QCOMPARE(q.RecordCount(), 1);
+    }
+
+    void refreshKeepsTheCurrentRecord_data()
+    {
+        QTest::addColumn<QString>("deleted");
+        QTest::addColumn<QString>("current");
+        QTest::newRow("current row still there") << "A" << "C";
+        QTest::newRow("current row gone") << "C" << "A";
+    }
+    void refreshKeepsTheCurrentRecord()
+    {
+        QFETCH(QString, deleted);
+        QFETCH(QString, current);
+        TADODataSet ds(conn.get());
+        TDataSource src(&ds);
+        ds.SetCommandText("SELECT SampleID, SampleDesc FROM qn_Sample ORDER BY SampleID");
+        ds.Open();
+        QVERIFY(ds.Locate("SampleID", "C"));
+        TADOQuery del(conn.get());
+        del.SetSQL("DELETE FROM qn_Sample WHERE SampleID = :PSampleID");
+        del.Parameters.ParamByName("PSampleID").Value = deleted;
+        del.ExecSQL();
+        QSignalSpy resets(&src, &QAbstractItemModel::modelReset);
+        ds.Requery();
+        QCOMPARE(resets.count(), 1);
+        QCOMPARE(ds.RecordCount(), 2);
+        QCOMPARE(ds.FieldByName("SampleID").AsString(), current);
     }
 
     void fieldByNameIgnoresLetterCase()

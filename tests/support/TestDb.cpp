@@ -40,6 +40,10 @@ QString serverPairs(const QString& database)
            + QStringLiteral(";Initial Catalog=") + database;
 }
 
+// UTF-8 text whose upper() and ordering know every letter, whatever the cluster's defaults are.
+const QString kServerDatabaseEncoding =
+    QStringLiteral("ENCODING 'UTF8' LC_COLLATE 'C.UTF-8' LC_CTYPE 'C.UTF-8' TEMPLATE template0");
+
 void adminExec(const QString& sql)
 {
     TADOConnection admin;
@@ -56,7 +60,7 @@ TTestDatabase::TTestDatabase(TContents contents)
         pgName_ = QStringLiteral("qn_test_%1_%2")
                       .arg(QCoreApplication::applicationPid())
                       .arg(QRandomGenerator::global()->generate() % 100000000);
-        adminExec(QStringLiteral("CREATE DATABASE ") + pgName_);
+        adminExec(QStringLiteral("CREATE DATABASE ") + pgName_ + QLatin1Char(' ') + kServerDatabaseEncoding);
         pairs_ = serverPairs(pgName_);
     } else {
         const QString file = dir_.filePath(QStringLiteral("tolvane.db"));

@@ -1,0 +1,99 @@
+#include "Engine.h"
+
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlResult>
+#include <QString>
+#include <QVariant>
+
+#include <libpq-fe.h>
+#include <sqlite3.h>
+
+namespace {
+
+// Qt names a handle's type after the typedef or after the struct behind it ("PGconn*", "pg_conn*").
+template <typename T>
+T* nativeHandle(const QVariant& handle, const char* typeName, const char* structName = nullptr)
+{
+    if (!handle.isValid())
+        return nullptr;
+    if (qstrcmp(handle.typeName(), typeName) != 0 && (!structName || qstrcmp(handle.typeName(), structName) != 0))
+        return nullptr;
+    return *static_cast<T* const*>(handle.constData());
+}
+
+// Letter by letter, as PostgreSQL's upper() does on a UTF-8 database ("ß" stays "ß").
+void unicodeUpper(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    const int bytes = sqlite3_value_bytes(argv[0]);
+    const QString in = QString::fromUtf8(text, bytes);
+    QString out;
+    out.reserve(in.size());
+    for (const char32_t c : in.toUcs4()) {
+        const char32_t upper = QChar::toUpper(c);
+        out += QString::fromUcs4(&upper, 1);
+    }
+    const QByteArray utf8 = out.toUtf8();
+    sqlite3_result_text(context, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+namespace Engine {
+
+void InstallSqliteFunctions(const QSqlDatabase& db)
+{
+    sqlite3* handle = nativeHandle<sqlite3>(db.driver()->handle(), "sqlite3*");
+    if (!handle)
+        return;
+    sqlite3_create_function_v2(handle, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, unicodeUpper,
+                               nullptr, nullptr, nullptr);
+}
+
+QStringList SqliteDeclaredTypes(const QSqlQuery& query)
+{
+    QStringList types;
+    if (!query.result())
+        return types;
+    sqlite3_stmt* stmt = nativeHandle<sqlite3_stmt>(query.result()->handle(), "sqlite3_stmt*");
+    if (!stmt)
+        return types;
+    const int n = sqlite3_column_count(stmt);
+    for (int i = 0; i < n; ++i) {
+        const char* t = sqlite3_column_decltype(stmt, i);
+        types << (t ? QString::fromUtf8(t).toUpper() : QString());
+    }
+    return types;
+}
+
+bool ServerTransactionFailed(const QSqlDatabase& db)
+{
+    PGconn* conn = nativeHandle<PGconn>(db.driver()->handle(), "PGconn*", "pg_conn*");
+    return conn && PQtransactionStatus(conn) == PQTRANS_INERROR;
+}
+
+bool IsBusy(const QSqlError& error)
+{
+    const QString code = error.nativeErrorCode();
+    // PostgreSQL: lock time-out, statement time-out, dead-lock, serialization failure.
+    for (const char* state : {"55P03", "57014", "40P01", "40001"})
+        if (code == QLatin1String(state))
+            return true;
+    // SQLite: SQLITE_BUSY or SQLITE_LOCKED, plain or extended.
+    bool numeric = false;
+    const int value = code.toInt(&numeric);
+    if (numeric && code.size() < 5) {
+        const int primary = value & 0xff;
+        return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+    }
+    return false;
+}
+
+} // namespace Engine

@@ -1,0 +1,207 @@
+// The procedure frames under failure: a failed statement or commit saves nothing and reports
+// nothing as a success; a busy database gives one plain message; a fetch never waits for a writer.
+#include "AuditTrail.h"
+#include "Connection.h"
+#include "DbError.h"
+#include "DocumentNumbers.h"
+#include "GlobalText.h"
+#include "MessageService.h"
+#include "ProcedurePattern.h"
+#include "QuendlesDataMod.h"
+#include "StatusLine.h"
+#include "TestDb.h"
+
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QString kUnitPrefix = "Problem by the unit. Details: ";
+
+int scalar(TADOConnection& conn, const QString& sql)
+{
+    TADOQuery q(&conn);
+    q.SetSQL(sql);
+    q.Open();
+    return q.FieldByName(q.FieldNames().value(0)).AsInteger();
+}
+
+void insertSource(TCustomADODataSet& q, const QString& id, const QString& desc)
+{
+    q.SetSQL("INSERT INTO qn_ResSource (ResSourceID, ResSourceDesc) VALUES (:PResSourceID, :PResSourceDesc)");
+    q.Parameters.ParamByName("PResSourceID").Value = id;
+    q.Parameters.ParamByName("PResSourceDesc").Value = desc;
+    q.ExecSQL();
+}
+
+// A row whose parent is checked only at COMMIT: the commit itself fails.
+int insertOrphan(TCustomADODataSet& q)
+{
+    q.SetSQL("INSERT INTO qn_Child (ChildParentID) VALUES (:PChildParentID)");
+    q.Parameters.ParamByName("PChildParentID").Value = 7;
+    q.ExecSQL();
+    return q.RowsAffected();
+}
+
+} // namespace
+
+class TestProcedurePattern : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TTestDatabase> db;
+    std::unique_ptr<TQnDataMod> mod;
+    TADOConnection& conn() { return mod->ADOConnection; }
+
+    // Another desk, holding a write transaction on the first source until it commits.
+    std::unique_ptr<TADOConnection> otherDeskWriting()
+    {
+        auto other = std::make_unique<TADOConnection>();
+        db->Connect(*other);
+        other->BeginTrans();
+        TADOQuery q(other.get());
+        q.SetSQL("UPDATE qn_ResSource SET ResSourceDesc = 'Held' WHERE ResSourceID = '{S1}'");
+        q.ExecSQL();
+        return other;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QN_REQUIRE_BACKEND();
+        AssignGlobalTexts();
+        db = std::make_unique<TTestDatabase>(TTestDatabase::Version14);
+        mod = std::make_unique<TQnDataMod>();
+        QnDataMod = mod.get();
+        conn().BusyTimeout = 200; // a frame that waited for another desk would fail, not hang
+        db->Connect(conn());
+        if (conn().Backend() == TDbBackend::SQLite)
+            conn().Execute("PRAGMA foreign_keys = ON");
+        conn().Execute("CREATE TABLE qn_Parent (ParentID INTEGER PRIMARY KEY)");
+        conn().Execute("CREATE TABLE qn_Child (ChildParentID INTEGER REFERENCES qn_Parent (ParentID) DEFERRABLE INITIALLY DEFERRED)");
+    }
+    void init()
+    {
+        conn().Execute("DELETE FROM qn_ResSource");
+        conn().Execute("DELETE FROM QN_SHIFTAUDIT");
+        conn().Execute("INSERT INTO qn_ResSource (ResSourceID, ResSourceDesc) VALUES ('{S1}', 'Walk-in')");
+    }
+    void cleanupTestCase()
+    {
+        QnDataMod = nullptr;
+        mod.reset();
+        db.reset();
+    }
+
+    void failedStatementInAUnitSavesNothing_data()
+    {
+        QTest::addColumn<bool>("swallowed");
+        QTest::newRow("error leaves the body") << false;
+        QTest::newRow("error swallowed by the body") << true;
+    }
+    void failedStatementInAUnitSavesNothing()
+    {
+        QFETCH(bool, swallowed);
+        TMessageScript script;
+        TStatusRecorder status;
+        const bool committed = RunWriteUnit(mod->QNQuery, kUnitPrefix, [&](TCustomADODataSet& q) {
+            insertSource(q, "{U1}", "Agent");
+            WriteAuditRow(q, AuditRowFromContext("Source created", "{U1}", ""));
+            try {
+                insertSource(q, "{U1}", "Agent again"); // duplicate key
+            } catch (const EDatabaseError&) {
+                if (!swallowed)
+                    throw;
+            }
+            return TUnitReport{"Success", -1, true};
+        });
+        QVERIFY(!committed);
+        QCOMPARE(script.Shown().size(), 1);
+        QVERIFY(script.Shown()[0].Text.startsWith(kUnitPrefix));
+        QCOMPARE(status.Writes, 0);
+        QVERIFY(!conn().InTransaction());
+        QCOMPARE(scalar(conn(), "SELECT COUNT(*) FROM qn_ResSource WHERE ResSourceID = '{U1}'"), 0);
+        QCOMPARE(scalar(conn(), "SELECT COUNT(*) FROM QN_SHIFTAUDIT"), 0);
+
+        // The next procedure works as usual.
+        RunWrite(mod->ResQuery, "INSERT INTO qn_ResSource (ResSourceID, ResSourceDesc) VALUES (:PResSourceID, :PResSourceDesc)",
+                 {{"PResSourceID", "{U2}"}, {"PResSourceDesc", "Agent"}}, InsertTexts());
+        QCOMPARE(status.Simple, QString("Success"));
+        QCOMPARE(script.Shown().size(), 1);
+        QCOMPARE(scalar(conn(), "SELECT COUNT(*) FROM qn_ResSource"), 2);
+    }
+
+    void failedCommitLeavesTheStatusLine_data()
+    {
+        QTest::addColumn<QString>("frame");
+        QTest::newRow("write") << "write";
+        QTest::newRow("unit") << "unit";
+        QTest::newRow("numbered create") << "create";
+    }
+    void failedCommitLeavesTheStatusLine()
+    {
+        QFETCH(QString, frame);
+        TMessageScript script;
+        TStatusRecorder status;
+        QString prefix;
+        if (frame == "write") {
+            prefix = "Insert Problem. Details: ";
+            QVERIFY(!RunWrite(mod->QNQuery, "INSERT INTO qn_Child (ChildParentID) VALUES (:PChildParentID)",
+                              {{"PChildParentID", 7}}, InsertTexts()));
+        } else if (frame == "unit") {
+            prefix = kUnitPrefix;
+            QVERIFY(!RunWriteUnit(mod->QNQuery, prefix, [](TCustomADODataSet& q) {
+                insertOrphan(q);
+                return TUnitReport{"Done", 0, true};
+            }));
+        } else {
+            const TCreateTexts texts{"Success - Guest Number ", "Failure - by guest creation - sequence number skipped. ",
+                                     "Problem by Guest creation. Sequence number skipped . Details: ", true, false};
+            prefix = texts.ErrorPrefix;
+            const QString number = CreateNumberedDocument(mod->SeqNoQuery, kCounterGuest, PrefixGuestNo, texts,
+                                                          [this](const QString&) { return insertOrphan(mod->QNQuery); });
+            QCOMPARE(number, QString());
+            QCOMPARE(scalar(conn(), "SELECT SeqLast FROM qn_Sequence WHERE SeqNoID = 'QNST'"), 0);
+        }
+        QCOMPARE(status.Writes, 0);
+        QCOMPARE(script.Shown().size(), 1);
+        QCOMPARE(int(script.Shown()[0].DlgType), int(mtError));
+        QVERIFY(script.Shown()[0].Text.startsWith(prefix));
+        QVERIFY(script.Shown()[0].Text.size() > prefix.size());
+        QVERIFY(!conn().InTransaction());
+        QCOMPARE(scalar(conn(), "SELECT COUNT(*) FROM qn_Child"), 0);
+    }
+
+    void fetchAnswersWhileAnotherDeskWrites()
+    {
+        auto other = otherDeskWriting();
+        TMessageScript script;
+        RunFetch(mod->ResQuery, "SELECT ResSourceDesc FROM qn_ResSource WHERE ResSourceID = :PResSourceID",
+                 {{"PResSourceID", "{S1}"}}, "Problem fetching Reservation Source. Details: ");
+        QVERIFY(script.Shown().isEmpty());
+        mod->ResQuery.Open();
+        QCOMPARE(mod->ResQuery.FieldByName("ResSourceDesc").AsString(), QString("Walk-in"));
+        mod->ResQuery.Close();
+        other->CommitTrans();
+    }
+
+    void writeBehindAnotherDesksLockGetsThePlainMessage()
+    {
+        const QString sql = "UPDATE qn_ResSource SET ResSourceDesc = :PResSourceDesc WHERE ResSourceID = :PResSourceID";
+        const TParamValues params{{"PResSourceDesc", "Phone"}, {"PResSourceID", "{S1}"}};
+        const TWriteTexts texts = UpdateTexts("Failure - retry Resource update action");
+        auto other = otherDeskWriting();
+        TMessageScript script;
+        TStatusRecorder status;
+        QVERIFY(!RunWrite(mod->ResQuery, sql, params, texts));
+        QCOMPARE(script.Texts(), QStringList{texts.ErrorPrefix + kDatabaseBusyText});
+        QCOMPARE(status.Writes, 0);
+        QVERIFY(!conn().InTransaction());
+
+        other->CommitTrans(); // once the other desk has saved, trying again succeeds
+        QVERIFY(RunWrite(mod->ResQuery, sql, params, texts));
+        QCOMPARE(status.Simple, QString("Success - 1 record updated "));
+    }
+};
+
+QTEST_MAIN(TestProcedurePattern)
+#include "tst_procedurepattern.moc"
