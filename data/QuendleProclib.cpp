@@ -8,6 +8,8 @@
 #include "QuendlesDataMod.h"
 #include "RecordReaders.h"
 #include "ReferenceData.h"
+#include "Guests.h"
+#include "RoomsAndRates.h"
 #include "Regional.h"
 #include "StatusLine.h"
 
@@ -193,6 +195,112 @@ void ReadTravAgent()
     CurTaCounty = text(q, "TaCounty");
     CurTaCountry = text(q, "TaCOuntry");
     CurTaPostCode = text(q, "TaPostCode");
+}
+
+void ReadCurrency()
+{
+    CurForexName.clear();
+    CurForexSign.clear();
+    CurForexPos.clear();
+    CurForexRate = 0;
+    FetchCurrency();
+    TCustomADODataSet& q = QnDataMod->QNQuery;
+    TCloseOnExit closer{q};
+    q.Open();
+    if (q.RecordCount() <= 0)
+        return;
+    CurForexName = text(q, "ForexName");
+    CurForexSign = text(q, "ForexSign");
+    CurForexRate = q.FieldByName(QStringLiteral("ForexRate")).AsFloat();
+    CurForexPos = text(q, "ForexPos");
+    ShowStatusPanel(0, QStringLiteral("Success - currency ") + CurForexName + QStringLiteral(" fetched."));
+}
+
+void ReadServiceWithTax()
+{
+    CurServDesc.clear();
+    CurServPrice = 0;
+    CurServTaxPerc = 0;
+    FetchServiceTax();
+    TCustomADODataSet& q = QnDataMod->ServTaxQuery;
+    TCloseOnExit closer{q};
+    q.Open();
+    if (q.RecordCount() <= 0)
+        return;
+    CurServDesc = text(q, "ServDesc");
+    CurServPrice = q.FieldByName(QStringLiteral("ServPrice")).AsFloat();
+    CurServTaxPerc = q.FieldByName(QStringLiteral("TaxPerc")).AsFloat();
+    ShowStatusPanel(0, QStringLiteral("Success - Service fetched."));
+}
+
+void ReadRoomDetails()
+{
+    FetchRoomDetails();
+    TCustomADODataSet& q = QnDataMod->RoomQuery;
+    TCloseOnExit closer{q};
+    q.Open();
+    if (q.RecordCount() <= 0)
+        return;
+    CurRoomDesc = text(q, "RoomDesc");
+    CurRoomTypeDesc = text(q, "RoomTypeDesc");
+    CurRoomSleeps = q.FieldByName(QStringLiteral("RoomSleeps")).AsInteger();
+    CurRoomTelExt = text(q, "RoomTelExt");
+    CurRoomName = text(q, "RoomName");
+    CurRoomPrintBroch = text(q, "RoomPrintBroch");
+    CurRoomLongText = text(q, "RoomLongText");
+    CurRoomImage1 = text(q, "RoomImage1");
+    CurRoomImage2 = text(q, "RoomImage2");
+    CurRoomTypeIdFK = text(q, "RoomTypeIdFK");
+    CurRoomFloorNo = text(q, "RoomFloorNo");
+    CurRoomBedType = text(q, "RoomBedType");
+    CurRoomBedNo = text(q, "RoomBedNo");
+}
+
+void ReadTotalRoomSleeps()
+{
+    TotalRoomBeds = 0;
+    FetchTotalRoomSleeps();
+    TCustomADODataSet& q = QnDataMod->RoomQuery;
+    TCloseOnExit closer{q};
+    q.Open();
+    if (q.RecordCount() > 0)
+        TotalRoomBeds = q.FieldByName(QStringLiteral("TotalRoomSleeps")).AsInteger();
+}
+
+void ReadTaxRate()
+{
+    CurTaxPerc = 0;
+    FetchTaxPerc();
+    TCustomADODataSet& q = QnDataMod->ServTaxQuery;
+    TCloseOnExit closer{q};
+    q.Open();
+    if (q.RecordCount() > 0)
+        CurTaxPerc = q.FieldByName(QStringLiteral("TaxPerc")).AsFloat();
+}
+
+void ReadGuestDetails()
+{
+    SelectedGuestNo = CurGuestNo;
+    FetchGuest();
+    for (QString* buffer : {&CurGuestNo, &CurGuestTitleDesc, &CurGuestFirstName, &CurGuestSurname, &CurGuestAdd1, &CurGuestAdd2,
+                            &CurGuestCity, &CurGuestState, &CurGuestCountry, &CurGuestPostCode, &CurGuestTaxNo})
+        buffer->clear();
+    TCustomADODataSet& q = QnDataMod->GuestQuery;
+    TCloseOnExit closer{q};
+    q.Open();
+    if (q.RecordCount() == 0)
+        return;
+    CurGuestNo = text(q, "GuestNo");
+    CurGuestTitleDesc = text(q, "GuestTitleDesc");
+    CurGuestFirstName = text(q, "GuestFirstName");
+    CurGuestSurname = text(q, "GuestSurname");
+    CurGuestAdd1 = text(q, "GuestAdd1");
+    CurGuestAdd2 = text(q, "GuestAdd2");
+    CurGuestCity = text(q, "GuestCity");
+    CurGuestState = text(q, "GuestState");
+    CurGuestCountry = text(q, "GuestCountry");
+    CurGuestPostCode = text(q, "GuestPostCode");
+    CurGuestTaxNo = text(q, "GuestTaxNo");
 }
 
 void SplitTaxAmount(const QString& taxInd, double amount, double rate)

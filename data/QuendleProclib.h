@@ -177,6 +177,14 @@ void ReadShiftUserName();
 // The agent CurTaGuid into the CurTa... buffers.
 void ReadTravAgent();
 
+// The readers of the priced lists and of the guest.
+void ReadCurrency();          // SelectedForexId
+void ReadServiceWithTax();    // SelectedServGuid
+void ReadRoomDetails();       // SelectedRoomNo
+void ReadTotalRoomSleeps();   // every room's beds into TotalRoomBeds
+void ReadTaxRate();           // CurTaxKeyId
+void ReadGuestDetails();      // CurGuestNo
+
 // The general split: TaxNetAmount receives the tax, TaxTaxAmount the amount without tax and, for
 // tax-exclusive amounts, TaxSplitNet the amount with tax.
 void SplitTaxAmount(const QString& taxInd, double amount, double rate);

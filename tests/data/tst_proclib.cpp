@@ -1,4 +1,5 @@
 // The tax splits and the record readers over the parameter row.
+#include "Connection.h"
 #include "DbError.h"
 #include "GlobalText.h"
 #include "MessageService.h"
@@ -235,6 +236,73 @@ private slots:
         ReadTravAgent();
         QCOMPARE(CurTaVatNo, QString()); // cleared before the fetch
         QVERIFY(!mod->TravAgQuery.Active());
+    }
+
+    // One row for each reader, and each reader again with a key that finds nothing.
+    void listAndGuestReaders()
+    {
+        QN_REQUIRE_BACKEND();
+        openDatabase();
+        TADOConnection& c = mod->ADOConnection;
+        c.Execute("INSERT INTO QN_FOREX (ForexId, ForexName, ForexSign, ForexRate, ForexPos) VALUES ('{F1}', 'Euro ', 'EUR', 18.25, 'Pre')");
+        c.Execute("INSERT INTO QN_TAXTABLE (TaxKeyID, TaxDesc, TaxPerc) VALUES ('VAT15', 'Standard', 15)");
+        c.Execute("INSERT INTO QN_SERVICEGROUP (ServiceGUID, ServiceID) VALUES ('{SG}', 'Rooms')");
+        c.Execute("INSERT INTO QN_SERVICE (ServGUID, ServIDFK, ServTaxIDFK, ServDesc, ServPrice) "
+                  "VALUES ('{S1}', '{SG}', 'VAT15', ' Bed and breakfast ', 850.5)");
+        c.Execute("INSERT INTO QN_ROOMTYPE (RoomTypeID, RoomTypeDesc) VALUES ('{RT}', 'Double')");
+        c.Execute("INSERT INTO QN_ROOMS (RoomNo, RoomTypeIDFK, RoomDesc, RoomSleeps, RoomName, RoomBedType, RoomFloorNo) "
+                  "VALUES ('101', '{RT}', 'Sea view ', 2, 'Marlin', 'Queen', '1')");
+        c.Execute("INSERT INTO QN_ROOMS (RoomNo, RoomTypeIDFK, RoomSleeps) VALUES ('102', '{RT}', 3)");
+        c.Execute("INSERT INTO qn_GUESTS (GuestNo, GuestFirstName, GuestSurname, GuestCity, GuestTaxNo) "
+                  "VALUES ('QN-000001', 'Ann ', 'Smith', 'Cape Town', 'T-1')");
+        TStatusRecorder status;
+
+        SelectedForexId = "{F1}";
+        ReadCurrency();
+        QCOMPARE(CurForexName, QString("Euro"));
+        QCOMPARE(CurForexRate, 18.25);
+        QCOMPARE(CurForexPos, QString("Pre"));
+        QCOMPARE(status.Panel[0], QString("Success - currency Euro fetched."));
+        SelectedForexId = "{none}";
+        ReadCurrency();
+        QCOMPARE(CurForexName, QString());
+        QCOMPARE(CurForexRate, 0.0);
+
+        SelectedServGuid = "{S1}";
+        ReadServiceWithTax();
+        QCOMPARE(CurServDesc, QString("Bed and breakfast"));
+        QCOMPARE(CurServPrice, 850.5);
+        QCOMPARE(CurServTaxPerc, 15.0);
+        QCOMPARE(status.Panel[0], QString("Success - Service fetched."));
+
+        CurTaxKeyId = "VAT15";
+        ReadTaxRate();
+        QCOMPARE(CurTaxPerc, 15.0);
+        CurTaxKeyId = "NONE";
+        ReadTaxRate();
+        QCOMPARE(CurTaxPerc, 0.0);
+
+        SelectedRoomNo = "101";
+        ReadRoomDetails();
+        QCOMPARE(CurRoomDesc, QString("Sea view"));
+        QCOMPARE(CurRoomTypeDesc, QString("Double"));
+        QCOMPARE(CurRoomSleeps, 2);
+        QCOMPARE(CurRoomBedType, QString("Queen"));
+        ReadTotalRoomSleeps();
+        QCOMPARE(TotalRoomBeds, 5);
+
+        CurGuestNo = "QN-000001";
+        ReadGuestDetails();
+        QCOMPARE(CurGuestFirstName, QString("Ann"));
+        QCOMPARE(CurGuestCity, QString("Cape Town"));
+        QCOMPARE(CurGuestTaxNo, QString("T-1"));
+        CurGuestNo = "QN-999999";
+        ReadGuestDetails();
+        QCOMPARE(CurGuestFirstName, QString()); // no other guest's values stay behind
+        QCOMPARE(CurGuestNo, QString());
+
+        for (TCustomADODataSet* q : {&mod->QNQuery, &mod->ServTaxQuery, &mod->RoomQuery, &mod->GuestQuery})
+            QVERIFY(!q->Active());
     }
 
     void regionalSettingsFollowTheLocale()
