@@ -141,48 +141,48 @@ private slots:
         }
     }
 
-    void everyNodeOpensItsPolicyOrNothing_data()
-    {
-        QTest::addColumn<bool>("config");
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("form"); // empty: nothing opens
-        const QList<QPair<QString, QString>> mainTree{
-            {"TOLVANE SECURITY POLICIES", ""}, {"Main Application Policy", "frmMainForm"}, {"Reservation Centre", ""},
-            {"Manage Reservations", "frmNewReservation"}, {"Room Allocation", "frmQuendleRoomAlloc"}, {"Delete Room", "frmBookSummary"},
-            {"Guest Master", ""}, {"Manage Guests", "frmCreateQuendle"}, {"Bill and CheckOut", ""}, {"Create Bill", "frmCreateBill"},
-            {"Split Bill", "frmSplitBill"}, {"Create Sundry Bill", "frmSundryBill"}, {"Add Item", "frmBillAddItems"},
-            {"Payment Centre", ""}, {"Create Payment", "frmEnterPayment"}, {"Quotes", ""}, {"Manage Quotations", "frmQuote"},
-            {"Audit", ""}, {"Audit Trace", "frmTxnAudit"}};
-        const QList<QPair<QString, QString>> configTree{
-            {"TOLVANE CONFIG SECURITY POLICIES", ""}, {"Setup Reservations", "frmSetupReservation"}, {"Setup Rooms", "frmSetupRooms"},
-            {"Setup Quendles", "frmSetupQuendles"}, {"Setup Payments", "frmSetupPayment"}, {"Setup Currency", "frmSetUpCurrency"},
-            {"Setup Organisation", "frmSetupOrg"}, {"Setup Tax Rates", "frmSetupTaxRates"}, {"Setup Services", "frmSetupServices"},
-            {"Setup Agencies", "frmTravAg"}, {"Params", "frmParms"}, {"Setup Users", "frmUsers"}, {"Setup Charges and Levies", ""}};
-        for (const auto& [text, form] : mainTree)
-            QTest::newRow(qPrintable("main: " + text)) << false << text << form;
-        for (const auto& [text, form] : configTree)
-            QTest::newRow(qPrintable("config: " + text)) << true << text << form;
-    }
+    // One fixture for the whole table: each node is tried in turn.
     void everyNodeOpensItsPolicyOrNothing()
     {
-        QFETCH(bool, config);
-        QFETCH(QString, text);
-        QFETCH(QString, form);
+        struct TNode {
+            bool Config;
+            const char* Text;
+            const char* Form; // empty: nothing opens
+        };
+        const TNode nodes[] = {
+            {false, "TOLVANE SECURITY POLICIES", ""}, {false, "Main Application Policy", "frmMainForm"},
+            {false, "Reservation Centre", ""}, {false, "Manage Reservations", "frmNewReservation"},
+            {false, "Room Allocation", "frmQuendleRoomAlloc"}, {false, "Delete Room", "frmBookSummary"},
+            {false, "Guest Master", ""}, {false, "Manage Guests", "frmCreateQuendle"}, {false, "Bill and CheckOut", ""},
+            {false, "Create Bill", "frmCreateBill"}, {false, "Split Bill", "frmSplitBill"},
+            {false, "Create Sundry Bill", "frmSundryBill"}, {false, "Add Item", "frmBillAddItems"},
+            {false, "Payment Centre", ""}, {false, "Create Payment", "frmEnterPayment"}, {false, "Quotes", ""},
+            {false, "Manage Quotations", "frmQuote"}, {false, "Audit", ""}, {false, "Audit Trace", "frmTxnAudit"},
+            {true, "TOLVANE CONFIG SECURITY POLICIES", ""}, {true, "Setup Reservations", "frmSetupReservation"},
+            {true, "Setup Rooms", "frmSetupRooms"}, {true, "Setup Quendles", "frmSetupQuendles"},
+            {true, "Setup Payments", "frmSetupPayment"}, {true, "Setup Currency", "frmSetUpCurrency"},
+            {true, "Setup Organisation", "frmSetupOrg"}, {true, "Setup Tax Rates", "frmSetupTaxRates"},
+            {true, "Setup Services", "frmSetupServices"}, {true, "Setup Agencies", "frmTravAg"}, {true, "Params", "frmParms"},
+            {true, "Setup Users", "frmUsers"}, {true, "Setup Charges and Levies", ""},
+        };
         logIn("admin");
         frmTLSecurityManager->show();
-        TMessageScript messages;
-        TModalScript modal;
-        QString title;
-        QStringList shown; // the policy window is gone once closed: take its name while it is up
-        modal.Then([&](QDialog* d) {
-            shown << d->objectName();
-            title = d->windowTitle();
-        });
-        doubleClick(config ? frmTLSecurityManager->ui->trvSecConfig : frmTLSecurityManager->ui->trvSecMainApp, text);
-        QCOMPARE(shown, form.isEmpty() ? QStringList{} : QStringList{"uilFormPolicy" + form + "Dlg"});
-        if (!form.isEmpty())
-            QCOMPARE(title, "Form Policy - " + form);
-        QVERIFY(messages.Shown().isEmpty());
+        for (const TNode& n : nodes) {
+            const QString form = QString::fromLatin1(n.Form);
+            TMessageScript messages;
+            TModalScript modal;
+            QString title;
+            QStringList shown; // the policy window is gone once closed: take its name while it is up
+            modal.Then([&](QDialog* d) {
+                shown << d->objectName();
+                title = d->windowTitle();
+            });
+            doubleClick(n.Config ? frmTLSecurityManager->ui->trvSecConfig : frmTLSecurityManager->ui->trvSecMainApp, n.Text);
+            QVERIFY2(shown == (form.isEmpty() ? QStringList{} : QStringList{"uilFormPolicy" + form + "Dlg"}), n.Text);
+            if (!form.isEmpty())
+                QCOMPARE(title, "Form Policy - " + form);
+            QVERIFY2(messages.Shown().isEmpty(), n.Text);
+        }
     }
 
     void userManagement_data()
