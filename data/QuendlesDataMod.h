@@ -144,6 +144,16 @@ public:
     TDataSource ResSummaryDataSource{&ADOResSummaryDataSet};
     // --- end of guests
 
+    // --- Reservations: the header's work queries and those of the rows its delete and
+    // cancellation remove (Reservations.cpp).
+    TADOQuery ResvQuery{&ADOConnection};
+    TADOQuery ResvSummaryQuery{&ADOConnection};
+    TADOQuery RoomAllocQuery{&ADOConnection};
+    TADOQuery BillLineQuery{&ADOConnection};
+    TADOQuery BillHeaderQuery{&ADOConnection};
+    TADOQuery PaymentQuery{&ADOConnection};
+    // --- end of reservations
+
     // --- Security: the six tables and the manager bound to them.
     TADOTable ADOSecUserTable{&ADOConnection};
     TADOTable ADOSecUserAccessTable{&ADOConnection};

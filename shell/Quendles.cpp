@@ -11,6 +11,7 @@
 #include "SeqNumbers.h"
 #include "ModalService.h"
 #include "QnUpdateStats.h"
+#include "ReservationActions.h"
 #include "Users.h"
 #include "FormPolicy.h"
 #include "ModalService.h"
@@ -166,6 +167,18 @@ void TfrmMainForm::connectActions()
                       {ui->mnuAdvTolvaneHelp, ui->Toolbarhelp}};
     on(ui->mnuAdvSetSecurity, &TfrmMainForm::mnuAdvSetSecurityClick);
     on(ui->mnuAdvNew, &TfrmMainForm::btnNewResClick);
+    // The grid's reservation items.
+    ui->grdMainGrid->addAction(ui->NewReservation);
+    ui->grdMainGrid->addAction(ui->ChangeReservation);
+    ui->grdMainGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
+    connect(ui->NewReservation, &QAction::triggered, this, [this] {
+        NewReservationClick();
+        refreshReservations();
+    });
+    connect(ui->ChangeReservation, &QAction::triggered, this, [this] {
+        ChangeReservationClick();
+        refreshReservations();
+    });
     on(ui->ToolBarNewAdv, &TfrmMainForm::btnNewResClick);
     on(ui->mnuAdvExit, &TfrmMainForm::mnuAdvExitClick);
     on(ui->mnuAdvTolvaneExplorer, &TfrmMainForm::mnuAdvTolvaneExplorerClick);
@@ -384,9 +397,20 @@ void TfrmMainForm::SelectExplorerItem()
         }
 }
 
+void TfrmMainForm::refreshReservations()
+{
+    // The list shows what the reservation form changed.
+    if (CurrentView == NavManageReservations)
+        dispatch(CurrentView);
+}
+
 void TfrmMainForm::btnNewResClick()
 {
     ui->cboLookUp->hidePopup();
+    if (CurrentView == NavManageReservations) {
+        NewReservationClick();
+        refreshReservations();
+    }
 }
 
 void TfrmMainForm::btnCloseClick()

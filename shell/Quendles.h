@@ -47,6 +47,7 @@ public slots:
     void CollapseAllClick();
     void trTreeviewDblClick();
     void btnNewResClick();
+    void refreshReservations();
     void btnCloseClick();
     void btnAvailabilityClick();
     void mnuAdvExitClick();

@@ -17,6 +17,7 @@
 #include "EmergencyDesk.h"
 #include "Letters.h"
 #include "QnUpdateStats.h"
+#include "NewReservation.h"
 #include "SetupOrg.h"
 #include "TravAg.h"
 #include "TravAgDetails.h"
@@ -112,6 +113,7 @@ bool CreateProgramForms()
     frmSetUpCurrency = new TfrmSetUpCurrency(owner);
     frmCurrDetails = new TfrmCurrDetails(owner);
     frmQnUpdateStats = new TfrmQnUpdateStats(owner);
+    frmNewReservation = new TfrmNewReservation(owner);
     frmQuendleQuickSearch = new TfrmQuendleQuickSearch(owner);
     frmGuestHistory = new TfrmGuestHistory(owner);
     frmResSummary = new TfrmResSummary(owner);

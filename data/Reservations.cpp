@@ -1,0 +1,533 @@
+// The reservation header procedures: each states its statement, parameters and texts; the frames
+// of ProcedurePattern and DocumentNumbers do the rest.
+#include "Reservations.h"
+
+#include "AuditTrail.h"
+#include "CodeLists.h"
+#include "DbError.h"
+#include "DocumentNumbers.h"
+#include "FormLookup.h"
+#include "GlobalText.h"
+#include "MessageService.h"
+#include "Money.h"
+#include "ProcedurePattern.h"
+#include "QuendleProclib.h"
+#include "QuendlesDataMod.h"
+#include "StatusLine.h"
+#include "TLGlobal.h"
+
+#include <QComboBox>
+#include <functional>
+
+QString ResvRecTaxInd;
+double ResvRecTaxPerc = 0;
+QString ResvRecTaxKeyId;
+QString ResvRecComInd;
+QString ResvRecAgentRef;
+double ResvRecComPerc = 0;
+QString ResvRecAgentGuid;
+QDate ResvRecDepositDueDate;
+QDate ResvRecBalanceDueDate;
+QString ResvRecGroupName;
+QString ResvRecNotes;
+QString ResvRecDayUseInd;
+QString ResvRecTimeArrive;
+QString ResvRecTimeDepart;
+QString ResvRecWalkInInd;
+QString ResvRecStayOver;
+QString ResvRecAgentBillInd;
+QString ResvRecBillAddressInd;
+double ResvRecRequestedDeposit = 0;
+
+QString RoomAllocMode;
+QDate PeriodArrivalDate;
+QDate PeriodDepartDate;
+double ResvDepositsPaid = 0;
+
+namespace {
+
+TQnDataMod& dm()
+{
+    return *QnDataMod;
+}
+
+const QString kForm = QStringLiteral("frmNewReservation");
+const QString kFetchError = QStringLiteral("Problem while fetching reservation. Details: ");
+
+QString trimmed(const char* control)
+{
+    return FormEditText(kForm, QLatin1String(control)).trimmed();
+}
+
+QString statusText()
+{
+    return FormComboText(kForm, QStringLiteral("cboResStatus")).trimmed();
+}
+
+// The key value of a look-up list: the row picked, empty when none is.
+QString listKey(const char* control)
+{
+    auto* list = FormControl<QComboBox>(kForm, QLatin1String(control));
+    return list->currentIndex() < 0 ? QString() : list->currentData().toString().trimmed();
+}
+
+void bind(TCustomADODataSet& q, const QString& sql, const TParamValues& params)
+{
+    q.Close();
+    q.SetSQL(sql);
+    for (const auto& [name, value] : params)
+        q.Parameters.ParamByName(name).Value = value;
+}
+
+int exec(TCustomADODataSet& q, const QString& sql, const TParamValues& params)
+{
+    bind(q, sql, params);
+    q.ExecSQL();
+    return q.RowsAffected();
+}
+
+QString successText(const QString& number, const QString& ending)
+{
+    return QStringLiteral("Success - Reservation Number ") + number + ending;
+}
+
+// The columns that the header update and the insert take from the buffer, in the insert's order.
+TParamValues bufferValues()
+{
+    return {{"PResvTaxInd", ResvRecTaxInd},
+            {"PResvTaxPerc", ResvRecTaxPerc},
+            {"PResvTaxKeyIdFK", ResvRecTaxKeyId},
+            {"PResvComInd", ResvRecComInd},
+            {"PResvAgentRef", ResvRecAgentRef},
+            {"PResvComPerc", ResvRecComPerc},
+            {"PResvAgentIdFK", ResvRecAgentGuid},
+            {"PResvQuoteIdFK", trimmed("edtQuoteId")},
+            {"PResvDepositDueDate", ResvRecDepositDueDate},
+            {"PResvBalanceDueDate", ResvRecBalanceDueDate},
+            {"PResvGroupName", ResvRecGroupName},
+            {"PResvNotes", ResvRecNotes},
+            {"PResvDayUseInd", ResvRecDayUseInd},
+            {"PResvTimeArrive", ResvRecTimeArrive},
+            {"PResvTimeDepart", ResvRecTimeDepart},
+            {"PResvWalkInInd", ResvRecWalkInInd},
+            {"PResvStayOver", ResvRecStayOver},
+            {"PResvAgentTabBillAddressInd", ResvRecAgentBillInd},
+            {"PResvBillAddressInd", ResvRecBillAddressInd},
+            {"PResvRequestedDeposit", RoundMoney(ResvRecRequestedDeposit)}};
+}
+
+// The header's type, source and season keys; false, after naming the one missing, when any is.
+bool keysPresent(const QString& typeId, const QString& sourceId, const QString& seasonId)
+{
+    return KeyLocated(typeId, QStringLiteral("Reservation type")) && KeyLocated(sourceId, QStringLiteral("Reservation source"))
+           && KeyLocated(seasonId, QStringLiteral("Reservation season"));
+}
+
+} // namespace
+
+void InsertReservation()
+{
+    ResvInsertedOk = false;
+    const QString typeId = listKey("cboResType");
+    const QString sourceId = listKey("cboResSource");
+    const QString seasonId = listKey("cboResSeason");
+    if (!keysPresent(typeId, sourceId, seasonId))
+        return;
+    const QString status = statusText();
+    MakeTimeText();
+    TParamValues values = {{"PResvGuestNoFK", trimmed("edtGuestNumber")},
+                           {"PResvStatus", status},
+                           {"PResvTypeIDFK", typeId},
+                           {"PResvSourceIdFK", sourceId},
+                           {"PResvSeasonIdFK", seasonId},
+                           {"PResvServIdFK", listKey("cboServType")},
+                           {"PResvDate", QDate::currentDate()},
+                           {"PResvDeposit", RoundMoney(FormEditValue(kForm, QStringLiteral("edtDeposit")))},
+                           {"PResvCancelledRea", trimmed("edtCancelledReason")},
+                           {"PResvComments", trimmed("edtComments")},
+                           {"PResvBillCreated", QStringLiteral("N")},
+                           {"PResvDepartAdd", trimmed("edtDepartAdd")},
+                           {"PResvDateTime", Now()},
+                           {"PResvOnlineInd", QStringLiteral("N")},
+                           {"PResvNightsBridgeRefNo", 0},
+                           {"PResvShiftPeriod", Now()},
+                           {"PResvShiftTimeStr", TimeHHMM},
+                           {"PResvShiftClerk", AuditShiftUserId},
+                           {"PResvShiftClerkName", AuditShiftUserName}};
+    values += bufferValues();
+    const QString sql = QStringLiteral(
+        "INSERT INTO qn_RESERVA (ResvNo, ResvGuestNoFK, ResvStatus, ResvTypeIDFK, ResvSourceIdFK, ResvSeasonIdFK, "
+        "ResvServIdFK, ResvDate, ResvDeposit, ResvCancelledRea, ResvComments, ResvBillCreated, ResvDepartAdd, "
+        "ResvDateTime, ResvTaxInd, ResvTaxPerc, ResvTaxKeyIdFK, ResvComInd, ResvAgentRef, ResvComPerc, ResvAgentIdFK, "
+        "ResvQuoteIdFK, ResvOnlineInd, ResvNightsBridgeRefNo, ResvDepositDueDate, ResvBalanceDueDate, ResvGroupName, "
+        "ResvNotes, ResvDayUseInd, ResvTimeArrive, ResvTimeDepart, ResvWalkInInd, ResvStayOver, ResvShiftPeriod, "
+        "ResvShiftTimeStr, ResvShiftClerk, ResvShiftClerkName, ResvAgentTabBillAddressInd, ResvBillAddressInd, "
+        "ResvRequestedDeposit) VALUES (:PResvNo, :PResvGuestNoFK, :PResvStatus, :PResvTypeIDFK, :PResvSourceIdFK, "
+        ":PResvSeasonIdFK, :PResvServIdFK, :PResvDate, :PResvDeposit, :PResvCancelledRea, :PResvComments, "
+        ":PResvBillCreated, :PResvDepartAdd, :PResvDateTime, :PResvTaxInd, :PResvTaxPerc, :PResvTaxKeyIdFK, "
+        ":PResvComInd, :PResvAgentRef, :PResvComPerc, :PResvAgentIdFK, :PResvQuoteIdFK, :PResvOnlineInd, "
+        ":PResvNightsBridgeRefNo, :PResvDepositDueDate, :PResvBalanceDueDate, :PResvGroupName, :PResvNotes, "
+        ":PResvDayUseInd, :PResvTimeArrive, :PResvTimeDepart, :PResvWalkInInd, :PResvStayOver, :PResvShiftPeriod, "
+        ":PResvShiftTimeStr, :PResvShiftClerk, :PResvShiftClerkName, :PResvAgentTabBillAddressInd, "
+        ":PResvBillAddressInd, :PResvRequestedDeposit)");
+    TCreateTexts texts;
+    texts.SuccessPrefix = QStringLiteral("Success - Reservation Number ");
+    texts.NoRowText = QStringLiteral("Failure - by reservation creation - sequence number skipped. ");
+    texts.ErrorPrefix = QStringLiteral("Problem by Reservation create. Sequence number skipped. Details: ");
+    texts.NoRowOnPanel = false;
+    int rows = 0;
+    const QString number = CreateNumberedDocument(
+        dm().SeqNoQuery, kCounterReservation, PrefixResvNo, texts,
+        [&](const QString& no) {
+            TParamValues all = values;
+            all.prepend({QStringLiteral("PResvNo"), no.trimmed()});
+            rows = exec(dm().ResvQuery, sql, all);
+            return rows;
+        },
+        [&](const QString& no) {
+            TAuditRow row = AuditRowFromContext(QStringLiteral("Created Resv Header"), no, status);
+            row.RoomNo.clear();
+            WriteAuditRow(dm().ResvQuery, row);
+        });
+    if (!number.isEmpty() && rows > 0) {
+        ResvInsertedOk = true;
+        SelectedResvNo = number.trimmed();
+    }
+}
+
+void UpdateReservation()
+{
+    ResvUpdatedOk = false;
+    ResTypeSelDesc = trimmed("edtResType");
+    ResSeasonSelDesc = trimmed("edtResSeason");
+    ResSourceSelDesc = trimmed("edtResSource");
+    LocateResSourceId();
+    LocateResTypeId();
+    LocateResSeasonId();
+    AuditDocNo = trimmed("edtResNo");
+    if (!KeyLocated(AuditDocNo, QStringLiteral("Reservation number")) || !keysPresent(ResTypeSelId, ResSourceSelId, ResSeasonSelId))
+        return;
+    const QString status = statusText();
+    TParamValues values = {{"PResvNo", AuditDocNo},
+                           {"PResvGuestNoFK", trimmed("edtGuestNumber")},
+                           {"PResvStatus", status},
+                           {"PResvTypeIDFK", ResTypeSelId},
+                           {"PResvSourceIdFK", ResSourceSelId},
+                           {"PResvSeasonIdFK", ResSeasonSelId},
+                           {"PResvServIdFK", SelectedServGuid},
+                           {"PResvCancelledRea", trimmed("edtCancelledReason")},
+                           {"PResvComments", FormEditText(kForm, QStringLiteral("edtComments"))},
+                           {"PResvDepartAdd", trimmed("edtDepartAdd")},
+                           {"PResvDateTime", Now()},
+                           {"PResvConfDate", trimmed("edtConfirm")}};
+    values += bufferValues();
+    const QString sql = QStringLiteral(
+        "UPDATE qn_RESERVA SET ResvGuestNoFK = :PResvGuestNoFK, ResvStatus = :PResvStatus, "
+        "ResvTypeIDFK = :PResvTypeIDFK, ResvSourceIdFK = :PResvSourceIdFK, ResvSeasonIdFK = :PResvSeasonIdFK, "
+        "ResvServIdFK = :PResvServIdFK, ResvCancelledRea = :PResvCancelledRea, ResvComments = :PResvComments, "
+        "ResvDepartAdd = :PResvDepartAdd, ResvDateTime = :PResvDateTime, ResvConfDate = :PResvConfDate, "
+        "ResvTaxInd = :PResvTaxInd, ResvTaxPerc = :PResvTaxPerc, ResvTaxKeyIdFK = :PResvTaxKeyIdFK, "
+        "ResvComInd = :PResvComInd, ResvAgentRef = :PResvAgentRef, ResvComPerc = :PResvComPerc, "
+        "ResvAgentIdFK = :PResvAgentIdFK, ResvQuoteIdFK = :PResvQuoteIdFK, ResvDepositDueDate = :PResvDepositDueDate, "
+        "ResvBalanceDueDate = :PResvBalanceDueDate, ResvGroupName = :PResvGroupName, ResvNotes = :PResvNotes, "
+        "ResvDayUseInd = :PResvDayUseInd, ResvTimeArrive = :PResvTimeArrive, ResvTimeDepart = :PResvTimeDepart, "
+        "ResvWalkInInd = :PResvWalkInInd, ResvStayOver = :PResvStayOver, "
+        "ResvAgentTabBillAddressInd = :PResvAgentTabBillAddressInd, ResvBillAddressInd = :PResvBillAddressInd, "
+        "ResvRequestedDeposit = :PResvRequestedDeposit WHERE ResvNo = :PResvNo");
+    int rows = 0;
+    const bool committed = RunWriteUnit(dm().ResvQuery, QStringLiteral("Problem by Reservation update. Details: "),
+                                        [&](TCustomADODataSet& q) {
+                                            rows = exec(q, sql, values);
+                                            if (rows <= 0)
+                                                return TUnitReport{QStringLiteral("Failure - by reservation update - retry. "), 0};
+                                            if (!ResvSaveFromAlloc) {
+                                                TAuditRow row = AuditRowFromContext(QStringLiteral("Update Reservation"), AuditDocNo, status);
+                                                row.RoomNo.clear();
+                                                WriteAuditRow(q, row);
+                                            }
+                                            return TUnitReport{successText(AuditDocNo, QStringLiteral(" was updated.")), 0};
+                                        });
+    ResvUpdatedOk = committed && rows > 0;
+}
+
+void UpdateReservationPeriod()
+{
+    ResvUpdatedOk = false;
+    AuditDocNo = trimmed("edtResNo");
+    if (!KeyLocated(AuditDocNo, QStringLiteral("Reservation number")))
+        return;
+    const int nights = FormEditText(QStringLiteral("frmQuendleRoomAlloc"), QStringLiteral("edtTotalNights")).trimmed().toInt();
+    AuditAmount = RoundMoney(nights * (AllocAdultAmount + AllocChildAmount));
+    MakeTimeText();
+    const QString status = statusText();
+    const TParamValues values = {{"PResvNo", AuditDocNo},
+                                 {"PResvShiftClerk", EnteredShiftUserId},
+                                 {"PResvShiftClerkName", AuditShiftUserName},
+                                 {"PResvShiftTimeStr", TimeHHMM},
+                                 {"PResvDateArrive", PeriodArrivalDate},
+                                 {"PResvTotalNights", nights},
+                                 {"PResvDateDepart", PeriodDepartDate},
+                                 {"PBedNights", (AllocTotalAdults + AllocTotalChildren) * nights},
+                                 {"PResvAdults", AllocTotalAdults},
+                                 {"PResvChild", AllocTotalChildren},
+                                 {"PResvTotal", AuditAmount},
+                                 {"PResvDateTime", Now()}};
+    int rows = 0;
+    const bool committed = RunWriteUnit(
+        dm().ResvQuery, QStringLiteral("Problem by Reservation update(P2). Details: "), [&](TCustomADODataSet& q) {
+            rows = exec(q,
+                        QStringLiteral("UPDATE qn_RESERVA SET ResvShiftClerk = :PResvShiftClerk, "
+                                       "ResvShiftClerkName = :PResvShiftClerkName, ResvShiftTimeStr = :PResvShiftTimeStr, "
+                                       "ResvDateArrive = :PResvDateArrive, ResvTotalNights = :PResvTotalNights, "
+                                       "ResvDateDepart = :PResvDateDepart, ResvBedNights = :PBedNights, "
+                                       "ResvAdults = :PResvAdults, ResvChild = :PResvChild, ResvTotal = :PResvTotal, "
+                                       "ResvDateTime = :PResvDateTime WHERE ResvNo = :PResvNo"),
+                        values);
+            if (rows <= 0)
+                return TUnitReport{QStringLiteral("Failure - by  Reservation update. ")};
+            if (RoomAllocMode == QLatin1String("ChangePeriod"))
+                WriteAuditRow(q, AuditRowFromContext(AuditTxnDesc, AuditDocNo, status));
+            return TUnitReport{successText(AuditDocNo, QStringLiteral(" was updated(P2).")), 0};
+        });
+    ResvUpdatedOk = committed && rows > 0;
+}
+
+void UpdateShadowDeposit()
+{
+    const QString number = trimmed("edtResNo");
+    if (number.isEmpty())
+        return;
+    const double deposit = RoundMoney(FormEditValue(kForm, QStringLiteral("edtDeposit")));
+    RunWriteUnit(dm().ResvQuery, QStringLiteral("RESERVA: Problem updating Deposit. Details: "), [&](TCustomADODataSet& q) {
+        exec(q, QStringLiteral("UPDATE qn_RESERVA SET ResvShadowDeposit = :PResvShadowDeposit WHERE ResvNo = :PResvNo"),
+             {{"PResvShadowDeposit", deposit}, {"PResvNo", number}});
+        return TUnitReport{};
+    });
+}
+
+void SetReservationBillCreated()
+{
+    const QString number = BillResvNo.trimmed();
+    if (!KeyLocated(number, QStringLiteral("Reservation number")))
+        return;
+    RunWriteUnit(dm().ResvQuery, QStringLiteral("Problem by Reservation update(Bill Indicator). Details: "),
+                 [&](TCustomADODataSet& q) {
+                     const int rows = exec(q,
+                                           QStringLiteral("UPDATE qn_RESERVA SET ResvBillCreated = :PFlag, "
+                                                          "ResvDateTime = :PResvDateTime WHERE ResvNo = :PResvNo"),
+                                           {{"PFlag", QStringLiteral("Y")}, {"PResvDateTime", Now()}, {"PResvNo", number}});
+                     return TUnitReport{rows > 0 ? successText(number, QStringLiteral(" was updated(Bill Flag = Y)."))
+                                                 : QStringLiteral("Failure - by  Reservation update. ")};
+                 });
+}
+
+void FetchReservationPayment()
+{
+    RunFetch(dm().ResvQuery,
+             QStringLiteral("SELECT ResvCardTypeIdFK, ResvPayMethodIdFK, ResvBankName, ResvGuestNoFK, ResvPayerName, "
+                            "ResvCreditCardNo, '' AS ResvCCV, ResvPayComments, ResvExpDate, ResvCurrencyRate, ResvCurrInd, "
+                            "ResvCurrencyIdFK, PayMethodDesc FROM qn_RESERVA INNER JOIN qn_PAYMETHOD "
+                            "ON ResvPayMethodIdFK = PAYMETHODID WHERE ResvNo = :PResvNo"),
+             {{"PResvNo", SelectedResvNo.trimmed()}}, kFetchError);
+}
+
+void FetchReservation()
+{
+    RunFetch(dm().ResvQuery,
+             QStringLiteral("SELECT ResvNo, ResvDate, ResvGuestNoFK, ResvConfDate, ResvCancelledRea, ResvDateArrive, "
+                            "ResvDateDepart, ResvTotalNights, ResvAdults, ResvChild, ResvDeposit, ResvTotal, ResvComments, "
+                            "ResvDepartAdd, ResvStatus, ResvBillCreated, ResvTaxInd, ResvTaxPerc, ResvTaxKeyIdFK, ResvComInd, "
+                            "ResvAgentRef, ResvComPerc, ResvAgentIdFK, ResvQuoteIdFK, ResvCurrencyIdFK, ResvCurrInd, "
+                            "ResvCurrencyRate, ResvBedNights, ResvOnlineInd, ResvNightsBridgeRefNo, ResvDepositDueDate, "
+                            "ResvBalanceDueDate, ResvGroupName, ResvNotes, ResvDayUseInd, ResvTimeArrive, ResvTimeDepart, "
+                            "ResvWalkInInd, ResvStayOver, ResvTypeIdFK, ResvSourceIdFK, ResvSeasonIdFK, ResvServIdFK, "
+                            "ResvAgentTabBillAddressInd, ResvBillAddressInd, ResvRequestedDeposit FROM qn_RESERVA "
+                            "WHERE ResvNo = :PResvNo"),
+             {{"PResvNo", SelectedResvNo.trimmed()}}, kFetchError);
+}
+
+void FetchReservationByOnlineRef()
+{
+    // Reservations made at the desk carry 0: a reference of 0 or less names no online booking.
+    RunFetch(dm().ResvQuery,
+             QStringLiteral("SELECT ResvNightsBridgeRefNo, ResvOnlineInd, ResvNo, ResvGuestNoFK, ResvStatus FROM qn_RESERVA "
+                            "WHERE ResvNightsBridgeRefNo = :PNightsbridgeRefNo AND ResvNightsBridgeRefNo > 0"),
+             {{"PNightsbridgeRefNo", OnlineBookingRef}}, kFetchError);
+}
+
+void FetchReservationSummary()
+{
+    RunFetch(dm().ResvSummaryQuery,
+             QStringLiteral("SELECT ResvNo, ResvDate, ResvGuestNoFK, ResvDateArrive, ResvDateDepart, ResvAdults, ResvChild, "
+                            "ResvQuoteIDFK, ResvTotal, ResvStatus, GuestNo, GuestFirstName, GuestSurname, GuestAdd1, "
+                            "GuestCity FROM qn_RESERVA INNER JOIN qn_GUESTS ON ResvGuestNoFK = GuestNo "
+                            "WHERE ResvNo = :PResvNo"),
+             {{"PResvNo", SelectedResvNo.trimmed()}},
+             QStringLiteral("Problem while fetching reservation summary. Details: "));
+}
+
+void FetchBookingStats()
+{
+    RunFetch(dm().QNQuery,
+             QStringLiteral("SELECT ResvStatus, SUM(CAST(ResvTotalNights AS INTEGER)) AS TotalNights, "
+                            "SUM(CAST(ResvAdults AS INTEGER)) AS TotalAdults, SUM(CAST(ResvChild AS INTEGER)) AS TotalChild, "
+                            "SUM(CAST(ResvBedNights AS INTEGER)) AS TotalBedNights FROM qn_RESERVA "
+                            "WHERE ResvStatus <> :PCheckout AND ResvStatus <> :PCanc GROUP BY ResvStatus"),
+             {{"PCheckout", StatusCheckedOut}, {"PCanc", StatusCancelled}},
+             QStringLiteral("Problem fetching booking Stats.  Details: "));
+}
+
+void DeleteReservationCascade()
+{
+    const QString number = SelectedResvNo.trimmed();
+    if (!KeyLocated(number, QStringLiteral("Reservation number")))
+        return;
+    const TParamValues key = {{"PResvNo", number}};
+    RunWriteUnit(dm().ResvQuery, QStringLiteral("Resv delete problem Details: "), [&](TCustomADODataSet& q) {
+        // Every bill of the reservation goes, split bills included, so that no row outlives it.
+        QString text;
+        if (exec(dm().BillLineQuery,
+                 QStringLiteral("DELETE FROM QN_BILLLINES WHERE BillLineBillNo IN "
+                                "(SELECT BillNo FROM qn_BILLHEADER WHERE BillResvNoFK = :PResvNo)"),
+                 key) > 0)
+            text = QStringLiteral("BillLines deleted -  Success -  wait...");
+        if (exec(dm().BillHeaderQuery, QStringLiteral("DELETE FROM qn_BILLHEADER WHERE BillResvNoFK = :PResvNo"), key) > 0)
+            text = QStringLiteral("Bill deleted -  Success - wait...");
+        if (exec(dm().PaymentQuery, QStringLiteral("DELETE FROM qn_PAYMENT WHERE PayResvNoFK = :PResvNo"), key) > 0)
+            text = QStringLiteral("Payments deleted -  Success - wait...");
+        exec(dm().RoomAllocQuery, QStringLiteral("DELETE FROM QN_ROOMALLOC WHERE AllocResvNo = :PResvNo"), key);
+        if (exec(q, QStringLiteral("DELETE FROM qn_RESERVA WHERE ResvNo = :PResvNo"), key) > 0)
+            text = QStringLiteral("Resv: ") + number + QStringLiteral(" deleted -  Success - Done");
+        return TUnitReport{text};
+    });
+}
+
+void CancelReservation()
+{
+    ResvCancelledOk = false;
+    const QString number = trimmed("edtResNo");
+    if (!KeyLocated(number, QStringLiteral("Reservation number")))
+        return;
+    const TParamValues values = {{"PResvNo", number},
+                                 {"PResvStatus", statusText()},
+                                 {"PResvComments", trimmed("edtComments")},
+                                 {"PResvCancelledRea", trimmed("edtCancelledReason")},
+                                 {"PResvDateTime", Now()},
+                                 {"PCancelled", StatusCancelled}};
+    bool changed = false;
+    const bool committed = RunWriteUnit(dm().ResvQuery, QStringLiteral("Revervation cancellation failed. Details: "), [&](TCustomADODataSet& q) {
+        if (exec(dm().RoomAllocQuery, QStringLiteral("DELETE FROM QN_ROOMALLOC WHERE AllocResvNo = :PResvNo"),
+                 {{"PResvNo", number}})
+            < 0)
+            return TUnitReport{QStringLiteral("Reservation cancellation failed ... Retry."), 0, false};
+        // A reservation already cancelled is not cancelled again: the second cancel changes nothing.
+        changed = exec(q,
+                       QStringLiteral("UPDATE qn_RESERVA SET ResvStatus = :PResvStatus, ResvComments = :PResvComments, "
+                                      "ResvCancelledRea = :PResvCancelledRea, ResvDateTime = :PResvDateTime "
+                                      "WHERE ResvNo = :PResvNo AND (ResvStatus IS NULL OR ResvStatus <> :PCancelled)"),
+                       values)
+                  > 0;
+        if (!changed)
+            return TUnitReport{QString(), -1, false};
+        ShowStatusSimple(QString());
+        return TUnitReport{successText(number, QStringLiteral("was Cancelled."))};
+    });
+    ResvCancelledOk = committed && changed;
+}
+
+void SumResvDeposits()
+{
+    ResvDepositsPaid = 0;
+    RunFetch(dm().PaymentQuery,
+             QStringLiteral("SELECT SUM(PayAmount) AS TotalDepositPaid FROM qn_PAYMENT WHERE PayResvNoFK = :PResvNo "
+                            "AND PayDepInd = :PDepInd AND PayStatus IN (:PAllocated, :PUnallocated)"),
+             {{"PResvNo", SelectedResvNo.trimmed()},
+              {"PDepInd", QStringLiteral("Y")},
+              {"PAllocated", QStringLiteral("Allocated")},
+              {"PUnallocated", QStringLiteral("Unallocated")}},
+             QStringLiteral("Man. Reservation: Problem totalling deposit. Details: "));
+    TCustomADODataSet& q = dm().PaymentQuery;
+    q.Open();
+    if (q.RecordCount() > 0)
+        ResvDepositsPaid = RoundMoney(q.FieldByName(QStringLiteral("TotalDepositPaid")).AsFloat());
+    q.Close();
+}
+
+QString ResvGuestName;
+QString ResvGuestAlertReason;
+bool ResvQuoteFound = true;
+
+namespace {
+
+// Opens a prepared fetch and hands its first row to read; false without a row.
+bool readFirst(TCustomADODataSet& q, const std::function<void(TCustomADODataSet&)>& read)
+{
+    q.Open();
+    const bool found = q.RecordCount() > 0;
+    if (found)
+        read(q);
+    q.Close();
+    return found;
+}
+
+} // namespace
+
+bool ReadResvGuest()
+{
+    ResvGuestName.clear();
+    ResvGuestAlertReason.clear();
+    RunFetch(dm().ResvSummaryQuery,
+             QStringLiteral("SELECT GuestFirstName, GuestSurname, GuestAlertFlag, GuestAlertReason FROM qn_GUESTS "
+                            "WHERE GuestNo = :PGuestNo"),
+             {{"PGuestNo", CurGuestNo.trimmed()}}, QStringLiteral("Problem while fetching guest. Details: "));
+    return readFirst(dm().ResvSummaryQuery, [](TCustomADODataSet& q) {
+        ResvGuestName = q.FieldByName(QStringLiteral("GuestFirstName")).AsString().trimmed() + QLatin1Char(' ')
+                        + q.FieldByName(QStringLiteral("GuestSurname")).AsString().trimmed();
+        if (q.FieldByName(QStringLiteral("GuestAlertFlag")).AsString().trimmed() == QLatin1String("Y"))
+            ResvGuestAlertReason = q.FieldByName(QStringLiteral("GuestAlertReason")).AsString().trimmed();
+    });
+}
+
+void CheckResvQuoteExists()
+{
+    RunFetch(dm().QNQuery, QStringLiteral("SELECT QuoteId FROM QN_QUOTES WHERE QuoteId = :PQuoteId"),
+             {{"PQuoteId", SelectedQuoteId.trimmed()}}, QStringLiteral("Problem while fetching Quote : Details\r"));
+    ResvQuoteFound = readFirst(dm().QNQuery, [](TCustomADODataSet&) {});
+}
+
+bool BindResvLookups()
+{
+    struct TList {
+        const char* control;
+        const char* sql;
+    };
+    static const TList kLists[] = {
+        {"cboResType", "SELECT ResTypeID AS K, ResTypeDesc AS T FROM qn_ResType ORDER BY ResTypeDesc"},
+        {"cboResSource", "SELECT ResSourceID AS K, ResSourceDesc AS T FROM qn_ResSource ORDER BY ResSourceDesc"},
+        {"cboResSeason", "SELECT ResSeasonID AS K, ResSeasonDesc AS T FROM QN_RESSEASON ORDER BY ResSeasonDesc"},
+        {"cboServType", "SELECT ServGUID AS K, ServDesc AS T FROM QN_SERVICE INNER JOIN QN_SERVICEGROUP "
+                        "ON ServIDFK = ServiceGUID WHERE ServiceInd = 'Service' ORDER BY ServiceID, ServDesc"},
+        {"cboAgentName", "SELECT TaGUID AS K, TaName AS T FROM QN_TRAVAG ORDER BY TaName"},
+    };
+    TCustomADODataSet& q = dm().QNQuery2;
+    try {
+        EnsureConnected(q);
+        for (const TList& l : kLists) {
+            auto* list = FormControl<QComboBox>(kForm, QLatin1String(l.control));
+            q.Close();
+            q.SetSQL(QLatin1String(l.sql));
+            q.Open();
+            list->clear();
+            for (q.First(); !q.Eof(); q.Next())
+                list->addItem(q.FieldByName(QStringLiteral("T")).AsString().trimmed(),
+                              q.FieldByName(QStringLiteral("K")).AsString().trimmed());
+            list->setCurrentIndex(-1);
+            q.Close();
+        }
+    } catch (const EDatabaseError& e) {
+        q.Close();
+        MessageDlg(QStringLiteral("There is no valid data base connection: ") + e.Message, mtError, mbOK);
+        return false;
+    }
+    return true;
+}

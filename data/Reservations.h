@@ -1,0 +1,77 @@
+#pragma once
+#include <QDate>
+#include <QString>
+
+// The reservation header procedures: numbered insert, header, period, deposit and bill-flag updates,
+// the fetches, the cancellation and the cascade delete. They read frmNewReservation's controls by
+// name and the reservation buffer below, which the reservation form fills before a save.
+
+// --- Reservation buffer ---
+extern QString ResvRecTaxInd;
+extern double ResvRecTaxPerc;
+extern QString ResvRecTaxKeyId;
+extern QString ResvRecComInd;
+extern QString ResvRecAgentRef;
+extern double ResvRecComPerc;
+extern QString ResvRecAgentGuid;
+extern QDate ResvRecDepositDueDate;
+extern QDate ResvRecBalanceDueDate;
+extern QString ResvRecGroupName;
+extern QString ResvRecNotes;
+extern QString ResvRecDayUseInd;
+extern QString ResvRecTimeArrive;
+extern QString ResvRecTimeDepart;
+extern QString ResvRecWalkInInd;
+extern QString ResvRecStayOver;
+extern QString ResvRecAgentBillInd;
+extern QString ResvRecBillAddressInd;
+extern double ResvRecRequestedDeposit;
+
+// "AddRoom", "AdjustRates" or "ChangePeriod": the room action whose period update runs.
+extern QString RoomAllocMode;
+// The new stay period of the period update.
+extern QDate PeriodArrivalDate;
+extern QDate PeriodDepartDate;
+
+// Deposits paid on SelectedResvNo (SumResvDeposits).
+extern double ResvDepositsPaid;
+
+// New reservation from the form; ResvInsertedOk and SelectedResvNo tell the outcome.
+void InsertReservation();
+// Header of edtResNo; type, source and season located by their descriptions. ResvUpdatedOk.
+void UpdateReservation();
+// Period, persons and total after a room change; audited in mode "ChangePeriod".
+void UpdateReservationPeriod();
+void UpdateShadowDeposit();
+// ResvBillCreated "Y" for BillResvNo.
+void SetReservationBillCreated();
+
+// Fetches into ResvQuery (ResvSummaryQuery, QNQuery); the caller opens, reads and closes.
+void FetchReservationPayment();
+void FetchReservation();
+// OnlineBookingRef <= 0 finds nothing: such references were never given by a provider.
+void FetchReservationByOnlineRef();
+void FetchReservationSummary();
+void FetchBookingStats();
+
+// SelectedResvNo with its allocations, every bill of it with its lines, and its payments, in one
+// transaction.
+void DeleteReservationCascade();
+// Allocations of edtResNo removed and its status, comments and reason set; ResvCancelledOk is
+// true only when the reservation row changed.
+void CancelReservation();
+// Deposits ("Allocated" or "Unallocated") of SelectedResvNo into ResvDepositsPaid.
+void SumResvDeposits();
+
+// --- What the reservation form reads besides the header ---
+// The guest CurGuestNo: ResvGuestName (first name, a blank, surname) and, when the guest carries
+// an alert, ResvGuestAlertReason; false when there is no such guest.
+extern QString ResvGuestName;
+extern QString ResvGuestAlertReason;
+bool ReadResvGuest();
+// ResvQuoteFound: a quote SelectedQuoteId exists, whatever its status.
+extern bool ResvQuoteFound;
+void CheckResvQuoteExists();
+// Fills frmNewReservation's look-up lists (type, source, season, service, agent): shown text the
+// description (agent: name), item data the key. False after the error dialog.
+bool BindResvLookups();

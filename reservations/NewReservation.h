@@ -1,0 +1,82 @@
+#pragma once
+#include <QDate>
+#include <QDialog>
+#include <QStringList>
+
+namespace Ui {
+class TfrmNewReservation;
+}
+class QMenu;
+class TAlertWindow;
+
+// Creates, shows and changes one reservation, in the mode ResvFormMode ("New" or "Change", then the
+// reservation SelectedResvNo). Closing hides it; the next showing clears and reloads it.
+class TfrmNewReservation : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmNewReservation(QWidget* parent = nullptr);
+    ~TfrmNewReservation() override;
+
+    Ui::TfrmNewReservation* ui;
+    QMenu* popRes = nullptr;
+    TAlertWindow* alertGuest = nullptr;
+
+    // Form state.
+    QString ResvLoadedStatus;
+    QDate ResvArrivalDate, ResvDepartureDate; // null: no room allocated yet
+    QString ResvLoadedServGuid;
+    QString ResvLoadedBillCreated = QStringLiteral("N");
+    bool ResvValidationFailed = false;
+    bool ResvDataChanged = false;
+    double ResvForexRate = 0;
+
+    void FormShow();
+    void LoadReservationDetails();
+    void ValidateReservation();
+    void SaveReservationFields();
+    void SetCommissionCode();
+    void TakeResvSnapshot();
+    void ClearResvSnapshot();
+    void ClearReservationForm();
+    bool CheckResvChanged();
+    void LockReservationForm();
+    void UnlockReservationForm();
+    void SetNewResvControls();
+    void EnableResvActions();
+    void LockClosedReservation();
+    void ShowResvForexAmounts();
+    void DisableAgentFields();
+    void EnableAgentFields();
+
+public slots:
+    void btnSaveClick();
+    void btnCloseClick();
+    void cboResStatusSelect(int index);
+    void radNoCommClick();
+    void radCommissionClick();
+    void cboAgentNameSelect(int index);
+    void chkToSendBillToAgentClick();
+    void chkResSendBillToGuestClick();
+    void chkResSendBillToAgentClick();
+    void chkBilledClick();
+    void btnOldGuestClick();
+    void btnNewGuestClick();
+    void btnViewClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QStringList snapshotValues() const;
+    void closeDropDowns();
+    void prepareResvTaxFields();
+    void showTaxDisplay(double total, const QString& rule, double rate);
+    void copyPicked(const char* list, const char* edit, const QString& notSetUp);
+    void setStatusBack();
+    void finishClose();
+    QStringList snapshot_;
+};
+
+extern TfrmNewReservation* frmNewReservation;

@@ -1,0 +1,327 @@
+// The reservation form through its widgets: new, save, change, close with and without the question,
+// closed reservations read-only, and the amounts it shows for tax, deposit, commission and currency.
+#include "ResvFixture.h"
+
+#include "MessageService.h"
+#include "ModalService.h"
+#include "MoneyEdit.h"
+#include "NewReservation.h"
+#include "ReservationActions.h"
+#include "StatusLine.h"
+#include "ui_NewReservation.h"
+
+#include <QLineEdit>
+
+class TestResvForm : public QObject {
+    Q_OBJECT
+
+    TResvFixture fx;
+    std::unique_ptr<TfrmNewReservation> form;
+
+    Ui::TfrmNewReservation* ui() { return form->ui; }
+    static void pick(QComboBox* list, int index)
+    {
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    }
+    // What a clerk types for a new reservation.
+    void fillNew()
+    {
+        ui()->edtResvUserId->setText("U1");
+        ui()->edtGuestNumber->setText("QN-000001");
+        ui()->edtGuestName->setText("Ann Smith");
+        pick(ui()->cboResType, 0);
+        pick(ui()->cboResSource, 0);
+        pick(ui()->cboResSeason, 1);
+        pick(ui()->cboServType, 0);
+        ui()->edtComments->setText("first");
+    }
+    // A reservation as the room allocation leaves it.
+    void storeReservation(const QString& no, const QString& status, const QVariantMap& columns = {})
+    {
+        fx.addReservation(no, status);
+        QVariantMap values = {{"resvguestnofk", "QN-000001"}, {"resvtypeidfk", "{ResType-1}"},
+                              {"resvsourceidfk", "{ResSource-1}"}, {"resvseasonidfk", "{ResSeason-1}"},
+                              {"resvservidfk", "{SERV-1}"}, {"resvcomind", "NO"}, {"resvdeposit", 0.0}};
+        for (auto it = columns.begin(); it != columns.end(); ++it)
+            values[it.key()] = it.value();
+        QStringList sets;
+        QVariantMap bound{{"PNo", no}};
+        for (auto it = values.begin(); it != values.end(); ++it) {
+            sets << it.key() + " = :P" + it.key();
+            bound["P" + it.key()] = it.value();
+        }
+        fx.exec("UPDATE qn_RESERVA SET " + sets.join(", ") + " WHERE ResvNo = :PNo", bound);
+    }
+    void openChange(const QString& no, const TModalScript::TAction& action)
+    {
+        TModalScript modal;
+        modal.Then(action);
+        SelectedResvNo = no;
+        ChangeReservationClick();
+        QCOMPARE(modal.ShownNames(), QStringList{"frmNewReservation"});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QN_REQUIRE_BACKEND();
+        AssignGlobalTexts();
+    }
+    void init()
+    {
+        fx.setUp();
+        fx.exec("INSERT INTO QN_SHIFTUSER (ShiftUserId, ShiftUserName) VALUES ('U1', 'Thandi')");
+        fx.exec("INSERT INTO QN_SERVICEGROUP (ServiceGUID, ServiceID, ServiceInd) VALUES ('{GRP-1}', 'ACC', 'Service')");
+        fx.exec("INSERT INTO QN_TAXTABLE (TaxKeyID, TaxDesc, TaxPerc) VALUES ('VAT', 'Vat', 15)");
+        fx.exec("INSERT INTO QN_SERVICE (ServGUID, ServIDFK, ServTaxIDFK, ServDesc) VALUES ('{SERV-1}', '{GRP-1}', 'VAT', 'Room')");
+        fx.exec("INSERT INTO QN_TRAVAG (TaGUID, TaId, TaName, TaCommPerc) VALUES ('{TA-1}', 'SUN', 'Sun Tours', 12.5)");
+        fx.exec("INSERT INTO qn_GUESTS (GuestNo, GuestFirstName, GuestSurname) VALUES ('QN-000001', 'Ann', 'Smith')");
+        fx.storeParams();
+        form = std::make_unique<TfrmNewReservation>();
+        frmNewReservation = form.get();
+    }
+    void cleanup()
+    {
+        form.reset();
+        fx.tearDown();
+    }
+
+    void newSaveChangeAndClose()
+    {
+        TMessageScript messages;
+        TStatusRecorder status;
+        TModalScript modal;
+        modal.Then([&](QDialog*) {
+            QCOMPARE(ui()->cboResStatus->currentText(), QString("Confirmed"));
+            QVERIFY(!ui()->btnAllocRoom->isEnabled());
+            fillNew();
+            QCOMPARE(ui()->edtResType->text(), QString("ResType 1"));
+            QCOMPARE(ui()->edtServType->text(), QString("Room"));
+            ui()->btnSave->click();
+            QCOMPARE(messages.Texts(), QStringList());
+            QCOMPARE(ui()->edtResNo->text(), QString("RV-000001"));
+            QCOMPARE(ResvFormMode, QString("Change"));
+            QVERIFY(ui()->btnAllocRoom->isEnabled());
+            QCOMPARE(ui()->edtGuestName->text(), QString("Ann Smith"));
+            ui()->edtComments->setText("second");
+            ui()->btnSave->click();
+            QCOMPARE(status.Panel[0], QString("Success - Reservation Number RV-000001 was updated."));
+            ui()->btnClose->click();
+            QVERIFY(!form->isVisible());
+        });
+        NewReservationClick();
+        QCOMPARE(messages.Texts(), QStringList());
+        const QVariantMap r = fx.row("SELECT * FROM qn_RESERVA");
+        QCOMPARE(r["resvno"].toString(), QString("RV-000001"));
+        QCOMPARE(r["resvcomments"].toString(), QString("second"));
+        QCOMPARE(r["resvseasonidfk"].toString(), QString("{ResSeason-2}"));
+        QCOMPARE(r["resvtaxind"].toString(), QString("N"));
+        QCOMPARE(r["resvtaxperc"].toDouble(), 15.0);
+        QCOMPARE(r["resvtaxkeyidfk"].toString(), QString("VAT"));
+        QCOMPARE(r["resvshiftclerkname"].toString(), QString("Thandi"));
+        QCOMPARE(fx.count("QN_SHIFTAUDIT"), 2);
+    }
+
+    void failedCheckStoresNothingAndKeepsTheEntries()
+    {
+        TMessageScript messages;
+        TModalScript modal;
+        modal.Then([&](QDialog*) {
+            fillNew();
+            ui()->edtResvUserId->setText("XX");
+            ui()->btnSave->click();
+            QCOMPARE(messages.Texts(), QStringList{"Enter the correct User Id assigned to you.\r\rCheck with your administrator."});
+            QCOMPARE(ResvFormMode, QString("New"));
+            QCOMPARE(ui()->edtComments->text(), QString("first"));
+            // Unsaved: the close asks, and No leaves without saving.
+            messages.Clear();
+            messages.Answer(mrNo);
+            ui()->btnClose->click();
+            QCOMPARE(messages.Texts(), QStringList{MsgDataNotSaved});
+            QVERIFY(!form->isVisible());
+        });
+        NewReservationClick();
+        QCOMPARE(fx.count("qn_RESERVA"), 0);
+    }
+
+    void changedCommentAsksOnClose_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("no: closes, nothing saved") << int(mrNo) << "kept" << false;
+        QTest::newRow("yes: saves and closes") << int(mrYes) << "changed" << false;
+    }
+    void changedCommentAsksOnClose()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, stored);
+        QFETCH(bool, open);
+        storeReservation("RV-000004", "Confirmed", {{"resvcomments", "kept"}});
+        TMessageScript messages;
+        openChange("RV-000004", [&](QDialog*) {
+            // Fields outside the change check close without a question.
+            ui()->edtGroupName->setText("Choir");
+            ui()->chkDayUse->setChecked(true);
+            ui()->btnClose->click();
+            QCOMPARE(messages.Texts(), QStringList());
+            QVERIFY(!form->isVisible());
+        });
+        openChange("RV-000004", [&](QDialog*) {
+            ui()->edtResvUserId->setText("U1");
+            ui()->edtComments->setText("changed");
+            messages.Answer(answer);
+            ui()->btnClose->click();
+            QCOMPARE(messages.Texts(), QStringList{MsgDataNotSaved});
+            QCOMPARE(form->isVisible(), open);
+        });
+        QCOMPARE(fx.row("SELECT ResvComments FROM qn_RESERVA")["resvcomments"].toString(), stored);
+    }
+
+    void closedReservationOpensReadOnly_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("checked-out") << "Checked-Out" << true;
+        QTest::newRow("cancelled") << "Cancelled" << true;
+        QTest::newRow("confirmed") << "Confirmed" << false;
+    }
+    void closedReservationOpensReadOnly()
+    {
+        QFETCH(QString, status);
+        QFETCH(bool, locked);
+        storeReservation("RV-000002", status, {{"resvcancelledrea", "ill"}});
+        TMessageScript messages;
+        openChange("RV-000002", [&](QDialog*) {
+            for (QWidget* w : std::initializer_list<QWidget*>{ui()->btnSave, ui()->cboResStatus, ui()->cboResType,
+                                                              ui()->edtComments, ui()->radAccomComm, ui()->btnAllocRoom})
+                QCOMPARE(w->isEnabled(), !locked);
+            QVERIFY(ui()->btnClose->isEnabled());
+            QVERIFY(ui()->btnPayMethod->isEnabled());
+            ui()->btnClose->click();
+            QVERIFY(!form->isVisible());
+        });
+        QCOMPARE(messages.Texts(), QStringList());
+    }
+
+    void cancellingLocksTheForm()
+    {
+        storeReservation("RV-000003", "Confirmed", {{"resvdatearrive", QDateTime(QDate::currentDate().addDays(5), QTime())}});
+        fx.exec("INSERT INTO QN_ROOMALLOC (AllocResvNo, AllocRoomNo) VALUES ('RV-000003', '12')");
+        TMessageScript messages;
+        openChange("RV-000003", [&](QDialog*) {
+            ui()->edtResvUserId->setText("U1");
+            const int cancelled = ui()->cboResStatus->findText("Cancelled");
+            ui()->cboResStatus->setCurrentIndex(cancelled);
+            emit ui()->cboResStatus->activated(cancelled);
+            QCOMPARE(messages.Texts(), QStringList{MsgCancelledWarning});
+            QVERIFY(ui()->edtCancelledReason->isEnabled());
+            messages.Clear();
+            ui()->btnSave->click();
+            QCOMPARE(messages.Texts(), QStringList{MsgCancelReasonRequired});
+            QCOMPARE(fx.count("QN_ROOMALLOC"), 1);
+            messages.Clear();
+            ui()->edtCancelledReason->setText("ill");
+            ui()->btnSave->click();
+            QCOMPARE(messages.Texts(), QStringList());
+            QVERIFY(!ui()->btnSave->isEnabled());
+            ui()->btnClose->click();
+            QVERIFY(!form->isVisible());
+        });
+        QCOMPARE(fx.count("QN_ROOMALLOC"), 0);
+        QCOMPARE(fx.row("SELECT ResvStatus FROM qn_RESERVA")["resvstatus"].toString(), QString("Cancelled"));
+    }
+
+    void amountsShown_data()
+    {
+        QTest::addColumn<double>("total");
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<double>("forex"); // 0: no foreign currency
+        QTest::addColumn<double>("deposit");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<double>("tax");
+        QTest::addColumn<double>("grand");
+        QTest::addColumn<double>("due");
+        QTest::addColumn<double>("forexTotal");
+        QTest::addColumn<double>("forexTax");
+        QTest::newRow("exclusive 15 %") << 1000.0 << "N" << 15.0 << 0.0 << 0.0 << "15 %" << 150.0 << 1150.0 << 1150.0 << 0.0 << 0.0;
+        QTest::newRow("inclusive 15 %") << 1150.0 << "Y" << 15.0 << 0.0 << 0.0 << "15 %" << 150.0 << 1150.0 << 1150.0 << 0.0 << 0.0;
+        QTest::newRow("inclusive 14 %") << 100.0 << "Y" << 14.0 << 0.0 << 0.0 << "14 %" << 12.28 << 100.0 << 100.0 << 0.0 << 0.0;
+        QTest::newRow("exclusive 0 %") << 1000.0 << "N" << 0.0 << 0.0 << 0.0 << "0 %" << 0.0 << 1000.0 << 1000.0 << 0.0 << 0.0;
+        QTest::newRow("no rooms yet") << 0.0 << "N" << 15.0 << 0.0 << 0.0 << "" << 0.0 << 0.0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("deposit paid") << 1000.0 << "N" << 15.0 << 0.0 << 100.0 << "15 %" << 150.0 << 1150.0 << 1050.0 << 0.0 << 0.0;
+        QTest::newRow("foreign currency") << 1150.0 << "Y" << 15.0 << 0.5 << 0.0 << "15 %" << 150.0 << 1150.0 << 1150.0 << 575.0 << 75.0;
+    }
+    void amountsShown()
+    {
+        QFETCH(double, total);
+        QFETCH(QString, rule);
+        QFETCH(double, rate);
+        QFETCH(double, forex);
+        QFETCH(double, deposit);
+        QFETCH(QString, label);
+        QFETCH(double, tax);
+        QFETCH(double, grand);
+        QFETCH(double, due);
+        QFETCH(double, forexTotal);
+        QFETCH(double, forexTax);
+        storeReservation("RV-000005", "Confirmed",
+                         {{"resvtotal", total}, {"resvtaxind", rule}, {"resvtaxperc", rate},
+                          {"resvcurrind", forex > 0 ? "Y" : "N"}, {"resvcurrencyrate", forex}});
+        if (deposit > 0)
+            fx.exec("INSERT INTO qn_PAYMENT (PayNo, PayResvNoFK, PayDepInd, PayStatus, PayAmount) "
+                    "VALUES ('PAY-000001', 'RV-000005', 'Y', 'Allocated', :PAmount)",
+                    {{"PAmount", deposit}});
+        TMessageScript messages;
+        openChange("RV-000005", [&](QDialog*) {
+            QCOMPARE(ui()->lblTaxPerStr->text(), label);
+            QCOMPARE(ui()->edtTaxTotal->Value(), tax);
+            QCOMPARE(ui()->edtGrandTotal->Value(), grand);
+            QCOMPARE(ui()->edtDeposit->Value(), deposit);
+            QCOMPARE(ui()->edtAmtDue->Value(), due);
+            QCOMPARE(ui()->edtForexGrandTot->Value(), forexTotal);
+            QCOMPARE(ui()->edtForexTaxTot->Value(), forexTax);
+            QCOMPARE(ui()->lblForex->text(), forex > 0 ? QString("0.5") : QString("0"));
+        });
+        // A shown deposit is kept on the row.
+        QCOMPARE(fx.row("SELECT ResvShadowDeposit FROM qn_RESERVA")["resvshadowdeposit"].toDouble(), deposit);
+        QCOMPARE(messages.Texts(), QStringList());
+    }
+
+    void commissionSwitchedOff()
+    {
+        storeReservation("RV-000006", "Confirmed",
+                         {{"resvcomind", "RC"}, {"resvagentidfk", "{TA-1}"}, {"resvagentref", "REF7"}, {"resvcomperc", 12.5}});
+        TMessageScript messages;
+        openChange("RV-000006", [&](QDialog*) {
+            QVERIFY(ui()->radAccomComm->isChecked());
+            QCOMPARE(ui()->edtAgentName->text(), QString("Sun Tours"));
+            QCOMPARE(ui()->edtResvCommPerc->Value(), 12.5);
+            QVERIFY(ui()->edtAgentRef->isEnabled());
+            // Picking the agent again takes its percentage.
+            ui()->edtResvCommPerc->SetValue(3);
+            pick(ui()->cboAgentName, 0);
+            QCOMPARE(ui()->edtResvCommPerc->Value(), 12.5);
+            ui()->radNoComm->click();
+            QCOMPARE(ui()->edtAgentRef->text(), QString());
+            QCOMPARE(ui()->edtAgentName->text(), QString());
+            QCOMPARE(ui()->edtResvCommPerc->text(), QString("0.000"));
+            QVERIFY(!ui()->edtAgentRef->isEnabled());
+            QVERIFY(ui()->chkResSendBillToGuest->isChecked());
+            ui()->edtResvUserId->setText("U1");
+            ui()->btnSave->click();
+            ui()->btnClose->click();
+        });
+        QCOMPARE(messages.Texts(), QStringList());
+        const QVariantMap r = fx.row("SELECT ResvComInd, ResvAgentRef, ResvAgentIdFK, ResvComPerc FROM qn_RESERVA");
+        QCOMPARE(r["resvcomind"].toString(), QString("NO"));
+        QCOMPARE(r["resvagentref"].toString(), QString());
+        QCOMPARE(r["resvagentidfk"].toString(), QString());
+        QCOMPARE(r["resvcomperc"].toDouble(), 0.0);
+    }
+};
+
+QTEST_MAIN(TestResvForm)
+#include "tst_resvform.moc"
