@@ -238,12 +238,12 @@ private slots:
         login.Enter("admin", FixturePassword("admin"));
         QVERIFY(CreateProgramForms());
         TModalScript modal;
-        CurrentView = NavManageReservations; // another view's New is not a guest's
+        CurrentView = NavManageReservations; // another view's New is not a guest's: it opens a reservation
         frmMainForm->ui->btnNewRes->click();
-        QCOMPARE(modal.ShownNames(), QStringList{});
+        QCOMPARE(modal.ShownNames(), QStringList{"frmNewReservation"});
         CurrentView = NavManageGuests;
         frmMainForm->ui->btnNewRes->click();
-        QCOMPARE(modal.ShownNames(), QStringList{"frmCreateQuendle"});
+        QCOMPARE(modal.ShownNames(), (QStringList{"frmNewReservation", "frmCreateQuendle"}));
         QCOMPARE(frmCreateQuendle->windowTitle(), QString("Create Quendle"));
         messages.Clear();
         SelectedGuestNo.clear();
