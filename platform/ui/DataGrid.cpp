@@ -55,7 +55,7 @@ public:
             return dt.time() == QTime(0, 0) ? date : date + ' ' + dt.time().toString(QStringLiteral("HH:mm:ss"));
         }
         if (v.typeId() == QMetaType::Double)
-            return QString::number(v.toDouble(), 'f', 2);
+            return QString::number(RoundMoney(v.toDouble()), 'f', 2); // 2.675 shows 2.68
         return v.toString();
     }
     // The cell as shown: a number column formats every numeric value, whole ones included

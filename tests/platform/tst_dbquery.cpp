@@ -5,7 +5,9 @@
 #include "DbError.h"
 #include "TestDb.h"
 
+#include <QScopeGuard>
 #include <QSqlQuery>
+#include <ctime>
 #include <QtTest>
 #include <memory>
 
@@ -17,7 +19,7 @@ class TestDbQuery : public QObject {
 
     void fill()
     {
-        conn->Execute("CREATE TABLE qn_Sample (SampleID VARCHAR(40) PRIMARY KEY, SampleDesc VARCHAR(50), "
+        conn->Execute("CREATE TABLE qn_Sample (SampleID VARCHAR(40) PRIMARY KEY, SampleDesc VARCHAR(50), SampleCode VARCHAR(10), "
                       "SampleQty INTEGER, SampleAmount NUMERIC(19,4), SampleDate TIMESTAMP, SampleFlag SMALLINT)");
         TADOQuery q(conn.get());
         q.SetSQL("INSERT INTO qn_Sample (SampleID, SampleDesc, SampleQty) VALUES (:PSampleID, :PSampleDesc, :PSampleQty)");
@@ -323,6 +325,88 @@ private slots:
         QCOMPARE(resets.count(), 1);
         QCOMPARE(ds.RecordCount(), 2);
         QCOMPARE(ds.FieldByName("SampleID").AsString(), current);
+    }
+
+    void valuesByColumnType_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("zone");   // the desk's time zone for this row; empty keeps the test's
+        QTest::addColumn<QString>("stored"); // AsString read back; "<null>" a NULL; "<refused>" an error naming the column
+        QTest::newRow("NULL date") << "SampleDate" << QVariant() << "" << "<null>";
+        QTest::newRow("NULL typed as a date") << "SampleDate" << QVariant(QMetaType::fromType<QDate>()) << "" << "<null>";
+        QTest::newRow("DST-gap date-time") << "SampleDate" << QVariant(QDateTime(QDate(2026, 3, 29), QTime(2, 30)))
+                                           << "Europe/Berlin" << "2026-03-29 02:30:00.000";
+        QTest::newRow("midnight date where DST starts at midnight") << "SampleDate" << QVariant(QDate(2026, 3, 8))
+                                                                    << "America/Havana" << "2026-03-08 00:00:00.000";
+        QTest::newRow("invalid date") << "SampleDate" << QVariant(QDate(2026, 2, 30)) << "" << "<refused>";
+        QTest::newRow("invalid date-time") << "SampleDate" << QVariant(QDateTime()) << "" << "<refused>";
+        QTest::newRow("text that looks like a date") << "SampleDesc" << QVariant("2026-03-29T10:00") << "" << "2026-03-29T10:00";
+        QTest::newRow("regional number into NUMERIC") << "SampleAmount" << QVariant("1,234.50") << "" << "<refused>";
+        QTest::newRow("empty text into NUMERIC") << "SampleAmount" << QVariant("") << "" << "<refused>";
+        QTest::newRow("money rounded to four places") << "SampleAmount" << QVariant(0.1 + 0.2 + 0.00005) << "" << "0.3001";
+        QTest::newRow("11 characters into VARCHAR(10)") << "SampleCode" << QVariant("ABCDEFGHIJK") << "" << "<refused>";
+        QTest::newRow("10 characters fit") << "SampleCode" << QVariant("ÄBCDEFGHIJ") << "" << "ÄBCDEFGHIJ";
+    }
+    void valuesByColumnType()
+    {
+        QFETCH(QString, column);
+        QFETCH(QVariant, value);
+        QFETCH(QString, zone);
+        QFETCH(QString, stored);
+        const QByteArray previousZone = qgetenv("TZ");
+        auto restoreZone = qScopeGuard([&] { qputenv("TZ", previousZone); tzset(); });
+        if (!zone.isEmpty()) {
+            qputenv("TZ", zone.toUtf8());
+            tzset();
+        }
+        TADOQuery q(conn.get());
+        q.SetSQL("UPDATE qn_Sample SET " + column + " = :PValue WHERE SampleID = 'B'");
+        q.Parameters.ParamByName("PValue").Value = value;
+        if (stored == "<refused>") {
+            try {
+                q.ExecSQL();
+                QFAIL("the value was stored");
+            } catch (const EDatabaseError& e) {
+                if (column != "SampleDate")
+                    QVERIFY2(e.Message.contains(column), qPrintable(e.Message));
+            }
+        } else {
+            q.ExecSQL();
+            QCOMPARE(q.RowsAffected(), 1);
+        }
+        TADOQuery r(conn.get());
+        r.SetSQL("SELECT " + column + " FROM qn_Sample WHERE SampleID = 'B'");
+        r.Open();
+        const TField f = r.FieldByName(column);
+        if (stored == "<null>") {
+            QVERIFY(f.IsNull());
+        } else if (stored == "<refused>") {
+            QVERIFY(column == "SampleDesc" ? f.AsString() == "Double" : f.IsNull());
+        } else {
+            QVERIFY(!f.IsNull());
+            QCOMPARE(f.AsString(), stored);
+            if (column == "SampleDate") { // the same value bound again finds the row
+                r.SetSQL("SELECT SampleID FROM qn_Sample WHERE SampleDate = :PValue");
+                r.Parameters.ParamByName("PValue").Value = value;
+                r.Open();
+                QCOMPARE(r.RecordCount(), 1);
+            }
+        }
+    }
+
+    void upperFoldsEveryLetter()
+    {
+        TADOQuery q(conn.get());
+        q.SetSQL("UPDATE qn_Sample SET SampleDesc = :PSampleDesc WHERE SampleID = 'C'");
+        q.Parameters.ParamByName("PSampleDesc").Value = "müller ";
+        q.ExecSQL();
+        q.SetSQL("SELECT SampleID, UPPER(SampleDesc) AS Folded FROM qn_Sample WHERE UPPER(TRIM(SampleDesc)) = UPPER(TRIM(:PName))");
+        q.Parameters.ParamByName("PName").Value = "MÜLLER";
+        q.Open();
+        QCOMPARE(q.RecordCount(), 1);
+        QCOMPARE(q.FieldByName("SampleID").AsString(), QString("C"));
+        QCOMPARE(q.FieldByName("Folded").AsString(), QString("MÜLLER "));
     }
 
     void fieldByNameIgnoresLetterCase()
