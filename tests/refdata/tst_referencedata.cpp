@@ -3,6 +3,7 @@
 // reads controls.
 #include "RefDataFixture.h"
 
+#include "DataGrid.h"
 #include "IniFile.h"
 #include "MessageService.h"
 #include "StatusLine.h"
@@ -422,6 +423,45 @@ private slots:
         QCOMPARE(messages.Shown().size(), 1);
         QVERIFY(messages.Shown()[0].Text.startsWith("Letter Creation problem. Details: "));
         QCOMPARE(fx.count("qn_LETTERS WHERE LetID = 'TODO'"), 1);
+    }
+
+    // ---- Template lists ---------------------------------------------------------------------
+
+    void letterListsBindTheirGrids_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<int>("idWidth");
+        QTest::newRow("maintenance") << 0 << "frmLetters" << "grdConfLetters" << QStringList{"MAIL", "RVCONF", "TODO"} << 95;
+        QTest::newRow("guest letter") << 1 << "frmGuestLetter" << "grdGuestLetters" << QStringList{"MAIL", "RVCONF", "TODO"}
+                                      << 85;
+        QTest::newRow("e-mail texts only") << 2 << "frmResConfirmEmail" << "grdEmailText" << QStringList{"MAIL"} << 155;
+    }
+    void letterListsBindTheirGrids()
+    {
+        QFETCH(int, which);
+        QFETCH(QString, form);
+        QFETCH(QString, grid);
+        QFETCH(QStringList, ids);
+        QFETCH(int, idWidth);
+        fx.exec("UPDATE qn_LETTERS SET LetEmailText = 'N'");
+        fx.exec("INSERT INTO qn_LETTERS (LetID, LetSubject, LetEmailText) VALUES ('MAIL', 'A mail', 'Y')");
+        QWidget stand;
+        stand.setObjectName(form);
+        auto* g = new TDataGrid(&stand);
+        g->setObjectName(grid);
+        const QVector<void (*)()> loaders = {LoadLetterListGrid, LoadGuestLetterGrid, LoadEmailTextGrid};
+        loaders[which]();
+        QStringList shown;
+        for (int r = 1; r <= g->RowCount(); ++r)
+            shown << g->Cells(4, r);
+        shown.sort();
+        QCOMPARE(shown, ids);
+        QCOMPARE(g->HeaderText(1), QString("Subject"));
+        QCOMPARE(g->Columns().value(3).Width, idWidth);
+        QCOMPARE(g->isColumnHidden(3), which == 2); // the e-mail grid hides the salutation
     }
 
     // ---- Gallery file -----------------------------------------------------------------------
