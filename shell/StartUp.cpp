@@ -16,6 +16,7 @@
 #include "ModalService.h"
 #include "EmergencyDesk.h"
 #include "Letters.h"
+#include "Parms.h"
 #include "QnUpdateStats.h"
 #include "NewReservation.h"
 #include "SetupOrg.h"
@@ -105,6 +106,7 @@ bool CreateProgramForms()
     QWidget* owner = frmMainForm;
     frmUsers = new TfrmUsers(owner);
     frmUserDetails = new TfrmUserDetails(owner);
+    frmParms = new TfrmParms(owner);
     frmCreateQuendle = new TfrmCreateQuendle(owner);
     frmLetters = new TfrmLetters(owner);
     frmTravAg = new TfrmTravAg(owner);
@@ -148,6 +150,7 @@ bool CreateProgramForms()
         {NavSetupOrganisation, [] { ShowModal(frmSetupOrg); }},
         {NavEmergencyDesk, [] { frmEmergencyDesk->show(); }},
         {NavLetters, [] { frmLetters->show(); }},
+        {NavParams, [] { ShowModal(frmParms); }},
         {NavSetupAgencies, [] { frmTravAg->show(); }},
         {NavSetupRooms, [] { frmSetupRooms->show(); }},
         {NavSetupServices, [] { frmSetupServices->show(); }},

@@ -1,0 +1,426 @@
+#include "Parms.h"
+
+#include "ui_Parms.h"
+
+#include "ChooserService.h"
+#include "DbError.h"
+#include "GlobalText.h"
+#include "LookupCombo.h"
+#include "MessageService.h"
+#include "Money.h"
+#include "ProcedurePattern.h"
+#include "QuendleProclib.h"
+#include "QuendlesDataMod.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMouseEvent>
+#include <QShowEvent>
+
+TfrmParms* frmParms = nullptr;
+
+namespace {
+
+const QString kNightsbridge = QStringLiteral("Nightsbridge");
+
+QString notSetup(const char* what)
+{
+    return QStringLiteral("The %1 are not setup.\rUse the option in Configure.").arg(QLatin1String(what));
+}
+
+// A folder as the readers use it: a file name is appended to it directly.
+QString withSeparator(const QString& folder)
+{
+    return QDir::toNativeSeparators(folder) + QDir::separator();
+}
+
+// Colour numbers keep red in the low byte.
+QColor colourOf(double value)
+{
+    const auto v = static_cast<quint32>(value);
+    return QColor(int(v & 0xff), int((v >> 8) & 0xff), int((v >> 16) & 0xff));
+}
+
+double numberOf(const QColor& c)
+{
+    return double(quint32(c.red()) | (quint32(c.green()) << 8) | (quint32(c.blue()) << 16));
+}
+
+int asReportColour(double value)
+{
+    return int(static_cast<quint32>(value));
+}
+
+// The colours prints use, from the buffers.
+void setReportColours()
+{
+    ReportColorOrgName = asReportColour(NewColorOrgName), ReportColorBoxLine = asReportColour(NewColorBoxLine);
+    ReportColorBoxShade = asReportColour(NewColorBoxShade), ReportColorBoxText = asReportColour(NewColorBoxText);
+    ReportColorRoomName = asReportColour(NewColorRoomName), ReportColorRoomDesc = asReportColour(NewColorRoomDesc);
+}
+
+} // namespace
+
+TfrmParms::TfrmParms(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmParms)
+{
+    ui->setupUi(this);
+    TQnDataMod& dm = *QnDataMod;
+    lookups_ = {
+        {ui->cboParmResvType, ui->edtParmResvType, &dm.ResTypeDataSource, "ResTypeID", "ResTypeDesc", &NewParmDefResvType,
+         notSetup("reservation types")},
+        {ui->cboParmResvSource, ui->edtParmResvSource, &dm.ResDataSource, "ResSourceID", "ResSourceDesc",
+         &NewParmDefResvSource, notSetup("reservation sources")},
+        {ui->cboParmResvSeason, ui->edtParmResvSeason, &dm.ResSeasonDataSource, "ResSeasonID", "ResSeasonDesc",
+         &NewParmDefResvSeason, notSetup("reservation seasons")},
+        {ui->cboParmServId, ui->edtParmServId, &dm.ServiceDataSource, "ServGUID", "ServDesc", &NewParmDefResvServiceId,
+         notSetup("service types")},
+        {ui->cboParmGuestNation, ui->edtParmGuestNation, &dm.NationDataSource, "GuestNatId", "GuestNatDesc",
+         &NewParmDefGuestNation, notSetup("guests nationality")},
+        {ui->cboParmGuestType, ui->edtParmGuestType, &dm.GuestTypeDataSource, "GuestTypeID", "GuestTypeDesc",
+         &NewParmDefGuestType, notSetup("guest types")},
+        {ui->cboParmGuestSalu, ui->edtParmGuestSalu, &dm.GuestTitleDataSource, "GuestTitleID", "GuestTitleDesc",
+         &NewParmDefGuestSalu, notSetup("guest salutations")},
+        {ui->cboParmRoomRate, ui->edtParmRoomRate, &dm.RateDataSource, "RateID", "RateDesc", &NewParmDefRoomRateId,
+         notSetup("room rates")},
+    };
+    for (int i = 0; i < lookups_.size(); ++i) {
+        TLookup& l = lookups_[i];
+        l.Combo->SetKeyField(l.KeyField);
+        l.Combo->SetListField(l.ListField);
+        l.Combo->installEventFilter(this); // a click on an empty list still says what is missing
+        connect(l.Combo, &QComboBox::activated, this, [this, i] { lookupClick(lookups_[i]); });
+    }
+    colours_ = {{ui->edtColCompHead, ui->btnColCompHead, &NewColorOrgName}, {ui->edtColBoxLine, ui->btnColBoxLine, &NewColorBoxLine},
+                {ui->edtColBoxCol, ui->btnColBoxCol, &NewColorBoxShade},    {ui->edtColBoxText, ui->btnColBoxText, &NewColorBoxText},
+                {ui->edtColRoomName, ui->btnColRoomName, &NewColorRoomName}, {ui->edtColRoomDesc, ui->btnColRoomDesc, &NewColorRoomDesc}};
+    for (const TColour& c : colours_)
+        connect(c.Button, &QPushButton::clicked, this, [this, edit = c.Edit] {
+            const QColor picked = ChooseColor(this, colourOf(edit->text().toDouble()));
+            if (picked.isValid())
+                showColour(edit, numberOf(picked));
+        });
+
+    connect(ui->btnSave, &QPushButton::clicked, this, &TfrmParms::btnSaveClick);
+    connect(ui->btnClose, &QPushButton::clicked, this, &TfrmParms::btnCloseClick);
+    connect(ui->radParmStdLetterHead, &QRadioButton::clicked, this, &TfrmParms::radParmStdLetterHeadClick);
+    connect(ui->radParmPrePrintedStationery, &QRadioButton::clicked, this, &TfrmParms::radParmPrePrintedStationeryClick);
+    connect(ui->radPrintLogo, &QRadioButton::clicked, this, &TfrmParms::radPrintLogoClick);
+    connect(ui->btnBrowseGallery, &QPushButton::clicked, this, &TfrmParms::btnBrowseGalleryClick);
+    connect(ui->btnBrowseExcelPath, &QPushButton::clicked, this, &TfrmParms::btnBrowseExcelPathClick);
+    connect(ui->btnBrowseExportFolder, &QPushButton::clicked, this, &TfrmParms::btnBrowseExportFolderClick);
+    connect(ui->chkNightsBridge, &QCheckBox::clicked, this, &TfrmParms::chkNightsBridgeClick);
+    connect(ui->btnSaveOnline, &QPushButton::clicked, this, &TfrmParms::btnSaveOnlineClick);
+    connect(ui->btnSaveColors, &QPushButton::clicked, this, &TfrmParms::btnSaveColorsClick);
+    connect(ui->chkFreePos, &QCheckBox::clicked, this, &TfrmParms::chkFreePosClick);
+    connect(ui->btnSaveFreePos, &QPushButton::clicked, this, &TfrmParms::btnSaveFreePosClick);
+    for (QPushButton* close : {ui->btnCloseOnline, ui->btnCloseColors, ui->btnCloseFreePos})
+        connect(close, &QPushButton::clicked, this, &TfrmParms::closeForm);
+}
+
+TfrmParms::~TfrmParms()
+{
+    delete ui;
+}
+
+void TfrmParms::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) // a window restored by the desktop is not a new Show
+        FormShow();
+}
+
+bool TfrmParms::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress)
+        for (const TLookup& l : lookups_)
+            if (watched == l.Combo && l.Combo->count() == 0) {
+                lookupClick(l);
+                return true;
+            }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmParms::FormShow()
+{
+    TQnDataMod& dm = *QnDataMod;
+    // 1. The row's change date, tax flag and provider.
+    TADODataSet& row = dm.ADOParamDataSet;
+    row.Close();
+    EnsureConnected(row);
+    row.Open();
+    const bool haveRow = row.RecordCount() > 0;
+    ui->lblInfo->setText(QStringLiteral("Last parameter change date: ")
+                         + (haveRow ? QLocale().toString(row.FieldByName(QStringLiteral("ParamDateTime")).AsDateTime(),
+                                                         QLocale::ShortFormat)
+                                    : QString()));
+    storedTaxIn_ = haveRow ? row.FieldByName(QStringLiteral("ParamTaxIn")).AsString().trimmed() : QString();
+    NewParamTaxIn = storedTaxIn_;
+    NewParmProvider = haveRow ? row.FieldByName(QStringLiteral("ParmFree")).AsString().trimmed() : QString();
+    row.Close();
+
+    // 2. and 3. The first tab and the look-up lists.
+    ui->pgParms->setCurrentIndex(0);
+    try {
+        for (const TLookup& l : lookups_) {
+            l.Combo->SetListSource(l.Source);
+            TCustomADODataSet* list = l.Source->DataSet();
+            list->Close();
+            list->Open();
+        }
+    } catch (const EDatabaseError& e) {
+        MessageDlg(QStringLiteral("Param Default Guests data. There is no valid data base connection: ") + e.Message, mtError, mbOK);
+    }
+
+    // 4. The buffers from the row, and the print colours in force.
+    for (const TLookup& l : lookups_) {
+        l.Buffer->clear();
+        l.Shown->clear();
+        l.Combo->SetKeyValue(QString());
+    }
+    NewParmImageLogoName.clear(), NewParmDefTaxId.clear(), NewParmLetheadInd.clear(), NewParamExcelPath.clear();
+    NewParmExcelExportFolder.clear(), NewParmUseFreePos.clear();
+    NewParmDefTaxPerc = 0;
+    for (const TColour& c : colours_)
+        *c.Buffer = 0;
+    ui->edtLogoName->clear(), ui->edtExcelPath->clear(), ui->edtExcelExportFolder->clear();
+    ui->edtParmTaxId->clear(), ui->edtParmTaxPerc->clear();
+    if (haveRow) {
+        ReadSystemParameters();
+        NewParmImageLogoName = CurParmLogoName;
+        NewParmDefResvType = CurParmDefResvType;
+        NewParmDefResvSource = CurParmDefResvSource;
+        NewParmDefResvSeason = CurParmDefResvSeason;
+        NewParmDefResvServiceId = CurParmDefResvServiceId;
+        NewParmDefGuestNation = CurParmDefGuestNation;
+        NewParmDefGuestType = CurParmDefGuestType;
+        NewParmDefGuestSalu = CurParmDefGuestSalu;
+        NewParmDefRoomRateId = CurParmDefRoomRateId;
+        NewParmDefTaxId = CurParmDefTaxId;
+        NewParmLetheadInd = CurParmLetHeadInd;
+        NewParmDefTaxPerc = CurParmDefTaxPerc;
+        NewColorOrgName = CurParmColorOrgName, NewColorBoxLine = CurParmColorBoxLine;
+        NewColorBoxShade = CurParmColorBoxShade, NewColorBoxText = CurParmColorBoxText;
+        NewColorRoomName = CurParmColorRoomName, NewColorRoomDesc = CurParmColorRoomDesc;
+        NewParamExcelPath = CurParmExcelPath;
+        NewParmExcelExportFolder = CurParmExcelExportFolder;
+        NewParmUseFreePos = CurParmUseFreePos;
+    }
+    setReportColours();
+
+    // 5. The controls.
+    ui->radIncluded->setChecked(NewParamTaxIn == QLatin1String("Y"));
+    ui->radExcluded->setChecked(NewParamTaxIn == QLatin1String("N"));
+    const bool online = NewParmProvider == kNightsbridge;
+    ui->chkNightsBridge->setChecked(online);
+    ui->gpbNBDefaultData->setVisible(online);
+    if (online) {
+        for (const TLookup& l : lookups_) {
+            l.Combo->SetKeyValue(*l.Buffer);
+            l.Shown->setText(l.Combo->Text()); // an id without its row shows nothing
+        }
+        if (!ui->cboParmServId->Text().isEmpty()) {
+            ui->edtParmTaxId->setText(NewParmDefTaxId);
+            ui->edtParmTaxPerc->setText(FormatRegionalNumber(NewParmDefTaxPerc, 2, false));
+        }
+    }
+    LoadPictureGalleryPath();
+    ui->edtLogoName->setText(NewParmImageLogoName);
+    ui->radParmStdLetterHead->setChecked(NewParmLetheadInd == QLatin1String("S"));
+    ui->radParmPrePrintedStationery->setChecked(NewParmLetheadInd == QLatin1String("P"));
+    ui->radPrintLogo->setChecked(NewParmLetheadInd == QLatin1String("L"));
+    for (const TColour& c : colours_)
+        showColour(c.Edit, *c.Buffer);
+    if (NewParmUseFreePos == QLatin1String("Y"))
+        ui->chkFreePos->setChecked(true);
+    else if (NewParmUseFreePos == QLatin1String("N"))
+        ui->chkFreePos->setChecked(false);
+    ui->edtExcelPath->setText(NewParamExcelPath);
+    ui->edtExcelExportFolder->setText(NewParmExcelExportFolder);
+}
+
+void TfrmParms::showColour(QLineEdit* edit, double value)
+{
+    edit->setText(QString::number(qint64(value)));
+    edit->setStyleSheet(QStringLiteral("QLineEdit { background-color: %1; }").arg(colourOf(value).name()));
+}
+
+// ---- Control tab
+
+QString TfrmParms::taxOnScreen() const
+{
+    if (ui->radIncluded->isChecked())
+        return QStringLiteral("Y");
+    if (ui->radExcluded->isChecked())
+        return QStringLiteral("N");
+    return storedTaxIn_;
+}
+
+void TfrmParms::setLetterHead(const QString& mode)
+{
+    ui->radParmStdLetterHead->setChecked(mode == QLatin1String("S"));
+    ui->radParmPrePrintedStationery->setChecked(mode == QLatin1String("P"));
+    ui->radPrintLogo->setChecked(mode == QLatin1String("L"));
+    NewParmLetheadInd = mode;
+    if (mode != QLatin1String("L"))
+        ui->edtLogoName->clear();
+}
+
+void TfrmParms::radParmStdLetterHeadClick()
+{
+    setLetterHead(QStringLiteral("S"));
+}
+
+void TfrmParms::radParmPrePrintedStationeryClick()
+{
+    setLetterHead(QStringLiteral("P"));
+}
+
+void TfrmParms::radPrintLogoClick()
+{
+    setLetterHead(QStringLiteral("L"));
+}
+
+void TfrmParms::btnBrowseGalleryClick()
+{
+    const QString picked = ChooseOpenFile(this, QString(), GalleryPath, QStringLiteral("Bitmaps (*.bmp);;All Files (*)"));
+    if (picked.isEmpty())
+        return;
+    const QFileInfo file(picked);
+    ui->edtImageGalleryPath->setText(withSeparator(file.absolutePath()));
+    if (!file.fileName().isEmpty())
+        ui->edtLogoName->setText(file.fileName());
+}
+
+void TfrmParms::btnBrowseExcelPathClick()
+{
+    const QString folder = ChooseFolder(this, QStringLiteral("Select a Folder "), ui->edtExcelPath->text());
+    if (!folder.isEmpty())
+        ui->edtExcelPath->setText(withSeparator(folder));
+}
+
+void TfrmParms::btnBrowseExportFolderClick()
+{
+    const QString folder = ChooseFolder(this, QStringLiteral("Select a Folder"), ui->edtExcelExportFolder->text());
+    if (!folder.isEmpty())
+        ui->edtExcelExportFolder->setText(withSeparator(folder));
+}
+
+void TfrmParms::btnSaveClick()
+{
+    SaveGalleryPath();
+    NewParamTaxIn = taxOnScreen();
+    NewParmImageLogoName = ui->edtLogoName->text().trimmed();
+    NewParamExcelPath = ui->edtExcelPath->text().trimmed();
+    NewParmExcelExportFolder = ui->edtExcelExportFolder->text().trimmed();
+    UpdateParams();
+    if (ReferenceWriteOk)
+        storedTaxIn_ = NewParamTaxIn;
+}
+
+void TfrmParms::btnCloseClick()
+{
+    const QString onScreen = taxOnScreen();
+    ParmsChanged = onScreen != storedTaxIn_;
+    if (ParmsChanged && MessageDlg(MsgChangesNotSaved, mtWarning, mbYes | mbNo) == mrYes) {
+        NewParamTaxIn = onScreen;
+        UpdateParams();
+        if (!ReferenceWriteOk)
+            return; // the save failed: the form stays with what was chosen
+        storedTaxIn_ = onScreen;
+    }
+    closeForm();
+}
+
+void TfrmParms::reject()
+{
+    btnCloseClick(); // Escape and the window's close button ask as Close does
+}
+
+void TfrmParms::closeForm()
+{
+    QDialog::reject();
+}
+
+// ---- Online tab
+
+void TfrmParms::chkNightsBridgeClick()
+{
+    const bool on = ui->chkNightsBridge->isChecked();
+    NewParmProvider = on ? kNightsbridge : QStringLiteral("None");
+    ui->gpbNBDefaultData->setVisible(on);
+}
+
+void TfrmParms::lookupClick(const TLookup& lookup)
+{
+    lookup.Shown->setText(lookup.Combo->Text());
+    const QString key = lookup.Combo->KeyValue();
+    if (key.isEmpty()) {
+        MessageDlg(lookup.NotSetup, mtInformation, mbOK);
+        return;
+    }
+    *lookup.Buffer = lookup.Combo == ui->cboParmRoomRate ? key.trimmed() : key;
+    if (lookup.Combo == ui->cboParmServId)
+        showServiceTax();
+}
+
+void TfrmParms::showServiceTax()
+{
+    SelectedServGuid = NewParmDefResvServiceId;
+    FetchServiceTax();
+    TADOQuery& q = QnDataMod->ServTaxQuery;
+    q.Open();
+    if (q.RecordCount() > 0) {
+        NewParmDefTaxId = q.FieldByName(QStringLiteral("ServTaxIdFK")).AsString().trimmed();
+        NewParmDefTaxPerc = q.FieldByName(QStringLiteral("TaxPerc")).AsFloat();
+        ui->edtParmTaxId->setText(NewParmDefTaxId);
+        ui->edtParmTaxPerc->setText(FormatRegionalNumber(NewParmDefTaxPerc, 2, false));
+    }
+    q.Close();
+}
+
+void TfrmParms::btnSaveOnlineClick()
+{
+    if (ui->chkNightsBridge->isChecked()) {
+        for (const TLookup& l : lookups_)
+            if (l.Shown->text().isEmpty()) {
+                MessageDlg(QStringLiteral("Some default data entries are missing. Please complete all of them."), mtError, mbOK);
+                return;
+            }
+    } else {
+        for (const TLookup& l : lookups_) {
+            l.Buffer->clear();
+            l.Shown->clear();
+            l.Combo->SetKeyValue(QString());
+        }
+        NewParmDefTaxId.clear();
+        NewParmDefTaxPerc = 0;
+        ui->edtParmTaxId->clear();
+        ui->edtParmTaxPerc->clear();
+    }
+    UpdateBookingDefaults();
+}
+
+// ---- Print colours tab
+
+void TfrmParms::btnSaveColorsClick()
+{
+    for (const TColour& c : colours_)
+        *c.Buffer = c.Edit->text().toDouble();
+    UpdatePrintColours();
+    if (!ReferenceWriteOk)
+        return;
+    setReportColours();
+}
+
+// ---- Point-of-sale tab
+
+void TfrmParms::chkFreePosClick()
+{
+    UsePosInterface = ui->chkFreePos->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
+}
+
+void TfrmParms::btnSaveFreePosClick()
+{
+    NewParmUseFreePos = ui->chkFreePos->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
+    UpdateFreePosParam();
+}

@@ -1,0 +1,292 @@
+// The parameters form through its widgets: each tab's Save, the online-booking defaults, the
+// close question and the choosers, with every message, modal form and chooser answered by scripts.
+#include "RefDataFixture.h"
+
+#include "ChooserService.h"
+#include "LookupCombo.h"
+#include "MessageService.h"
+#include "ModalService.h"
+#include "Parms.h"
+#include "StatusLine.h"
+
+#include <QDir>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+namespace {
+
+template <class T = QWidget>
+T* Child(QWidget* form, const QString& name)
+{
+    T* w = form->findChild<T*>(name);
+    if (!w)
+        qFatal("%s has no %s", qPrintable(form->objectName()), qPrintable(name));
+    return w;
+}
+
+void Click(QWidget* form, const QString& name)
+{
+    Child<QAbstractButton>(form, name)->click();
+}
+
+// Picks the first row of a look-up list as the keyboard does.
+void PickFirst(QWidget* form, const QString& combo)
+{
+    auto* c = Child<TDBLookupComboBox>(form, combo);
+    c->setCurrentIndex(-1);
+    QTest::keyClick(c, Qt::Key_Down);
+}
+
+const QStringList kLookups = {"ResvType", "ResvSource", "ResvSeason", "ServId", "GuestNation", "GuestType", "GuestSalu", "RoomRate"};
+
+} // namespace
+
+class TestParmsForm : public QObject {
+    Q_OBJECT
+    TRefDataFixture fx;
+
+    // One row in each list the online tab offers, the service with its tax rate.
+    void seedLists()
+    {
+        for (const QString& sql :
+             {"INSERT INTO qn_ResType (ResTypeID, ResTypeDesc) VALUES ('T2', 'Leisure')",
+              "INSERT INTO qn_ResSource (ResSourceID, ResSourceDesc) VALUES ('S2', 'Internet')",
+              "INSERT INTO QN_RESSEASON (ResSeasonID, ResSeasonDesc) VALUES ('E2', 'Summer')",
+              "INSERT INTO QN_SERVICEGROUP (ServiceGUID, ServiceID, ServiceInd) VALUES ('{G}', 'ACCOM', 'Service')",
+              "INSERT INTO QN_TAXTABLE (TaxKeyID, TaxDesc, TaxPerc) VALUES ('VAT7', 'Reduced', 7.5)",
+              "INSERT INTO QN_SERVICE (ServGUID, ServIDFK, ServTaxIDFK, ServDesc) VALUES ('V2', '{G}', 'VAT7', 'Room')",
+              "INSERT INTO qn_GuestNation (GuestNatID, GuestNatDesc) VALUES ('N2', 'Swiss')",
+              "INSERT INTO qn_GuestType (GuestTypeID, GuestTypeDesc) VALUES ('G2', 'Private')",
+              "INSERT INTO qn_GuestTitle (GuestTitleID, GuestTitleDesc) VALUES ('M2', 'Mrs')",
+              "INSERT INTO QN_ROOMRATE (RateID, RateDesc) VALUES ('R2', 'Rack')"})
+            fx.exec(sql);
+    }
+
+    // Shows the form modally and runs action on it.
+    void withForm(const std::function<void(QDialog*)>& action)
+    {
+        TModalScript modal;
+        modal.Then([&](QDialog* d) {
+            action(d);
+            if (d->isVisible())
+                Click(d, "btnCloseColors");
+        });
+        ShowModal(frmParms);
+        QCOMPARE(modal.Shown().size(), 1);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QN_REQUIRE_BACKEND();
+        AssignGlobalTexts();
+    }
+    void init()
+    {
+        fx.setUp();
+        frmParms = new TfrmParms;
+    }
+    void cleanup()
+    {
+        delete frmParms;
+        frmParms = nullptr;
+        fx.tearDown();
+    }
+
+    void eachTabSavesOnlyItsColumns_data()
+    {
+        QTest::addColumn<QString>("save");
+        QTest::addColumn<QStringList>("columns");
+        QTest::addColumn<QVariantList>("after");
+        QTest::newRow("control") << "btnSave"
+                                 << QStringList{"paramtaxin", "parmimagelogoname", "parmletheadind", "paramexcelpath",
+                                                "parmexcelexportfolder"}
+                                 << QVariantList{"Y", "logo.bmp", "L", "/acct/", "/grid/"};
+        QTest::newRow("online booking")
+            << "btnSaveOnline"
+            << QStringList{"parmfree",           "parmdefresvtype",  "parmdefresvsource", "parmdefresvseason",
+                           "parmdefresvserviceid", "parmdefguestnation", "parmdefguesttype", "parmdefguestsalu",
+                           "parmdefroomrateid",  "parmdeftaxid",     "parmdeftaxperc"}
+            << QVariantList{"Nightsbridge", "T2", "S2", "E2", "V2", "N2", "G2", "M2", "R2", "VAT7", 7.5};
+        QTest::newRow("print colours") << "btnSaveColors"
+                                       << QStringList{"paramcolororgname", "paramcolorboxline", "paramcolorboxshade",
+                                                      "paramcolorboxtext", "paramcolorroomname", "paramcolorroomdesc"}
+                                       << QVariantList{255.0, 2.0, 3.0, 4.0, 5.0, 6.0};
+        QTest::newRow("point of sale") << "btnSaveFreePos" << QStringList{"parmusefreepos"} << QVariantList{"Y"};
+    }
+    void eachTabSavesOnlyItsColumns()
+    {
+        QFETCH(QString, save);
+        QFETCH(QStringList, columns);
+        QFETCH(QVariantList, after);
+        seedLists();
+        fx.storeParams(TRefDataFixture::StoredParams());
+        TMessageScript messages;
+        TStatusRecorder status;
+        TChooserScript choosers;
+        choosers.Answer(QColor(255, 0, 0)); // red: 255
+        withForm([&](QDialog* d) {
+            QCOMPARE(Child<QTabWidget>(d, "pgParms")->currentIndex(), 0);
+            QVERIFY(Child<QRadioButton>(d, "radExcluded")->isChecked());
+            QVERIFY(Child<QRadioButton>(d, "radParmStdLetterHead")->isChecked());
+            QCOMPARE(Child<QLineEdit>(d, "edtColBoxLine")->text(), QString("2"));
+            // Every tab changed on screen; only one of them saved.
+            Click(d, "radIncluded");
+            Click(d, "radPrintLogo");
+            Child<QLineEdit>(d, "edtLogoName")->setText(" logo.bmp ");
+            Child<QLineEdit>(d, "edtExcelPath")->setText("/acct/");
+            Child<QLineEdit>(d, "edtExcelExportFolder")->setText("/grid/");
+            Click(d, "chkNightsBridge");
+            for (const QString& l : kLookups)
+                PickFirst(d, "cboParm" + l);
+            QCOMPARE(Child<QLineEdit>(d, "edtParmTaxId")->text(), QString("VAT7"));
+            Click(d, "btnColCompHead");
+            Click(d, "chkFreePos");
+            Click(d, save);
+            QVERIFY(d->isVisible()); // a save leaves the form open
+        });
+        QVariantMap expected = TRefDataFixture::StoredParams();
+        for (int i = 0; i < columns.size(); ++i)
+            expected[columns[i]] = after[i];
+        QCOMPARE(fx.paramRow(), expected);
+        QVERIFY(messages.Shown().isEmpty());
+    }
+
+    void providerTickedWithADefaultMissingWritesNothing_data()
+    {
+        QTest::addColumn<QString>("missing");
+        for (const QString& l : kLookups)
+            QTest::newRow(qPrintable(l)) << l;
+    }
+    void providerTickedWithADefaultMissingWritesNothing()
+    {
+        QFETCH(QString, missing);
+        seedLists();
+        fx.storeParams(TRefDataFixture::StoredParams());
+        TMessageScript messages;
+        withForm([&](QDialog* d) {
+            Click(d, "chkNightsBridge");
+            for (const QString& l : kLookups)
+                if (l != missing)
+                    PickFirst(d, "cboParm" + l);
+            Click(d, "btnSaveOnline");
+        });
+        QCOMPARE(messages.Texts(), QStringList{"Some default data entries are missing. Please complete all of them."});
+        QCOMPARE(fx.paramRow(), TRefDataFixture::StoredParams());
+    }
+
+    void untickedProviderStoresNone()
+    {
+        QVariantMap stored = TRefDataFixture::StoredParams();
+        stored["parmfree"] = "Nightsbridge";
+        seedLists();
+        fx.storeParams(stored);
+        TStatusRecorder status;
+        withForm([&](QDialog* d) {
+            QVERIFY(Child<QCheckBox>(d, "chkNightsBridge")->isChecked());
+            QVERIFY(!Child<QWidget>(d, "gpbNBDefaultData")->isHidden());
+            Click(d, "chkNightsBridge");
+            QVERIFY(Child<QWidget>(d, "gpbNBDefaultData")->isHidden());
+            Click(d, "btnSaveOnline");
+            Click(d, "radPrintLogo"); // the control tab still writes the letterhead shown
+            Click(d, "btnSave");
+        });
+        QVariantMap expected = stored;
+        expected["parmfree"] = "None";
+        for (const char* c : {"parmdefresvtype", "parmdefresvsource", "parmdefresvseason", "parmdefresvserviceid",
+                              "parmdefguestnation", "parmdefguesttype", "parmdefguestsalu", "parmdefroomrateid", "parmdeftaxid"})
+            expected[c] = "";
+        expected["parmdeftaxperc"] = 0.0;
+        expected["parmletheadind"] = "L";
+        QCOMPARE(fx.paramRow(), expected);
+        QCOMPARE(status.Panel[1], QString(" [Booking Provider: None]"));
+    }
+
+    void storedDefaultsShowTheirDescriptions()
+    {
+        QVariantMap stored = TRefDataFixture::StoredParams();
+        stored["parmfree"] = "Nightsbridge";
+        stored["parmdefresvtype"] = "T2";
+        stored["parmdefresvserviceid"] = "V2";
+        stored["parmdeftaxid"] = "VAT7";
+        stored["parmdeftaxperc"] = 7.5;
+        seedLists();
+        fx.storeParams(stored);
+        withForm([&](QDialog* d) {
+            QCOMPARE(Child<QLineEdit>(d, "edtParmResvType")->text(), QString("Leisure"));
+            QCOMPARE(Child<QLineEdit>(d, "edtParmServId")->text(), QString("Room"));
+            QCOMPARE(Child<QLineEdit>(d, "edtParmTaxId")->text(), QString("VAT7"));
+            QCOMPARE(Child<QLineEdit>(d, "edtParmResvSource")->text(), QString()); // S1 has no row
+        });
+    }
+
+    void emptyListSaysItIsNotSetUp()
+    {
+        TMessageScript messages;
+        withForm([&](QDialog* d) {
+            Click(d, "chkNightsBridge");
+            QTest::mouseClick(Child<QWidget>(d, "cboParmRoomRate"), Qt::LeftButton);
+        });
+        QCOMPARE(messages.Texts(), QStringList{"The room rates are not setup.\rUse the option in Configure."});
+        QCOMPARE(NewParmDefRoomRateId, QString());
+    }
+
+    void closeAsksOnlyWhenTheTaxFlagChanged_data()
+    {
+        QTest::addColumn<bool>("change");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("unchanged") << false << int(mrNone) << "N";
+        QTest::newRow("changed, No") << true << int(mrNo) << "N";
+        QTest::newRow("changed, Yes") << true << int(mrYes) << "Y";
+    }
+    void closeAsksOnlyWhenTheTaxFlagChanged()
+    {
+        QFETCH(bool, change);
+        QFETCH(int, answer);
+        QFETCH(QString, stored);
+        fx.storeParams(TRefDataFixture::StoredParams());
+        TMessageScript messages;
+        if (answer != mrNone)
+            messages.Answer(answer);
+        bool closed = false;
+        withForm([&](QDialog* d) {
+            if (change)
+                Click(d, "radIncluded");
+            Click(d, "btnClose");
+            closed = !d->isVisible();
+        });
+        QVERIFY(closed);
+        QCOMPARE(messages.Texts(), change ? QStringList{MsgChangesNotSaved} : QStringList{});
+        QCOMPARE(fx.paramRow().value("paramtaxin").toString(), stored);
+    }
+
+    void choosersFillTheirEdits()
+    {
+        fx.storeParams(TRefDataFixture::StoredParams());
+        TChooserScript choosers;
+        choosers.Answer(QVariant());                                  // colour cancelled
+        choosers.Answer(QDir::cleanPath("/pics/gallery/logo.bmp"));   // gallery file
+        choosers.Answer(QString("/exports"));                         // grid folder
+        withForm([&](QDialog* d) {
+            Click(d, "btnColBoxLine");
+            QCOMPARE(Child<QLineEdit>(d, "edtColBoxLine")->text(), QString("2"));
+            Click(d, "btnBrowseGallery");
+            QCOMPARE(Child<QLineEdit>(d, "edtImageGalleryPath")->text(), QDir::toNativeSeparators("/pics/gallery/"));
+            QCOMPARE(Child<QLineEdit>(d, "edtLogoName")->text(), QString("logo.bmp"));
+            Click(d, "btnBrowseExportFolder");
+            QCOMPARE(Child<QLineEdit>(d, "edtExcelExportFolder")->text(), QDir::toNativeSeparators("/exports/"));
+            Click(d, "btnSave");
+        });
+        QCOMPARE(choosers.Requests().size(), 3);
+        QCOMPARE(choosers.Requests()[2].Caption, QString("Select a Folder"));
+        // The gallery folder went to the INI file, the rest to the row.
+        LoadPictureGalleryPath();
+        QCOMPARE(GalleryPath, QDir::toNativeSeparators("/pics/gallery/"));
+        QCOMPARE(fx.paramRow().value("parmexcelexportfolder").toString(), QDir::toNativeSeparators("/exports/"));
+    }
+};
+
+QTEST_MAIN(TestParmsForm)
+#include "tst_parmsform.moc"
