@@ -5,6 +5,7 @@
 #include "QuendlesDataMod.h"
 #include "ReferenceData.h"
 #include "TestDb.h"
+#include "TestSql.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -43,25 +44,10 @@ public:
     }
 
     // Runs one statement with its named values bound.
-    void exec(const QString& sql, const QVariantMap& values = {})
-    {
-        TADOQuery q(&conn());
-        prepare(q, sql, values);
-        q.ExecSQL();
-    }
+    void exec(const QString& sql, const QVariantMap& values = {}) { TestSql::Exec(conn(), sql, values); }
 
     // The first row of a select as name -> value (names in lower case), empty without a row.
-    QVariantMap row(const QString& sql, const QVariantMap& values = {})
-    {
-        TADOQuery q(&conn());
-        prepare(q, sql, values);
-        q.Open();
-        QVariantMap out;
-        if (q.RecordCount() > 0)
-            for (const QString& f : q.FieldNames())
-                out[f.toLower()] = q.FieldByName(f).Value;
-        return out;
-    }
+    QVariantMap row(const QString& sql, const QVariantMap& values = {}) { return TestSql::FirstRow(conn(), sql, values); }
 
     int count(const QString& table)
     {
@@ -106,12 +92,6 @@ public:
         return r;
     }
 private:
-    static void prepare(TADOQuery& q, const QString& sql, const QVariantMap& values)
-    {
-        q.SetSQL(sql);
-        for (auto it = values.begin(); it != values.end(); ++it)
-            q.Parameters.ParamByName(it.key()).Value = it.value();
-    }
 };
 
 // A window with the object names a procedure reads: line edits and check boxes.

@@ -5,6 +5,7 @@
 #include "QuendlesDataMod.h"
 #include "Reservations.h"
 #include "TestDb.h"
+#include "TestSql.h"
 
 #include <QComboBox>
 #include <QtTest>
@@ -40,24 +41,9 @@ public:
         db.reset();
     }
 
-    void exec(const QString& sql, const QVariantMap& values = {})
-    {
-        TADOQuery q(&conn());
-        prepare(q, sql, values);
-        q.ExecSQL();
-    }
+    void exec(const QString& sql, const QVariantMap& values = {}) { TestSql::Exec(conn(), sql, values); }
 
-    QVariantMap row(const QString& sql, const QVariantMap& values = {})
-    {
-        TADOQuery q(&conn());
-        prepare(q, sql, values);
-        q.Open();
-        QVariantMap out;
-        if (q.RecordCount() > 0)
-            for (const QString& f : q.FieldNames())
-                out[f.toLower()] = q.FieldByName(f).Value;
-        return out;
-    }
+    QVariantMap row(const QString& sql, const QVariantMap& values = {}) { return TestSql::FirstRow(conn(), sql, values); }
 
     int count(const QString& sql, const QVariantMap& values = {})
     {
@@ -76,12 +62,6 @@ public:
     void storeParams() { exec("UPDATE QN_PARAMS SET ParamTaxIn = 'N'"); }
 
 private:
-    static void prepare(TADOQuery& q, const QString& sql, const QVariantMap& values)
-    {
-        q.SetSQL(sql);
-        for (auto it = values.begin(); it != values.end(); ++it)
-            q.Parameters.ParamByName(it.key()).Value = it.value();
-    }
 };
 
 // The list rows of a look-up combo: shown text and key.
