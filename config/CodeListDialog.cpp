@@ -22,6 +22,12 @@ TCodeListDialog::TCodeListDialog(QWidget* parent) : QDialog(parent)
 void TCodeListDialog::Configure(const TCodeListDialogSpec& spec, QPushButton* save, QPushButton* cancel)
 {
     spec_ = spec;
+    // Enter in a field saves, Enter on a focused button presses that button, Escape cancels; the
+    // dialog is as high as its fields and buttons, with no empty band between them.
+    save->setDefault(true);
+    save->setAutoDefault(true);
+    cancel->setAutoDefault(true);
+    setFixedHeight(sizeHint().height());
     connect(save, &QPushButton::clicked, this, &TCodeListDialog::btnSaveClick);
     connect(cancel, &QPushButton::clicked, this, &TCodeListDialog::btnCancelClick);
 }
@@ -108,4 +114,11 @@ void TCodeListDialog::btnCancelClick()
 {
     spec_.Edit->clear();
     close();
+}
+
+void TCodeListDialog::reject()
+{
+    // Escape and the window's close button are Cancel: nothing typed stays for the next showing.
+    spec_.Edit->clear();
+    QDialog::reject();
 }

@@ -48,6 +48,7 @@ protected:
     // Called by the concrete dialog's constructor once its layout is set up.
     void Configure(const TCodeListDialogSpec& spec, QPushButton* save, QPushButton* cancel);
     void showEvent(QShowEvent* event) override;
+    void reject() override;
 
     // Resets DuplicateFound and sets it for a missing or duplicate text, with its message.
     void Validate();

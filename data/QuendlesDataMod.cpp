@@ -39,7 +39,21 @@ TQnDataMod::~TQnDataMod()
 
 void TQnDataMod::DataModuleCreate()
 {
-    ConnectDatabase(ADOConnection);
+    // Connection trouble is told once: the reason is kept for the login, which offers to quit, and
+    // nothing else of the start-up waits for the server again.
+    ConnectionError.clear();
+    try {
+        TWaitCursor wait;
+        ConnectDatabase(ADOConnection);
+    } catch (const EDatabaseError& e) {
+        ConnectionError = e.Message;
+        ConnectionStatusText = QStringLiteral("DB connection failed - ") + e.Message;
+        return;
+    }
+    if (!ADOConnection.Connected()) {
+        ConnectionError = ConnectionStatusText; // the connection routine has shown why
+        return;
+    }
     ActivateSecurityTables();
 }
 

@@ -168,6 +168,10 @@ public:
     std::function<void()> OnSuccessfulLogin;
 
     void DataModuleCreate();
+
+    // Why the start-up connection failed (empty when it worked), for the login to report.
+
+    QString ConnectionError;
     // Opens the six security tables, in order; the first failure reaches the caller.
     void ActivateSecurityTables();
     QString CurrentUserName() const { return uilSecurityManager.CurrentUser(); }

@@ -18,8 +18,14 @@
 #include "SecurityUiHelpers.h"
 #include "TLSecurityManager.h"
 #include "TLGlobal.h"
+#include "QuendlesSplashScreen.h"
 
 #include <QCloseEvent>
+#include <QIcon>
+#include <QResizeEvent>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -57,6 +63,75 @@ const TNavNode kNavigator[] = {
 
 const int kBoldNodes[] = {0, 1, 3, 6, 11, 15, 17, 18};
 
+// A status-bar text: drawn as typed (never as markup), cut with an ellipsis where it does not fit,
+// whole in its tool tip; it asks for no width of its own, so a long text never widens the window.
+class TStatusText : public QLabel {
+public:
+    explicit TStatusText(QWidget* parent) : QLabel(parent)
+    {
+        setTextFormat(Qt::PlainText);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    }
+    void SetFullText(const QString& text)
+    {
+        full_ = text;
+        setToolTip(text);
+        elide();
+    }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+    QSize sizeHint() const override { return {0, QLabel::sizeHint().height()}; }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        elide();
+    }
+
+private:
+    void elide() { setText(fontMetrics().elidedText(full_, Qt::ElideRight, qMax(0, contentsRect().width() - 2 * margin()))); }
+    QString full_;
+};
+
+// The toolbar's images: names of the freedesktop icon theme, and the style's own image where the
+// desktop's theme has none.
+struct TToolbarIcon {
+    const char* action;
+    const char* theme;
+    QStyle::StandardPixmap fallback;
+};
+const TToolbarIcon kToolbarIcons[] = {
+    {"ToolBarNewAdv", "document-new", QStyle::SP_FileIcon},
+    {"ToolbarDelete", "edit-delete", QStyle::SP_TrashIcon},
+    {"ToolBarPrintAdv", "document-print", QStyle::SP_FileDialogDetailedView},
+    {"ToolbarToggleExplorerAdv", "view-fullscreen", QStyle::SP_TitleBarMaxButton},
+    {"toolbarAvailability", "x-office-calendar", QStyle::SP_FileDialogInfoView},
+    {"ToolbarEmDesk", "dialog-warning", QStyle::SP_MessageBoxWarning},
+    {"ToolbarSearchGrid", "edit-find", QStyle::SP_FileDialogContentsView},
+    {"ToolbarCalculator", "accessories-calculator", QStyle::SP_ComputerIcon},
+    {"ToolBarSendEmail", "mail-send", QStyle::SP_ArrowForward},
+    {"ToolbarSunrdyBill", "x-office-document", QStyle::SP_FileIcon},
+    {"ToolbarReports", "x-office-spreadsheet", QStyle::SP_FileDialogListView},
+    {"ToolbarBrochure", "document-print-preview", QStyle::SP_FileDialogInfoView},
+    {"ToolBarToDo", "appointment-new", QStyle::SP_DialogApplyButton},
+    {"toolBarCleaningCheckList", "edit-clear", QStyle::SP_DialogResetButton},
+    {"Toolbarhelp", "help-contents", QStyle::SP_DialogHelpButton},
+    {"toolbarExportToExcel", "x-office-spreadsheet", QStyle::SP_DialogSaveButton},
+    {"toolbarDiarix", "appointment-new", QStyle::SP_FileDialogInfoView},
+};
+
+// Whether anything answers an action: an entry without a handler says so instead of doing nothing.
+struct TSignalProbe : QObject {
+    static bool Connected(const QAction* action)
+    {
+        // Each menu and toolbar that shows the action listens to it too.
+        int shownBy = 0;
+        for (const QObject* o : action->associatedObjects())
+            shownBy += (qobject_cast<const QMenu*>(o) || qobject_cast<const QToolBar*>(o)) ? 1 : 0;
+        return (action->*(&TSignalProbe::receivers))(SIGNAL(triggered(bool))) > shownBy;
+    }
+};
+
 const char* const kGroupHeaders[] = {"Reservation Centre", "Guest Master", "Bill and CheckOut", "Tolvane Explorer",
                                      "Payment Centre", "Configure Tolvane", "Quotes", "Emergency Desk"};
 
@@ -80,16 +155,17 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent), ui(new Ui::fr
     ui->setupUi(this);
     const int widths[4] = {450, 200, 150, 50};
     for (int i = 0; i < 4; ++i) {
-        panels_[i] = new QLabel(this);
+        panels_[i] = new TStatusText(this);
         panels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         panels_[i]->setFixedWidth(widths[i]);
         panels_[i]->setFrameShape(QFrame::StyledPanel);
         ui->StatusBar->addWidget(panels_[i]);
     }
     // Panel 2 stays empty; the simple text gets a place of its own after the panels.
-    simpleLabel_ = new QLabel(this);
+    simpleLabel_ = new TStatusText(this);
     simpleLabel_->setObjectName(QStringLiteral("StatusSimpleText"));
     ui->StatusBar->addWidget(simpleLabel_, 1);
+    setUpLook();
     pnlBlank_ = new QWidget(ui->pnlMain);
     pnlBlank_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     ui->layMain->addWidget(pnlBlank_);
@@ -242,7 +318,8 @@ void TfrmMainForm::FormCreate()
     ui->CollapseAll->setEnabled(true);
     ui->trTreeview->expandAll();
     resizeHandler();
-    RunGuarded([] { ReadBookingProviderParams(); });
+    if (QnDataMod && QnDataMod->ADOConnection.Connected()) // a failed connection is reported by the login
+        RunGuarded([] { ReadBookingProviderParams(); });
     applyPointOfSaleRule();
     SetPanelText(0, ConnectionStatusText);
     if (!runLogin())
@@ -295,6 +372,7 @@ void TfrmMainForm::FormShow()
         SetTreeNodeBold(NavigatorNode(index), true);
     ui->trTreeview->setStyleSheet(QStringLiteral("QTreeView::item { height: 20px; }"));
     SetSimpleText(ConnectionStatusText);
+    answerUnbuiltEntries(); // every form is wired by now
 }
 
 void TfrmMainForm::applyPointOfSaleRule()
@@ -381,6 +459,7 @@ void TfrmMainForm::SelectExplorerItem()
         return;
     }
 
+    bool opened = CurrentView == NavReports || CurrentView == NavNumberSequences;
     if (CurrentView == NavReports) {
         HideGridView();
         startOutsideProgram(QStringLiteral("QnReportMast.exe"),
@@ -393,8 +472,11 @@ void TfrmMainForm::SelectExplorerItem()
     for (const auto& entry : ExplorerFormEntries())
         if (CurrentView == entry.first) {
             HideGridView();
+            opened = true;
             entry.second();
         }
+    if (!opened && ui->grdMainGrid->isHidden())
+        SetSimpleText(NotBuiltYetText(CurrentView));
 }
 
 void TfrmMainForm::refreshReservations()
@@ -485,6 +567,7 @@ void TfrmMainForm::mnuAdvNumberSequencesClick()
 
 void TfrmMainForm::mnuFreePosClick()
 {
+    SetSimpleText(NotBuiltYetText(ui->mnuFreePos->text()));
 }
 
 void TfrmMainForm::mnuAdvSetSecurityClick()
@@ -531,8 +614,10 @@ bool TfrmMainForm::eventFilter(QObject* watched, QEvent* event)
 void TfrmMainForm::SetPanelText(int panel, const QString& text)
 {
     if (panel >= 0 && panel < 4) {
-        panels_[panel]->setText(DisplayText(text).replace('\n', ' '));
+        static_cast<TStatusText*>(panels_[panel])->SetFullText(DisplayText(text).replace('\n', ' '));
         panels_[panel]->setProperty("rawText", text);
+        if (panel == 0)
+            showSimpleText();
     }
 }
 
@@ -544,7 +629,52 @@ QString TfrmMainForm::PanelText(int panel) const
 void TfrmMainForm::SetSimpleText(const QString& text)
 {
     simpleText_ = text;
-    simpleLabel_->setText(DisplayText(text).replace('\n', ' '));
+    showSimpleText();
+}
+
+void TfrmMainForm::showSimpleText()
+{
+    // Each text once: what panel 0 shows already is not repeated beside it.
+    const QString shown = simpleText_ == PanelText(0) ? QString() : simpleText_;
+    static_cast<TStatusText*>(simpleLabel_)->SetFullText(DisplayText(shown).replace('\n', ' '));
+}
+
+void TfrmMainForm::setUpLook()
+{
+    // The desktop's icon theme first; the freedesktop theme the install step brings where the
+    // desktop names none.
+    if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
+        QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    for (const TToolbarIcon& t : kToolbarIcons)
+        if (auto* a = findChild<QAction*>(QString::fromLatin1(t.action)))
+            a->setIcon(QIcon::fromTheme(QString::fromLatin1(t.theme), style()->standardIcon(t.fallback)));
+    for (QToolBar* bar : {ui->AdvToolBar1, ui->AdvToolBar2}) {
+        bar->setToolButtonStyle(Qt::ToolButtonIconOnly); // the captions are the buttons' hints
+        bar->setIconSize(QSize(24, 24));
+    }
+    // The window's and the title panel's colours.
+    ui->centralwidget->setAutoFillBackground(true);
+    QPalette back = ui->centralwidget->palette();
+    back.setColor(QPalette::Window, QColor(199, 216, 237));
+    ui->centralwidget->setPalette(back);
+    ui->pnlQuendlesTitle->setStyleSheet(QStringLiteral("#pnlQuendlesTitle { background-color: rgb(164, 226, 238); }"));
+    ui->lblTitle->setTextFormat(Qt::PlainText);
+}
+
+void TfrmMainForm::answerUnbuiltEntries()
+{
+    for (QAction* a : findChildren<QAction*>()) {
+        if (a->menu() || a->isSeparator() || a->objectName().isEmpty() || TSignalProbe::Connected(a))
+            continue;
+        connect(a, &QAction::triggered, this, [this, a] { SetSimpleText(NotBuiltYetText(a->text())); });
+    }
+}
+
+QString NotBuiltYetText(const QString& caption)
+{
+    QString name = caption;
+    name.remove(QLatin1Char('&'));
+    return name + QStringLiteral(" is not built yet in this version.");
 }
 
 QString TfrmMainForm::SimpleText() const
@@ -560,6 +690,15 @@ bool TfrmMainForm::runLogin()
     QnDataMod->OnSuccessfulLogin = [this] { LoginSuccess(); };
     uilLoginDlg.Manager = manager;
     uilLoginDlg.MaxTries = 5;
+    uilLoginDlg.ConnectionError = QnDataMod->ConnectionError;
+    uilLoginDlg.Reconnect = [] {
+        QnDataMod->DataModuleCreate();
+        return QnDataMod->ConnectionError;
+    };
+    // The login window stays clear of the splash's product name.
+    if (frmSplashScreen && frmSplashScreen->isVisible())
+        if (auto* name = frmSplashScreen->findChild<QWidget*>(QStringLiteral("lblProduct")))
+            uilLoginDlg.Avoid = QRect(name->mapToGlobal(QPoint(0, 0)), name->size());
     uilChangePasswordDlg.Manager = manager;
     uilFormPolicfrmMainForm = new TFormPolicy(this, QStringLiteral("frmMainForm"), manager);
     for (const QList<QAction*>& ways : std::as_const(paths_))

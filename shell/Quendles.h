@@ -76,6 +76,9 @@ private:
     void applyPolicy();
     // False (after saying so) when the policy closes every way to the view or form of caption.
     bool pathAllowed(const QString& caption);
+    void showSimpleText();
+    void setUpLook();
+    void answerUnbuiltEntries();
 
     QLabel* panels_[4] = {};
     QLabel* simpleLabel_ = nullptr;
@@ -96,6 +99,9 @@ extern TfrmMainForm* frmMainForm;
 
 // Captions of the navigator and menus that open a form of another part of the program, and how.
 QList<QPair<QString, std::function<void()>>>& ExplorerFormEntries();
+
+// The status text of a menu item, toolbar button or navigator entry whose form is not built yet.
+QString NotBuiltYetText(const QString& caption);
 
 // Opens an outside program from the program's folder; the failure texts are shown when it cannot start.
 bool StartProgramInAppFolder(const QString& fileName, const QString& failureText, QString* path = nullptr);

@@ -144,6 +144,12 @@ void TADOConnection::Open()
 
 void TADOConnection::openSqlite(const QString& file)
 {
+    // A file or folder the program may not write to is reported as such, before SQLite opens it
+    // read-only (or leaves journal files behind) and the first write fails with another text.
+    const QFileInfo info(file);
+    if (info.exists() && (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable()))
+        throw EDatabaseError(QStringLiteral("The database file %1 is read-only: Tolvane needs to write to the file and its folder.")
+                                 .arg(file));
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
     db.setDatabaseName(file);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeout));
@@ -188,6 +194,15 @@ void TADOConnection::openServer(const TDataLink& link)
     }
     backend_ = TDbBackend::PostgreSQL;
     Execute(QStringLiteral("SET client_min_messages TO WARNING"));
+    {
+        QSqlQuery q(Database());
+        if (q.exec(QStringLiteral("SHOW transaction_read_only")) && q.next() && q.value(0).toString() == QLatin1String("on")) {
+            q = QSqlQuery();
+            Close();
+            throw EDatabaseError(QStringLiteral("The database %1 on %2 is read-only: Tolvane needs to write to it.")
+                                     .arg(link.InitialCatalog, link.DataSource));
+        }
+    }
     // No desk waits without limit behind another's lock, and the server lets a vanished desk go.
     Execute(QStringLiteral("SET lock_timeout = %1").arg(BusyTimeout));
     Execute(QStringLiteral("SET statement_timeout = %1").arg(BusyTimeout));

@@ -16,6 +16,26 @@ TLoginDlg::TLoginDlg(TSecurityManager* manager, QObject* parent) : QObject(paren
 {
 }
 
+bool TLoginDlg::offerToQuit(const QString& reason) const
+{
+    const QString what = reason.contains(QLatin1String("read-only")) ? QStringLiteral("The database is read-only:\r")
+                                                                     : QStringLiteral("The database cannot be reached:\r");
+    return MessageDlg(what + reason + QStringLiteral("\r\rDo you want to quit? Choose No to try again."), mtError,
+                      mbYes | mbNo)
+        != mrNo;
+}
+
+void TLoginDlg::PlaceWindow(QDialog* window) const
+{
+    if (Avoid.isNull())
+        return;
+    window->adjustSize();
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(QPoint(Avoid.center().x(), frame.center().y()));
+    frame.moveTop(Avoid.bottom() + 16);
+    window->move(frame.topLeft());
+}
+
 TLoginDlg::TStep TLoginDlg::attempt(const QString& userName, const QString& password)
 {
     if (!Manager)
@@ -25,10 +45,7 @@ TLoginDlg::TStep TLoginDlg::attempt(const QString& userName, const QString& pass
         result = Manager->Login(userName, password);
     } catch (const EDatabaseError& e) {
         // Nobody's fault at the keyboard: the try is not counted.
-        const int answer = MessageDlg(QStringLiteral("The database cannot be reached:\r") + e.Message
-                                          + QStringLiteral("\r\rDo you want to quit? Choose No to try again."),
-                                      mtError, mbYes | mbNo);
-        return answer == mrNo ? TStep::Again : TStep::GiveUp;
+        return offerToQuit(e.Message) ? TStep::GiveUp : TStep::Again;
     }
     switch (result) {
     case TLoginResult::Success:
@@ -99,6 +116,13 @@ bool TLoginDlg::Execute()
         return false;
     Manager->Logout();
     Manager->ResetTries(MaxTries);
+    // The start-up could not connect: say so once and offer to quit before anything is typed.
+    for (QString reason = ConnectionError; !reason.isEmpty();) {
+        if (offerToQuit(reason))
+            return false;
+        reason = Reconnect ? Reconnect() : QString();
+    }
+    ConnectionError.clear();
     if (auto* script = TLoginScript::Current()) {
         for (;;) {
             const auto answer = script->next();
@@ -115,6 +139,7 @@ bool TLoginDlg::Execute()
         }
     }
     QDialog* window = CreateWindow(Owner);
+    PlaceWindow(window);
     const bool ok = window->exec() == QDialog::Accepted;
     delete window;
     return ok && !Manager->CurrentUser().isEmpty();

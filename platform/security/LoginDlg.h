@@ -1,5 +1,6 @@
 #pragma once
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <functional>
 
@@ -30,6 +31,14 @@ public:
     TSecurityManager* Manager = nullptr;
     int MaxTries = 5;
     QWidget* Owner = nullptr;
+    // Why the program's connection failed before the login (empty: it did not). Execute then offers
+    // to quit at once, without waiting for the server again; No calls Reconnect (which returns the
+    // new reason, empty when connected) and asks again until it works or the user quits.
+    QString ConnectionError;
+    std::function<QString()> Reconnect;
+    // A screen area the window does not cover (the splash's product name).
+    QRect Avoid;
+    void PlaceWindow(QDialog* window) const;
 
     // True once a login succeeds; false on Cancel, after the last failed try, or when the user
     // chooses to quit because the database cannot be reached (such a try is not counted).
@@ -41,4 +50,5 @@ public:
 private:
     enum class TStep { Again, Succeeded, GiveUp };
     TStep attempt(const QString& userName, const QString& password);
+    bool offerToQuit(const QString& reason) const; // true: the user quits
 };

@@ -47,3 +47,13 @@ void ClearApplicationTerminated()
 {
     terminated = false;
 }
+
+TWaitCursor::TWaitCursor()
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+TWaitCursor::~TWaitCursor()
+{
+    QApplication::restoreOverrideCursor();
+}

@@ -11,6 +11,15 @@ public:
     bool notify(QObject* receiver, QEvent* event) override;
 };
 
+// The wait cursor while it lives (a connection attempt may take the server's whole time-out).
+class TWaitCursor {
+public:
+    TWaitCursor();
+    ~TWaitCursor();
+    TWaitCursor(const TWaitCursor&) = delete;
+    TWaitCursor& operator=(const TWaitCursor&) = delete;
+};
+
 // Runs fn and shows any escaping exception as the exception report; returns false when one did.
 bool RunGuarded(const std::function<void()>& fn);
 

@@ -186,6 +186,43 @@ private slots:
         QCOMPARE(fx.count(QString("SELECT COUNT(*) FROM %1 WHERE %2 = :PK AND %3 = '%4'").arg(c.Table, c.Key, c.Text, typed), key), 1);
     }
 
+    // The dialogs by keyboard: Enter in the field saves, Enter on the focused Cancel cancels, Escape
+    // cancels; the dialog is no higher than its fields and buttons.
+    void dialogKeys_data()
+    {
+        QTest::addColumn<QString>("list");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QStringList>("stored");
+        for (const auto& c : CodeListCases()) {
+            QTest::newRow(qPrintable(c.Name + ", Enter in the field")) << c.Name << "enter" << QStringList{"Walk in"};
+            QTest::newRow(qPrintable(c.Name + ", Enter on Cancel")) << c.Name << "cancel" << QStringList();
+            QTest::newRow(qPrintable(c.Name + ", Escape")) << c.Name << "escape" << QStringList();
+        }
+    }
+    void dialogKeys()
+    {
+        QFETCH(QString, list);
+        QFETCH(QString, key);
+        QFETCH(QStringList, stored);
+        const TCodeListCase& c = CodeListCase(list);
+        TCodeListDialog* d = c.Dialog();
+        *c.Mode = "CREATE";
+        d->show();
+        QCOMPARE(d->height(), d->sizeHint().height());
+        d->Edit()->setText("Walk in");
+        TMessageScript script;
+        if (key == "enter")
+            QTest::keyClick(d->Edit(), Qt::Key_Return);
+        else if (key == "cancel")
+            QTest::keyClick(Button(d, "btnCancel"), Qt::Key_Return);
+        else
+            QTest::keyClick(d->Edit(), Qt::Key_Escape);
+        QCOMPARE(texts(c), stored);
+        QVERIFY(d->Edit()->text().isEmpty());
+        QCOMPARE(d->isVisible(), key == "enter"); // a new entry stays open for the next one
+        QVERIFY(script.Shown().isEmpty());
+    }
+
     void changeStoresTheTrimmedText_data() { eachList(); }
     void changeStoresTheTrimmedText()
     {

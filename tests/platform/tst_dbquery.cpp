@@ -2,6 +2,7 @@
 #include "Connection.h"
 #include "DataSet.h"
 #include "DataSource.h"
+#include "DataLink.h"
 #include "DbError.h"
 #include "TestDb.h"
 
@@ -58,6 +59,42 @@ private slots:
     {
         conn.reset();
         db.reset();
+    }
+
+    // A database the program may not write to is reported as read-only when it connects, and
+    // nothing is left behind: once writable again it opens as before.
+    void readOnlyDatabaseIsReportedAsSuch()
+    {
+        QString file;
+        if (TestBackend::IsPostgres()) {
+            conn->Execute("ALTER DATABASE " + db->ServerDatabaseName() + " SET default_transaction_read_only = on");
+        } else {
+            file = ParseConnectionPairs(db->ConnectionPairs()).DataSource;
+            conn->Close();
+            QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup);
+            if (QFileInfo(file).isWritable()) {
+                QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+                QSKIP("file modes do not bind this user");
+            }
+        }
+        TADOConnection other;
+        other.ConnectionString = db->ConnectionPairs();
+        QString error;
+        try {
+            other.Open();
+        } catch (const EDatabaseError& e) {
+            error = e.Message;
+        }
+        QVERIFY2(error.contains("is read-only"), qPrintable(error));
+        QVERIFY(!other.Connected());
+        if (TestBackend::IsPostgres()) {
+            conn->Execute("ALTER DATABASE " + db->ServerDatabaseName() + " RESET default_transaction_read_only");
+        } else {
+            QVERIFY(!QFileInfo::exists(file + "-wal"));
+            QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
+        }
+        other.Open();
+        other.Execute("UPDATE qn_Sample SET SampleQty = 9 WHERE SampleID = 'A'");
     }
 
     void parametersSurviveExecAndOpen()

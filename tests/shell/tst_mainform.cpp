@@ -15,6 +15,9 @@
 #include "ui_MainForm.h"
 #include "ModalService.h"
 
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QToolBar>
 #include <QtTest>
 #include <memory>
 
@@ -153,11 +156,100 @@ private slots:
         login.Enter("admin", FixturePassword("admin"));
         TfrmMainForm w;
         QVERIFY(ApplicationTerminated());
-        // The parameter read reports the closed connection first; the login then offers to quit.
-        QVERIFY(!messages.Shown().isEmpty());
+        // Told once: the parameter read does not try the closed connection; the login offers to quit.
+        QCOMPARE(messages.Shown().size(), 1);
         QCOMPARE(int(messages.Shown().last().DlgType), int(mtError));
         QCOMPARE(messages.Shown().last().Buttons, int(mbYes | mbNo));
         QVERIFY(!messages.Texts().contains(kRetry));
+    }
+
+    // A server that answers nothing costs one time-out: the start-up's. The login then offers to
+    // quit at once with the reason, and the main window tries nothing more.
+    void silentServerIsToldOnce()
+    {
+        QTcpServer silent; // takes connections and never answers
+        QVERIFY(silent.listen(QHostAddress::LocalHost));
+        TTestConfigHome home;
+        QTemporaryDir folder;
+        QFile udl(folder.filePath("TolvaneUDLDatalink.udl"));
+        QVERIFY(udl.open(QIODevice::WriteOnly));
+        udl.write(QString("[oledb]\r\n; Everything after this line is an OLE DB initstring\r\nProvider=PostgreSQL;Data Source=127.0.0.1;"
+                          "Port=%1;Initial Catalog=tolvane;User ID=desk\r\n").arg(silent.serverPort()).toUtf8());
+        udl.close();
+        WriteCurrentUserString(kTolvaneRegistryKey, kTolvaneUdlValue, folder.path() + "/");
+        mod->ADOConnection.Close();
+        mod->ADOConnection.ConnectionTimeout = 2; // the server time-out, short for the test
+        TMessageScript messages;
+        messages.Answer(mrYes); // quit
+        TLoginScript login;
+        login.Enter("admin", FixturePassword("admin"));
+        mod->DataModuleCreate();
+        QVERIFY(messages.Shown().isEmpty());
+        TfrmMainForm w;
+        QVERIFY(ApplicationTerminated());
+        QCOMPARE(messages.Shown().size(), 1);
+        QVERIFY2(messages.Texts()[0].startsWith("The database cannot be reached:\r"), qPrintable(messages.Texts()[0]));
+        QCOMPARE(messages.Shown()[0].Buttons, int(mbYes | mbNo));
+        QCOMPARE(login.Pending(), 1); // asked before anything was typed
+        int attempts = 0;
+        silent.waitForNewConnection(0);
+        while (QTcpSocket* c = silent.nextPendingConnection()) {
+            ++attempts;
+            delete c;
+        }
+        QCOMPARE(attempts, 1);
+    }
+
+    // The window maximises on a 1280 px screen whatever the texts: the status texts ask for no
+    // width, are cut with their whole text as tool tip, and the simple text never repeats panel 0.
+    void statusTextsFitAndShowOnce()
+    {
+        ConnectionStatusText = "DB connection OK - /srv/" + QString(120, 'x') + "/TolvaneUDLDatalink.udl";
+        auto w = openWindow();
+        w->resize(1280, 800);
+        w->show();
+        QVERIFY2(w->minimumSizeHint().width() < 1280, qPrintable(QString::number(w->minimumSizeHint().width())));
+        QVERIFY(w->minimumWidth() < 1280);
+        auto* panel0 = w->findChild<QLabel*>("StatusPanel0");
+        auto* simple = w->findChild<QLabel*>("StatusSimpleText");
+        QCOMPARE(panel0->toolTip(), ConnectionStatusText);
+        QVERIFY(panel0->text().size() < ConnectionStatusText.size()); // cut to its 450 px
+        QCOMPARE(w->SimpleText(), ConnectionStatusText);
+        QCOMPARE(simple->text(), QString());                          // not a second time
+        w->SetSimpleText("Success - 1 record affected - reservation source: <b>Bold</b> & Co deleted");
+        QCOMPARE(simple->textFormat(), Qt::PlainText);
+        QCOMPARE(simple->toolTip(), w->SimpleText());
+        QVERIFY(w->SimpleText().startsWith(simple->text().chopped(1))); // as typed, at most cut at the end
+        // Every toolbar button has an image and its caption as hint, and none is pushed out of reach.
+        for (QToolBar* bar : w->findChildren<QToolBar*>())
+            for (QAction* a : bar->actions()) {
+                if (a->isSeparator())
+                    continue;
+                QVERIFY2(!a->icon().isNull(), qPrintable(a->objectName()));
+                QCOMPARE(a->toolTip(), a->text());
+                QWidget* button = bar->widgetForAction(a);
+                QVERIFY2(button && button->isVisible(), qPrintable(a->objectName()));
+            }
+    }
+
+    // An entry whose form is not there yet says so on the status line instead of doing nothing.
+    void unbuiltEntrySaysSo()
+    {
+        const auto entries = ExplorerFormEntries();
+        ExplorerFormEntries().clear();
+        auto w = openWindow();
+        auto* standIn = new QAction("Stand-in &Planner", w.get());
+        standIn->setObjectName("mnuStandIn");
+        w->ui->mnuPrograms->addAction(standIn);
+        w->show();
+        standIn->trigger();
+        QCOMPARE(w->SimpleText(), QString("Stand-in Planner is not built yet in this version."));
+        w->ui->mnuAdvSetupRooms->trigger(); // a view without its form
+        QCOMPARE(w->SimpleText(), NavSetupRooms + " is not built yet in this version.");
+        w->ui->ExpandAll->trigger();        // has its handler: says nothing
+        w->ui->mnuAdvTolvaneExplorer->trigger();
+        QCOMPARE(w->SimpleText(), NavSetupRooms + " is not built yet in this version.");
+        ExplorerFormEntries() = entries;
     }
 
     void startUpEndsBeforeTheLoopWhenLoginFails_data()
