@@ -48,12 +48,14 @@ void ClearApplicationTerminated()
     terminated = false;
 }
 
-TWaitCursor::TWaitCursor()
+TWaitCursor::TWaitCursor() : on_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (on_) // a program without windows has no cursor
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
 }
 
 TWaitCursor::~TWaitCursor()
 {
-    QApplication::restoreOverrideCursor();
+    if (on_)
+        QGuiApplication::restoreOverrideCursor();
 }

@@ -18,6 +18,9 @@ public:
     ~TWaitCursor();
     TWaitCursor(const TWaitCursor&) = delete;
     TWaitCursor& operator=(const TWaitCursor&) = delete;
+
+private:
+    bool on_;
 };
 
 // Runs fn and shows any escaping exception as the exception report; returns false when one did.
