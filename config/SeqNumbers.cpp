@@ -40,7 +40,7 @@ void TfrmSequenceNumber::FormShow()
     ui->grdNumberSequence->SetDataSource(&QnDataMod->SeqNoDataSource);
     TADODataSet& ds = QnDataMod->ADOSeqNoDataSet;
     if (ds.CommandText().isEmpty())
-        ds.SetCommandText(QStringLiteral("select * from  QN_SEQUENCE order by SeqNoID;"));
+        ds.SetCommandText(QStringLiteral("select * from  QN_SEQUENCE order by UPPER(SeqNoID);"));
     ds.Open();
     ds.Refresh(); // every showing displays the current counters
 }

@@ -48,20 +48,20 @@ QString dialogText(const QString& form, const QString& edit)
 
 void TQnDataMod::SetCodeListCommands()
 {
-    ADODataSetResSource.SetCommandText(QStringLiteral("SELECT ResSourceID, ResSourceDesc FROM qn_ResSource ORDER BY ResSourceDesc"));
-    ADOResTypeDataSet.SetCommandText(QStringLiteral("SELECT ResTypeID, ResTypeDesc FROM qn_ResType ORDER BY ResTypeDesc"));
-    ADOResSeasonDataSet.SetCommandText(QStringLiteral("SELECT ResSeasonID, ResSeasonDesc FROM QN_RESSEASON ORDER BY ResSeasonDesc"));
+    ADODataSetResSource.SetCommandText(QStringLiteral("SELECT ResSourceID, ResSourceDesc FROM qn_ResSource ORDER BY UPPER(ResSourceDesc)"));
+    ADOResTypeDataSet.SetCommandText(QStringLiteral("SELECT ResTypeID, ResTypeDesc FROM qn_ResType ORDER BY UPPER(ResTypeDesc)"));
+    ADOResSeasonDataSet.SetCommandText(QStringLiteral("SELECT ResSeasonID, ResSeasonDesc FROM QN_RESSEASON ORDER BY UPPER(ResSeasonDesc)"));
     ADORoomTypeDataSet.SetCommandText(
-        QStringLiteral("SELECT RoomTypeID, RoomTypeDesc, RoomTypeDate FROM QN_ROOMTYPE ORDER BY RoomTypeDesc"));
-    ADOGuestTypeDataSet.SetCommandText(QStringLiteral("SELECT GuestTypeID, GuestTypeDesc FROM qn_GuestType ORDER BY GuestTypeDesc"));
+        QStringLiteral("SELECT RoomTypeID, RoomTypeDesc, RoomTypeDate FROM QN_ROOMTYPE ORDER BY UPPER(RoomTypeDesc)"));
+    ADOGuestTypeDataSet.SetCommandText(QStringLiteral("SELECT GuestTypeID, GuestTypeDesc FROM qn_GuestType ORDER BY UPPER(GuestTypeDesc)"));
     ADOGuestTitleDataSet.SetCommandText(
-        QStringLiteral("SELECT GuestTitleID, GuestTitleDesc FROM qn_GuestTitle ORDER BY GuestTitleDesc"));
-    ADONationDataSet.SetCommandText(QStringLiteral("SELECT GuestNatID, GuestNatDesc FROM qn_GuestNation ORDER BY GuestNatDesc"));
+        QStringLiteral("SELECT GuestTitleID, GuestTitleDesc FROM qn_GuestTitle ORDER BY UPPER(GuestTitleDesc)"));
+    ADONationDataSet.SetCommandText(QStringLiteral("SELECT GuestNatID, GuestNatDesc FROM qn_GuestNation ORDER BY UPPER(GuestNatDesc)"));
     ADOPayMDataSet.SetCommandText(
-        QStringLiteral("SELECT PayMethodID, PayMethodDesc, PayMethodAccNo FROM qn_PAYMETHOD ORDER BY PayMethodDesc"));
-    ADOCreditCardDataSet.SetCommandText(QStringLiteral("SELECT CardTypeID, CardTypeDesc FROM qn_CreditCard ORDER BY CardTypeDesc"));
+        QStringLiteral("SELECT PayMethodID, PayMethodDesc, PayMethodAccNo FROM qn_PAYMETHOD ORDER BY UPPER(PayMethodDesc)"));
+    ADOCreditCardDataSet.SetCommandText(QStringLiteral("SELECT CardTypeID, CardTypeDesc FROM qn_CreditCard ORDER BY UPPER(CardTypeDesc)"));
     ADOServiceGroupDataSet.SetCommandText(
-        QStringLiteral("SELECT ServiceGUID, ServiceID, ServiceIDDateTime FROM QN_SERVICEGROUP ORDER BY ServiceID"));
+        QStringLiteral("SELECT ServiceGUID, ServiceID, ServiceIDDateTime FROM QN_SERVICEGROUP ORDER BY UPPER(ServiceID)"));
 }
 
 // =============================================================================================

@@ -137,7 +137,7 @@ QVector<TExplorerView> buildCatalogue()
         v.Caption = QStringLiteral("Manage Reservations");
         v.Select = QLatin1String(kReservationColumns) + QStringLiteral(" FROM qn_RESERVA, qn_GUESTS");
         v.Conditions = {QStringLiteral("GuestNo = ResvGuestNoFK")};
-        v.Order = QStringLiteral("ORDER BY ResvNo DESC");
+        v.Order = QStringLiteral("ORDER BY UPPER(ResvNo) DESC");
         v.Layout = TExplorerLayout::Reservation;
         v.FooterColumns = {9, 10};
         v.GridHourglass = true;
@@ -193,7 +193,7 @@ QVector<TExplorerView> buildCatalogue()
         v.Caption = QStringLiteral("Manage Guests");
         v.Select = QStringLiteral("SELECT GuestNo, GuestFirstName, GuestSurname, GuestAdd1, GuestCity, GuestState, "
                                   "GuestTel, GuestCo, GuestSince, GuestPref, GuestRating FROM qn_GUESTS");
-        v.Order = QStringLiteral("ORDER BY GuestNo DESC");
+        v.Order = QStringLiteral("ORDER BY UPPER(GuestNo) DESC");
         v.Layout = TExplorerLayout::Guest;
         v.GridHourglass = true;
         // Every guest, whatever another view left in GridQueryDate.
@@ -226,7 +226,7 @@ QVector<TExplorerView> buildCatalogue()
                                   "ResvShadowDeposit FROM qn_RESERVA, qn_GUESTS");
         v.Conditions = {QStringLiteral("GuestNo = ResvGuestNoFK"), QStringLiteral("ResvDateDepart >= :PTodaysDate")};
         v.Params = {bound("PTodaysDate", TBindSource::Today)};
-        v.Order = QStringLiteral("ORDER BY ResvNo DESC");
+        v.Order = QStringLiteral("ORDER BY UPPER(ResvNo) DESC");
         v.Layout = TExplorerLayout::GuestsToday;
         v.FooterColumns = {5, 6, 9, 10};
         const QString checkedIn = same("ResvStatus", "PResvChkIn");
@@ -255,7 +255,7 @@ QVector<TExplorerView> buildCatalogue()
         v.Conditions = {QStringLiteral("GuestNo = ResvGuestNoFK"), same("ResvStatus", "PResvStatus"),
                         same("ResvBillCreated", "PFlag")};
         v.Params = {fixedText("PResvStatus", &StatusCheckedIn), literal("PFlag", "N")};
-        v.Order = QStringLiteral("ORDER BY ResvNo DESC");
+        v.Order = QStringLiteral("ORDER BY UPPER(ResvNo) DESC");
         v.Layout = TExplorerLayout::CreateBill;
         v.FooterColumns = {5, 6};
         v.List = list("ListUnbilledCheckIns");
@@ -281,7 +281,7 @@ QVector<TExplorerView> buildCatalogue()
         // The payment method shown is the reservation's.
         v.Conditions = {QStringLiteral("BillResvNoFK = ResvNo"), QStringLiteral("GuestNo = ResvGuestNoFK"),
                         QStringLiteral("ResvPayMethodIdFK = PayMethodID")};
-        v.Order = QStringLiteral("ORDER BY BillNo DESC");
+        v.Order = QStringLiteral("ORDER BY UPPER(BillNo) DESC");
         v.Layout = TExplorerLayout::CheckOut;
         v.FooterColumns = {5};
         const QString billed = same("ResvBillCreated", "PFlag");
@@ -310,7 +310,7 @@ QVector<TExplorerView> buildCatalogue()
                                   "BillTown, BillPayComments, PayMethodDesc, BillCancRea FROM qn_BILLHEADER, qn_PAYMETHOD");
         v.Conditions = {QStringLiteral("BillPayMethodFK = PayMethodID"), same("BillType", "PBillType")};
         v.Params = {literal("PBillType", "SUN")};
-        v.Order = QStringLiteral("ORDER BY BillNo DESC");
+        v.Order = QStringLiteral("ORDER BY UPPER(BillNo) DESC");
         v.Layout = TExplorerLayout::SundryBill;
         v.FooterColumns = {5};
         v.List = list("ListOpenSundryBills", {same("BillStatus", "PBillStatus")}, {literal("PBillStatus", "Open")});
@@ -332,7 +332,7 @@ QVector<TExplorerView> buildCatalogue()
         v.Conditions = {QStringLiteral("GuestNo = ResvGuestNoFK"), differs("ResvStatus", "PCanc"),
                         differs("ResvStatus", "PChkOut")};
         v.Params = {fixedText("PCanc", &StatusCancelled), fixedText("PChkOut", &StatusCheckedOut)};
-        v.Order = QStringLiteral("ORDER BY ResvNo DESC");
+        v.Order = QStringLiteral("ORDER BY UPPER(ResvNo) DESC");
         v.Layout = TExplorerLayout::Payable;
         v.FooterColumns = {5, 6};
         v.List = list("ListPayableReservations");
@@ -356,7 +356,7 @@ QVector<TExplorerView> buildCatalogue()
         // Only payments made against a reservation.
         v.Conditions = {QStringLiteral("PayResvNoFK = ResvNo"), QStringLiteral("ResvGuestNoFK = GuestNo"),
                         QStringLiteral("PayMethodIdFK = PayMethodID")};
-        v.Order = QStringLiteral("ORDER BY PayNo DESC");
+        v.Order = QStringLiteral("ORDER BY UPPER(PayNo) DESC");
         v.Layout = TExplorerLayout::Payment;
         v.FooterColumns = {5};
         v.List = list("ListUnallocatedPayments", {same("PayStatus", "PPayStatus")}, {literal("PPayStatus", "Unallocated")});
@@ -395,7 +395,7 @@ QVector<TExplorerView> buildCatalogue()
                                   "FROM qn_PAYMENT, qn_PAYMETHOD");
         v.Conditions = {QStringLiteral("PayMethodIdFK = PayMethodID"), same("PayAllocRef", "PAllocRef")};
         v.Params = {literal("PAllocRef", "SUNBL")};
-        v.Order = QStringLiteral("ORDER BY PayNo DESC");
+        v.Order = QStringLiteral("ORDER BY UPPER(PayNo) DESC");
         v.Layout = TExplorerLayout::SundryPayment;
         v.FooterColumns = {5};
         v.GridDateDaysBack = 0;
@@ -415,7 +415,7 @@ QVector<TExplorerView> buildCatalogue()
         v.Caption = QStringLiteral("Manage Quotations");
         v.Select = QStringLiteral("SELECT QuoteId, QuoteDate, QuoteReference, QuoteStatus, QuoteValidity, QuoteName, "
                                   "QuoteSurname, QuoteAdd1, QuoteCity, QuoteMobileNo, QuoteEmail FROM QN_QUOTES");
-        v.Order = QStringLiteral("ORDER BY QuoteId DESC");
+        v.Order = QStringLiteral("ORDER BY UPPER(QuoteId) DESC");
         v.Layout = TExplorerLayout::Quote;
         v.GridHourglass = true;
         v.GridDateDaysBack = 90;

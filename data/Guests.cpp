@@ -133,7 +133,7 @@ const QString kGuestHistorySql = QStringLiteral(
     "ResvDateDepart, ResvTotalNights, BillGuestName, BillGuestNoFK, BillStatus, BillRoomNo, BillSplitFlag, ResvAdults, "
     "ResvChild, ResvComments, ResvTotal, ResvNo "
     "FROM qn_RESERVA INNER JOIN qn_BILLHEADER ON BillResvNoFK = ResvNo INNER JOIN qn_GUESTS ON ResvGuestNoFK = GuestNo "
-    "WHERE GuestNo = :PGuestNo ORDER BY ResvNo DESC, BillNo");
+    "WHERE GuestNo = :PGuestNo ORDER BY UPPER(ResvNo) DESC, UPPER(BillNo)");
 
 QVector<TGridColumn> historyColumns(const QString& billHeader, int roomWidth)
 {
@@ -184,7 +184,7 @@ void quickSearch(const QString& column, const QString& param, const QString& err
     setQuickSearchColumns(grid); // the same nine columns as the default list
     if (loadGrid(dm().ADOQuickSearchDataSet, dm().QuickSearchDataSource, grid,
                  kQuickSearchColumns + "WHERE UPPER(" + column + ") LIKE UPPER(:" + param
-                     + ") ESCAPE '!' ORDER BY GuestSince DESC, GuestNo DESC",
+                     + ") ESCAPE '!' ORDER BY GuestSince DESC, UPPER(GuestNo) DESC",
                  {{param, LikeStartsWith(SearchValue)}}, errorPrefix))
         showQuickSearchCount();
 }
@@ -348,7 +348,7 @@ void LoadDefaultGuestList()
     setQuickSearchColumns(grid);
     // Created after midnight 120 days ago.
     if (loadGrid(dm().ADOQuickSearchDataSet, dm().QuickSearchDataSource, grid,
-                 kQuickSearchColumns + "WHERE GuestSince > :PGuestSince ORDER BY GuestSince DESC, GuestNo DESC",
+                 kQuickSearchColumns + "WHERE GuestSince > :PGuestSince ORDER BY GuestSince DESC, UPPER(GuestNo) DESC",
                  {{"PGuestSince", QDateTime(QDate::currentDate().addDays(-120), QTime(0, 0))}},
                  QStringLiteral("Query by Guest since failed - retry. Details: ")))
         showQuickSearchCount();
@@ -420,7 +420,7 @@ void LoadGuestPastStaysGrid()
              QStringLiteral("SELECT ResvNo, ResvDate, ResvTotal, AllocRoomNo, ResvDateArrive, ResvDateDepart, AllocRateAdult, "
                             "AllocRateChild, AllocGuestName FROM qn_RESERVA INNER JOIN QN_ROOMALLOC ON ResvNo = AllocResvNo "
                             "WHERE ResvGuestNoFK = :PGuestNo AND UPPER(TRIM(ResvStatus)) = UPPER(:PResvStatus) "
-                            "ORDER BY ResvNo DESC, AllocRoomNo"),
+                            "ORDER BY UPPER(ResvNo) DESC, UPPER(AllocRoomNo)"),
              {{"PGuestNo", SelectedGuestNo}, {"PResvStatus", QStringLiteral("Checked-Out")}},
              QStringLiteral("Fetch Guest past Accommodation failed - retry. Details: "));
 }
@@ -445,7 +445,7 @@ void LoadGuestConsumptionGrid()
                             "FROM qn_BILLHEADER INNER JOIN QN_BILLLINES ON BillNo = BillLineBillNo "
                             "WHERE BillGuestNoFK = :PGuestNo AND UPPER(TRIM(BillStatus)) = UPPER(:PBillStatus) "
                             "AND UPPER(TRIM(COALESCE(BillLineServTypeID, ''))) <> UPPER(:PServId) "
-                            "ORDER BY BillNo DESC, BillLineDate"),
+                            "ORDER BY UPPER(BillNo) DESC, BillLineDate"),
              {{"PGuestNo", SelectedGuestNo}, {"PBillStatus", QStringLiteral("Paid")}, {"PServId", QStringLiteral("Payment")}},
              QStringLiteral("Guest Consumption Query failed  - retry. Details: "));
 }
@@ -481,6 +481,6 @@ bool LoadReservationSummaryGrid()
                     QStringLiteral("SELECT ResvNo, ResvDate, ResvGuestNoFK, ResvDateArrive, ResvDateDepart, ResvAdults, ResvChild, "
                                    "ResvTotal, ResvStatus, GuestFirstName, GuestSurname, GuestAdd1, GuestCity "
                                    "FROM qn_RESERVA INNER JOIN qn_GUESTS ON GuestNo = ResvGuestNoFK "
-                                   "WHERE ResvGuestNoFK = :PGuestNo ORDER BY ResvNo DESC"),
+                                   "WHERE ResvGuestNoFK = :PGuestNo ORDER BY UPPER(ResvNo) DESC"),
                     {{"PGuestNo", SelectedGuestNo}}, QStringLiteral("Reservation summary fetch failed - retry. Details: "));
 }

@@ -172,11 +172,11 @@ void bindLetterGrid(TCustomADODataSet& dataSet, TDataSource& source, const QStri
         if (emailOnly)
             BindGrid(dataSet, source, grid,
                      QStringLiteral("SELECT LetID, LetSalu, LetEmailText, LetSubject FROM qn_LETTERS "
-                                    "WHERE LetEmailText = :PLetEmailText ORDER BY LetSubject"),
+                                    "WHERE LetEmailText = :PLetEmailText ORDER BY UPPER(LetSubject)"),
                      {{QStringLiteral("PLetEmailText"), QStringLiteral("Y")}});
         else
             BindGrid(dataSet, source, grid,
-                     QStringLiteral("SELECT LetID, LetSalu, LetEmailText, LetSubject FROM qn_LETTERS ORDER BY LetSubject"));
+                     QStringLiteral("SELECT LetID, LetSalu, LetEmailText, LetSubject FROM qn_LETTERS ORDER BY UPPER(LetSubject)"));
     } catch (const EDatabaseError& e) {
         MessageDlg(errorPrefix + e.Message, mtError, mbOK);
     }
@@ -187,9 +187,9 @@ void bindLetterGrid(TCustomADODataSet& dataSet, TDataSource& source, const QStri
 void TQnDataMod::SetReferenceDataCommands()
 {
     ADOTravAgDataSet.SetCommandText(
-        QStringLiteral("SELECT TaName, TaContact, TaAdd1, TaTel, TaGUID, TaId FROM QN_TRAVAG ORDER BY TaName"));
+        QStringLiteral("SELECT TaName, TaContact, TaAdd1, TaTel, TaGUID, TaId FROM QN_TRAVAG ORDER BY UPPER(TaName)"));
     ADOEmDeskDataSet.SetCommandText(QStringLiteral(
-        "SELECT EmGUID, EmName, EmAddress, EmTelNo, EmComments, EmDate FROM qn_Emergency ORDER BY EmName"));
+        "SELECT EmGUID, EmName, EmAddress, EmTelNo, EmComments, EmDate FROM qn_Emergency ORDER BY UPPER(EmName)"));
     ADOCompDataSet.SetCommandText(QStringLiteral(
         "SELECT CompID, CompName, CompOwnerTitle, CompOwnerName, CompAdd1, CompAdd2, CompCity, CompCounty, CompCountry, "
         "CompPostCode, CompEmail, CompPhone, CompFax, CompMobile, CompWebsite, CompTaxNumber, CompRegNumber, CompBankAcc, "
@@ -398,7 +398,7 @@ void LoadShiftUserGrid()
                           {QStringLiteral("ShiftUsername"), QStringLiteral("User Name"), Qt::AlignLeft | Qt::AlignVCenter, 240}});
         EnsureConnected(ds);
         BindGrid(ds, dm().ADOUserDataSource, grid,
-                 QStringLiteral("SELECT ShiftUserId, ShiftUsername FROM QN_SHIFTUSER ORDER BY ShiftUserID ASC"));
+                 QStringLiteral("SELECT ShiftUserId, ShiftUsername FROM QN_SHIFTUSER ORDER BY UPPER(ShiftUserID) ASC"));
     } catch (const EDatabaseError& e) {
         MessageDlg(QStringLiteral("Fetching User ids failed - retry. Details: ") + e.Message, mtError, mbOK);
     }

@@ -502,12 +502,12 @@ bool BindResvLookups()
         const char* sql;
     };
     static const TList kLists[] = {
-        {"cboResType", "SELECT ResTypeID AS K, ResTypeDesc AS T FROM qn_ResType ORDER BY ResTypeDesc"},
-        {"cboResSource", "SELECT ResSourceID AS K, ResSourceDesc AS T FROM qn_ResSource ORDER BY ResSourceDesc"},
-        {"cboResSeason", "SELECT ResSeasonID AS K, ResSeasonDesc AS T FROM QN_RESSEASON ORDER BY ResSeasonDesc"},
+        {"cboResType", "SELECT ResTypeID AS K, ResTypeDesc AS T FROM qn_ResType ORDER BY UPPER(ResTypeDesc)"},
+        {"cboResSource", "SELECT ResSourceID AS K, ResSourceDesc AS T FROM qn_ResSource ORDER BY UPPER(ResSourceDesc)"},
+        {"cboResSeason", "SELECT ResSeasonID AS K, ResSeasonDesc AS T FROM QN_RESSEASON ORDER BY UPPER(ResSeasonDesc)"},
         {"cboServType", "SELECT ServGUID AS K, ServDesc AS T FROM QN_SERVICE INNER JOIN QN_SERVICEGROUP "
-                        "ON ServIDFK = ServiceGUID WHERE ServiceInd = 'Service' ORDER BY ServiceID, ServDesc"},
-        {"cboAgentName", "SELECT TaGUID AS K, TaName AS T FROM QN_TRAVAG ORDER BY TaName"},
+                        "ON ServIDFK = ServiceGUID WHERE ServiceInd = 'Service' ORDER BY UPPER(ServiceID), UPPER(ServDesc)"},
+        {"cboAgentName", "SELECT TaGUID AS K, TaName AS T FROM QN_TRAVAG ORDER BY UPPER(TaName)"},
     };
     TCustomADODataSet& q = dm().QNQuery2;
     try {

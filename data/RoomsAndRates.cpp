@@ -103,21 +103,21 @@ void TQnDataMod::SetRoomsAndRatesCommands()
     m.ADORoomDataSet.SetCommandText(QStringLiteral(
         "SELECT RoomNo, RoomName, RoomTypeDesc, RoomDesc, RoomTypeIDFK, RoomSleeps, RoomPrintBroch, RoomTelExt, RoomActive, "
         "RoomDateTime, RoomBedType, RoomBedNo, RoomFloorNo FROM QN_ROOMS INNER JOIN QN_ROOMTYPE ON RoomTypeIDFK = RoomTypeID "
-        "ORDER BY RoomNo"));
+        "ORDER BY UPPER(RoomNo)"));
     m.ADORateDataSet.SetCommandText(QStringLiteral(
         "SELECT RateID, RateDesc, RateAdult, RateChild, RateStoAdult, RateStoChild, RateFromDate, RateToDate, RateSeasonIdFK, "
         "ResSeasonDesc, RateActive, RateZero, RateNotes FROM QN_ROOMRATE LEFT JOIN QN_RESSEASON ON RateSeasonIdFK = ResSeasonID "
-        "ORDER BY RateID"));
+        "ORDER BY UPPER(RateID)"));
     m.ADOTaxDataSet.SetCommandText(
-        QStringLiteral("SELECT TaxKeyID, TaxDesc, TaxPerc, TaxExtCode, TaxDateTime FROM QN_TAXTABLE ORDER BY TaxKeyID"));
+        QStringLiteral("SELECT TaxKeyID, TaxDesc, TaxPerc, TaxExtCode, TaxDateTime FROM QN_TAXTABLE ORDER BY UPPER(TaxKeyID)"));
     // Only groups of kind "Service" list their services.
     m.ADOServiceDataSet.SetCommandText(QStringLiteral(
         "SELECT ServGUID, ServIDFK, ServAccNo, ServPrice, ServCost, ServiceID, ServiceInd, ServTaxIDFK, ServDesc, ServActive, "
         "ServDC, ServDateTime FROM QN_SERVICE INNER JOIN QN_SERVICEGROUP ON ServIDFK = ServiceGUID "
-        "WHERE ServiceInd = :PServiceInd ORDER BY ServiceID, ServDesc"));
+        "WHERE ServiceInd = :PServiceInd ORDER BY UPPER(ServiceID), UPPER(ServDesc)"));
     m.ADOServiceDataSet.Parameters.ParamByName(QStringLiteral("PServiceInd")).Value = QStringLiteral("Service");
     m.ADOCurrencyDataSet.SetCommandText(
-        QStringLiteral("SELECT ForexName, ForexSign, ForexRate, ForexPos, ForexID FROM QN_FOREX ORDER BY ForexName"));
+        QStringLiteral("SELECT ForexName, ForexSign, ForexRate, ForexPos, ForexID FROM QN_FOREX ORDER BY UPPER(ForexName)"));
 }
 
 // =============================================================================================
@@ -199,7 +199,7 @@ void FetchTotalRoomSleeps()
 
 void FetchRoomList()
 {
-    RunFetch(dm().RoomQuery, QStringLiteral("SELECT RoomNo, RoomSleeps, RoomName FROM QN_ROOMS ORDER BY RoomNo"), {},
+    RunFetch(dm().RoomQuery, QStringLiteral("SELECT RoomNo, RoomSleeps, RoomName FROM QN_ROOMS ORDER BY UPPER(RoomNo)"), {},
              QStringLiteral("Problem while fetching rooms. Details: "));
 }
 
