@@ -3,11 +3,13 @@
 #include "Reservations.h"
 
 #include "AuditTrail.h"
+#include "CardData.h"
 #include "CodeLists.h"
 #include "DbError.h"
 #include "DocumentNumbers.h"
 #include "FormLookup.h"
 #include "GlobalText.h"
+#include "Guests.h"
 #include "MessageService.h"
 #include "Money.h"
 #include "ProcedurePattern.h"
@@ -321,6 +323,52 @@ void SetReservationBillCreated()
                  });
 }
 
+void UpdateReservationPayMethod()
+{
+    const QString dialog = QStringLiteral("frmPaymentMethod");
+    auto typed = [&dialog](const char* control) { return FormEditText(dialog, QLatin1String(control)).trimmed(); };
+    LocatePayMethodId();
+    if (CardTypeSelDesc.isEmpty())
+        CardTypeSelId.clear();
+    else
+        LocateCardTypeId();
+    const QString number = typed("edtResvNumber");
+    // A method or card type that another desk removed meanwhile would leave details no fetch finds.
+    if (!KeyLocated(number, QStringLiteral("Reservation number")) || !KeyLocated(PayMethodSelId, QStringLiteral("Payment method"))
+        || (!CardTypeSelDesc.isEmpty() && !KeyLocated(CardTypeSelId, QStringLiteral("Card type"))))
+        return;
+    QString cardNo;
+    if (!CardNumberForStorage(typed("edtCreditCardNo"), cardNo))
+        return;
+    const TParamValues values = {{"PResvPayMethodIdFK", PayMethodSelId},
+                                 {"PResvCardTypeIdFK", CardTypeSelId},
+                                 {"PResvBankName", typed("edtBankName")},
+                                 {"PResvCreditCardNo", cardNo},
+                                 {"PResvCCV", QString()}, // the security code is never stored
+                                 {"PResvPayComments", typed("edtComments")},
+                                 {"PResvDateTime", Now()},
+                                 {"PResvExpDate", FormDate(dialog, QStringLiteral("dteExpDate"))},
+                                 {"PResvPayerName", typed("edtPayerName")},
+                                 {"PResvCurrencyIDFK", PayMethodCurrGuid},
+                                 {"PResvCurrencyRate", PayMethodCurrRate},
+                                 {"PResvCurrInd", PayMethodCurrInd},
+                                 {"PResvNo", number}};
+    RunWriteUnit(dm().ResvQuery, QStringLiteral("Problem by Payment Method update. Details: "), [&](TCustomADODataSet& q) {
+        const int rows = exec(q,
+                              QStringLiteral("UPDATE qn_RESERVA SET ResvPayMethodIdFK = :PResvPayMethodIdFK, "
+                                             "ResvCardTypeIdFK = :PResvCardTypeIdFK, ResvBankName = :PResvBankName, "
+                                             "ResvCreditCardNo = :PResvCreditCardNo, ResvCCV = :PResvCCV, "
+                                             "ResvPayComments = :PResvPayComments, ResvDateTime = :PResvDateTime, "
+                                             "ResvExpDate = :PResvExpDate, ResvPayerName = :PResvPayerName, "
+                                             "ResvCurrencyIDFK = :PResvCurrencyIDFK, ResvCurrencyRate = :PResvCurrencyRate, "
+                                             "ResvCurrInd = :PResvCurrInd WHERE ResvNo = :PResvNo"),
+                              values);
+        if (rows <= 0)
+            return TUnitReport{QStringLiteral("Failure - by Payment Method update - retry. "), -1, false};
+        return TUnitReport{successText(number, QStringLiteral(": Payment method was updated.")), 0};
+    });
+}
+
 void FetchReservationPayment()
 {
     RunFetch(dm().ResvQuery,
@@ -453,7 +501,6 @@ void SumResvDeposits()
     q.Close();
 }
 
-QString ResvGuestName;
 QString ResvGuestAlertReason;
 bool ResvQuoteFound = true;
 
@@ -472,17 +519,14 @@ bool readFirst(TCustomADODataSet& q, const std::function<void(TCustomADODataSet&
 
 } // namespace
 
-bool ReadResvGuest()
+void ReadResvGuestAlert()
 {
-    ResvGuestName.clear();
     ResvGuestAlertReason.clear();
-    RunFetch(dm().ResvSummaryQuery,
-             QStringLiteral("SELECT GuestFirstName, GuestSurname, GuestAlertFlag, GuestAlertReason FROM qn_GUESTS "
-                            "WHERE GuestNo = :PGuestNo"),
-             {{"PGuestNo", CurGuestNo.trimmed()}}, QStringLiteral("Problem while fetching guest. Details: "));
-    return readFirst(dm().ResvSummaryQuery, [](TCustomADODataSet& q) {
-        ResvGuestName = q.FieldByName(QStringLiteral("GuestFirstName")).AsString().trimmed() + QLatin1Char(' ')
-                        + q.FieldByName(QStringLiteral("GuestSurname")).AsString().trimmed();
+    SelectedGuestNo = CurGuestNo.trimmed();
+    if (SelectedGuestNo.isEmpty())
+        return;
+    FetchGuest();
+    readFirst(dm().GuestQuery, [](TCustomADODataSet& q) {
         if (q.FieldByName(QStringLiteral("GuestAlertFlag")).AsString().trimmed() == QLatin1String("Y"))
             ResvGuestAlertReason = q.FieldByName(QStringLiteral("GuestAlertReason")).AsString().trimmed();
     });

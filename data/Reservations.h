@@ -45,6 +45,10 @@ void UpdateReservationPeriod();
 void UpdateShadowDeposit();
 // ResvBillCreated "Y" for BillResvNo.
 void SetReservationBillCreated();
+// The payment details of frmPaymentMethod's reservation (edtResvNumber), from its controls and the
+// picks PayMethodSelDesc, CardTypeSelDesc and PayMethodCurr...: the card number encrypted, the
+// security code never stored.
+void UpdateReservationPayMethod();
 
 // Fetches into ResvQuery (ResvSummaryQuery, QNQuery); the caller opens, reads and closes.
 void FetchReservationPayment();
@@ -64,11 +68,9 @@ void CancelReservation();
 void SumResvDeposits();
 
 // --- What the reservation form reads besides the header ---
-// The guest CurGuestNo: ResvGuestName (first name, a blank, surname) and, when the guest carries
-// an alert, ResvGuestAlertReason; false when there is no such guest.
-extern QString ResvGuestName;
+// ResvGuestAlertReason: the alert reason of the guest CurGuestNo when the guest carries an alert.
 extern QString ResvGuestAlertReason;
-bool ReadResvGuest();
+void ReadResvGuestAlert();
 // ResvQuoteFound: a quote SelectedQuoteId exists, whatever its status.
 extern bool ResvQuoteFound;
 void CheckResvQuoteExists();

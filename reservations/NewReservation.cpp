@@ -578,6 +578,7 @@ void TfrmNewReservation::LoadReservationDetails()
     q.Close();
 
     if (currInd == QLatin1String("Y")) {
+        ReadCurrency();
         ShowResvForexAmounts();
     } else {
         ui->edtForexGrandTot->SetValue(0);
@@ -585,8 +586,9 @@ void TfrmNewReservation::LoadReservationDetails()
         ui->lblForex->setText(QStringLiteral("0"));
     }
 
-    if (ReadResvGuest())
-        ui->edtGuestName->setText(ResvGuestName);
+    ReadGuestDetails();
+    if (!CurGuestNo.isEmpty())
+        ui->edtGuestName->setText(CurGuestFirstName + QLatin1Char(' ') + CurGuestSurname);
 
     FetchService();
     FetchResSource();
@@ -608,6 +610,7 @@ void TfrmNewReservation::LoadReservationDetails()
     ui->edtAmtDue->SetValue(RoundMoney(ui->edtGrandTotal->Value() - ui->edtDeposit->Value()));
     if (ui->edtDeposit->Value() > 0)
         UpdateShadowDeposit();
+    ReadResvGuestAlert();
     if (!ResvGuestAlertReason.isEmpty())
         alertGuest->ShowAlert(QStringLiteral("Tolvane Guest Alert  \r   \rREASON:\r") + ResvGuestAlertReason + QStringLiteral("\r"));
 }

@@ -2,6 +2,7 @@
 // value, the data-link file, the database with its first contents and the first administrator, and
 // the card-data key. A further desk joins a server database that exists. It never replaces anything
 // that exists, checks every step, and takes back what a failed run made.
+#include "CardCipher.h"
 #include "Connection.h"
 #include "ConnectDatabase.h"
 #include "DataLink.h"
@@ -31,7 +32,6 @@ const QString kDatabaseFileName = QStringLiteral("tolvane.db");
 // An SQLite database is built under this name and renamed when complete; a file of this name is
 // what an interrupted run left.
 const QString kPartialSuffix = QStringLiteral(".partial");
-const QString kCardKeyFileName = QStringLiteral("TolvaneCardKey.key");
 const QString kAdminGroup = QStringLiteral("Administrators");
 const QString kMaintenanceDatabase = QStringLiteral("postgres");
 const QString kFallbackLocale = QStringLiteral("C.UTF-8");

@@ -2,6 +2,7 @@
 // closed reservations read-only, and the amounts it shows for tax, deposit, commission and currency.
 #include "ResvFixture.h"
 
+#include "AlertWindow.h"
 #include "MessageService.h"
 #include "ModalService.h"
 #include "MoneyEdit.h"
@@ -238,7 +239,8 @@ private slots:
         QTest::addColumn<double>("total");
         QTest::addColumn<QString>("rule");
         QTest::addColumn<double>("rate");
-        QTest::addColumn<double>("forex"); // 0: no foreign currency
+        QTest::addColumn<double>("forex"); // the rate stored on the reservation
+        QTest::addColumn<QString>("currInd");
         QTest::addColumn<double>("deposit");
         QTest::addColumn<QString>("label");
         QTest::addColumn<double>("tax");
@@ -246,13 +248,14 @@ private slots:
         QTest::addColumn<double>("due");
         QTest::addColumn<double>("forexTotal");
         QTest::addColumn<double>("forexTax");
-        QTest::newRow("exclusive 15 %") << 1000.0 << "N" << 15.0 << 0.0 << 0.0 << "15 %" << 150.0 << 1150.0 << 1150.0 << 0.0 << 0.0;
-        QTest::newRow("inclusive 15 %") << 1150.0 << "Y" << 15.0 << 0.0 << 0.0 << "15 %" << 150.0 << 1150.0 << 1150.0 << 0.0 << 0.0;
-        QTest::newRow("inclusive 14 %") << 100.0 << "Y" << 14.0 << 0.0 << 0.0 << "14 %" << 12.28 << 100.0 << 100.0 << 0.0 << 0.0;
-        QTest::newRow("exclusive 0 %") << 1000.0 << "N" << 0.0 << 0.0 << 0.0 << "0 %" << 0.0 << 1000.0 << 1000.0 << 0.0 << 0.0;
-        QTest::newRow("no rooms yet") << 0.0 << "N" << 15.0 << 0.0 << 0.0 << "" << 0.0 << 0.0 << 0.0 << 0.0 << 0.0;
-        QTest::newRow("deposit paid") << 1000.0 << "N" << 15.0 << 0.0 << 100.0 << "15 %" << 150.0 << 1150.0 << 1050.0 << 0.0 << 0.0;
-        QTest::newRow("foreign currency") << 1150.0 << "Y" << 15.0 << 0.5 << 0.0 << "15 %" << 150.0 << 1150.0 << 1150.0 << 575.0 << 75.0;
+        QTest::newRow("exclusive 15 %") << 1000.0 << "N" << 15.0 << 0.0 << "N" << 0.0 << "15 %" << 150.0 << 1150.0 << 1150.0 << 0.0 << 0.0;
+        QTest::newRow("inclusive 15 %") << 1150.0 << "Y" << 15.0 << 0.0 << "N" << 0.0 << "15 %" << 150.0 << 1150.0 << 1150.0 << 0.0 << 0.0;
+        QTest::newRow("inclusive 14 %") << 100.0 << "Y" << 14.0 << 0.0 << "N" << 0.0 << "14 %" << 12.28 << 100.0 << 100.0 << 0.0 << 0.0;
+        QTest::newRow("exclusive 0 %") << 1000.0 << "N" << 0.0 << 0.0 << "N" << 0.0 << "0 %" << 0.0 << 1000.0 << 1000.0 << 0.0 << 0.0;
+        QTest::newRow("no rooms yet") << 0.0 << "N" << 15.0 << 0.0 << "N" << 0.0 << "" << 0.0 << 0.0 << 0.0 << 0.0 << 0.0;
+        QTest::newRow("deposit paid") << 1000.0 << "N" << 15.0 << 0.0 << "N" << 100.0 << "15 %" << 150.0 << 1150.0 << 1050.0 << 0.0 << 0.0;
+        QTest::newRow("foreign currency") << 1150.0 << "Y" << 15.0 << 0.5 << "Y" << 0.0 << "15 %" << 150.0 << 1150.0 << 1150.0 << 575.0 << 75.0;
+        QTest::newRow("foreign currency off") << 1150.0 << "Y" << 15.0 << 0.5 << "N" << 0.0 << "15 %" << 150.0 << 1150.0 << 1150.0 << 0.0 << 0.0;
     }
     void amountsShown()
     {
@@ -260,6 +263,7 @@ private slots:
         QFETCH(QString, rule);
         QFETCH(double, rate);
         QFETCH(double, forex);
+        QFETCH(QString, currInd);
         QFETCH(double, deposit);
         QFETCH(QString, label);
         QFETCH(double, tax);
@@ -269,13 +273,17 @@ private slots:
         QFETCH(double, forexTax);
         storeReservation("RV-000005", "Confirmed",
                          {{"resvtotal", total}, {"resvtaxind", rule}, {"resvtaxperc", rate},
-                          {"resvcurrind", forex > 0 ? "Y" : "N"}, {"resvcurrencyrate", forex}});
+                          {"resvcurrind", currInd}, {"resvcurrencyrate", forex}, {"resvcurrencyidfk", "{FX-1}"}});
+        // The currency's present rate differs: the rate stored with the reservation is the one shown.
+        fx.exec("INSERT INTO QN_FOREX (ForexId, ForexName, ForexSign, ForexRate, ForexPos) VALUES ('{FX-1}', 'Euro', 'EUR', 0.6, 'PRE')");
         if (deposit > 0)
             fx.exec("INSERT INTO qn_PAYMENT (PayNo, PayResvNoFK, PayDepInd, PayStatus, PayAmount) "
                     "VALUES ('PAY-000001', 'RV-000005', 'Y', 'Allocated', :PAmount)",
                     {{"PAmount", deposit}});
         TMessageScript messages;
+        TStatusRecorder status;
         openChange("RV-000005", [&](QDialog*) {
+            QCOMPARE(status.Panel[0] == "Success - currency Euro fetched.", currInd == "Y");
             QCOMPARE(ui()->lblTaxPerStr->text(), label);
             QCOMPARE(ui()->edtTaxTotal->Value(), tax);
             QCOMPARE(ui()->edtGrandTotal->Value(), grand);
@@ -283,7 +291,7 @@ private slots:
             QCOMPARE(ui()->edtAmtDue->Value(), due);
             QCOMPARE(ui()->edtForexGrandTot->Value(), forexTotal);
             QCOMPARE(ui()->edtForexTaxTot->Value(), forexTax);
-            QCOMPARE(ui()->lblForex->text(), forex > 0 ? QString("0.5") : QString("0"));
+            QCOMPARE(ui()->lblForex->text(), currInd == "Y" ? QString("0.5") : QString("0"));
         });
         // A shown deposit is kept on the row.
         QCOMPARE(fx.row("SELECT ResvShadowDeposit FROM qn_RESERVA")["resvshadowdeposit"].toDouble(), deposit);
@@ -320,6 +328,29 @@ private slots:
         QCOMPARE(r["resvagentref"].toString(), QString());
         QCOMPARE(r["resvagentidfk"].toString(), QString());
         QCOMPARE(r["resvcomperc"].toDouble(), 0.0);
+    }
+
+    void guestNameAndAlertOnLoad_data()
+    {
+        QTest::addColumn<QString>("flag");
+        QTest::addColumn<QString>("alert");
+        QTest::newRow("guest with an alert") << "Y" << "Tolvane Guest Alert  \r   \rREASON:\rUnpaid bill 2025\r";
+        QTest::newRow("reason kept, alert off") << "N" << "";
+    }
+    void guestNameAndAlertOnLoad()
+    {
+        QFETCH(QString, flag);
+        QFETCH(QString, alert);
+        fx.exec("UPDATE qn_GUESTS SET GuestAlertFlag = :PFlag, GuestAlertReason = 'Unpaid bill 2025' WHERE GuestNo = 'QN-000001'",
+                {{"PFlag", flag}});
+        storeReservation("RV-000007", "Confirmed");
+        TMessageScript messages;
+        openChange("RV-000007", [&](QDialog*) {
+            QCOMPARE(ui()->edtGuestName->text(), QString("Ann Smith"));
+            QCOMPARE(form->alertGuest->Text(), alert);
+            QCOMPARE(form->alertGuest->isVisible(), !alert.isEmpty());
+        });
+        QCOMPARE(messages.Texts(), QStringList());
     }
 };
 

@@ -2,10 +2,22 @@
 // cascade delete and the fetches, on a stand-in of the reservation form's controls.
 #include "ResvFixture.h"
 
+#include "CardCipher.h"
+#include "CardData.h"
+#include "CodeLists.h"
+#include "ConnectDatabase.h"
+#include "DbError.h"
 #include "MessageService.h"
+#include "PasswordHash.h"
+#include "ProcedurePattern.h"
 #include "StatusLine.h"
 
+#include <QApplication>
+#include <QDateEdit>
 #include <QLineEdit>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
 
 namespace {
 
@@ -13,6 +25,105 @@ const char* const kEdits[] = {"edtResNo",      "edtGuestNumber", "edtResType", "
                               "edtDeposit",    "edtCancelledReason", "edtComments", "edtDepartAdd", "edtQuoteId",
                               "edtConfirm",    "edtGuestName"};
 const char* const kLists[] = {"cboResStatus", "cboResType", "cboResSource", "cboResSeason", "cboServType"};
+
+// The reservation form's controls that the procedures read.
+std::unique_ptr<QWidget> makeResvForm()
+{
+    auto form = std::make_unique<QWidget>();
+    form->setObjectName("frmNewReservation");
+    for (const char* e : kEdits)
+        (new QLineEdit(form.get()))->setObjectName(e);
+    for (const char* l : kLists)
+        (new QComboBox(form.get()))->setObjectName(l);
+    form->findChild<QComboBox*>("cboResStatus")->setEditable(true);
+    for (const char* stem : {"ResType", "ResSource", "ResSeason"})
+        FillList(form->findChild<QComboBox*>(QString("cbo%1").arg(stem)),
+                 {{QString("%1 1").arg(stem), QString("{%1-1}").arg(stem)}, {QString("%1 2").arg(stem), QString("{%1-2}").arg(stem)}});
+    FillList(form->findChild<QComboBox*>("cboServType"), {{"Accommodation", "{SERV-1}"}});
+    return form;
+}
+
+// The form and buffer as the form's save leaves them for a new reservation.
+void fillNew(QWidget* form)
+{
+    auto setEdit = [form](const char* name, const QString& text) { form->findChild<QLineEdit*>(name)->setText(text); };
+    auto pick = [form](const char* name, int index) { form->findChild<QComboBox*>(name)->setCurrentIndex(index); };
+    setEdit("edtGuestNumber", " QN-000007 ");
+    form->findChild<QComboBox*>("cboResStatus")->setEditText("Confirmed");
+    pick("cboResType", 0);
+    pick("cboResSource", 1);
+    pick("cboResSeason", 0);
+    pick("cboServType", 0);
+    setEdit("edtResType", "ResType 1");
+    setEdit("edtResSource", "ResSource 2");
+    setEdit("edtResSeason", "ResSeason 1");
+    setEdit("edtDeposit", "0.00");
+    setEdit("edtComments", " late arrival ");
+    setEdit("edtDepartAdd", "Cape Town");
+    ResvRecTaxInd = "N";
+    ResvRecTaxPerc = 15;
+    ResvRecTaxKeyId = "VAT";
+    ResvRecComInd = "NO";
+    ResvRecAgentRef.clear();
+    ResvRecComPerc = 0;
+    ResvRecAgentGuid.clear();
+    ResvRecDepositDueDate = QDate(2026, 12, 20);
+    ResvRecBalanceDueDate = QDate(2026, 12, 24);
+    ResvRecGroupName = "Choir";
+    ResvRecNotes = "Quiet room";
+    ResvRecDayUseInd = "N";
+    ResvRecTimeArrive = "14:30";
+    ResvRecTimeDepart = "";
+    ResvRecWalkInInd = "N";
+    ResvRecStayOver = "N";
+    ResvRecAgentBillInd = "";
+    ResvRecBillAddressInd = "G";
+    ResvRecRequestedDeposit = 250.5;
+    AuditShiftUserId = "U1";
+    AuditShiftUserName = "Thandi";
+    AuditGuestName = "Ann Smith";
+    AuditAmount = 0;
+    AuditRoomNo = "12";
+}
+
+constexpr int kPerDesk = 25;
+
+// Saves kPerDesk new reservations, each on its own, and tells the numbers it got; an empty line for a
+// save that failed.
+void saveNewReservations(QWidget* form, QTextStream& out)
+{
+    for (int i = 0; i < kPerDesk; ++i) {
+        fillNew(form);
+        SelectedResvNo.clear();
+        InsertReservation();
+        out << (ResvInsertedOk ? SelectedResvNo : QString()) << Qt::endl;
+    }
+}
+
+// The second desk: another process on the same database, with its own connection and form.
+int runSecondDesk(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    AssignGlobalTexts();
+    TQnDataMod mod;
+    QnDataMod = &mod;
+    TMessageScript script;
+    QTextStream out(stdout);
+    try {
+        mod.ADOConnection.ConnectionString = QString::fromLocal8Bit(argv[2]);
+        mod.ADOConnection.Open();
+    } catch (const EDatabaseError& e) {
+        QTextStream(stderr) << e.Message << Qt::endl;
+        return 2;
+    }
+    const auto form = makeResvForm();
+    out << "ready" << Qt::endl;
+    saveNewReservations(form.get(), out);
+    for (const QString& text : script.Texts())
+        QTextStream(stderr) << text << Qt::endl;
+    QnDataMod = nullptr;
+    return script.Shown().isEmpty() ? 0 : 1;
+}
 
 } // namespace
 
@@ -22,51 +133,27 @@ class TestResvProcs : public QObject {
     TResvFixture fx;
     std::unique_ptr<QWidget> form;
     std::unique_ptr<QWidget> allocForm;
+    std::unique_ptr<QWidget> payDialog;
+    std::unique_ptr<QTemporaryDir> dataFolder;
+
+    // The payment dialog's controls as its OK leaves them.
+    void fillPayDialog(const QString& resvNo, const QString& cardNo)
+    {
+        auto setPay = [this](const char* name, const QString& text) { payDialog->findChild<QLineEdit*>(name)->setText(text); };
+        setPay("edtResvNumber", resvNo);
+        setPay("edtBankName", " First Bank ");
+        setPay("edtCreditCardNo", cardNo);
+        setPay("edtCCV", "123");
+        setPay("edtComments", " deposit first ");
+        setPay("edtPayerName", " Ann Smith ");
+        payDialog->findChild<QDateEdit*>("dteExpDate")->setDate(QDate(2028, 3, 31));
+    }
 
     void setEdit(const char* name, const QString& text) { form->findChild<QLineEdit*>(name)->setText(text); }
     QComboBox* list(const char* name) { return form->findChild<QComboBox*>(name); }
     void pick(const char* name, int index) { list(name)->setCurrentIndex(index); }
 
-    // A filled form and buffer, as the form's save leaves them for a new reservation.
-    void fillNew()
-    {
-        setEdit("edtGuestNumber", " QN-000007 ");
-        list("cboResStatus")->setEditText("Confirmed");
-        pick("cboResType", 0);
-        pick("cboResSource", 1);
-        pick("cboResSeason", 0);
-        pick("cboServType", 0);
-        setEdit("edtResType", "ResType 1");
-        setEdit("edtResSource", "ResSource 2");
-        setEdit("edtResSeason", "ResSeason 1");
-        setEdit("edtDeposit", "0.00");
-        setEdit("edtComments", " late arrival ");
-        setEdit("edtDepartAdd", "Cape Town");
-        ResvRecTaxInd = "N";
-        ResvRecTaxPerc = 15;
-        ResvRecTaxKeyId = "VAT";
-        ResvRecComInd = "NO";
-        ResvRecAgentRef.clear();
-        ResvRecComPerc = 0;
-        ResvRecAgentGuid.clear();
-        ResvRecDepositDueDate = QDate(2026, 12, 20);
-        ResvRecBalanceDueDate = QDate(2026, 12, 24);
-        ResvRecGroupName = "Choir";
-        ResvRecNotes = "Quiet room";
-        ResvRecDayUseInd = "N";
-        ResvRecTimeArrive = "14:30";
-        ResvRecTimeDepart = "";
-        ResvRecWalkInInd = "N";
-        ResvRecStayOver = "N";
-        ResvRecAgentBillInd = "";
-        ResvRecBillAddressInd = "G";
-        ResvRecRequestedDeposit = 250.5;
-        AuditShiftUserId = "U1";
-        AuditShiftUserName = "Thandi";
-        AuditGuestName = "Ann Smith";
-        AuditAmount = 0;
-        AuditRoomNo = "12";
-    }
+    void fillNew() { ::fillNew(form.get()); }
 
     QString insertNew()
     {
@@ -85,25 +172,30 @@ private slots:
     void init()
     {
         fx.setUp();
-        form = std::make_unique<QWidget>();
-        form->setObjectName("frmNewReservation");
-        for (const char* e : kEdits)
-            (new QLineEdit(form.get()))->setObjectName(e);
-        for (const char* l : kLists)
-            (new QComboBox(form.get()))->setObjectName(l);
-        list("cboResStatus")->setEditable(true);
-        for (const char* stem : {"ResType", "ResSource", "ResSeason"})
-            FillList(list(qPrintable(QString("cbo%1").arg(stem))),
-                     {{QString("%1 1").arg(stem), QString("{%1-1}").arg(stem)}, {QString("%1 2").arg(stem), QString("{%1-2}").arg(stem)}});
-        FillList(list("cboServType"), {{"Accommodation", "{SERV-1}"}});
+        form = makeResvForm();
         allocForm = std::make_unique<QWidget>();
         allocForm->setObjectName("frmQuendleRoomAlloc");
         (new QLineEdit(allocForm.get()))->setObjectName("edtTotalNights");
+        payDialog = std::make_unique<QWidget>();
+        payDialog->setObjectName("frmPaymentMethod");
+        for (const char* e : {"edtResvNumber", "edtBankName", "edtCreditCardNo", "edtCCV", "edtComments", "edtPayerName"})
+            (new QLineEdit(payDialog.get()))->setObjectName(e);
+        (new QDateEdit(payDialog.get()))->setObjectName("dteExpDate");
+        // The desk's data folder with its card-data key, as provisioning leaves it.
+        dataFolder = std::make_unique<QTemporaryDir>();
+        UdlPathValue = dataFolder->path() + "/TolvaneUDLDatalink";
+        QVERIFY(WriteCardKeyFile(CardKeyFilePath(), GenerateCardKey()));
+        for (const auto& [id, desc] : {std::pair{"{PM-CARD}", "Credit Card"}, std::pair{"{PM-CASH}", "Cash"}})
+            fx.exec("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES (:PId, :PDesc)", {{"PId", id}, {"PDesc", desc}});
+        fx.exec("INSERT INTO qn_CreditCard (CardTypeID, CardTypeDesc) VALUES ('{CT-VISA}', 'Visa')");
         ResvSaveFromAlloc = false;
         SelectedResvNo.clear();
     }
     void cleanup()
     {
+        payDialog.reset();
+        dataFolder.reset();
+        UdlPathValue.clear();
         allocForm.reset();
         form.reset();
         fx.tearDown();
@@ -400,7 +492,157 @@ private slots:
         SumResvDeposits();
         QCOMPARE(ResvDepositsPaid, 0.0);
     }
+
+    // The reservation number, the row and its audit row are one transaction per desk, so two desks
+    // saving at once never share a number and lose no row.
+    void twoDesksSavingAtOnceGetDistinctNumbers()
+    {
+        QProcess desk;
+        desk.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        desk.start(QCoreApplication::applicationFilePath(), {"--second-desk", fx.db->ConnectionPairs()});
+        QVERIFY2(desk.waitForStarted(), qPrintable(desk.errorString()));
+        while (!desk.canReadLine() && desk.state() == QProcess::Running)
+            desk.waitForReadyRead(1000);
+        QCOMPARE(desk.readLine().trimmed(), QByteArray("ready"));
+        QString mine;
+        {
+            TMessageScript script;
+            QTextStream out(&mine);
+            saveNewReservations(form.get(), out);
+            QCOMPARE(script.Texts(), QStringList());
+        }
+        QVERIFY(desk.waitForFinished(120000));
+        QCOMPARE(desk.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(desk.exitCode(), 0);
+        QStringList numbers = mine.split('\n', Qt::SkipEmptyParts) + QString::fromUtf8(desk.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QCOMPARE(numbers.size(), 2 * kPerDesk);
+        numbers.removeDuplicates();
+        QCOMPARE(numbers.size(), 2 * kPerDesk);
+        QCOMPARE(fx.count("qn_RESERVA"), 2 * kPerDesk);
+        QCOMPARE(fx.count("QN_SHIFTAUDIT WHERE AudTxnDesc = 'Created Resv Header'"), 2 * kPerDesk);
+        QCOMPARE(fx.row("SELECT SeqLast FROM qn_Sequence WHERE SeqNoID = 'RSV'").value("seqlast").toInt(), 2 * kPerDesk);
+        QCOMPARE(fx.count("qn_RESERVA r INNER JOIN QN_SHIFTAUDIT a ON a.AudDocNo = r.ResvNo"), 2 * kPerDesk);
+    }
+
+    void payMethodStoresTheDetailsWithTheCardEncrypted()
+    {
+        fx.addReservation("RV-000005", "Confirmed");
+        fillPayDialog(" RV-000005 ", " 4111111111111111 ");
+        PayMethodSelDesc = "Credit Card";
+        CardTypeSelDesc = "Visa";
+        PayMethodCurrGuid = "{FX-1}";
+        PayMethodCurrRate = 0.054321;
+        PayMethodCurrInd = "Y";
+        TStatusRecorder status;
+        TMessageScript script;
+        const QDateTime before = QDateTime::currentDateTime().addSecs(-1);
+        UpdateReservationPayMethod();
+        QCOMPARE(script.Texts(), QStringList());
+        QCOMPARE(status.Panel[0], QString("Success - Reservation Number RV-000005: Payment method was updated."));
+        QCOMPARE(PayMethodSelId, QString("{PM-CARD}"));
+        QCOMPARE(CardTypeSelId, QString("{CT-VISA}"));
+        const QVariantMap r = fx.row("SELECT * FROM qn_RESERVA WHERE ResvNo = 'RV-000005'");
+        QCOMPARE(r["resvpaymethodidfk"].toString(), QString("{PM-CARD}"));
+        QCOMPARE(r["resvcardtypeidfk"].toString(), QString("{CT-VISA}"));
+        QCOMPARE(r["resvbankname"].toString(), QString("First Bank"));
+        QCOMPARE(r["resvccv"].toString(), QString());
+        QCOMPARE(r["resvpaycomments"].toString(), QString("deposit first"));
+        QCOMPARE(r["resvpayername"].toString(), QString("Ann Smith"));
+        QCOMPARE(r["resvexpdate"].toDateTime(), QDateTime(QDate(2028, 3, 31), QTime(0, 0)));
+        QCOMPARE(r["resvcurrencyidfk"].toString(), QString("{FX-1}"));
+        QCOMPARE(r["resvcurrencyrate"].toDouble(), 0.054321);
+        QCOMPARE(r["resvcurrind"].toString(), QString("Y"));
+        QVERIFY(r["resvdatetime"].toDateTime() >= before);
+        const QString stored = r["resvcreditcardno"].toString();
+        QVERIFY2(!stored.contains("1111"), qPrintable(stored));
+        QCOMPARE(DecryptCardNumber(stored, ReadCardKeyFile(CardKeyFilePath())), std::optional<QString>("4111111111111111"));
+        // The fetch gives the stored text and never a security code; the dialog reads the number back.
+        SelectedResvNo = "RV-000005";
+        FetchReservationPayment();
+        TADOQuery& q = fx.mod->ResvQuery;
+        q.Open();
+        QCOMPARE(q.RecordCount(), 1);
+        QCOMPARE(q.FieldByName("PayMethodDesc").AsString(), QString("Credit Card"));
+        QCOMPARE(q.FieldByName("ResvCCV").AsString(), QString());
+        QCOMPARE(CardNumberFromStorage(q.FieldByName("ResvCreditCardNo").AsString()), QString("4111111111111111"));
+        q.Close();
+    }
+
+    void payMethodRefusals_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("cardType");
+        QTest::addColumn<QString>("resvNo");
+        QTest::addColumn<QString>("cardNo");
+        QTest::addColumn<bool>("withKey");
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<QString>("simple");
+        QTest::addColumn<QString>("storedMethod");
+        QTest::newRow("method gone") << "Cheque" << "" << "RV-000005" << "0" << true
+                                     << "Payment method not found - nothing was changed." << "" << "";
+        QTest::newRow("card type gone") << "Credit Card" << "Diners" << "RV-000005" << "4111111111111111" << true
+                                        << "Card type not found - nothing was changed." << "" << "";
+        QTest::newRow("no reservation number") << "Cash" << "" << " " << "0" << true
+                                               << "Reservation number not found - nothing was changed." << "" << "";
+        QTest::newRow("reservation gone") << "Cash" << "" << "RV-000099" << "0" << true << ""
+                                          << "Failure - by Payment Method update - retry. " << "";
+        QTest::newRow("card without the key") << "Credit Card" << "Visa" << "RV-000005" << "4111111111111111" << false
+                                              << "so the card number was not stored" << "" << "";
+        QTest::newRow("no card needs no key") << "Cash" << "" << "RV-000005" << "0" << false << "" << "" << "{PM-CASH}";
+    }
+    void payMethodRefusals()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, cardType);
+        QFETCH(QString, resvNo);
+        QFETCH(QString, cardNo);
+        QFETCH(bool, withKey);
+        QFETCH(QString, message);
+        QFETCH(QString, simple);
+        QFETCH(QString, storedMethod);
+        fx.addReservation("RV-000005", "Confirmed");
+        if (!withKey)
+            QFile::remove(CardKeyFilePath());
+        fillPayDialog(resvNo, cardNo);
+        PayMethodSelDesc = method;
+        CardTypeSelDesc = cardType;
+        PayMethodCurrGuid.clear();
+        PayMethodCurrRate = 0;
+        PayMethodCurrInd = "N";
+        WriteFailed = false;
+        TStatusRecorder status;
+        TMessageScript script;
+        UpdateReservationPayMethod();
+        const QStringList shown = script.Texts();
+        QCOMPARE(shown.size(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty())
+            QVERIFY2(shown[0].contains(message), qPrintable(shown[0]));
+        QCOMPARE(status.Simple, simple);
+        QCOMPARE(WriteFailed, storedMethod.isEmpty());
+        const QVariantMap r = fx.row("SELECT ResvPayMethodIdFK, ResvCreditCardNo FROM qn_RESERVA WHERE ResvNo = 'RV-000005'");
+        QCOMPARE(r["resvpaymethodidfk"].toString(), storedMethod);
+        QCOMPARE(r["resvcreditcardno"].toString(), storedMethod.isEmpty() ? QString() : cardNo);
+    }
+
+    void cardNumbersStoredInClearEarlierAreStillRead()
+    {
+        QCOMPARE(CardNumberFromStorage("5500000000000004"), QString("5500000000000004"));
+        // Another desk's key cannot read this desk's numbers: the dialog says so and shows nothing.
+        const QString foreign = EncryptCardNumber("5500000000000004", GenerateCardKey());
+        TMessageScript script;
+        QCOMPARE(CardNumberFromStorage(foreign), QString());
+        QCOMPARE(script.Shown().size(), 1);
+        QVERIFY(script.Texts()[0].startsWith("The stored card number cannot be read with the card-data key"));
+    }
 };
 
-QTEST_MAIN(TestResvProcs)
+int main(int argc, char** argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], "--second-desk") == 0)
+        return runSecondDesk(argc, argv);
+    QApplication app(argc, argv);
+    QTEST_SET_MAIN_SOURCE_PATH
+    TestResvProcs test;
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_resvprocs.moc"

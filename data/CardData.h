@@ -1,0 +1,17 @@
+#pragma once
+#include <QString>
+
+// Card numbers as the card-number columns hold them: encrypted under this desk's card-data key, which
+// lives in the data folder next to the data-link file (the folder of UdlPathValue), never in the
+// database or the program.
+// Empty when no data folder is known.
+QString CardKeyFilePath();
+
+// The text a card-number column receives. An empty number or one of zeros only (the dialogs' cleared
+// value) holds no card and needs no key. False, after the error dialog, when the key cannot be read:
+// the caller then writes nothing, since a number is never stored in clear.
+bool CardNumberForStorage(const QString& number, QString& stored);
+
+// The number of a stored text, for the entry dialogs that take a card; a number stored in clear
+// before is returned as it is. Empty, after the error dialog, when this desk's key cannot read it.
+QString CardNumberFromStorage(const QString& stored);
