@@ -647,6 +647,20 @@ void OpenMainGridQuery()
     showCount(-1, QStringLiteral(" Record(s) found"));
 }
 
+void ReopenMainGrid()
+{
+    TADODataSet& ds = QnDataMod->ADOTLMainGridDataSet;
+    if (ds.CommandText().isEmpty())
+        return;
+    try {
+        ds.Close();
+        ds.Open();
+    } catch (const EDatabaseError& e) {
+        ds.Close();
+        MessageDlg(e.Message, mtError, mbOK);
+    }
+}
+
 void SumMainGridFooters(const QVector<int>& columns)
 {
     QVector<TGridFooter> footers;

@@ -118,6 +118,10 @@ bool RunExplorerSearch(const QString& caption, const QString& option);
 // Binds the explorer grid to its data source, opens the dataset and shows the row count.
 void OpenMainGridQuery();
 
+// Closes and opens the explorer grid's dataset again: the last list or search shows what changed.
+// A database error is shown; the grid stays empty.
+void ReopenMainGrid();
+
 // Writes the view's footer sums into the explorer grid's floating footer.
 void SumMainGridFooters(const QVector<int>& columns);
 

@@ -212,6 +212,16 @@ QString KeyNotFoundText(const QString& what)
     return what + QStringLiteral(" not found - nothing was changed.");
 }
 
+int ExecBound(TCustomADODataSet& query, const QString& sql, const TParamValues& params)
+{
+    query.Close();
+    query.SetSQL(sql);
+    for (const auto& [name, value] : params)
+        query.Parameters.ParamByName(name).Value = value;
+    query.ExecSQL();
+    return query.RowsAffected();
+}
+
 bool KeyLocated(const QString& key, const QString& what)
 {
     if (!key.trimmed().isEmpty())

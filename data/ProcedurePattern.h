@@ -62,6 +62,9 @@ struct TUnitReport {
 bool RunWriteUnit(TCustomADODataSet& query, const QString& errorPrefix,
                   const std::function<TUnitReport(TCustomADODataSet& query)>& body);
 
+// One statement of a multi-statement write: binds the values, runs it and returns the rows it changed.
+int ExecBound(TCustomADODataSet& query, const QString& sql, const TParamValues& params);
+
 // Fetch form: prepares and runs the statement inside a read transaction (no write lock, so it never
 // waits behind another desk's write) and leaves it in the query, which the caller opens to read
 // the row. An error rolls back and shows prefix + message.

@@ -34,19 +34,21 @@ void ChangeGuestDetailsClick()
     showGuestForm(QStringLiteral("Change Quendle"), QStringLiteral("Change"));
 }
 
-void RemoveGuestClick()
+bool RemoveGuestClick()
 {
     if (SelectedGuestNo.isEmpty()) {
         MessageBox(nullptr, QStringLiteral("No guest was selected for deletion."), QStringLiteral("No guest seleceted"),
                    MB_OK | MB_ICONINFORMATION);
-        return;
+        return false;
     }
     CheckGuestInUse();
     if (GuestInUse) {
         MessageBox(nullptr, QStringLiteral("Guest No.: ") + SelectedGuestNo + QStringLiteral(" \r") + MsgGuestInUse,
                    QStringLiteral("Cannot delete guest"), MB_OK | MB_ICONERROR);
-        return;
+        return false;
     }
-    if (MessageDlg(MsgConfirmDeleteGuest, mtConfirmation, mbYes | mbNo) == mrYes)
-        DeleteGuest();
+    if (MessageDlg(MsgConfirmDeleteGuest, mtConfirmation, mbYes | mbNo) != mrYes)
+        return false;
+    DeleteGuest();
+    return true;
 }

@@ -4,4 +4,5 @@
 // delete, over SelectedGuestNo as the grid's click left it.
 void NewGuestClick();
 void ChangeGuestDetailsClick();
-void RemoveGuestClick();
+// True when the clerk confirmed and the delete ran.
+bool RemoveGuestClick();

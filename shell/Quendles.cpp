@@ -12,6 +12,13 @@
 #include "ModalService.h"
 #include "QnUpdateStats.h"
 #include "ReservationActions.h"
+#include "BillHeaders.h"
+#include "DataGrid.h"
+#include "DbError.h"
+#include "ExplorerViews.h"
+#include "GuestActions.h"
+#include "Regional.h"
+#include "Reservations.h"
 #include "Users.h"
 #include "FormPolicy.h"
 #include "ModalService.h"
@@ -21,6 +28,7 @@
 #include "QuendlesSplashScreen.h"
 
 #include <QCloseEvent>
+#include <algorithm>
 #include <QIcon>
 #include <QResizeEvent>
 #include <QStyle>
@@ -135,6 +143,158 @@ struct TSignalProbe : QObject {
 const char* const kGroupHeaders[] = {"Reservation Centre", "Guest Master", "Bill and CheckOut", "Tolvane Explorer",
                                      "Payment Centre", "Configure Tolvane", "Quotes", "Emergency Desk"};
 
+using TUiAction = QAction* Ui::frmMainForm::*;
+
+// What the dispatcher does for each of the ten grid views, in the order the captions are compared.
+struct TGridBranch {
+    const QString* Caption;
+    const char* NewCaption;     // the New button's caption
+    bool NewEnabled;            // the New button, mnuAdvNew and ToolBarNewAdv
+    TUiAction MenuItem;         // disabled while the view is shown
+    bool ListFirst;             // the list runs before the option list is filled
+    QList<TUiAction> Popup;     // the pop-up items shown (the print item always is)
+    const QString* CloseText;   // null: the quotations' own question
+    void (*Footers)();          // null: no footer sums
+    void (*Options)();          // the view's option loader; null until the search panel fills it
+};
+
+const QString kCloseManageQuotations = QStringLiteral("Do you want to close Manage Quotations?");
+
+const QList<TGridBranch>& gridBranches()
+{
+    using U = Ui::frmMainForm;
+    static const QList<TGridBranch> branches = {
+        {&NavManageReservations, "&New", true, &U::mnuAdvManageReserv, false, {&U::NewReservation, &U::ChangeReservation},
+         &MsgCloseManageReservations, CalcReservationFooters, nullptr},
+        {&NavManageGuests, "&New Guest", true, &U::mnuAdvManageGuests, false, {&U::NewGuest, &U::ChangeGuestDetails, &U::RemoveGuest},
+         &MsgCloseManageGuests, nullptr, nullptr},
+        {&NavGuestsToday, "&New", false, &U::mnuAdvQuendlesToday, false, {&U::ChangeReservation}, &MsgCloseGuestsToday,
+         CalcGuestsTodayFooters, nullptr},
+        {&NavCreateBill, "&New", false, &U::mnuAdvCreateBill, false, {&U::NewBill}, &MsgCloseCreateBill, CalcCreateBillFooters, nullptr},
+        {&NavChangeAndCheckOut, "&New", false, &U::mnuAdvChangeCheckout, false, {&U::ChangeBill}, &MsgCloseChangeAndCheckout,
+         CalcCheckoutFooters, nullptr},
+        {&NavSundryBillAdmin, "&New", false, &U::mnuAdvSundryBillAdmin, true, {&U::popChangeSundryBill}, &MsgCloseSundryBillAdmin,
+         CalcSundryBillAdminFooters, nullptr},
+        {&NavCreatePayment, "&New", false, &U::mnuAdvCreatePayments, false, {&U::popNewPayment}, &MsgCloseCreatePayment,
+         CalcCreatePaymentFooters, nullptr},
+        {&NavManagePayments, "New", false, &U::mnuAdvManPayments, true,
+         {&U::popPaymentControl, &U::popPaymentDetails, &U::popPrintPaymentReceipt, &U::RefundPayment}, &MsgCloseManagePayments,
+         CalcPaymentFooters, nullptr},
+        {&NavSundryPayments, "New", false, &U::mnuAdvSundryPayments, true,
+         {&U::popSundryPayment, &U::popPaymentDetails, &U::popPrintPaymentReceipt, &U::popCanRefSunPay}, &MsgCloseSundryPayments,
+         CalcPaymentFooters, nullptr},
+        {&NavManageQuotations, "&New Quote", true, &U::mnuAdvManageQuotations, true, {&U::popViewQuote}, nullptr, nullptr, nullptr},
+    };
+    return branches;
+}
+
+// The grid's pop-up items in their order; null is a separator.
+const TUiAction kPopupItems[] = {
+    &Ui::frmMainForm::NewGuest,          &Ui::frmMainForm::ChangeGuestDetails,    nullptr,
+    &Ui::frmMainForm::NewBill,           &Ui::frmMainForm::ChangeBill,            nullptr,
+    &Ui::frmMainForm::popChangeSundryBill, nullptr,
+    &Ui::frmMainForm::popSundryPayment,  &Ui::frmMainForm::popPaymentControl,     &Ui::frmMainForm::popPaymentDetails,
+    &Ui::frmMainForm::popPrintPaymentReceipt, nullptr,
+    &Ui::frmMainForm::RefundPayment,     &Ui::frmMainForm::popCanRefSunPay,       nullptr,
+    &Ui::frmMainForm::NewReservation,    &Ui::frmMainForm::ChangeReservation,     nullptr,
+    &Ui::frmMainForm::RemoveGuest,       nullptr,
+    &Ui::frmMainForm::popNewPayment,     nullptr,
+    &Ui::frmMainForm::popViewQuote,      nullptr,
+    &Ui::frmMainForm::prtMainGrid,
+};
+
+// The main-menu items that every view switch enables again.
+const TUiAction kViewMenuItems[] = {
+    &Ui::frmMainForm::mnuAdvManageReserv,      &Ui::frmMainForm::mnuAdvManageGuests,         &Ui::frmMainForm::mnuAdvQuendlesToday,
+    &Ui::frmMainForm::mnuAdvCreateBill,        &Ui::frmMainForm::mnuAdvChangeCheckout,       &Ui::frmMainForm::mnuAdvCreateSundryBill,
+    &Ui::frmMainForm::mnuAdvSundryBillAdmin,   &Ui::frmMainForm::mnuAdvCreatePayments,       &Ui::frmMainForm::mnuAdvManPayments,
+    &Ui::frmMainForm::mnuAdvSundryPayments,    &Ui::frmMainForm::mnuAdvTallyon,              &Ui::frmMainForm::mnuAdvSetupReservations,
+    &Ui::frmMainForm::mnuAdvSetupRooms,        &Ui::frmMainForm::mnuAdvSetupGuestProperties, &Ui::frmMainForm::mnuAdvSetupPayments,
+    &Ui::frmMainForm::mnuAdvSetupOrg,          &Ui::frmMainForm::mnuAdvSetupTaxRates,        &Ui::frmMainForm::mnuAdvSetupServices,
+    &Ui::frmMainForm::mnuAdvNumberSequences,   &Ui::frmMainForm::mnuAdvManageQuotations,
+};
+
+// A grid cell copied into a selection global.
+struct TCellCopy {
+    int Column;
+    QString* Target;
+};
+
+// What a click in the grid stores, per view.
+struct TSelectionRule {
+    const QString* Caption;
+    QList<TCellCopy> Click;      // a single click
+    QList<TCellCopy> Cells;      // a right or double click
+    QList<TCellCopy> RightAlso;  // a right click, after Cells
+    TUiAction DoubleClick;       // the pop-up item a double click runs; null: none
+};
+
+const QList<TSelectionRule>& selectionRules()
+{
+    using U = Ui::frmMainForm;
+    static const QList<TSelectionRule> rules = {
+        {&NavManageGuests, {{1, &SelectedGuestNo}}, {{1, &SelectedGuestNo}}, {{3, &AuditGuestName}}, &U::ChangeGuestDetails},
+        {&NavManageReservations, {{1, &SelectedResvNo}, {3, &SelectedResvStatus}}, {{1, &SelectedResvNo}, {3, &SelectedResvStatus}}, {},
+         &U::ChangeReservation},
+        {&NavGuestsToday, {}, {{1, &SelectedResvNo}}, {}, &U::ChangeReservation},
+        {&NavCreateBill, {},
+         {{1, &SelectedResvNo}, {1, &PayMethodResvNo}, {10, &SelectedGuestNo}, {2, &PayMethodResvDate}, {4, &PayMethodGuestName},
+          {4, &AuditGuestName}},
+         {}, &U::NewBill},
+        {&NavChangeAndCheckOut, {},
+         {{10, &SelectedGuestNo}, {4, &SelectedResvNo}, {4, &PayMethodResvNo}, {1, &SelectedBillNo}, {3, &SelectedBillStatus}}, {},
+         &U::ChangeBill},
+        {&NavSundryBillAdmin, {{1, &SelectedBillNo}, {4, &SelectedSundryBillStatus}}, {{1, &SelectedBillNo}, {4, &SelectedSundryBillStatus}},
+         {}, &U::popChangeSundryBill},
+        {&NavCreatePayment, {}, {{1, &SelectedResvNo}, {7, &SelectedGuestNo}}, {}, &U::popNewPayment},
+        {&NavManagePayments, {},
+         {{1, &SelectedPayNo}, {4, &SelectedPayStatus}, {8, &SelectedResvNo}, {9, &SelectedGuestNo}, {10, &SelectedPayAllocRef}}, {},
+         nullptr},
+        {&NavSundryPayments, {},
+         {{1, &SelectedPayNo}, {4, &SelectedPayStatus}, {5, &SelectedPayAmountText}, {9, &SelectedGuestNo}, {10, &SelectedPayAllocRef}},
+         {}, nullptr},
+        {&NavManageQuotations, {}, {{1, &SelectedQuoteId}}, {}, &U::popViewQuote},
+    };
+    return rules;
+}
+
+// The payment audit's rows are payments joined with bills: its reservation and guest stand further right.
+const QString kPaymentAuditOption = QStringLiteral("Payment Audit");
+const QList<TCellCopy> kPaymentAuditCells = {{9, &SelectedResvNo}, {10, &SelectedGuestNo}};
+
+const TSelectionRule* selectionRuleOf(const QString& caption)
+{
+    for (const TSelectionRule& r : selectionRules())
+        if (*r.Caption == caption)
+            return &r;
+    return nullptr;
+}
+
+// False, after the information box, when the pop-up item's selection is empty.
+bool selectedOrSay(const QString& key, const QString& text)
+{
+    if (!key.trimmed().isEmpty())
+        return true;
+    MessageDlg(text, mtInformation, mbOK);
+    return false;
+}
+
+// The guards of a delete: a row picked (a click on the header row leaves the status of the row
+// clicked before, but no number), a status that allows it, and the clerk's Yes.
+bool deleteConfirmed(const QString& number, const QString& nothingPicked, bool statusAllows, const QString& refusal,
+                     const QString& question)
+{
+    if (number.isEmpty()) {
+        MessageDlg(nothingPicked, mtInformation, mbOK);
+        return false;
+    }
+    if (!statusAllows) {
+        MessageDlg(refusal + QStringLiteral("in order to be deleted."), mtInformation, mbOK);
+        return false;
+    }
+    return MessageDlg(question, mtWarning, mbYes | mbNo) == mrYes;
+}
+
 } // namespace
 
 bool StartProgramInAppFolder(const QString& fileName, const QString& failureText, QString* path)
@@ -243,18 +403,7 @@ void TfrmMainForm::connectActions()
                       {ui->mnuAdvTolvaneHelp, ui->Toolbarhelp}};
     on(ui->mnuAdvSetSecurity, &TfrmMainForm::mnuAdvSetSecurityClick);
     on(ui->mnuAdvNew, &TfrmMainForm::btnNewResClick);
-    // The grid's reservation items.
-    ui->grdMainGrid->addAction(ui->NewReservation);
-    ui->grdMainGrid->addAction(ui->ChangeReservation);
-    ui->grdMainGrid->setContextMenuPolicy(Qt::ActionsContextMenu);
-    connect(ui->NewReservation, &QAction::triggered, this, [this] {
-        NewReservationClick();
-        refreshReservations();
-    });
-    connect(ui->ChangeReservation, &QAction::triggered, this, [this] {
-        ChangeReservationClick();
-        refreshReservations();
-    });
+    connectGridActions();
     on(ui->ToolBarNewAdv, &TfrmMainForm::btnNewResClick);
     on(ui->mnuAdvExit, &TfrmMainForm::mnuAdvExitClick);
     on(ui->mnuAdvTolvaneExplorer, &TfrmMainForm::mnuAdvTolvaneExplorerClick);
@@ -304,6 +453,7 @@ void TfrmMainForm::connectActions()
         popExpCollapse.addAction(ui->CollapseAll);
         popExpCollapse.exec(ui->trTreeview->viewport()->mapToGlobal(pos));
     });
+    on(ui->ToolbarDelete, &TfrmMainForm::ToolbarDeleteClick);
     connect(ui->btnNewRes, &QPushButton::clicked, this, &TfrmMainForm::btnNewResClick);
     connect(ui->btnClose, &QPushButton::clicked, this, &TfrmMainForm::btnCloseClick);
     connect(ui->btnAvailability, &QPushButton::clicked, this, &TfrmMainForm::btnAvailabilityClick);
@@ -421,6 +571,12 @@ void TfrmMainForm::trTreeviewDblClick()
     SelectExplorerItem();
 }
 
+void TfrmMainForm::EnableMainMenuItems()
+{
+    for (TUiAction item : kViewMenuItems)
+        (ui->*item)->setEnabled(true);
+}
+
 void TfrmMainForm::SelectExplorerItem()
 {
     SetSimpleText(QString());
@@ -445,22 +601,45 @@ void TfrmMainForm::SelectExplorerItem()
     ui->mnuAdvNew->setEnabled(false);
     ui->ToolBarNewAdv->setEnabled(false);
     ui->pnlNavigate->setEnabled(true);
+    ui->cboSearchOptions->clear();
+    for (QDateEdit* picker : {ui->dteFromDate, ui->dteToDate}) {
+        picker->setDisplayFormat(RegionalShortDateFormat());
+        picker->setDate(QDate::currentDate());
+    }
+    ui->cboSearchOptions->clear();
+    // The grid forgets the last view's rows and headers.
+    if (QnDataMod)
+        QnDataMod->ADOTLMainGridDataSet.Close();
+    ui->grdMainGrid->SetFooters({});
+    ui->grdMainGrid->SetColumns(MainGridDesignColumns());
+    EnableMainMenuItems();
     applyPointOfSaleRule();
     if (CurrentView != NavEmergencyDesk && CurrentView != NavNumberSequences && CurrentView != NavParams
-        && CurrentView != NavSetupOrganisation)
+        && CurrentView != NavSetupOrganisation) {
+        for (QAction* item : popMainGrid->actions())
+            item->setVisible(true);
         ui->lblTitle->setText(QStringLiteral(" Tolvane / ") + CurrentView);
+        // The search panel's neutral state (ResetSearchPanel) is set here.
+    }
     bool header = false;
     for (const char* h : kGroupHeaders)
         header = header || CurrentView == QLatin1String(h);
     ui->btnFind->setEnabled(!header);
     ui->btnNewRes->setEnabled(!header);
-    if (header) {
-        HideGridView();
-        return;
-    }
+    if (header)
+        HideGridView(); // "Emergency Desk" heads the navigator's last entry and still opens its form
+
+    const QList<TGridBranch>& branches = gridBranches();
+    for (int i = 0; i < branches.size(); ++i)
+        if (*branches[i].Caption == CurrentView) {
+            showGridBranch(i);
+            return;
+        }
 
     bool opened = CurrentView == NavReports || CurrentView == NavNumberSequences;
-    if (CurrentView == NavReports) {
+    if (CurrentView == NavCreateSundryBill) {
+        HideGridView(); // its form, the sundry guest's, comes later
+    } else if (CurrentView == NavReports) {
         HideGridView();
         startOutsideProgram(QStringLiteral("QnReportMast.exe"),
                             QStringLiteral("Ensure that the file QnReportMast.exe is the application directory."));
@@ -475,15 +654,37 @@ void TfrmMainForm::SelectExplorerItem()
             opened = true;
             entry.second();
         }
-    if (!opened && ui->grdMainGrid->isHidden())
+    if (!opened && !header && ui->grdMainGrid->isHidden())
         SetSimpleText(NotBuiltYetText(CurrentView));
 }
 
-void TfrmMainForm::refreshReservations()
+void TfrmMainForm::showGridBranch(int index)
 {
-    // The list shows what the reservation form changed.
-    if (CurrentView == NavManageReservations)
-        dispatch(CurrentView);
+    const TGridBranch& b = gridBranches().at(index);
+    ui->btnNewRes->setText(QString::fromLatin1(b.NewCaption));
+    ui->btnNewRes->setEnabled(b.NewEnabled);
+    ui->mnuAdvNew->setEnabled(b.NewEnabled);
+    ui->ToolBarNewAdv->setEnabled(b.NewEnabled);
+    ShowGridView();
+    TWaitCursor wait;
+    if (b.Options && !b.ListFirst)
+        b.Options();
+    (ui->*b.MenuItem)->setEnabled(false);
+    for (QAction* item : popMainGrid->actions())
+        if (!item->isSeparator() && item != ui->prtMainGrid)
+            item->setVisible(std::any_of(b.Popup.begin(), b.Popup.end(), [&](TUiAction a) { return ui->*a == item; }));
+    CurrentViewCloseText = b.CloseText ? *b.CloseText : kCloseManageQuotations;
+    try {
+        RunExplorerList(CurrentView);
+    } catch (const EDatabaseError& e) {
+        // The grid stays empty; the clerk can try again with Refresh.
+        QnDataMod->ADOTLMainGridDataSet.Close();
+        MessageDlg(e.Message, mtError, mbOK);
+    }
+    if (b.Options && b.ListFirst)
+        b.Options();
+    if (b.Footers)
+        b.Footers();
 }
 
 void TfrmMainForm::btnNewResClick()
@@ -491,8 +692,172 @@ void TfrmMainForm::btnNewResClick()
     ui->cboLookUp->hidePopup();
     if (CurrentView == NavManageReservations) {
         NewReservationClick();
-        refreshReservations();
+        ReopenMainGrid();
+    } else if (CurrentView == NavManageGuests) {
+        NewGuestClick();
+    } else if (CurrentView == NavManageQuotations) {
+        SetSimpleText(NotBuiltYetText(ui->btnNewRes->text()));
     }
+    // The current view's refresh (btnMainrefreshClick) runs here.
+}
+
+void TfrmMainForm::connectGridActions()
+{
+    popMainGrid = new QMenu(this);
+    popMainGrid->setObjectName(QStringLiteral("popMainGrid"));
+    for (TUiAction item : kPopupItems) {
+        if (item)
+            popMainGrid->addAction(ui->*item);
+        else
+            popMainGrid->addSeparator();
+    }
+    TDataGrid* grid = ui->grdMainGrid;
+    grid->SetPopupMenu(popMainGrid);
+    connect(grid, &TDataGrid::CellClicked, this, &TfrmMainForm::grdMainGridClickCell);
+    connect(grid, &TDataGrid::CellRightClicked, this, &TfrmMainForm::grdMainGridRightClickCell);
+    connect(grid, &TDataGrid::CellDoubleClicked, this, &TfrmMainForm::grdMainGridDblClickCell);
+
+    const auto item = [this](QAction* a, std::function<void()> fn) { connect(a, &QAction::triggered, this, std::move(fn)); };
+    // The forms of bills, payments and quotations come later: their items check the selection and
+    // then say that the form is not there yet.
+    const auto later = [this, item](QAction* a, const QString* key, const QString& missing) {
+        item(a, [this, a, key, missing] {
+            if (!key || selectedOrSay(*key, missing))
+                SetSimpleText(NotBuiltYetText(a->text()));
+        });
+    };
+    item(ui->NewGuest, [] { NewGuestClick(); });
+    item(ui->ChangeGuestDetails, [] { ChangeGuestDetailsClick(); });
+    later(ui->NewBill, &SelectedResvNo, QStringLiteral("No Reservation was selected."));
+    later(ui->ChangeBill, &SelectedBillNo, QStringLiteral("Select the bill to be changed."));
+    later(ui->popChangeSundryBill, &SelectedBillNo, QStringLiteral("Select a  bill to be changed."));
+    later(ui->popSundryPayment, &SelectedPayNo, QStringLiteral("Select a payment to be applied (i.e. allocate or unallocate)."));
+    later(ui->popPaymentControl, &SelectedPayNo, QStringLiteral("Select a payment to be applied (allocate or unallocate)."));
+    later(ui->popPaymentDetails, &SelectedPayNo, QStringLiteral("Select a payment to be viewed."));
+    later(ui->popPrintPaymentReceipt, &SelectedPayNo, QStringLiteral("Select a payment line for which a receipt must be printed."));
+    later(ui->RefundPayment, &SelectedPayNo, QStringLiteral("Select the payment to be refunded."));
+    later(ui->popCanRefSunPay, &SelectedPayNo, QStringLiteral("Select the payment to be refunded."));
+    later(ui->popNewPayment, &SelectedResvNo, QStringLiteral("Select a reservation for which a payment must be created."));
+    later(ui->popViewQuote, nullptr, QString());
+    item(ui->NewReservation, [] {
+        NewReservationClick();
+        ReopenMainGrid();
+    });
+    item(ui->ChangeReservation, [] {
+        const bool selected = !SelectedResvNo.trimmed().isEmpty();
+        ChangeReservationClick();
+        if (selected)
+            ReopenMainGrid();
+    });
+    item(ui->RemoveGuest, [this] { RemoveGuestClick(); });
+}
+
+void TfrmMainForm::clearSelection(bool rightClick)
+{
+    for (QString* global : {&SelectedGuestNo, &SelectedResvNo, &SelectedResvStatus, &SelectedPayNo, &SelectedPayStatus,
+                            &SelectedSundryBillStatus, &SelectedPayAmountText, &PayMethodResvNo, &PayMethodResvDate,
+                            &PayMethodGuestName, &SelectedBillNo, &SelectedBillStatus, &SelectedPayAllocRef, &SelectedQuoteId})
+        global->clear();
+    if (rightClick)
+        AuditGuestName.clear();
+}
+
+void TfrmMainForm::storeSelection(int row, bool rightClick)
+{
+    const TSelectionRule* rule = selectionRuleOf(CurrentView);
+    if (!rule)
+        return;
+    TDataGrid* grid = ui->grdMainGrid;
+    const auto copy = [grid, row](const QList<TCellCopy>& cells) {
+        for (const TCellCopy& c : cells)
+            *c.Target = grid->Cells(c.Column, row).trimmed();
+    };
+    copy(rule->Cells);
+    if (rightClick) {
+        copy(rule->RightAlso);
+        if (CurrentView == NavManagePayments && ui->cboSearchOptions->currentText() == kPaymentAuditOption)
+            copy(kPaymentAuditCells);
+    }
+}
+
+void TfrmMainForm::grdMainGridClickCell(int column, int row)
+{
+    SelectedGuestNo.clear();
+    SelectedResvNo.clear();
+    SelectedBillNo.clear();
+    if (row <= 0 || column <= 0 || row > ui->grdMainGrid->RowCount())
+        return;
+    if (const TSelectionRule* rule = selectionRuleOf(CurrentView))
+        for (const TCellCopy& c : rule->Click)
+            *c.Target = ui->grdMainGrid->Cells(c.Column, row).trimmed();
+}
+
+void TfrmMainForm::grdMainGridRightClickCell(int column, int row)
+{
+    clearSelection(true);
+    if (row <= 0 || column <= 0 || row > ui->grdMainGrid->RowCount())
+        return;
+    storeSelection(row, true);
+    ui->grdMainGrid->SetShowSelection(true);
+}
+
+void TfrmMainForm::grdMainGridDblClickCell(int column, int row)
+{
+    clearSelection(false);
+    if (row <= 0 || column <= 0 || row > ui->grdMainGrid->RowCount())
+        return;
+    storeSelection(row, false);
+    const TSelectionRule* rule = selectionRuleOf(CurrentView);
+    if (!rule || !rule->DoubleClick)
+        return;
+    if (CurrentView == NavChangeAndCheckOut)
+        ui->grdMainGrid->SetShowSelection(true);
+    (ui->*rule->DoubleClick)->trigger();
+}
+
+void TfrmMainForm::ToolbarDeleteClick()
+{
+    if (CurrentView == NavManageGuests)
+        RemoveGuestClick();
+    else if (CurrentView == NavManageReservations)
+        DeleteSelectedReservation();
+    else if (CurrentView == NavSundryBillAdmin)
+        DeleteSelectedSundryBill();
+}
+
+void TfrmMainForm::RemoveGuestClick()
+{
+    if (::RemoveGuestClick())
+        ReopenMainGrid();
+}
+
+void TfrmMainForm::DeleteSelectedReservation()
+{
+    const QString number = SelectedResvNo.trimmed();
+    if (!deleteConfirmed(number, QStringLiteral("No reservation was selected for deletion."),
+                         SelectedResvStatus == StatusCancelled || SelectedResvStatus == StatusCheckedOut,
+                         QStringLiteral("Resv: ") + number + QStringLiteral(" must either be Cancelled or Checked-Out "),
+                         QStringLiteral("Resv: ") + number + QStringLiteral(" \r") + MsgConfirmDeleteResv))
+        return;
+    // The cascade takes every bill of the reservation, split bills included.
+    DeleteReservationCascade();
+    SelectedGuestNo.clear();
+    SelectedResvNo.clear();
+    ReopenMainGrid();
+}
+
+void TfrmMainForm::DeleteSelectedSundryBill()
+{
+    const QString number = SelectedBillNo.trimmed();
+    if (!deleteConfirmed(number, QStringLiteral("No bill was selected for deletion."),
+                         SelectedSundryBillStatus == StatusPaid || SelectedSundryBillStatus == StatusCancelled,
+                         QStringLiteral("Sundry Bill: ") + number + QStringLiteral(" must either be Paid or Cancelled "),
+                         QStringLiteral("Sundry Bill: ") + number + QStringLiteral(" \r") + MsgConfirmDeleteSundryBill))
+        return;
+    DeleteSundryBillCascade();
+    SelectedBillNo.clear();
+    SelectedSundryBillStatus.clear();
+    ReopenMainGrid();
 }
 
 void TfrmMainForm::btnCloseClick()

@@ -10,6 +10,7 @@
 
 namespace Ui { class frmMainForm; }
 class QAction;
+class QMenu;
 class QTreeWidgetItem;
 class TFormPolicy;
 
@@ -22,6 +23,8 @@ public:
     ~TfrmMainForm() override;
 
     Ui::frmMainForm* ui;
+    // The explorer grid's pop-up menu; its items are the window's actions.
+    QMenu* popMainGrid = nullptr;
 
     // Status bar: four panels and the simple text.
     void SetPanelText(int panel, const QString& text) override;
@@ -33,6 +36,18 @@ public:
     void SelectExplorerItem();
     void HideGridView();
     void ShowGridView();
+    // The main-menu items of the views and set-up entries; a grid view disables its own while shown.
+    void EnableMainMenuItems();
+    // The explorer grid's clicks store the clicked row's cells in the Selected... globals (grid
+    // numbers: row 0 is the header, column 0 the fixed column); a double click opens the view's form.
+    void grdMainGridClickCell(int column, int row);
+    void grdMainGridRightClickCell(int column, int row);
+    void grdMainGridDblClickCell(int column, int row);
+    // Deletes the row selected in Manage Guests, Manage Reservations or Sundry Bill Admin.
+    void ToolbarDeleteClick();
+    void RemoveGuestClick();
+    void DeleteSelectedReservation();
+    void DeleteSelectedSundryBill();
     QTreeWidgetItem* NavigatorNode(int index) const;
     bool NavigatorVisible() const { return navigatorVisible_; }
     QString LastProgramPath() const { return lastProgramPath_; }
@@ -47,7 +62,6 @@ public slots:
     void CollapseAllClick();
     void trTreeviewDblClick();
     void btnNewResClick();
-    void refreshReservations();
     void btnCloseClick();
     void btnAvailabilityClick();
     void mnuAdvExitClick();
@@ -68,6 +82,10 @@ private:
     void buildNavigator();
     void addNavigatorAction(QTreeWidgetItem* node, const QString& caption);
     void connectActions();
+    void connectGridActions();
+    void showGridBranch(int branch);
+    void clearSelection(bool rightClick);
+    void storeSelection(int row, bool rightClick);
     void dispatch(const QString& caption);
     void applyPointOfSaleRule();
     void resizeHandler();

@@ -2,12 +2,9 @@
 
 #include "Application.h"
 #include "CreateQuendle.h"
-#include "DataGrid.h"
-#include "GuestActions.h"
 #include "QuendleHistory.h"
 #include "QuendleQuickSearch.h"
 #include "ReservationSummary.h"
-#include "ui_MainForm.h"
 #include "GlobalText.h"
 #include "QuendlesDataMod.h"
 #include "Quendles.h"
@@ -58,43 +55,6 @@ int SplashMilliseconds()
     bool ok = false;
     const int ms = qEnvironmentVariableIntValue("TOLVANE_SPLASH_MS", &ok);
     return ok && ms >= 0 ? ms : 3000;
-}
-
-// Manage Guests: the New button and menu item create a guest, the grid's clicks pick one (double
-// click changes it) and the toolbar's delete removes it.
-void ConnectGuestActions()
-{
-    Ui::frmMainForm* ui = frmMainForm->ui;
-    const auto inGuests = [] { return CurrentView == NavManageGuests; };
-    const auto newGuest = [inGuests] {
-        if (inGuests())
-            NewGuestClick();
-    };
-    QObject::connect(ui->btnNewRes, &QPushButton::clicked, frmMainForm, newGuest);
-    QObject::connect(ui->mnuAdvNew, &QAction::triggered, frmMainForm, newGuest);
-    QObject::connect(ui->ToolBarNewAdv, &QAction::triggered, frmMainForm, newGuest);
-    QObject::connect(ui->ToolbarDelete, &QAction::triggered, frmMainForm, [inGuests] {
-        if (inGuests())
-            RemoveGuestClick();
-    });
-    TDataGrid* grid = ui->grdMainGrid;
-    const auto pick = [grid](int row) {
-        const bool onRow = row > 0 && row <= grid->RowCount();
-        SelectedGuestNo = onRow ? grid->Cells(1, row) : QString();
-        return onRow;
-    };
-    QObject::connect(grid, &TDataGrid::CellClicked, frmMainForm, [inGuests, pick](int, int row) {
-        if (inGuests())
-            pick(row);
-    });
-    QObject::connect(grid, &TDataGrid::CellRightClicked, frmMainForm, [inGuests, pick, grid](int, int row) {
-        if (inGuests() && pick(row))
-            AuditGuestName = grid->Cells(3, row);
-    });
-    QObject::connect(grid, &TDataGrid::CellDoubleClicked, frmMainForm, [inGuests, pick](int, int row) {
-        if (inGuests() && pick(row))
-            ChangeGuestDetailsClick();
-    });
 }
 
 bool CreateProgramForms()
@@ -157,7 +117,6 @@ bool CreateProgramForms()
         {NavSetupTaxRates, [] { frmSetupTaxRates->show(); }},
         {NavSetupCurrency, [] { ShowModal(frmSetUpCurrency); }},
     };
-    ConnectGuestActions();
     AttachFormPolicies(frmMainForm);
     return !ApplicationTerminated();
 }

@@ -1,0 +1,6 @@
+#pragma once
+
+// Bill header procedures (qn_BILLHEADER). More of them come with the invoice forms.
+
+// SelectedBillNo with its lines and its payments, in one transaction; the simple text says what went.
+void DeleteSundryBillCascade();

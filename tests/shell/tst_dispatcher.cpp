@@ -1,0 +1,627 @@
+// The explorer's dispatcher and grid actions: every navigator and menu caption, what a click in the
+// grid stores per view, and the three deletes with their guards. One program start-up serves all.
+#include "ConnectDatabase.h"
+#include "DataGrid.h"
+#include "ExplorerLayouts.h"
+#include "ExplorerViews.h"
+#include "GlobalText.h"
+#include "LoginDlg.h"
+#include "MessageService.h"
+#include "ModalService.h"
+#include "Quendles.h"
+#include "QuendlesDataMod.h"
+#include "Registry.h"
+#include "SecurityFixture.h"
+#include "SeqNumbers.h"
+#include "StartUp.h"
+#include "ui_MainForm.h"
+
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QDate kToday = QDate::currentDate();
+
+// The selection globals a click may write, by name.
+const QList<QPair<const char*, QString*>>& selectionGlobals()
+{
+    static const QList<QPair<const char*, QString*>> globals = {
+        {"SelectedGuestNo", &SelectedGuestNo},       {"SelectedResvNo", &SelectedResvNo},
+        {"SelectedResvStatus", &SelectedResvStatus}, {"SelectedBillNo", &SelectedBillNo},
+        {"SelectedBillStatus", &SelectedBillStatus}, {"SelectedSundryBillStatus", &SelectedSundryBillStatus},
+        {"SelectedPayNo", &SelectedPayNo},           {"SelectedPayStatus", &SelectedPayStatus},
+        {"SelectedPayAmountText", &SelectedPayAmountText}, {"SelectedPayAllocRef", &SelectedPayAllocRef},
+        {"SelectedQuoteId", &SelectedQuoteId},       {"PayMethodResvNo", &PayMethodResvNo},
+        {"PayMethodResvDate", &PayMethodResvDate},   {"PayMethodGuestName", &PayMethodGuestName},
+        {"AuditGuestName", &AuditGuestName},
+    };
+    return globals;
+}
+
+QStringList names(const QList<QAction*>& actions)
+{
+    QStringList out;
+    for (QAction* a : actions)
+        if (!a->isSeparator() && a->isVisible())
+            out << a->objectName();
+    return out;
+}
+
+} // namespace
+
+class TestDispatcher : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TSecurityFixture> fx;
+    std::unique_ptr<TTestConfigHome> home;
+    QTemporaryDir folder;
+
+    Ui::frmMainForm* ui() const { return frmMainForm->ui; }
+    TDataGrid* grid() const { return ui()->grdMainGrid; }
+
+    void insert(const char* table, std::initializer_list<std::pair<const char*, QVariant>> values)
+    {
+        QStringList columns, params;
+        for (const auto& v : values) {
+            columns << QString::fromLatin1(v.first);
+            params << QStringLiteral(":") + QString::fromLatin1(v.first);
+        }
+        fx->Sql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(QString::fromLatin1(table), columns.join(", "), params.join(", ")),
+                values);
+    }
+    int count(const QString& sql) { return fx->Count(sql); }
+
+    int rowOf(const QString& key) const
+    {
+        for (int row = 1; row <= grid()->RowCount(); ++row)
+            if (grid()->Cells(1, row) == key)
+                return row;
+        return -1;
+    }
+    QPoint cellPoint(int row) const
+    {
+        return grid()->visualRect(grid()->model()->index(row - 1, 1)).center();
+    }
+    void clickRow(const QString& key)
+    {
+        const int row = rowOf(key);
+        QVERIFY2(row > 0, qPrintable(key));
+        QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, cellPoint(row));
+    }
+
+    // The grid holds one row whose cell n is "  cn ", whatever the view's own statement.
+    void fillGridWithMarkedRow()
+    {
+        QVector<TGridColumn> columns = MainGridDesignColumns();
+        QStringList cells;
+        for (int i = 0; i < columns.size(); ++i) {
+            columns[i].Field = QStringLiteral("F%1").arg(i + 1);
+            cells << QStringLiteral("'  c%1 ' AS F%1").arg(i + 1);
+        }
+        grid()->SetColumns(columns);
+        TADODataSet& ds = QnDataMod->ADOTLMainGridDataSet;
+        ds.Close();
+        ds.SetCommandText(QStringLiteral("SELECT ") + cells.join(", "));
+        grid()->SetDataSource(&QnDataMod->ADOTLMainGridDataSource);
+        ds.Open();
+    }
+
+    void select(const QString& view)
+    {
+        // Through the navigator, as a double click on the node does.
+        for (int i = 0;; ++i) {
+            QTreeWidgetItem* node = frmMainForm->NavigatorNode(i);
+            QVERIFY2(node, qPrintable(view));
+            if (node->text(0) == view) {
+                ui()->trTreeview->setCurrentItem(node);
+                break;
+            }
+        }
+        frmMainForm->trTreeviewDblClick();
+        QCOMPARE(CurrentView, view);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QN_REQUIRE_BACKEND();
+        AssignGlobalTexts();
+        fx = std::make_unique<TSecurityFixture>();
+        home = std::make_unique<TTestConfigHome>();
+        fx->Db.WriteUdl(folder.path());
+        WriteCurrentUserString(kTolvaneRegistryKey, kTolvaneUdlValue, folder.path() + "/");
+        TMessageScript messages;
+        TLoginScript login;
+        login.Enter("admin", FixturePassword("admin"));
+        QVERIFY(CreateProgramForms());
+        frmMainForm->resize(1280, 800);
+        frmMainForm->show();
+    }
+    void cleanupTestCase()
+    {
+        delete frmMainForm;
+        frmMainForm = nullptr;
+        frmSequenceNumber = nullptr;
+        delete QnDataMod;
+        QnDataMod = nullptr;
+        home.reset();
+        fx.reset();
+    }
+    void cleanup()
+    {
+        // Forms the dispatcher showed are closed again.
+        for (QWidget* form : frmMainForm->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (form->isWindow() && form->isVisible())
+                form->hide();
+    }
+
+    // Each caption through its navigator node or menu item: the title, the New button, the pop-up
+    // items, the view's menu item, the grid and the form that opens.
+    void everyCaption_data()
+    {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("menu");      // the menu item; empty: the navigator node
+        QTest::addColumn<bool>("titled");       // the title names the caption
+        QTest::addColumn<QString>("newButton"); // caption|enabled|menu New enabled
+        QTest::addColumn<QString>("popup");     // the visible pop-up items; "*" every one; "-" not looked at
+        QTest::addColumn<QString>("disabled");  // the view's menu item, disabled while shown
+        QTest::addColumn<bool>("gridShown");
+        QTest::addColumn<QString>("form");      // the form shown; "modal:" through the modal service
+        QTest::addColumn<QString>("status");    // the simple text afterwards
+
+        const QString all = "*";
+        const QString notBuilt = " is not built yet in this version.";
+        QTest::newRow("Manage Reservations") << "Manage Reservations" << "" << true << "&New|1|1"
+                                             << "NewReservation ChangeReservation prtMainGrid" << "mnuAdvManageReserv" << true << ""
+                                             << "";
+        QTest::newRow("Manage Guests") << "Manage Guests" << "mnuAdvManageGuests" << true << "&New Guest|1|1"
+                                       << "NewGuest ChangeGuestDetails RemoveGuest prtMainGrid" << "mnuAdvManageGuests" << true << ""
+                                       << "0 Record(s) found";
+        QTest::newRow("Guests Today") << "Guests Today" << "" << true << "&New|0|0" << "ChangeReservation prtMainGrid"
+                                      << "mnuAdvQuendlesToday" << true << "" << "0 Record(s) found";
+        QTest::newRow("Create Bill") << "Create Bill" << "mnuAdvCreateBill" << true << "&New|0|0" << "NewBill prtMainGrid"
+                                     << "mnuAdvCreateBill" << true << "" << "0 Record(s) found";
+        QTest::newRow("Change and CheckOut") << "Change and CheckOut" << "" << true << "&New|0|0" << "ChangeBill prtMainGrid"
+                                             << "mnuAdvChangeCheckout" << true << "" << "0 Record(s) found";
+        QTest::newRow("Sundry Bill Admin") << "Sundry Bill Admin" << "" << true << "&New|0|0" << "popChangeSundryBill prtMainGrid"
+                                           << "mnuAdvSundryBillAdmin" << true << "" << "0 Record(s) found";
+        QTest::newRow("Create Payment") << "Create Payment" << "mnuAdvCreatePayments" << true << "&New|0|0"
+                                        << "popNewPayment prtMainGrid" << "mnuAdvCreatePayments" << true << "" << "0 Record(s) found";
+        QTest::newRow("Manage Payments") << "Manage Payments" << "" << true << "New|0|0"
+                                         << "popPaymentControl popPaymentDetails popPrintPaymentReceipt RefundPayment prtMainGrid"
+                                         << "mnuAdvManPayments" << true << "" << "0 Record(s) found";
+        QTest::newRow("Sundry Payments") << "Sundry Payments" << "mnuAdvSundryPayments" << true << "New|0|0"
+                                         << "popSundryPayment popPaymentDetails popPrintPaymentReceipt popCanRefSunPay prtMainGrid"
+                                         << "mnuAdvSundryPayments" << true << "" << "0 Record(s) found";
+        QTest::newRow("Manage Quotations") << "Manage Quotations" << "" << true << "&New Quote|1|1" << "popViewQuote prtMainGrid"
+                                           << "mnuAdvManageQuotations" << true << "" << "0 Record(s) found for past 90 Days";
+        QTest::newRow("Create Sundry Bill") << "Create Sundry Bill" << "" << true << "&New|1|0" << all << "" << false << ""
+                                            << "Create Sundry Bill" + notBuilt;
+        for (const char* header : {"Tolvane Explorer", "Reservation Centre", "Guest Master", "Bill and CheckOut", "Payment Centre", "Quotes"})
+            QTest::newRow(header) << header << "" << true << "&New|0|0" << all << "" << false << "" << "";
+        QTest::newRow("Emergency Desk") << "Emergency Desk" << "" << false << "&New|0|0" << "-" << "" << false << "frmEmergencyDesk" << "";
+        QTest::newRow("Emergency Desk, toolbar") << "Emergency Desk" << "ToolbarEmDesk" << false << "&New|0|0" << "-" << "" << false
+                                                 << "frmEmergencyDesk" << "";
+        QTest::newRow("Tallyon") << "Tallyon" << "" << true << "&New|1|0" << all << "" << false << "" << "";
+        QTest::newRow("Setup Reservation") << "Setup Reservation" << "mnuAdvSetupReservations" << true << "&New|1|0" << all << ""
+                                           << false << "frmSetupReservation" << "";
+        QTest::newRow("Setup Guests") << "Setup Guests" << "mnuAdvSetupGuestProperties" << true << "&New|1|0" << all << "" << false
+                                      << "frmSetupQuendles" << "";
+        QTest::newRow("Setup Rooms") << "Setup Rooms" << "mnuAdvSetupRooms" << true << "&New|1|0" << all << "" << false
+                                     << "frmSetupRooms" << "";
+        QTest::newRow("Setup Payments") << "Setup Payments" << "mnuAdvSetupPayments" << true << "&New|1|0" << all << "" << false
+                                        << "modal:frmSetupPayment" << "";
+        QTest::newRow("Setup Currency") << "Setup Currency" << "mnuAdvSetupCurrency" << true << "&New|1|0" << all << "" << false
+                                        << "modal:frmSetUpCurrency" << "";
+        QTest::newRow("Setup Services") << "Setup Services" << "mnuAdvSetupServices" << true << "&New|1|0" << all << "" << false
+                                        << "frmSetupServices" << "";
+        QTest::newRow("Setup Tax Rates") << "Setup Tax Rates" << "mnuAdvSetupTaxRates" << true << "&New|1|0" << all << "" << false
+                                         << "frmSetupTaxRates" << "";
+        QTest::newRow("Number Sequences") << "Number Sequences" << "mnuAdvNumberSequences" << false << "&New|1|0" << "-" << "" << false
+                                          << "frmSequenceNumber" << "";
+        QTest::newRow("Setup Organisation") << "Setup Organisation" << "mnuAdvSetupOrg" << false << "&New|1|0" << "-" << "" << false
+                                            << "modal:frmSetupOrg" << "";
+        QTest::newRow("Params") << "Params" << "mnuAdvParms" << false << "&New|1|0" << "-" << "" << false << "modal:frmParms" << "";
+        QTest::newRow("Letters") << "Letters" << "mnuAdvLetters" << true << "&New|1|0" << all << "" << false << "frmLetters" << "";
+        QTest::newRow("Setup Agencies") << "Setup Agencies" << "mnuAdvSetupAgencies" << true << "&New|1|0" << all << "" << false
+                                        << "frmTravAg" << "";
+    }
+    void everyCaption()
+    {
+        QFETCH(QString, caption);
+        QFETCH(QString, menu);
+        QFETCH(bool, titled);
+        QFETCH(QString, newButton);
+        QFETCH(QString, popup);
+        QFETCH(QString, disabled);
+        QFETCH(bool, gridShown);
+        QFETCH(QString, form);
+        QFETCH(QString, status);
+
+        // Start from another view, so the state asserted is this caption's own.
+        select("Manage Reservations");
+        for (QAction* a : frmMainForm->popMainGrid->actions())
+            a->setVisible(false);
+        ui()->lblTitle->setText("before");
+        TMessageScript messages;
+        TModalScript modal;
+        if (menu.isEmpty())
+            select(caption);
+        else
+            frmMainForm->findChild<QAction*>(menu)->trigger();
+
+        QCOMPARE(CurrentView, caption);
+        QCOMPARE(ui()->lblTitle->text(), titled ? " Tolvane / " + caption : QString("before"));
+        const QStringList n = newButton.split('|');
+        QCOMPARE(ui()->btnNewRes->text(), n[0]);
+        QVERIFY(!ui()->btnNewRes->isHidden());
+        QCOMPARE(ui()->btnNewRes->isEnabled(), n[1] == "1");
+        QCOMPARE(ui()->mnuAdvNew->isEnabled(), n[2] == "1");
+        QCOMPARE(ui()->ToolBarNewAdv->isEnabled(), n[2] == "1");
+        if (popup == "*")
+            QCOMPARE(names(frmMainForm->popMainGrid->actions()).size(), 17);
+        else if (popup != "-")
+            QCOMPARE(names(frmMainForm->popMainGrid->actions()).join(' '), popup);
+        QStringList menuItems;
+        for (QAction* a : frmMainForm->findChildren<QAction*>())
+            if (a->objectName().startsWith("mnuAdv") && a->objectName() != "mnuAdvNew" && !a->isEnabled())
+                menuItems << a->objectName();
+        QCOMPARE(menuItems.join(' '), disabled);
+        QCOMPARE(!grid()->isHidden(), gridShown);
+        QCOMPARE(!ui()->pnlNavigate->isHidden(), gridShown);
+        if (gridShown) {
+            QVERIFY(QnDataMod->ADOTLMainGridDataSet.Active());
+            QCOMPARE(grid()->DataSource(), &QnDataMod->ADOTLMainGridDataSource);
+            const TExplorerView* v = FindExplorerView(caption);
+            QCOMPARE(grid()->Columns().first().Field, ExplorerLayoutColumns(v->Layout).first().Field);
+            for (int column = 1; column <= 11; ++column)
+                QCOMPARE(grid()->FooterText(column).isEmpty(), !v->FooterColumns.contains(column));
+            QVERIFY(!CurrentViewCloseText.isEmpty());
+            QVERIFY2(messages.Shown().isEmpty(), qPrintable(messages.Texts().join('|')));
+        }
+        if (form.startsWith("modal:"))
+            QCOMPARE(modal.ShownNames(), QStringList{form.mid(6)});
+        else
+            QCOMPARE(modal.ShownNames(), QStringList());
+        if (!form.isEmpty() && !form.startsWith("modal:"))
+            QVERIFY2(frmMainForm->findChild<QWidget*>(form)->isVisible(), qPrintable(form));
+        if (caption == "Manage Reservations")
+            QCOMPARE(frmMainForm->PanelText(0), QString("0 Record(s) found"));
+        else
+            QCOMPARE(frmMainForm->SimpleText(), status);
+        if (caption == "Tallyon") {
+            QCOMPARE(messages.Texts().last(), QString("Ensure that the file QnReportMast.exe is the application directory."));
+            QVERIFY(frmMainForm->LastProgramPath().endsWith("/QnReportMast.exe"));
+        }
+    }
+
+    // A view shown again from the navigator runs again; its menu item comes back with another view.
+    void aViewsMenuItemReturnsWithTheNextView()
+    {
+        select("Manage Guests");
+        QVERIFY(!ui()->mnuAdvManageGuests->isEnabled());
+        select("Manage Guests");
+        QVERIFY(QnDataMod->ADOTLMainGridDataSet.Active());
+        ui()->mnuAdvManageReserv->trigger();
+        QVERIFY(ui()->mnuAdvManageGuests->isEnabled());
+        QVERIFY(!ui()->mnuAdvManageReserv->isEnabled());
+        // The close question hides the grid and the panel until a view is chosen again.
+        TMessageScript messages;
+        messages.Answer(mrYes);
+        ui()->btnClose->click();
+        QCOMPARE(messages.Texts(), QStringList{MsgCloseManageReservations});
+        QVERIFY(grid()->isHidden());
+        QVERIFY(ui()->pnlNavigate->isHidden());
+    }
+
+    // What a click stores, per view: a single click clears and fills only the guest, reservation and
+    // bill numbers; a right or double click clears every selection and fills the view's cells.
+    void clicksStoreTheSelection_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("click"); // click, right, double
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("opens"); // "modal:" a form, else the simple text
+
+        const QString later = " is not built yet in this version.";
+        QTest::newRow("guests, click") << "Manage Guests" << "click" << "" << "SelectedGuestNo=c1" << "";
+        QTest::newRow("guests, right") << "Manage Guests" << "right" << "" << "SelectedGuestNo=c1 AuditGuestName=c3" << "";
+        QTest::newRow("guests, double") << "Manage Guests" << "double" << "" << "SelectedGuestNo=c1" << "modal:frmCreateQuendle";
+        QTest::newRow("reservations, click") << "Manage Reservations" << "click" << "" << "SelectedResvNo=c1 SelectedResvStatus=c3" << "";
+        QTest::newRow("reservations, right") << "Manage Reservations" << "right" << "" << "SelectedResvNo=c1 SelectedResvStatus=c3" << "";
+        QTest::newRow("reservations, double") << "Manage Reservations" << "double" << "" << "SelectedResvNo=c1 SelectedResvStatus=c3"
+                                              << "modal:frmNewReservation";
+        QTest::newRow("guests today, click") << "Guests Today" << "click" << "" << "" << "";
+        QTest::newRow("guests today, right") << "Guests Today" << "right" << "" << "SelectedResvNo=c1" << "";
+        QTest::newRow("guests today, double") << "Guests Today" << "double" << "" << "SelectedResvNo=c1" << "modal:frmNewReservation";
+        const QString createBill = "SelectedResvNo=c1 PayMethodResvNo=c1 SelectedGuestNo=c10 PayMethodResvDate=c2 PayMethodGuestName=c4 "
+                                   "AuditGuestName=c4";
+        QTest::newRow("create bill, right") << "Create Bill" << "right" << "" << createBill << "";
+        QTest::newRow("create bill, double") << "Create Bill" << "double" << "" << createBill << "New Bill" + later;
+        const QString checkOut = "SelectedGuestNo=c10 SelectedResvNo=c4 PayMethodResvNo=c4 SelectedBillNo=c1 SelectedBillStatus=c3";
+        QTest::newRow("check-out, right") << "Change and CheckOut" << "right" << "" << checkOut << "";
+        QTest::newRow("check-out, double") << "Change and CheckOut" << "double" << "" << checkOut << "Bill Accounting" + later;
+        QTest::newRow("sundry bills, click") << "Sundry Bill Admin" << "click" << "" << "SelectedBillNo=c1 SelectedSundryBillStatus=c4"
+                                             << "";
+        QTest::newRow("sundry bills, right") << "Sundry Bill Admin" << "right" << "" << "SelectedBillNo=c1 SelectedSundryBillStatus=c4"
+                                             << "";
+        QTest::newRow("sundry bills, double") << "Sundry Bill Admin" << "double" << ""
+                                              << "SelectedBillNo=c1 SelectedSundryBillStatus=c4" << "Change Sundry Bill" + later;
+        QTest::newRow("create payment, right") << "Create Payment" << "right" << "" << "SelectedResvNo=c1 SelectedGuestNo=c7" << "";
+        QTest::newRow("create payment, double") << "Create Payment" << "double" << "" << "SelectedResvNo=c1 SelectedGuestNo=c7"
+                                                << "New Payment" + later;
+        const QString payments = "SelectedPayNo=c1 SelectedPayStatus=c4 SelectedResvNo=c8 SelectedGuestNo=c9 SelectedPayAllocRef=c10";
+        QTest::newRow("payments, right") << "Manage Payments" << "right" << "ALL" << payments << "";
+        QTest::newRow("payments, double") << "Manage Payments" << "double" << "ALL" << payments << "";
+        QTest::newRow("payment audit, right") << "Manage Payments" << "right" << "Payment Audit"
+                                              << "SelectedPayNo=c1 SelectedPayStatus=c4 SelectedResvNo=c9 SelectedGuestNo=c10 "
+                                                 "SelectedPayAllocRef=c10"
+                                              << "";
+        QTest::newRow("payment audit, double") << "Manage Payments" << "double" << "Payment Audit" << payments << "";
+        QTest::newRow("sundry payments, right") << "Sundry Payments" << "right" << ""
+                                                << "SelectedPayNo=c1 SelectedPayStatus=c4 SelectedPayAmountText=c5 SelectedGuestNo=c9 "
+                                                   "SelectedPayAllocRef=c10"
+                                                << "";
+        QTest::newRow("quotations, right") << "Manage Quotations" << "right" << "" << "SelectedQuoteId=c1" << "";
+        QTest::newRow("quotations, double") << "Manage Quotations" << "double" << "" << "SelectedQuoteId=c1" << "View Quote" + later;
+        QTest::newRow("another caption, right") << "Tallyon" << "right" << "" << "" << "";
+    }
+    void clicksStoreTheSelection()
+    {
+        QFETCH(QString, view);
+        QFETCH(QString, click);
+        QFETCH(QString, option);
+        QFETCH(QString, stored);
+        QFETCH(QString, opens);
+
+        frmMainForm->ShowGridView();
+        CurrentView = view;
+        ui()->cboSearchOptions->clear();
+        if (!option.isEmpty())
+            ui()->cboSearchOptions->addItem(option);
+        fillGridWithMarkedRow();
+        for (const auto& g : selectionGlobals())
+            *g.second = "stale";
+        // What the click clears first.
+        QStringList cleared;
+        if (click == "click")
+            cleared = {"SelectedGuestNo", "SelectedResvNo", "SelectedBillNo"};
+        else
+            for (const auto& g : selectionGlobals())
+                if (click == "right" || QLatin1String(g.first) != QLatin1String("AuditGuestName"))
+                    cleared << g.first;
+        QMap<QString, QString> expected;
+        for (const auto& g : selectionGlobals())
+            expected[g.first] = cleared.contains(g.first) ? QString() : QString("stale");
+        for (const QString& pair : stored.split(' ', Qt::SkipEmptyParts))
+            expected[pair.section('=', 0, 0)] = pair.section('=', 1);
+
+        TMessageScript messages;
+        TModalScript modal;
+        frmMainForm->SetSimpleText(QString());
+        const QPoint at = cellPoint(1);
+        if (click == "click")
+            QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, at);
+        else if (click == "right")
+            QTest::mouseClick(grid()->viewport(), Qt::RightButton, {}, at);
+        else
+            QTest::mouseDClick(grid()->viewport(), Qt::LeftButton, {}, at);
+
+        QMap<QString, QString> actual;
+        for (const auto& g : selectionGlobals())
+            actual[g.first] = *g.second;
+        QCOMPARE(actual, expected);
+        if (opens.startsWith("modal:"))
+            QCOMPARE(modal.ShownNames(), QStringList{opens.mid(6)});
+        else
+            QCOMPARE(modal.ShownNames(), QStringList());
+        if (!opens.startsWith("modal:"))
+            QCOMPARE(frmMainForm->SimpleText(), opens);
+        if (click == "right")
+            QVERIFY(grid()->ShowSelection());
+    }
+
+    // A click on the header row or the fixed column stores nothing; a pop-up item then refuses.
+    void headerAndFixedColumnClearTheSelection()
+    {
+        frmMainForm->ShowGridView();
+        CurrentView = NavManagePayments;
+        fillGridWithMarkedRow();
+        for (const auto& g : selectionGlobals())
+            *g.second = "stale";
+        frmMainForm->grdMainGridRightClickCell(1, 0);
+        for (const auto& g : selectionGlobals())
+            QCOMPARE(*g.second, QString());
+        SelectedPayNo = "stale";
+        frmMainForm->grdMainGridRightClickCell(0, 1);
+        QCOMPARE(SelectedPayNo, QString());
+        TMessageScript messages;
+        ui()->popPaymentDetails->trigger();
+        QCOMPARE(messages.Texts(), QStringList{"Select a payment to be viewed."});
+        QCOMPARE(int(messages.Shown()[0].DlgType), int(mtInformation));
+    }
+
+    // Each pop-up item that needs a selection refuses without one, with its own text.
+    void popupItemsRefuseWithoutSelection_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("ChangeGuestDetails") << "ChangeGuestDetails" << "No record was selected.";
+        QTest::newRow("NewBill") << "NewBill" << "No Reservation was selected.";
+        QTest::newRow("ChangeBill") << "ChangeBill" << "Select the bill to be changed.";
+        QTest::newRow("popChangeSundryBill") << "popChangeSundryBill" << "Select a  bill to be changed.";
+        QTest::newRow("popSundryPayment") << "popSundryPayment" << "Select a payment to be applied (i.e. allocate or unallocate).";
+        QTest::newRow("popPaymentControl") << "popPaymentControl" << "Select a payment to be applied (allocate or unallocate).";
+        QTest::newRow("popPrintPaymentReceipt") << "popPrintPaymentReceipt" << "Select a payment line for which a receipt must be printed.";
+        QTest::newRow("RefundPayment") << "RefundPayment" << "Select the payment to be refunded.";
+        QTest::newRow("popCanRefSunPay") << "popCanRefSunPay" << "Select the payment to be refunded.";
+        QTest::newRow("ChangeReservation") << "ChangeReservation" << "No record was selected.";
+        QTest::newRow("popNewPayment") << "popNewPayment" << "Select a reservation for which a payment must be created.";
+        QTest::newRow("RemoveGuest") << "RemoveGuest" << "No guest was selected for deletion.";
+    }
+    void popupItemsRefuseWithoutSelection()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, text);
+        frmMainForm->grdMainGridRightClickCell(1, 0);
+        TMessageScript messages;
+        TModalScript modal;
+        frmMainForm->SetSimpleText(QString());
+        frmMainForm->findChild<QAction*>(item)->trigger();
+        QCOMPARE(messages.Texts(), QStringList{text});
+        QCOMPARE(modal.ShownNames(), QStringList());
+        QCOMPARE(frmMainForm->SimpleText(), QString());
+    }
+
+    // Manage Guests: no selection, a guest in use and a "No" change nothing; "Yes" deletes the
+    // guest and the grid no longer shows it.
+    void guestDelete()
+    {
+        insert("qn_GUESTS", {{"GuestNo", "QN-000101"}, {"GuestSurname", "Used"}, {"GuestSince", kToday.addDays(-5)}});
+        insert("qn_GUESTS", {{"GuestNo", "QN-000102"}, {"GuestSurname", "Free"}, {"GuestSince", kToday.addDays(-5)}});
+        insert("qn_RESERVA", {{"ResvNo", "RV-000101"}, {"ResvGuestNoFK", "QN-000101"}, {"ResvStatus", "Confirmed"},
+                              {"ResvDate", kToday.addDays(-400)}});
+        select(NavManageGuests);
+        TMessageScript messages;
+        frmMainForm->grdMainGridClickCell(1, 0);
+        ui()->ToolbarDelete->trigger();
+        QCOMPARE(messages.Texts(), QStringList{"No guest was selected for deletion."});
+        QCOMPARE(messages.Shown()[0].Caption, QString("No guest seleceted"));
+
+        messages.Clear();
+        clickRow("QN-000101");
+        ui()->ToolbarDelete->trigger();
+        QCOMPARE(messages.Texts(), QStringList{"Guest No.: QN-000101 \r" + MsgGuestInUse});
+        QCOMPARE(messages.Shown()[0].Caption, QString("Cannot delete guest"));
+
+        messages.Clear();
+        clickRow("QN-000102");
+        messages.Answer(mrNo);
+        ui()->ToolbarDelete->trigger();
+        QCOMPARE(messages.Texts(), QStringList{MsgConfirmDeleteGuest});
+        QVERIFY(rowOf("QN-000102") > 0);
+
+        messages.Clear();
+        messages.Answer(mrYes);
+        ui()->RemoveGuest->trigger();
+        QCOMPARE(messages.Texts(), QStringList{MsgConfirmDeleteGuest});
+        QCOMPARE(rowOf("QN-000102"), -1);
+        QVERIFY(rowOf("QN-000101") > 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM qn_GUESTS WHERE GuestNo = 'QN-000102'"), 0);
+    }
+
+    // Manage Reservations: only a cancelled or checked-out reservation is deleted, with its bill,
+    // lines, payments and allocations; a header click leaves no number to delete.
+    void reservationDelete()
+    {
+        insert("qn_GUESTS", {{"GuestNo", "QN-000201"}, {"GuestSurname", "Booker"}, {"GuestSince", kToday.addDays(-5)}});
+        insert("qn_RESERVA", {{"ResvNo", "RV-000201"}, {"ResvGuestNoFK", "QN-000201"}, {"ResvStatus", "Provisional"},
+                              {"ResvDate", kToday.addDays(-1)}});
+        insert("qn_RESERVA", {{"ResvNo", "RV-000202"}, {"ResvGuestNoFK", "QN-000201"}, {"ResvStatus", "Cancelled"},
+                              {"ResvDate", kToday.addDays(-1)}});
+        insert("qn_BILLHEADER", {{"BillNo", "BL-000201"}, {"BillResvNoFK", "RV-000202"}, {"BillType", "RES"}});
+        insert("QN_BILLLINES", {{"BillLineID", "L-201"}, {"BillLineBillNo", "BL-000201"}});
+        insert("qn_PAYMENT", {{"PayNo", "PAY-000201"}, {"PayResvNoFK", "RV-000202"}});
+        insert("QN_ROOMALLOC", {{"AllocResvNo", "RV-000202"}, {"AllocRoomNo", "101"}});
+        select(NavManageReservations);
+        TMessageScript messages;
+
+        clickRow("RV-000201");
+        ui()->ToolbarDelete->trigger();
+        QCOMPARE(messages.Texts(), QStringList{"Resv: RV-000201 must either be Cancelled or Checked-Out in order to be deleted."});
+        QCOMPARE(int(messages.Shown()[0].DlgType), int(mtInformation));
+
+        messages.Clear();
+        clickRow("RV-000202");
+        frmMainForm->grdMainGridClickCell(1, 0); // the status of the row before stays; the number does not
+        QCOMPARE(SelectedResvStatus, QString("Cancelled"));
+        ui()->ToolbarDelete->trigger();
+        QCOMPARE(messages.Texts(), QStringList{"No reservation was selected for deletion."});
+
+        messages.Clear();
+        clickRow("RV-000202");
+        messages.Answer(mrNo);
+        ui()->ToolbarDelete->trigger();
+        QCOMPARE(messages.Texts(), QStringList{"Resv: RV-000202 \r" + MsgConfirmDeleteResv});
+        QCOMPARE(int(messages.Shown()[0].DlgType), int(mtWarning));
+        QVERIFY(rowOf("RV-000202") > 0);
+
+        messages.Clear();
+        messages.Answer(mrYes);
+        ui()->ToolbarDelete->trigger();
+        QCOMPARE(messages.Texts().size(), 1);
+        QCOMPARE(rowOf("RV-000202"), -1);
+        QVERIFY(rowOf("RV-000201") > 0);
+        QCOMPARE(SelectedResvNo, QString());
+        for (const char* sql : {"SELECT COUNT(*) FROM qn_RESERVA WHERE ResvNo = 'RV-000202'",
+                                "SELECT COUNT(*) FROM qn_BILLHEADER WHERE BillNo = 'BL-000201'",
+                                "SELECT COUNT(*) FROM QN_BILLLINES WHERE BillLineBillNo = 'BL-000201'",
+                                "SELECT COUNT(*) FROM qn_PAYMENT WHERE PayNo = 'PAY-000201'",
+                                "SELECT COUNT(*) FROM QN_ROOMALLOC WHERE AllocResvNo = 'RV-000202'"})
+            QVERIFY2(count(sql) == 0, sql);
+    }
+
+    // Sundry Bill Admin: only a paid or cancelled sundry bill goes, with its lines and payments.
+    void sundryBillDelete()
+    {
+        insert("qn_PAYMETHOD", {{"PayMethodID", "PM-301"}, {"PayMethodDesc", "Cash"}});
+        insert("qn_BILLHEADER", {{"BillNo", "BL-000301"}, {"BillType", "SUN"}, {"BillStatus", "Open"}, {"BillPayMethodFK", "PM-301"},
+                                 {"BillDate", kToday}});
+        insert("qn_BILLHEADER", {{"BillNo", "BL-000302"}, {"BillType", "SUN"}, {"BillStatus", "Paid"}, {"BillPayMethodFK", "PM-301"},
+                                 {"BillDate", kToday}});
+        insert("QN_BILLLINES", {{"BillLineID", "L-302"}, {"BillLineBillNo", "BL-000302"}});
+        insert("qn_PAYMENT", {{"PayNo", "PAY-000302"}, {"PaySunBillNoFK", "BL-000302"}});
+        insert("qn_PAYMENT", {{"PayNo", "PAY-000303"}, {"PaySunBillNoFK", "BL-000301"}});
+        select(NavSundryBillAdmin);
+        ui()->chkDateRange->setChecked(false);
+        SearchSundryBillsByDateRange(); // every sundry bill, the paid one too
+        TMessageScript messages;
+
+        clickRow("BL-000301");
+        ui()->ToolbarDelete->trigger();
+        QCOMPARE(messages.Texts(), QStringList{"Sundry Bill: BL-000301 must either be Paid or Cancelled in order to be deleted."});
+
+        messages.Clear();
+        clickRow("BL-000302");
+        frmMainForm->grdMainGridClickCell(1, 0);
+        ui()->ToolbarDelete->trigger();
+        QCOMPARE(messages.Texts(), QStringList{"No bill was selected for deletion."});
+
+        messages.Clear();
+        clickRow("BL-000302");
+        messages.Answer(mrNo);
+        ui()->ToolbarDelete->trigger();
+        QCOMPARE(messages.Texts(), QStringList{"Sundry Bill: BL-000302 \r" + MsgConfirmDeleteSundryBill});
+        QVERIFY(rowOf("BL-000302") > 0);
+
+        messages.Clear();
+        messages.Answer(mrYes);
+        ui()->ToolbarDelete->trigger();
+        QCOMPARE(messages.Texts().size(), 1);
+        QCOMPARE(frmMainForm->SimpleText(), QString("Sundry Bill: BL-000302 deleted -  Success - Done"));
+        QCOMPARE(rowOf("BL-000302"), -1);
+        QVERIFY(rowOf("BL-000301") > 0);
+        QCOMPARE(SelectedBillNo, QString());
+        QCOMPARE(SelectedSundryBillStatus, QString());
+        QCOMPARE(count("SELECT COUNT(*) FROM qn_BILLHEADER WHERE BillNo = 'BL-000302'"), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM QN_BILLLINES WHERE BillLineBillNo = 'BL-000302'"), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM qn_PAYMENT WHERE PaySunBillNoFK = 'BL-000302'"), 0);
+        QCOMPARE(count("SELECT COUNT(*) FROM qn_PAYMENT WHERE PaySunBillNoFK = 'BL-000301'"), 1);
+    }
+
+    // Other views ignore the toolbar's delete.
+    void otherViewsIgnoreTheDelete()
+    {
+        select(NavCreateBill);
+        SelectedResvNo = "RV-000202";
+        SelectedResvStatus = "Cancelled";
+        TMessageScript messages;
+        ui()->ToolbarDelete->trigger();
+        QVERIFY(messages.Shown().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestDispatcher)
+#include "tst_dispatcher.moc"
