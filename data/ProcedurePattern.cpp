@@ -184,7 +184,8 @@ QVector<bool> FindReferences(TCustomADODataSet& q, const QString& key, const QVe
         return found;
     EnsureConnected(q);
     for (int i = 0; i < references.size(); ++i) {
-        prepare(q, references[i].Sql, {{references[i].Param, key}});
+        // One row tells: the reference's other rows are not read.
+        prepare(q, references[i].Sql + QStringLiteral(" LIMIT 1"), {{references[i].Param, key}});
         q.Open();
         found[i] = q.RecordCount() > 0;
         q.Close();

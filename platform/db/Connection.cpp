@@ -2,6 +2,7 @@
 #include "DataLink.h"
 #include "DbError.h"
 #include "Engine.h"
+#include "StatementTrace.h"
 
 #include <QAtomicInt>
 #include <QFileInfo>
@@ -241,6 +242,8 @@ void TADOConnection::Execute(const QString& sql)
         RaiseStatementError(q.lastError());
     if (ChangesSchema(sql))
         ForgetColumnTypes();
+    if (StatementTraceOn())
+        TraceStatement({sql, {}, false, false});
 }
 
 void TADOConnection::begin(const QString& statement)

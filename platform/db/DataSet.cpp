@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "Engine.h"
 #include "Money.h"
+#include "StatementTrace.h"
 
 #include <QRegularExpression>
 #include <QSqlError>
@@ -387,12 +388,12 @@ void TCustomADODataSet::runStatement(bool keepRows)
     QSqlQuery q(Connection->Database());
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    QVector<QVariant> values(paramOrder_.size());
     if (paramOrder_.isEmpty()) {
         // Without parameters the statement runs as it stands: PostgreSQL cannot prepare DDL.
         if (!q.exec(positionalSql_))
             Connection->RaiseStatementError(q.lastError());
     } else {
-        QVector<QVariant> values(paramOrder_.size());
         try {
             for (int i = 0; i < paramOrder_.size(); ++i)
                 values[i] = boundValue(i);
@@ -408,6 +409,8 @@ void TCustomADODataSet::runStatement(bool keepRows)
     }
     if (ChangesSchema(sql_))
         Connection->ForgetColumnTypes();
+    if (StatementTraceOn())
+        TraceStatement({positionalSql_, values, !paramOrder_.isEmpty(), keepRows});
 
     // Only a write has a row count: Qt's SQLite driver reports the previous write's count after
     // a SELECT or a schema statement.

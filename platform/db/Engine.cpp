@@ -33,6 +33,22 @@ void unicodeUpper(sqlite3_context* context, int, sqlite3_value** argv)
     }
     const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
     const int bytes = sqlite3_value_bytes(argv[0]);
+    // Most texts are plain ASCII: they need no decoding, and a search calls this for every row.
+    int i = 0;
+    while (i < bytes && static_cast<unsigned char>(text[i]) < 0x80)
+        ++i;
+    if (i == bytes) {
+        char* out = static_cast<char*>(sqlite3_malloc(bytes + 1));
+        if (!out) {
+            sqlite3_result_error_nomem(context);
+            return;
+        }
+        for (int k = 0; k < bytes; ++k)
+            out[k] = (text[k] >= 'a' && text[k] <= 'z') ? char(text[k] - ('a' - 'A')) : text[k];
+        out[bytes] = 0;
+        sqlite3_result_text(context, out, bytes, sqlite3_free);
+        return;
+    }
     const QString in = QString::fromUtf8(text, bytes);
     QString out;
     out.reserve(in.size());

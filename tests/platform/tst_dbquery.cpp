@@ -444,6 +444,13 @@ private slots:
         QCOMPARE(q.RecordCount(), 1);
         QCOMPARE(q.FieldByName("SampleID").AsString(), QString("C"));
         QCOMPARE(q.FieldByName("Folded").AsString(), QString("MÜLLER "));
+        // Plain ASCII takes a shorter way on SQLite: only a to z change.
+        q.SetSQL("SELECT UPPER(:PText) AS Folded, UPPER(:PEmpty) AS Empty");
+        q.Parameters.ParamByName("PText").Value = "o'brien-smith {ab12} ~z";
+        q.Parameters.ParamByName("PEmpty").Value = "";
+        q.Open();
+        QCOMPARE(q.FieldByName("Folded").AsString(), QString("O'BRIEN-SMITH {AB12} ~Z"));
+        QCOMPARE(q.FieldByName("Empty").AsString(), QString());
     }
 
     void fieldByNameIgnoresLetterCase()

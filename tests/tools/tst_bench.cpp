@@ -1,0 +1,164 @@
+// The generated database at a small scale and one benchmark run over it: the rows it makes, the
+// refusal of a database with data of its own, and every operation showing what its statements
+// return. No time is asserted.
+#include "BenchData.h"
+#include "Benchmark.h"
+#include "Connection.h"
+#include "DbError.h"
+#include "ExplorerViews.h"
+#include "TestDb.h"
+#include "TestSql.h"
+
+#include <QtTest>
+
+namespace {
+
+constexpr double kScale = 0.005; // 300 guests, 450 reservations, 2500 audit rows
+
+int count(TADOConnection& conn, const QString& from)
+{
+    return TestSql::FirstRow(conn, "SELECT COUNT(*) AS n FROM " + from).value("n").toInt();
+}
+
+} // namespace
+
+class TestBench : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TTestDatabase> db;
+    TADOConnection conn;
+    TGenerateCounts made;
+
+private slots:
+    void initTestCase()
+    {
+        QN_REQUIRE_BACKEND();
+        db = std::make_unique<TTestDatabase>(TTestDatabase::Version14);
+        db->Connect(conn);
+        QStringList tables;
+        made = GenerateDatabase(conn, {7, kScale, {}}, [&](const QString& table, int, int) {
+            if (!tables.contains(table))
+                tables << table;
+        });
+        QVERIFY(tables.contains("QN_SHIFTAUDIT"));
+    }
+    void cleanupTestCase()
+    {
+        conn.Close();
+        db.reset();
+    }
+
+    void makesTheRowsOfItsScale()
+    {
+        const TGenerateCounts asked = CountsForScale(kScale);
+        QCOMPARE(made.Guests, asked.Guests);
+        QCOMPARE(made.Reservations, asked.Reservations);
+        QCOMPARE(made.Allocations, asked.Allocations);
+        QCOMPARE(made.Bills, asked.Bills);
+        QCOMPARE(made.BillLines, asked.BillLines);
+        QCOMPARE(made.Payments, asked.Payments);
+        QCOMPARE(made.AuditRows, asked.AuditRows);
+        const std::pair<const char*, int> tables[] = {
+            {"qn_GUESTS", made.Guests},     {"qn_RESERVA", made.Reservations}, {"QN_ROOMALLOC", made.Allocations},
+            {"qn_BILLHEADER", made.Bills},  {"QN_BILLLINES", made.BillLines},  {"qn_PAYMENT", made.Payments},
+            {"QN_SHIFTAUDIT", made.AuditRows}, {"QN_QUOTES", made.Quotes},     {"QN_ROOMS", 150},
+            {"QN_ROOMTYPE", 6},
+        };
+        for (const auto& [table, rows] : tables)
+            QCOMPARE(count(conn, table), rows);
+        // The counters go on after the last number of each document.
+        QCOMPARE(TestSql::FirstRow(conn, "SELECT SeqLast FROM qn_Sequence WHERE SeqNoID = 'RSV'").value("seqlast").toInt(),
+                 made.Reservations);
+        QCOMPARE(count(conn, "qn_RESERVA WHERE ResvNo = 'RV-" + QString("%1").arg(made.Reservations, 6, 10, QChar('0')) + "'"), 1);
+    }
+
+    void everyStatusAndNoRoomTwiceANight()
+    {
+        for (const char* status : {"Provisional", "Confirmed", "Checked-In", "Checked-Out", "Cancelled"})
+            QVERIFY2(count(conn, QString("qn_RESERVA WHERE ResvStatus = '%1'").arg(status)) > 0, status);
+        for (const char* status : {"Open", "Paid", "Cancelled"})
+            QVERIFY2(count(conn, QString("qn_BILLHEADER WHERE BillStatus = '%1'").arg(status)) > 0, status);
+        for (const char* status : {"Allocated", "Unallocated"})
+            QVERIFY2(count(conn, QString("qn_PAYMENT WHERE PayStatus = '%1'").arg(status)) > 0, status);
+        // Past, current and future stays; a reservation is booked on or before its arrival.
+        QVERIFY(count(conn, "qn_RESERVA WHERE ResvDateArrive > ResvDate") > 0);
+        QCOMPARE(count(conn, "qn_RESERVA WHERE ResvDate > ResvDateArrive"), 0);
+        QCOMPARE(count(conn, "QN_ROOMALLOC A, qn_RESERVA R WHERE A.AllocResvNo = R.ResvNo AND R.ResvStatus = 'Cancelled'"), 0);
+        QCOMPARE(count(conn, "QN_ROOMALLOC A, qn_RESERVA R, QN_ROOMALLOC B, qn_RESERVA S "
+                             "WHERE A.AllocResvNo = R.ResvNo AND B.AllocResvNo = S.ResvNo AND A.AllocRoomNo = B.AllocRoomNo "
+                             "AND R.ResvNo < S.ResvNo AND R.ResvDateArrive < S.ResvDateDepart "
+                             "AND S.ResvDateArrive < R.ResvDateDepart"),
+                 0);
+    }
+
+    void refusesADatabaseWithDataOfItsOwn()
+    {
+        QVERIFY(DataOfItsOwn(conn).contains("qn_GUESTS"));
+        const int guests = count(conn, "qn_GUESTS");
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, GenerateDatabase(conn, {7, kScale, {}}));
+        QCOMPARE(count(conn, "qn_GUESTS"), guests);
+
+        // A new database with one code row of its own is refused as well.
+        TTestDatabase other(TTestDatabase::Version14);
+        TADOConnection c;
+        other.Connect(c);
+        QVERIFY(DataOfItsOwn(c).isEmpty());
+        TestSql::Exec(c, "INSERT INTO qn_ResType (ResTypeID, ResTypeDesc) VALUES ('{T}', 'Own')");
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, GenerateDatabase(c, {7, kScale, {}}));
+        QCOMPARE(count(c, "qn_GUESTS"), 0);
+    }
+
+    // Runs last: its saves add rows.
+    void everyOperationShowsWhatItsStatementsReturn()
+    {
+        const int guests = count(conn, "qn_GUESTS");
+        const int reservations = count(conn, "qn_RESERVA");
+        const int audit = count(conn, "QN_SHIFTAUDIT");
+        const int recent = count(conn, QString("qn_RESERVA WHERE ResvDate > '%1'")
+                                           .arg(QDate::currentDate().addDays(-60).toString("yyyy-MM-dd 00:00:00.000")));
+        QVector<TBenchResult> results;
+        {
+            TBenchmark bench(db->ConnectionPairs());
+            results = bench.Run({1, 1});
+        }
+        QHash<QString, TBenchResult> byName;
+        for (const TBenchResult& r : results) {
+            QVERIFY2(r.Problem.isEmpty(), qPrintable(r.Operation + ": " + r.Problem));
+            QVERIFY2(r.Statements > 0, qPrintable(r.Operation));
+            byName[r.Operation] = r;
+        }
+        // Every list and search of the catalogue, and the grid shows every row its statement gave.
+        int catalogue = 0;
+        for (const TExplorerView& v : ExplorerViews()) {
+            QStringList names{v.Caption + " / list"};
+            for (const TExplorerQuery& q : v.Searches)
+                names << v.Caption + " / " + q.Option;
+            for (const QString& name : names) {
+                ++catalogue;
+                QVERIFY2(byName.contains(name), qPrintable(name));
+                QCOMPARE(byName[name].Rows, byName[name].FloorRows);
+            }
+        }
+        QCOMPARE(results.size(), catalogue + 9);
+        QCOMPARE(byName["Manage Guests / list"].Rows, guests);
+        QCOMPARE(byName["Manage Reservations / list"].Rows, recent);
+        for (const char* name : {"Guests Today / list", "Manage Reservations / Reservation Number", "Manage Guests / Guest Number",
+                                 "Change and CheckOut / Bill Number", "Manage Quotations / Quote Id", "Guest quick search / surname"})
+            QVERIFY2(byName[name].Rows > 0, name);
+        QCOMPARE(byName["Manage Reservations / Reservation Number"].Rows, 1);
+        QCOMPARE(byName["Guest quick search / surname"].Rows, byName["Guest quick search / surname"].FloorRows);
+        QVERIFY(byName["Guest form / open a guest"].FloorRows > 1);
+        QCOMPARE(byName["In-use check / payment method in use"].Rows, 1);
+        QCOMPARE(byName["In-use check / payment method not in use"].Rows, 0);
+        // A save writes its row and audit row, and so does each replay of its statements.
+        QCOMPARE(byName["Save / new guest"].Rows, 2);
+        QCOMPARE(byName["Save / new reservation"].Rows, 2);
+        QCOMPARE(count(conn, "qn_GUESTS"), guests + 4);          // recorded, once timed; two replays
+        QCOMPARE(count(conn, "qn_RESERVA"), reservations + 4);
+        QVERIFY(count(conn, "QN_SHIFTAUDIT") >= audit + 8);
+        QCOMPARE(count(conn, "qn_GUESTS WHERE GuestSurname = 'Guest' AND GuestFirstName = 'Benchmark'"), 4);
+    }
+};
+
+QTEST_MAIN(TestBench)
+#include "tst_bench.moc"

@@ -1,0 +1,592 @@
+// The benchmark: each operation runs as the program runs it (procedure, data module, forms), and
+// its recorded statements run again through QtSql alone, turn about, so both see the same load.
+#include "Benchmark.h"
+
+#include "CodeLists.h"
+#include "Connection.h"
+#include "CreateQuendle.h"
+#include "DataGrid.h"
+#include "DataSet.h"
+#include "DbError.h"
+#include "DocumentNumbers.h"
+#include "ExplorerLayouts.h"
+#include "ExplorerViews.h"
+#include "GlobalText.h"
+#include "Guests.h"
+#include "MessageService.h"
+#include "ModalService.h"
+#include "NewReservation.h"
+#include "ProcedurePattern.h"
+#include "QuendleHistory.h"
+#include "QuendleQuickSearch.h"
+#include "QuendlesDataMod.h"
+#include "ReservationSummary.h"
+#include "Reservations.h"
+#include "StatementTrace.h"
+#include "StatusLine.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLineEdit>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QUuid>
+#include <algorithm>
+
+namespace {
+
+constexpr double kMaxMs = 100.0;
+constexpr double kMaxQuickSearchMs = 50.0;
+constexpr double kMaxRatio = 3.0;
+constexpr double kMaxSaveOverFloorMs = 5.0;
+
+double median(QVector<double> v)
+{
+    if (v.isEmpty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const int n = int(v.size());
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+}
+
+// A value of the record the floor replays in place of the one ours used: the document number it
+// drew and the new keys, so a replayed insert writes rows of its own.
+using TSubstitute = std::function<QVariant(const QVariant&)>;
+
+// The recorded statements through bare QtSql; the rows fetched in all.
+int replay(const QSqlDatabase& db, const QVector<TTracedStatement>& trace, const TSubstitute& substitute)
+{
+    int rows = 0;
+    for (const TTracedStatement& st : trace) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        bool ok;
+        if (st.Prepared) {
+            ok = q.prepare(st.Sql);
+            for (int i = 0; ok && i < st.Values.size(); ++i)
+                q.bindValue(i, substitute ? substitute(st.Values[i]) : st.Values[i]);
+            ok = ok && q.exec();
+        } else {
+            ok = q.exec(st.Sql);
+        }
+        if (!ok) {
+            const QString why = q.lastError().text();
+            QSqlQuery(db).exec(QStringLiteral("ROLLBACK"));
+            throw EDatabaseError(QStringLiteral("floor: ") + why);
+        }
+        if (st.ReadsRows) {
+            const int columns = q.record().count();
+            while (q.next()) {
+                for (int c = 0; c < columns; ++c)
+                    (void)q.value(c);
+                ++rows;
+            }
+        }
+    }
+    return rows;
+}
+
+bool isGuid(const QVariant& v)
+{
+    static const QRegularExpression guid(QStringLiteral("^\\{[0-9A-Fa-f]{8}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{4}-[0-9A-Fa-f]{12}\\}$"));
+    return v.typeId() == QMetaType::QString && guid.match(v.toString()).hasMatch();
+}
+
+QString freshGuid()
+{
+    return QUuid::createUuid().toString(QUuid::WithBraces).toUpper();
+}
+
+// One operation: how ours runs it, what it shows, and how the floor's values differ.
+struct TOperation {
+    QString Name;
+    QString Kind;
+    std::function<void()> Prepare;        // untimed, before each run of ours
+    std::function<void()> Ours;
+    std::function<int()> Rows;            // read after ours
+    // Numbered documents: the counter and prefix whose next number the floor writes instead.
+    QString Counter;
+    QString Prefix;
+    std::function<QString()> OursNumber;  // the number ours drew in its recorded run
+};
+
+} // namespace
+
+QString MissedTargets(const TBenchResult& r, bool sqlite)
+{
+    QStringList missed;
+    if (!r.Problem.isEmpty())
+        missed << r.Problem;
+    const bool listOrSearch = r.Kind == QLatin1String("list") || r.Kind == QLatin1String("search");
+    const bool quick = r.Kind == QLatin1String("quick search");
+    const double limit = quick ? kMaxQuickSearchMs : kMaxMs;
+    if (r.Kind != QLatin1String("number") && r.Kind != QLatin1String("check") && r.OursMs > limit)
+        missed << QStringLiteral("%1 ms > %2").arg(r.OursMs, 0, 'f', 1).arg(limit);
+    if ((listOrSearch || quick) && r.FloorMs > 0 && r.OursMs / r.FloorMs > kMaxRatio)
+        missed << QStringLiteral("ratio %1 > %2").arg(r.OursMs / r.FloorMs, 0, 'f', 1).arg(kMaxRatio);
+    if (sqlite && r.Kind == QLatin1String("save") && r.OursMs - r.FloorMs > kMaxSaveOverFloorMs)
+        missed << QStringLiteral("%1 ms over the floor > %2").arg(r.OursMs - r.FloorMs, 0, 'f', 1).arg(kMaxSaveOverFloorMs);
+    return missed.join(QStringLiteral("; "));
+}
+
+struct TBenchmark::TState {
+    std::unique_ptr<TQnDataMod> mod;
+    std::unique_ptr<QWidget> mainForm;
+    TDataGrid* mainGrid = nullptr;
+    QCheckBox* dateRange = nullptr;
+    std::unique_ptr<TfrmCreateQuendle> guestForm;
+    std::unique_ptr<TfrmQuendleQuickSearch> quickSearch;
+    std::unique_ptr<TfrmGuestHistory> guestHistory;
+    std::unique_ptr<TfrmResSummary> resSummary;
+    std::unique_ptr<TfrmNewReservation> resvForm;
+
+    // The records the operations work on, read from the database before the runs.
+    QString guestNo, resvNo, surnamePrefix, firstNamePrefix, cityPrefix, companyPrefix, billNo, billResvNo,
+        payResvNo, quoteId, quoteSurnamePrefix, guestTypeId, sourceId, typeId, cashId;
+    QDate quoteValidity;
+    QDate today;
+
+    TADOConnection& conn() { return mod->ADOConnection; }
+
+    QVariant first(const QString& sql)
+    {
+        TADOQuery q(&conn());
+        q.SetSQL(sql);
+        q.Open();
+        return q.RecordCount() ? q.Value(0, 0) : QVariant();
+    }
+
+    void readInputs()
+    {
+        today = QDate::currentDate();
+        resvNo = first("SELECT ResvNo FROM qn_RESERVA, qn_GUESTS WHERE GuestNo = ResvGuestNoFK AND ResvStatus = 'Checked-In' "
+                       "AND GuestAlertFlag <> 'Y' ORDER BY ResvNo DESC LIMIT 1").toString();
+        // A regular: the guest with the most bills.
+        guestNo = first("SELECT BillGuestNoFK FROM qn_BILLHEADER, qn_GUESTS WHERE GuestNo = BillGuestNoFK AND GuestAlertFlag <> 'Y' "
+                        "GROUP BY BillGuestNoFK ORDER BY COUNT(*) DESC, BillGuestNoFK LIMIT 1").toString();
+        TADOQuery q(&conn());
+        q.SetSQL("SELECT GuestSurname, GuestFirstName, GuestCity FROM qn_GUESTS WHERE GuestNo = :PNo");
+        q.Parameters.ParamByName("PNo").Value = guestNo;
+        q.Open();
+        surnamePrefix = q.FieldByName("GuestSurname").AsString().left(3);
+        firstNamePrefix = q.FieldByName("GuestFirstName").AsString().left(3);
+        cityPrefix = q.FieldByName("GuestCity").AsString().left(3);
+        q.Close();
+        companyPrefix = first("SELECT GuestCo FROM qn_GUESTS WHERE GuestCo <> '' ORDER BY GuestNo LIMIT 1").toString().left(4);
+        billNo = first("SELECT BillNo FROM qn_BILLHEADER WHERE BillType = 'RES' ORDER BY BillNo DESC LIMIT 1").toString();
+        billResvNo = first("SELECT BillResvNoFK FROM qn_BILLHEADER WHERE BillType = 'RES' ORDER BY BillNo DESC LIMIT 1").toString();
+        payResvNo = first("SELECT PayResvNoFK FROM qn_PAYMENT WHERE PayResvNoFK <> '' ORDER BY PayNo DESC LIMIT 1").toString();
+        quoteId = first("SELECT QuoteId FROM QN_QUOTES ORDER BY QuoteId DESC LIMIT 1").toString();
+        quoteSurnamePrefix = first("SELECT QuoteSurname FROM QN_QUOTES ORDER BY QuoteId DESC LIMIT 1").toString().left(3);
+        quoteValidity = first("SELECT QuoteValidity FROM QN_QUOTES ORDER BY QuoteId DESC LIMIT 1").toDateTime().date();
+        guestTypeId = first("SELECT GuestTypeID FROM qn_GuestType ORDER BY GuestTypeDesc LIMIT 1").toString();
+        sourceId = first("SELECT ResSourceID FROM qn_ResSource ORDER BY ResSourceDesc LIMIT 1").toString();
+        typeId = first("SELECT ResTypeID FROM qn_ResType ORDER BY ResTypeDesc LIMIT 1").toString();
+        cashId = first("SELECT PayMethodID FROM qn_PAYMETHOD WHERE PayMethodDesc = 'Cash'").toString();
+        if (resvNo.isEmpty() || guestNo.isEmpty())
+            throw EDatabaseError(QStringLiteral("The database holds no checked-in reservation or no billed guest: fill it with --generate first."));
+    }
+
+    // What the search panel leaves for an option: a value by its parameter, dates by what it asks.
+    QString valueFor(const QString& view, const QString& param) const
+    {
+        const QString p = param.toLower();
+        if (p == "presvno")
+            return resvNo;
+        if (p == "psurname" || p == "pguestsurname")
+            return view == QLatin1String("Manage Quotations") ? quoteSurnamePrefix : surnamePrefix;
+        if (p == "pguestcity")
+            return cityPrefix;
+        if (p == "pguestco")
+            return companyPrefix;
+        if (p == "pguestno")
+            return guestNo;
+        if (p == "pguesttypeid")
+            return guestTypeId;
+        if (p == "presvsource")
+            return sourceId;
+        if (p == "presvtype")
+            return typeId;
+        if (p == "presvstatus")
+            return StatusCheckedIn;
+        if (p == "pbillno")
+            return billNo;
+        if (p == "pbillstatus")
+            return QStringLiteral("Open");
+        if (p == "pbillresvno")
+            return billResvNo;
+        if (p == "ppaypayername")
+            return firstNamePrefix;
+        if (p == "ppaymethod")
+            return cashId;
+        if (p == "ppaystatus")
+            return view == QLatin1String("Sundry Payments") ? QStringLiteral("Allocated") : QStringLiteral("Unallocated");
+        if (p == "pquoteid")
+            return quoteId;
+        if (p == "pquotestatus")
+            return QStringLiteral("Open");
+        return surnamePrefix; // an option added later: a typed text
+    }
+
+    void prepareSearch(const TExplorerView& v, const TExplorerQuery& q)
+    {
+        CurrentView = v.Caption;
+        SearchValue.clear();
+        SearchFromDate = today;
+        SearchToDate = today;
+        for (const TExplorerParam& p : q.Params) {
+            if (p.Source == TBindSource::SearchValue || p.Source == TBindSource::SearchPrefix)
+                SearchValue = valueFor(v.Caption, p.Name);
+            if (p.Source == TBindSource::SearchFrom)
+                SearchFromDate = p.Name.compare(QLatin1String("PValidDate"), Qt::CaseInsensitive) == 0 ? quoteValidity : today;
+        }
+        // A date-range option is asked for the last thirty days.
+        dateRange->setChecked(!q.RangeColumn.isEmpty());
+        if (!q.RangeColumn.isEmpty())
+            SearchFromDate = today.addDays(-30);
+    }
+
+    template <class T>
+    T* control(QWidget* form, const char* name)
+    {
+        T* c = form->findChild<T*>(QString::fromLatin1(name));
+        if (!c)
+            throw EDatabaseError(QStringLiteral("The form %1 has no control %2.").arg(form->objectName(), QLatin1String(name)));
+        return c;
+    }
+    void pickFirst(QWidget* form, const char* box)
+    {
+        auto* combo = control<QComboBox>(form, box);
+        combo->setCurrentIndex(combo->count() > 0 ? 0 : -1);
+        emit combo->activated(combo->currentIndex());
+    }
+
+    void typeNewGuest()
+    {
+        GuestFormMode = QStringLiteral("New");
+        guestForm->FormShow();
+        const std::pair<const char*, const char*> fields[] = {
+            {"edtGuestName", "Benchmark"}, {"edtGuestSurname", "Guest"}, {"edtGuestAdd1", "1 Long Street"},
+            {"edtGuestCity", "Cape Town"}, {"edtPostCode", "8001"},      {"edtGuestUserId", "FD01"}};
+        for (const auto& [name, text] : fields)
+            control<QLineEdit>(guestForm.get(), name)->setText(QString::fromLatin1(text));
+        for (const char* box : {"cboGuestTitle", "cboGuestNation", "cboGuestType"})
+            pickFirst(guestForm.get(), box);
+    }
+
+    void typeNewReservation()
+    {
+        ResvFormMode = QStringLiteral("New");
+        resvForm->FormShow();
+        BindResvLookups();
+        control<QLineEdit>(resvForm.get(), "edtResvUserId")->setText("FD01");
+        control<QLineEdit>(resvForm.get(), "edtGuestNumber")->setText(guestNo);
+        control<QLineEdit>(resvForm.get(), "edtComments")->setText("benchmark");
+        for (const char* box : {"cboResType", "cboResSource", "cboResSeason", "cboServType"})
+            pickFirst(resvForm.get(), box);
+        // What the save button leaves in the reservation buffer before the insert.
+        resvForm->SetCommissionCode();
+        resvForm->SaveReservationFields();
+        AuditShiftUserId = QStringLiteral("FD01");
+        ResvRecTaxInd = QStringLiteral("Y");
+        ResvRecTaxPerc = 15;
+        ResvRecTaxKeyId = QStringLiteral("VAT");
+    }
+
+    QVector<TOperation> operations()
+    {
+        QVector<TOperation> ops;
+        TADODataSet& grid = mod->ADOTLMainGridDataSet;
+        for (const TExplorerView& v : ExplorerViews()) {
+            const QString caption = v.Caption;
+            ops << TOperation{caption + QStringLiteral(" / list"), QStringLiteral("list"),
+                              [this, &v] { prepareSearch(v, v.List); }, [caption] { RunExplorerList(caption); },
+                              [&grid] { return grid.RecordCount(); }, {}, {}, {}};
+            for (const TExplorerQuery& q : v.Searches) {
+                const QString option = q.Option;
+                const QVector<int> footers = ExplorerFootersOf(v, q);
+                ops << TOperation{caption + QStringLiteral(" / ") + option, QStringLiteral("search"),
+                                  [this, &v, &q] { prepareSearch(v, q); },
+                                  [caption, option, footers] {
+                                      RunExplorerSearch(caption, option);
+                                      if (!footers.isEmpty())
+                                          SumMainGridFooters(footers);
+                                  },
+                                  [&grid] { return grid.RecordCount(); }, {}, {}, {}};
+            }
+        }
+        TADODataSet& quick = mod->ADOQuickSearchDataSet;
+        ops << TOperation{"Guest quick search / default list", "quick search", [] {}, [] { LoadDefaultGuestList(); },
+                          [&quick] { return quick.RecordCount(); }, {}, {}, {}};
+        ops << TOperation{"Guest quick search / surname", "quick search", [this] { SearchValue = surnamePrefix; },
+                          [] { QuickSearchGuestsBySurname(); }, [&quick] { return quick.RecordCount(); }, {}, {}, {}};
+        ops << TOperation{"Guest form / open a guest", "form",
+                          [this] {
+                              GuestFormMode = QStringLiteral("Change");
+                              SelectedGuestNo = guestNo;
+                          },
+                          [this] { guestForm->FormShow(); },
+                          [this] {
+                              return mod->ADOGuestHistoryDataSet.RecordCount() + mod->ADOGuestConsumptionDataSet.RecordCount()
+                                     + mod->ADOGuestPrefRoomDataSet.RecordCount() + 1;
+                          },
+                          {}, {}, {}};
+        ops << TOperation{"Reservation editor / open a reservation", "form",
+                          [this] {
+                              ResvFormMode = QStringLiteral("Change");
+                              SelectedResvNo = resvNo;
+                          },
+                          [this] { resvForm->FormShow(); }, [] { return 1; }, {}, {}, {}};
+        ops << TOperation{"Save / new guest", "save", [this] { typeNewGuest(); }, [] { InsertGuest(); },
+                          [] { return GuestSaveOk ? 2 : 0; }, kCounterGuest, PrefixGuestNo, [] { return SelectedGuestNo; }};
+        ops << TOperation{"Save / new reservation", "save", [this] { typeNewReservation(); }, [] { InsertReservation(); },
+                          [] { return ResvInsertedOk ? 2 : 0; }, kCounterReservation, PrefixResvNo,
+                          [] { return SelectedResvNo; }};
+        ops << TOperation{"In-use check / payment method in use", "check", [] { PayMethodSelDesc = QStringLiteral("Cash"); },
+                          [] { CheckPayMethodInUse(); }, [] { return PayMethodInUse ? 1 : 0; }, {}, {}, {}};
+        ops << TOperation{"In-use check / payment method not in use", "check",
+                          [] { PayMethodSelDesc = QStringLiteral("Voucher"); }, [] { CheckPayMethodInUse(); },
+                          [] { return PayMethodInUse ? 1 : 0; }, {}, {}, {}};
+        auto drawn = std::make_shared<QString>();
+        ops << TOperation{"Document number / draw", "number", [] {},
+                          [this, drawn] {
+                              RunWriteUnit(mod->SeqNoQuery, QStringLiteral("Document number: "), [drawn](TCustomADODataSet& q) {
+                                  *drawn = TakeDocumentNumber(q, kCounterBill, PrefixBillNo);
+                                  return TUnitReport{};
+                              });
+                          },
+                          [drawn] { return drawn->isEmpty() ? 0 : 1; }, kCounterBill, PrefixBillNo, [drawn] { return *drawn; }};
+        return ops;
+    }
+
+    // The number the floor's replay draws next: the counter's value plus one, as the update makes it.
+    QString nextNumber(const QString& counter, const QString& prefix)
+    {
+        QSqlQuery q(conn().Database());
+        q.prepare(QStringLiteral("SELECT SeqLast FROM qn_Sequence WHERE SeqNoID = ?"));
+        q.bindValue(0, counter);
+        if (!q.exec() || !q.next())
+            throw EDatabaseError(QStringLiteral("The counter %1 cannot be read.").arg(counter));
+        const int last = q.value(0).toInt();
+        return FormatDocumentNumber(prefix, last + 1 >= 1000000 ? 1 : last + 1);
+    }
+
+    TBenchResult measure(const TOperation& op, const TBenchOptions& o)
+    {
+        TBenchResult r;
+        r.Operation = op.Name;
+        r.Kind = op.Kind;
+        TMessageScript messages;
+        TStatusRecorder status;
+        TModalScript modal;
+        try {
+            measureInto(r, op, o);
+        } catch (const EDatabaseError& e) {
+            r.Problem = e.Message;
+        }
+        if (!messages.Texts().isEmpty())
+            r.Problem += (r.Problem.isEmpty() ? QString() : QStringLiteral("; ")) + QStringLiteral("shown: ")
+                         + messages.Texts().join(QStringLiteral(" | "));
+        return r;
+    }
+
+    void measureInto(TBenchResult& r, const TOperation& op, const TBenchOptions& o)
+    {
+        // The recorded run: what ours sends is what the floor replays.
+        QVector<TTracedStatement> trace;
+        op.Prepare();
+        SetStatementObserver([&trace](const TTracedStatement& s) { trace << s; });
+        try {
+            op.Ours();
+        } catch (...) {
+            SetStatementObserver({});
+            throw;
+        }
+        SetStatementObserver({});
+        r.Rows = op.Rows();
+        r.Statements = int(trace.size());
+        const QString oursNumber = op.OursNumber ? op.OursNumber() : QString();
+        auto runFloor = [&]() {
+            QString floorNumber;
+            if (!op.Counter.isEmpty())
+                floorNumber = nextNumber(op.Counter, op.Prefix);
+            QElapsedTimer t;
+            t.start();
+            const int rows = replay(conn().Database(), trace, [&](const QVariant& v) -> QVariant {
+                if (!oursNumber.isEmpty() && v.typeId() == QMetaType::QString && v.toString() == oursNumber)
+                    return floorNumber;
+                if (isGuid(v) && !op.Counter.isEmpty())
+                    return freshGuid();
+                return v;
+            });
+            const double ms = double(t.nsecsElapsed()) / 1e6;
+            return std::pair{rows, ms};
+        };
+        auto runOurs = [&]() {
+            op.Prepare();
+            QElapsedTimer t;
+            t.start();
+            op.Ours();
+            return double(t.nsecsElapsed()) / 1e6;
+        };
+        r.FloorRows = runFloor().first;
+        for (int i = 1; i < o.Warmup; ++i) {
+            runOurs();
+            runFloor();
+        }
+        QVector<double> ours, floor;
+        for (int i = 0; i < o.Runs; ++i) {
+            ours << runOurs();
+            floor << runFloor().second;
+        }
+        r.OursMs = median(ours);
+        r.FloorMs = median(floor);
+        if (op.Kind == QLatin1String("save"))
+            r.FloorRows = r.Rows; // the replay writes what ours wrote
+    }
+};
+
+TBenchmark::TBenchmark(const QString& connectionPairs) : s_(std::make_unique<TState>())
+{
+    AssignGlobalTexts();
+    s_->mod = std::make_unique<TQnDataMod>();
+    QnDataMod = s_->mod.get();
+    s_->conn().ConnectionString = connectionPairs;
+    s_->conn().Open();
+
+    // The explorer's part of the main window: its grid as designed and the date-range box.
+    s_->mainForm = std::make_unique<QWidget>();
+    s_->mainForm->setObjectName(QStringLiteral("frmMainForm"));
+    s_->mainGrid = new TDataGrid(s_->mainForm.get());
+    s_->mainGrid->setObjectName(QStringLiteral("grdMainGrid"));
+    s_->dateRange = new QCheckBox(s_->mainForm.get());
+    s_->dateRange->setObjectName(QStringLiteral("chkDateRange"));
+    SetupMainGridDesign(s_->mainGrid);
+    SetExplorerLayoutHandler(ApplyExplorerLayout);
+
+    s_->guestForm = std::make_unique<TfrmCreateQuendle>();
+    frmCreateQuendle = s_->guestForm.get();
+    s_->quickSearch = std::make_unique<TfrmQuendleQuickSearch>();
+    frmQuendleQuickSearch = s_->quickSearch.get();
+    s_->guestHistory = std::make_unique<TfrmGuestHistory>();
+    frmGuestHistory = s_->guestHistory.get();
+    s_->resSummary = std::make_unique<TfrmResSummary>();
+    frmResSummary = s_->resSummary.get();
+    s_->resvForm = std::make_unique<TfrmNewReservation>();
+    frmNewReservation = s_->resvForm.get();
+
+    LogonId = QStringLiteral("benchmark");
+    AuditShiftUserId = QStringLiteral("FD01");
+    AuditShiftUserName = QStringLiteral("Benchmark");
+}
+
+TBenchmark::~TBenchmark()
+{
+    SetExplorerLayoutHandler(nullptr);
+    frmNewReservation = nullptr;
+    frmResSummary = nullptr;
+    frmGuestHistory = nullptr;
+    frmQuendleQuickSearch = nullptr;
+    frmCreateQuendle = nullptr;
+    s_->resvForm.reset();
+    s_->resSummary.reset();
+    s_->guestHistory.reset();
+    s_->quickSearch.reset();
+    s_->guestForm.reset();
+    s_->mainForm.reset();
+    QnDataMod = nullptr;
+    s_->mod.reset();
+}
+
+bool TBenchmark::Sqlite() const
+{
+    return s_->mod->ADOConnection.Backend() == TDbBackend::SQLite;
+}
+
+QVector<TBenchResult> TBenchmark::Run(const TBenchOptions& options, const TBenchProgress& progress)
+{
+    s_->readInputs();
+    // A payment method that nothing names, for the in-use check that must read every table.
+    if (s_->first("SELECT COUNT(*) FROM qn_PAYMETHOD WHERE PayMethodDesc = 'Voucher'").toInt() == 0) {
+        TADOQuery q(&s_->conn());
+        q.SetSQL("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES (:PId, 'Voucher')");
+        q.Parameters.ParamByName("PId").Value = freshGuid();
+        q.ExecSQL();
+        s_->mod->ADOPayMDataSet.Close();
+    }
+    QVector<TBenchResult> results;
+    for (const TOperation& op : s_->operations()) {
+        if (progress)
+            progress(op.Name);
+        try {
+            results << s_->measure(op, options);
+        } catch (const EDatabaseError& e) {
+            TBenchResult r;
+            r.Operation = op.Name;
+            r.Kind = op.Kind;
+            r.Problem = e.Message;
+            results << r;
+        }
+    }
+    return results;
+}
+
+QString FormatResults(const QString& backend, const QVector<TBenchResult>& results)
+{
+    const bool sqlite = backend.compare(QLatin1String("sqlite"), Qt::CaseInsensitive) == 0;
+    int width = 9;
+    for (const TBenchResult& r : results)
+        width = std::max(width, int(r.Operation.size()));
+    QString out = QStringLiteral("Backend: %1\n").arg(backend);
+    out += QStringLiteral("%1  %2  %3  %4  %5  %6\n")
+               .arg(QStringLiteral("operation"), -width)
+               .arg(QStringLiteral("rows"), 7)
+               .arg(QStringLiteral("ours ms"), 9)
+               .arg(QStringLiteral("floor ms"), 9)
+               .arg(QStringLiteral("ratio"), 6)
+               .arg(QStringLiteral("targets"));
+    int missed = 0;
+    for (const TBenchResult& r : results) {
+        const QString miss = MissedTargets(r, sqlite);
+        missed += !miss.isEmpty();
+        out += QStringLiteral("%1  %2  %3  %4  %5  %6\n")
+                   .arg(r.Operation, -width)
+                   .arg(r.Rows, 7)
+                   .arg(r.OursMs, 9, 'f', 2)
+                   .arg(r.FloorMs, 9, 'f', 2)
+                   .arg(r.FloorMs > 0 ? r.OursMs / r.FloorMs : 0.0, 6, 'f', 2)
+                   .arg(miss.isEmpty() ? QStringLiteral("held") : miss);
+    }
+    out += QStringLiteral("%1 of %2 operations meet their targets.\n").arg(results.size() - missed).arg(results.size());
+    return out;
+}
+
+QByteArray ResultsJson(const QString& backend, const QVector<TBenchResult>& results, const QString& load)
+{
+    const bool sqlite = backend.compare(QLatin1String("sqlite"), Qt::CaseInsensitive) == 0;
+    QJsonArray ops;
+    for (const TBenchResult& r : results) {
+        ops.append(QJsonObject{{"operation", r.Operation},
+                               {"kind", r.Kind},
+                               {"rows", r.Rows},
+                               {"floorRows", r.FloorRows},
+                               {"statements", r.Statements},
+                               {"oursMs", r.OursMs},
+                               {"floorMs", r.FloorMs},
+                               {"ratio", r.FloorMs > 0 ? r.OursMs / r.FloorMs : 0.0},
+                               {"missed", MissedTargets(r, sqlite)},
+                               {"problem", r.Problem}});
+    }
+    return QJsonDocument(QJsonObject{{"backend", backend},
+                                     {"date", QDateTime::currentDateTime().toString(Qt::ISODate)},
+                                     {"load", load},
+                                     {"operations", ops}})
+        .toJson();
+}

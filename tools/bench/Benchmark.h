@@ -1,0 +1,53 @@
+#pragma once
+#include <QByteArray>
+#include <QString>
+#include <QVector>
+#include <functional>
+#include <memory>
+
+// Times the program's own procedures on a filled database: every explorer list and search of the
+// catalogue, the guest quick search, the guest form and the reservation editor opened on a loaded
+// record, the saves of a new guest and a new reservation, an in-use check and a document number.
+// Each is also replayed as the bare statements it sent (the same SQL and values through QtSql
+// alone: the floor), interleaved with its own runs.
+struct TBenchOptions {
+    int Warmup = 2;  // untimed runs of each operation first (the first also records its statements)
+    int Runs = 9;    // timed runs of each; the median counts
+};
+
+struct TBenchResult {
+    QString Operation;
+    QString Kind;          // "list", "search", "quick search", "form", "save", "check", "number"
+    int Rows = 0;          // what ours shows (grid rows), read or wrote
+    int FloorRows = 0;     // rows the floor fetched (saves: written)
+    int Statements = 0;
+    double OursMs = 0;     // medians
+    double FloorMs = 0;
+    QString Problem;       // a message shown or a failure; empty when it ran as it should
+};
+
+// Which targets one result meets on a backend ("" when it meets them), e.g. "ratio 3.4 > 3".
+QString MissedTargets(const TBenchResult& result, bool sqlite);
+
+using TBenchProgress = std::function<void(const QString& operation)>;
+
+class TBenchmark final {
+public:
+    // Opens the data module on the database the data-link pairs name and creates the forms the
+    // procedures read (offscreen).
+    explicit TBenchmark(const QString& connectionPairs);
+    ~TBenchmark();
+    TBenchmark(const TBenchmark&) = delete;
+    TBenchmark& operator=(const TBenchmark&) = delete;
+
+    QVector<TBenchResult> Run(const TBenchOptions& options, const TBenchProgress& progress = {});
+    bool Sqlite() const;
+
+private:
+    struct TState;
+    std::unique_ptr<TState> s_;
+};
+
+// One table: operation, rows, ours, floor, ratio and the targets missed.
+QString FormatResults(const QString& backend, const QVector<TBenchResult>& results);
+QByteArray ResultsJson(const QString& backend, const QVector<TBenchResult>& results, const QString& load);

@@ -1,0 +1,206 @@
+// Fills a database with five years of made-up front-office data (--generate) and times the
+// program's own procedures on it against the bare statements (--run). Not part of a desk's set-up.
+#include "BenchData.h"
+#include "Benchmark.h"
+
+#include "Connection.h"
+#include "DataLink.h"
+#include "DataSet.h"
+#include "DbError.h"
+#include "Schema.h"
+#include "Update14.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextStream>
+
+namespace {
+
+QTextStream& out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+QTextStream& err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromLatin1(f.readAll()).section(' ', 0, 2);
+}
+
+// The database a server's pairs name, created (UTF-8) when the server has none of that name; with
+// fresh, a benchmark database of that name is dropped first.
+void createServerDatabase(const QString& pairs, bool fresh)
+{
+    TDataLink link = ParseConnectionPairs(pairs);
+    static const QRegularExpression plain(QStringLiteral("^[a-z][a-z0-9_]{0,62}$"));
+    if (!plain.match(link.InitialCatalog).hasMatch())
+        throw EDatabaseError(QStringLiteral("The database name %1 must be lower-case letters, digits and underscores.").arg(link.InitialCatalog));
+    const QString name = link.InitialCatalog;
+    link.InitialCatalog = QStringLiteral("postgres");
+    TADOConnection maint;
+    maint.ConnectionString = FormatConnectionPairs(link);
+    maint.Open();
+    TADOQuery q(&maint);
+    q.SetSQL(QStringLiteral("SELECT COUNT(*) AS n FROM pg_database WHERE datname = :PName"));
+    q.Parameters.ParamByName(QStringLiteral("PName")).Value = name;
+    if (fresh) {
+        // Only a database meant for this: a desk's own is never dropped by a mistyped name.
+        if (!name.contains(QLatin1String("bench")))
+            throw EDatabaseError(QStringLiteral("--fresh drops only a database whose name holds \"bench\", not %1.").arg(name));
+        maint.Execute(QStringLiteral("DROP DATABASE IF EXISTS ") + name);
+    }
+    q.Open();
+    if (q.FieldByName(QStringLiteral("n")).AsInteger() == 0)
+        maint.Execute(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' LC_COLLATE 'C.UTF-8' LC_CTYPE 'C.UTF-8' TEMPLATE template0").arg(name));
+}
+
+int generate(const QString& pairs, bool server, bool fresh, const TGenerateOptions& o)
+{
+    if (server)
+        createServerDatabase(pairs, fresh);
+    TADOConnection conn;
+    conn.ConnectionString = pairs;
+    conn.CreateDatabaseFile = !server;
+    conn.Open();
+    if (!HasProgramTables(conn)) {
+        out() << "Provisioning an empty database at version 1.4.\n";
+        out().flush();
+        CreateBaseSchema(conn);
+        TADOQuery update(&conn);
+        ApplyUpdate14(conn, update);
+    }
+    if (const QString why = DataOfItsOwn(conn); !why.isEmpty()) {
+        err() << "The database holds data of its own (" << why << "): nothing was written.\n";
+        return 1;
+    }
+    QElapsedTimer t;
+    t.start();
+    QString shown;
+    const TGenerateCounts c = GenerateDatabase(conn, o, [&](const QString& table, int done, int total) {
+        err() << '\r' << QStringLiteral("%1 %2 / %3").arg(table, -16).arg(done, 7).arg(total, 7);
+        if (done >= total)
+            err() << '\n';
+        err().flush();
+    });
+    out() << QStringLiteral("Generated in %1 s: %2 guests, %3 reservations, %4 room allocations, %5 bills, %6 bill lines, "
+                            "%7 payments, %8 audit rows, %9 quotations.\n")
+                 .arg(double(t.elapsed()) / 1000.0, 0, 'f', 1)
+                 .arg(c.Guests).arg(c.Reservations).arg(c.Allocations).arg(c.Bills).arg(c.BillLines).arg(c.Payments)
+                 .arg(c.AuditRows).arg(c.Quotes);
+    return 0;
+}
+
+int run(const QString& pairs, bool server, const TBenchOptions& o, const QString& jsonFile)
+{
+    const QString backend = server ? QStringLiteral("postgresql") : QStringLiteral("sqlite");
+    const QString loadBefore = loadAverage();
+    TBenchmark bench(pairs);
+    const QVector<TBenchResult> results = bench.Run(o, [](const QString& op) {
+        err() << '\r' << QStringLiteral("%1").arg(op.left(70), -70);
+        err().flush();
+    });
+    err() << '\n';
+    const QString load = loadBefore + QStringLiteral(" before, ") + loadAverage() + QStringLiteral(" after (1, 5, 15 min)");
+    out() << FormatResults(backend, results) << "Load average: " << load << "\n";
+    if (!jsonFile.isEmpty()) {
+        QFile f(jsonFile);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            err() << "Cannot write " << jsonFile << ": " << f.errorString() << "\n";
+            return 2;
+        }
+        f.write(ResultsJson(backend, results, load));
+        out() << "Written to " << jsonFile << "\n";
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen"); // the forms are never shown
+    QApplication app(argc, argv);
+    app.setApplicationName(QStringLiteral("TolvaneBench"));
+    QCommandLineParser p;
+    p.setApplicationDescription(QStringLiteral(
+        "Fills a database with five years of generated front-office data and times the program's procedures on it "
+        "against the bare statements. Never point it at a desk's own database."));
+    p.addHelpOption();
+    p.addOptions({
+        {QStringLiteral("generate"), QStringLiteral("Fill the database (provisioned first when empty); refused when it holds data.")},
+        {QStringLiteral("run"), QStringLiteral("Time the operations and print the table.")},
+        {QStringLiteral("sqlite"), QStringLiteral("SQLite database file."), QStringLiteral("file")},
+        {QStringLiteral("pg"), QStringLiteral("PostgreSQL data-link pairs, e.g. \"Data Source=127.0.0.1;Port=5432;User ID=postgres;Initial Catalog=tolvane_bench\" "
+                                              "(created when missing)."), QStringLiteral("pairs")},
+        {QStringLiteral("fresh"), QStringLiteral("With --generate --pg: drop the database first (its name must hold \"bench\").")},
+        {QStringLiteral("seed"), QStringLiteral("Seed of the generated data (default 20)."), QStringLiteral("n"), QStringLiteral("20")},
+        {QStringLiteral("scale"), QStringLiteral("Size against the full database (default 1)."), QStringLiteral("factor"), QStringLiteral("1")},
+        {QStringLiteral("today"), QStringLiteral("The day the data is made around (default today)."), QStringLiteral("yyyy-MM-dd")},
+        {QStringLiteral("warmup"), QStringLiteral("Untimed runs of each operation (default 2)."), QStringLiteral("n"), QStringLiteral("2")},
+        {QStringLiteral("runs"), QStringLiteral("Timed runs of each operation; the median counts (default 9)."), QStringLiteral("n"), QStringLiteral("9")},
+        {QStringLiteral("json"), QStringLiteral("Write the results to this file as JSON."), QStringLiteral("file")},
+    });
+    p.process(app);
+    const bool doGenerate = p.isSet(QStringLiteral("generate"));
+    const bool doRun = p.isSet(QStringLiteral("run"));
+    const bool server = p.isSet(QStringLiteral("pg"));
+    if (p.isSet(QStringLiteral("fresh")) && !(server && doGenerate)) {
+        err() << "--fresh goes with --generate and --pg.\n";
+        return 1;
+    }
+    if ((!doGenerate && !doRun) || server == p.isSet(QStringLiteral("sqlite"))) {
+        err() << "Give --generate and/or --run, and one database: --sqlite FILE or --pg PAIRS (see --help).\n";
+        return 1;
+    }
+    const QString pairs = server ? QStringLiteral("Provider=PostgreSQL;") + p.value(QStringLiteral("pg"))
+                                 : QStringLiteral("Provider=SQLite;Data Source=") + p.value(QStringLiteral("sqlite"));
+    bool ok = true;
+    TGenerateOptions g;
+    g.Seed = p.value(QStringLiteral("seed")).toULongLong(&ok);
+    bool scaleOk = false;
+    g.Scale = p.value(QStringLiteral("scale")).toDouble(&scaleOk);
+    if (!ok || !scaleOk || g.Scale <= 0 || g.Scale > 10) {
+        err() << "--seed is a whole number and --scale a factor above 0 (at most 10).\n";
+        return 1;
+    }
+    if (p.isSet(QStringLiteral("today"))) {
+        g.Today = QDate::fromString(p.value(QStringLiteral("today")), QStringLiteral("yyyy-MM-dd"));
+        if (!g.Today.isValid()) {
+            err() << "--today is a date written yyyy-MM-dd.\n";
+            return 1;
+        }
+    }
+    TBenchOptions b;
+    bool warmOk = false, runsOk = false;
+    b.Warmup = p.value(QStringLiteral("warmup")).toInt(&warmOk);
+    b.Runs = p.value(QStringLiteral("runs")).toInt(&runsOk);
+    if (!warmOk || !runsOk || b.Warmup < 1 || b.Runs < 1) {
+        err() << "--warmup and --runs are whole numbers of at least 1.\n";
+        return 1;
+    }
+    try {
+        if (doGenerate)
+            if (const int rc = generate(pairs, server, p.isSet(QStringLiteral("fresh")), g); rc != 0)
+                return rc;
+        if (doRun)
+            return run(pairs, server, b, p.value(QStringLiteral("json")));
+    } catch (const EDatabaseError& e) {
+        out().flush();
+        err() << "\n" << e.Message << "\n";
+        return 2;
+    }
+    return 0;
+}
