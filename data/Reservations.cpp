@@ -539,25 +539,22 @@ void CheckResvQuoteExists()
     ResvQuoteFound = readFirst(dm().QNQuery, [](TCustomADODataSet&) {});
 }
 
-bool BindResvLookups()
+namespace {
+
+struct TLookupList {
+    const char* control;
+    const char* sql; // key as K, shown text as T
+};
+
+// Fills the look-up lists of a form: shown text the T column, item data the K column, none picked.
+template <size_t N>
+bool bindLookups(const QString& form, const TLookupList (&lists)[N])
 {
-    struct TList {
-        const char* control;
-        const char* sql;
-    };
-    static const TList kLists[] = {
-        {"cboResType", "SELECT ResTypeID AS K, ResTypeDesc AS T FROM qn_ResType ORDER BY UPPER(ResTypeDesc)"},
-        {"cboResSource", "SELECT ResSourceID AS K, ResSourceDesc AS T FROM qn_ResSource ORDER BY UPPER(ResSourceDesc)"},
-        {"cboResSeason", "SELECT ResSeasonID AS K, ResSeasonDesc AS T FROM QN_RESSEASON ORDER BY UPPER(ResSeasonDesc)"},
-        {"cboServType", "SELECT ServGUID AS K, ServDesc AS T FROM QN_SERVICE INNER JOIN QN_SERVICEGROUP "
-                        "ON ServIDFK = ServiceGUID WHERE ServiceInd = 'Service' ORDER BY UPPER(ServiceID), UPPER(ServDesc)"},
-        {"cboAgentName", "SELECT TaGUID AS K, TaName AS T FROM QN_TRAVAG ORDER BY UPPER(TaName)"},
-    };
     TCustomADODataSet& q = dm().QNQuery2;
     try {
         EnsureConnected(q);
-        for (const TList& l : kLists) {
-            auto* list = FormControl<QComboBox>(kForm, QLatin1String(l.control));
+        for (const TLookupList& l : lists) {
+            auto* list = FormControl<QComboBox>(form, QLatin1String(l.control));
             q.Close();
             q.SetSQL(QLatin1String(l.sql));
             q.Open();
@@ -574,4 +571,29 @@ bool BindResvLookups()
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool BindResvLookups()
+{
+    static const TLookupList kLists[] = {
+        {"cboResType", "SELECT ResTypeID AS K, ResTypeDesc AS T FROM qn_ResType ORDER BY UPPER(ResTypeDesc)"},
+        {"cboResSource", "SELECT ResSourceID AS K, ResSourceDesc AS T FROM qn_ResSource ORDER BY UPPER(ResSourceDesc)"},
+        {"cboResSeason", "SELECT ResSeasonID AS K, ResSeasonDesc AS T FROM QN_RESSEASON ORDER BY UPPER(ResSeasonDesc)"},
+        {"cboServType", "SELECT ServGUID AS K, ServDesc AS T FROM QN_SERVICE INNER JOIN QN_SERVICEGROUP "
+                        "ON ServIDFK = ServiceGUID WHERE ServiceInd = 'Service' ORDER BY UPPER(ServiceID), UPPER(ServDesc)"},
+        {"cboAgentName", "SELECT TaGUID AS K, TaName AS T FROM QN_TRAVAG ORDER BY UPPER(TaName)"},
+    };
+    return bindLookups(kForm, kLists);
+}
+
+bool BindPayMethodLookups()
+{
+    static const TLookupList kLists[] = {
+        {"cboPayMethod", "SELECT PayMethodID AS K, PayMethodDesc AS T FROM qn_PAYMETHOD ORDER BY UPPER(PayMethodDesc)"},
+        {"cboCardType", "SELECT CardTypeID AS K, CardTypeDesc AS T FROM qn_CreditCard ORDER BY UPPER(CardTypeDesc)"},
+        {"cboForex", "SELECT ForexId AS K, ForexName AS T FROM QN_FOREX ORDER BY UPPER(ForexName)"},
+    };
+    return bindLookups(QStringLiteral("frmPaymentMethod"), kLists);
 }

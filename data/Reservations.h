@@ -77,3 +77,5 @@ void CheckResvQuoteExists();
 // Fills frmNewReservation's look-up lists (type, source, season, service, agent): shown text the
 // description (agent: name), item data the key. False after the error dialog.
 bool BindResvLookups();
+// The payment dialog's lists (method, card type, currency) of frmPaymentMethod, in the same way.
+bool BindPayMethodLookups();

@@ -16,6 +16,7 @@
 #include "AlertWindow.h"
 #include "CreateQuendle.h"
 #include "ModalService.h"
+#include "PayMethod.h"
 #include "QuendleQuickSearch.h"
 
 #include <QCloseEvent>
@@ -90,6 +91,7 @@ TfrmNewReservation::TfrmNewReservation(QWidget* parent) : QDialog(parent), ui(ne
     connect(ui->btnOldGuest, &QPushButton::clicked, this, &TfrmNewReservation::btnOldGuestClick);
     connect(ui->btnNewGuest, &QPushButton::clicked, this, &TfrmNewReservation::btnNewGuestClick);
     connect(ui->btnView, &QPushButton::clicked, this, &TfrmNewReservation::btnViewClick);
+    connect(ui->btnPayMethod, &QPushButton::clicked, this, &TfrmNewReservation::btnPayMethodClick);
     connect(ui->cboResType, qOverload<int>(&QComboBox::activated), this, [this] {
         copyPicked("cboResType", "edtResType", QStringLiteral("The reservation types are not setup.") + kNotSetUp);
     });
@@ -581,9 +583,7 @@ void TfrmNewReservation::LoadReservationDetails()
         ReadCurrency();
         ShowResvForexAmounts();
     } else {
-        ui->edtForexGrandTot->SetValue(0);
-        ui->edtForexTaxTot->SetValue(0);
-        ui->lblForex->setText(QStringLiteral("0"));
+        clearForexAmounts();
     }
 
     ReadGuestDetails();
@@ -794,4 +794,26 @@ void TfrmNewReservation::btnCloseClick()
     btnSaveClick();
     if (!ResvValidationFailed && !CheckResvChanged())
         finishClose();
+}
+
+void TfrmNewReservation::btnPayMethodClick()
+{
+    PayMethodResvNo = ui->edtResNo->text();
+    PayMethodResvDate = ui->edtResDate->text();
+    PayMethodGuestName = ui->edtGuestName->text();
+    ShowModal(frmPaymentMethod);
+    // After OK or Cancel alike, the dialog's currency choice decides what the foreign amounts show.
+    if (frmPaymentMethod->ShowsForeignAmounts()) {
+        ResvForexRate = frmPaymentMethod->ForexRate;
+        ShowResvForexAmounts();
+    } else {
+        clearForexAmounts();
+    }
+}
+
+void TfrmNewReservation::clearForexAmounts()
+{
+    ui->edtForexGrandTot->SetValue(0);
+    ui->edtForexTaxTot->SetValue(0);
+    ui->lblForex->setText(QStringLiteral("0"));
 }

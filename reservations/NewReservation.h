@@ -62,6 +62,7 @@ public slots:
     void btnOldGuestClick();
     void btnNewGuestClick();
     void btnViewClick();
+    void btnPayMethodClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -75,6 +76,7 @@ private:
     void showTaxDisplay(double total, const QString& rule, double rate);
     void copyPicked(const char* list, const char* edit, const QString& notSetUp);
     void setStatusBack();
+    void clearForexAmounts();
     void finishClose();
     QStringList snapshot_;
 };

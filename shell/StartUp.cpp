@@ -16,6 +16,7 @@
 #include "Parms.h"
 #include "QnUpdateStats.h"
 #include "NewReservation.h"
+#include "PayMethod.h"
 #include "SetupOrg.h"
 #include "TravAg.h"
 #include "TravAgDetails.h"
@@ -79,6 +80,7 @@ bool CreateProgramForms()
     frmQuendleQuickSearch = new TfrmQuendleQuickSearch(owner);
     frmGuestHistory = new TfrmGuestHistory(owner);
     frmResSummary = new TfrmResSummary(owner);
+    frmPaymentMethod = new TfrmPaymentMethod(owner);
     frmSetupQuendles = new TfrmSetupQuendles(owner);
     frmSetupResSeasons = new TfrmSetupResSeasons(owner);
     frmSetupCardTypes = new TfrmSetupCardTypes(owner);

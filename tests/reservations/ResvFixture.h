@@ -1,13 +1,17 @@
 #pragma once
 // A version 1.4 test database with the data module over it, a few code-list rows and helpers that
 // read and write rows behind the procedures' backs.
+#include "CardData.h"
+#include "ConnectDatabase.h"
 #include "GlobalText.h"
+#include "PasswordHash.h"
 #include "QuendlesDataMod.h"
 #include "Reservations.h"
 #include "TestDb.h"
 #include "TestSql.h"
 
 #include <QComboBox>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
 
@@ -36,6 +40,8 @@ public:
 
     void tearDown()
     {
+        dataFolder.reset();
+        UdlPathValue.clear();
         QnDataMod = nullptr;
         mod.reset();
         db.reset();
@@ -60,6 +66,54 @@ public:
 
     // The parameter row: amounts exclusive of tax.
     void storeParams() { exec("UPDATE QN_PARAMS SET ParamTaxIn = 'N'"); }
+
+    // What the reservation editor needs besides the code lists: a clerk, a taxed service, an agent,
+    // the guest QN-000001 (Ann Smith) and the parameter row.
+    void storeEditorRows()
+    {
+        exec("INSERT INTO QN_SHIFTUSER (ShiftUserId, ShiftUserName) VALUES ('U1', 'Thandi')");
+        exec("INSERT INTO QN_SERVICEGROUP (ServiceGUID, ServiceID, ServiceInd) VALUES ('{GRP-1}', 'ACC', 'Service')");
+        exec("INSERT INTO QN_TAXTABLE (TaxKeyID, TaxDesc, TaxPerc) VALUES ('VAT', 'Vat', 15)");
+        exec("INSERT INTO QN_SERVICE (ServGUID, ServIDFK, ServTaxIDFK, ServDesc) VALUES ('{SERV-1}', '{GRP-1}', 'VAT', 'Room')");
+        exec("INSERT INTO QN_TRAVAG (TaGUID, TaId, TaName, TaCommPerc) VALUES ('{TA-1}', 'SUN', 'Sun Tours', 12.5)");
+        exec("INSERT INTO qn_GUESTS (GuestNo, GuestFirstName, GuestSurname) VALUES ('QN-000001', 'Ann', 'Smith')");
+        storeParams();
+    }
+
+    // The payment methods "Credit Card" and "Cash" and the card type "Visa".
+    void storePaymentRows()
+    {
+        for (const auto& [id, desc] : {std::pair{"{PM-CARD}", "Credit Card"}, std::pair{"{PM-CASH}", "Cash"}})
+            exec("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES (:PId, :PDesc)", {{"PId", id}, {"PDesc", desc}});
+        exec("INSERT INTO qn_CreditCard (CardTypeID, CardTypeDesc) VALUES ('{CT-VISA}', 'Visa')");
+    }
+
+    // The desk's data folder with its card-data key, as provisioning leaves it.
+    std::unique_ptr<QTemporaryDir> dataFolder;
+    void provideCardKey()
+    {
+        dataFolder = std::make_unique<QTemporaryDir>();
+        UdlPathValue = dataFolder->path() + "/";
+        QVERIFY(WriteCardKeyFile(CardKeyFilePath(), GenerateCardKey()));
+    }
+
+    // A reservation of the guest QN-000001 as the room allocation leaves it; columns override.
+    void storeReservation(const QString& no, const QString& status, const QVariantMap& columns = {})
+    {
+        addReservation(no, status);
+        QVariantMap values = {{"resvguestnofk", "QN-000001"}, {"resvtypeidfk", "{ResType-1}"},
+                              {"resvsourceidfk", "{ResSource-1}"}, {"resvseasonidfk", "{ResSeason-1}"},
+                              {"resvservidfk", "{SERV-1}"}, {"resvcomind", "NO"}, {"resvdeposit", 0.0}};
+        for (auto it = columns.begin(); it != columns.end(); ++it)
+            values[it.key()] = it.value();
+        QStringList sets;
+        QVariantMap bound{{"PNo", no}};
+        for (auto it = values.begin(); it != values.end(); ++it) {
+            sets << it.key() + " = :P" + it.key();
+            bound["P" + it.key()] = it.value();
+        }
+        exec("UPDATE qn_RESERVA SET " + sets.join(", ") + " WHERE ResvNo = :PNo", bound);
+    }
 
 private:
 };

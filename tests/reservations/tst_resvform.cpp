@@ -37,23 +37,6 @@ class TestResvForm : public QObject {
         pick(ui()->cboServType, 0);
         ui()->edtComments->setText("first");
     }
-    // A reservation as the room allocation leaves it.
-    void storeReservation(const QString& no, const QString& status, const QVariantMap& columns = {})
-    {
-        fx.addReservation(no, status);
-        QVariantMap values = {{"resvguestnofk", "QN-000001"}, {"resvtypeidfk", "{ResType-1}"},
-                              {"resvsourceidfk", "{ResSource-1}"}, {"resvseasonidfk", "{ResSeason-1}"},
-                              {"resvservidfk", "{SERV-1}"}, {"resvcomind", "NO"}, {"resvdeposit", 0.0}};
-        for (auto it = columns.begin(); it != columns.end(); ++it)
-            values[it.key()] = it.value();
-        QStringList sets;
-        QVariantMap bound{{"PNo", no}};
-        for (auto it = values.begin(); it != values.end(); ++it) {
-            sets << it.key() + " = :P" + it.key();
-            bound["P" + it.key()] = it.value();
-        }
-        fx.exec("UPDATE qn_RESERVA SET " + sets.join(", ") + " WHERE ResvNo = :PNo", bound);
-    }
     void openChange(const QString& no, const TModalScript::TAction& action)
     {
         TModalScript modal;
@@ -72,13 +55,7 @@ private slots:
     void init()
     {
         fx.setUp();
-        fx.exec("INSERT INTO QN_SHIFTUSER (ShiftUserId, ShiftUserName) VALUES ('U1', 'Thandi')");
-        fx.exec("INSERT INTO QN_SERVICEGROUP (ServiceGUID, ServiceID, ServiceInd) VALUES ('{GRP-1}', 'ACC', 'Service')");
-        fx.exec("INSERT INTO QN_TAXTABLE (TaxKeyID, TaxDesc, TaxPerc) VALUES ('VAT', 'Vat', 15)");
-        fx.exec("INSERT INTO QN_SERVICE (ServGUID, ServIDFK, ServTaxIDFK, ServDesc) VALUES ('{SERV-1}', '{GRP-1}', 'VAT', 'Room')");
-        fx.exec("INSERT INTO QN_TRAVAG (TaGUID, TaId, TaName, TaCommPerc) VALUES ('{TA-1}', 'SUN', 'Sun Tours', 12.5)");
-        fx.exec("INSERT INTO qn_GUESTS (GuestNo, GuestFirstName, GuestSurname) VALUES ('QN-000001', 'Ann', 'Smith')");
-        fx.storeParams();
+        fx.storeEditorRows();
         form = std::make_unique<TfrmNewReservation>();
         frmNewReservation = form.get();
     }
@@ -159,7 +136,7 @@ private slots:
         QFETCH(int, answer);
         QFETCH(QString, stored);
         QFETCH(bool, open);
-        storeReservation("RV-000004", "Confirmed", {{"resvcomments", "kept"}});
+        fx.storeReservation("RV-000004", "Confirmed", {{"resvcomments", "kept"}});
         TMessageScript messages;
         openChange("RV-000004", [&](QDialog*) {
             // Fields outside the change check close without a question.
@@ -192,7 +169,7 @@ private slots:
     {
         QFETCH(QString, status);
         QFETCH(bool, locked);
-        storeReservation("RV-000002", status, {{"resvcancelledrea", "ill"}});
+        fx.storeReservation("RV-000002", status, {{"resvcancelledrea", "ill"}});
         TMessageScript messages;
         openChange("RV-000002", [&](QDialog*) {
             for (QWidget* w : std::initializer_list<QWidget*>{ui()->btnSave, ui()->cboResStatus, ui()->cboResType,
@@ -208,7 +185,7 @@ private slots:
 
     void cancellingLocksTheForm()
     {
-        storeReservation("RV-000003", "Confirmed", {{"resvdatearrive", QDateTime(QDate::currentDate().addDays(5), QTime())}});
+        fx.storeReservation("RV-000003", "Confirmed", {{"resvdatearrive", QDateTime(QDate::currentDate().addDays(5), QTime())}});
         fx.exec("INSERT INTO QN_ROOMALLOC (AllocResvNo, AllocRoomNo) VALUES ('RV-000003', '12')");
         TMessageScript messages;
         openChange("RV-000003", [&](QDialog*) {
@@ -271,7 +248,7 @@ private slots:
         QFETCH(double, due);
         QFETCH(double, forexTotal);
         QFETCH(double, forexTax);
-        storeReservation("RV-000005", "Confirmed",
+        fx.storeReservation("RV-000005", "Confirmed",
                          {{"resvtotal", total}, {"resvtaxind", rule}, {"resvtaxperc", rate},
                           {"resvcurrind", currInd}, {"resvcurrencyrate", forex}, {"resvcurrencyidfk", "{FX-1}"}});
         // The currency's present rate differs: the rate stored with the reservation is the one shown.
@@ -300,7 +277,7 @@ private slots:
 
     void commissionSwitchedOff()
     {
-        storeReservation("RV-000006", "Confirmed",
+        fx.storeReservation("RV-000006", "Confirmed",
                          {{"resvcomind", "RC"}, {"resvagentidfk", "{TA-1}"}, {"resvagentref", "REF7"}, {"resvcomperc", 12.5}});
         TMessageScript messages;
         openChange("RV-000006", [&](QDialog*) {
@@ -343,7 +320,7 @@ private slots:
         QFETCH(QString, alert);
         fx.exec("UPDATE qn_GUESTS SET GuestAlertFlag = :PFlag, GuestAlertReason = 'Unpaid bill 2025' WHERE GuestNo = 'QN-000001'",
                 {{"PFlag", flag}});
-        storeReservation("RV-000007", "Confirmed");
+        fx.storeReservation("RV-000007", "Confirmed");
         TMessageScript messages;
         openChange("RV-000007", [&](QDialog*) {
             QCOMPARE(ui()->edtGuestName->text(), QString("Ann Smith"));

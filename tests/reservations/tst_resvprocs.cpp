@@ -134,7 +134,6 @@ class TestResvProcs : public QObject {
     std::unique_ptr<QWidget> form;
     std::unique_ptr<QWidget> allocForm;
     std::unique_ptr<QWidget> payDialog;
-    std::unique_ptr<QTemporaryDir> dataFolder;
 
     // The payment dialog's controls as its OK leaves them.
     void fillPayDialog(const QString& resvNo, const QString& cardNo)
@@ -181,21 +180,14 @@ private slots:
         for (const char* e : {"edtResvNumber", "edtBankName", "edtCreditCardNo", "edtCCV", "edtComments", "edtPayerName"})
             (new QLineEdit(payDialog.get()))->setObjectName(e);
         (new QDateEdit(payDialog.get()))->setObjectName("dteExpDate");
-        // The desk's data folder with its card-data key, as provisioning leaves it.
-        dataFolder = std::make_unique<QTemporaryDir>();
-        UdlPathValue = dataFolder->path() + "/TolvaneUDLDatalink";
-        QVERIFY(WriteCardKeyFile(CardKeyFilePath(), GenerateCardKey()));
-        for (const auto& [id, desc] : {std::pair{"{PM-CARD}", "Credit Card"}, std::pair{"{PM-CASH}", "Cash"}})
-            fx.exec("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES (:PId, :PDesc)", {{"PId", id}, {"PDesc", desc}});
-        fx.exec("INSERT INTO qn_CreditCard (CardTypeID, CardTypeDesc) VALUES ('{CT-VISA}', 'Visa')");
+        fx.provideCardKey();
+        fx.storePaymentRows();
         ResvSaveFromAlloc = false;
         SelectedResvNo.clear();
     }
     void cleanup()
     {
         payDialog.reset();
-        dataFolder.reset();
-        UdlPathValue.clear();
         allocForm.reset();
         form.reset();
         fx.tearDown();

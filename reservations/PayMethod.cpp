@@ -1,0 +1,240 @@
+#include "PayMethod.h"
+#include "ui_PayMethod.h"
+
+#include "CardData.h"
+#include "CodeLists.h"
+#include "DataSet.h"
+#include "FormLookup.h"
+#include "GlobalText.h"
+#include "MessageService.h"
+#include "ProcedurePattern.h"
+#include "QuendleProclib.h"
+#include "QuendlesDataMod.h"
+#include "Reservations.h"
+
+#include <QEvent>
+#include <QLocale>
+#include <QRegularExpressionValidator>
+#include <QShowEvent>
+
+TfrmPaymentMethod* frmPaymentMethod = nullptr;
+
+namespace {
+
+const QString kForexNotSetUp =
+    QStringLiteral("The foreign currencies are not setup.\rUse the Currency option in Configure Quendles to set them up.");
+// Expiry starts two years ahead.
+constexpr int kExpiryDays = 730;
+
+} // namespace
+
+TfrmPaymentMethod::TfrmPaymentMethod(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmPaymentMethod)
+{
+    ui->setupUi(this);
+    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
+    ui->edtCreditCardNo->setValidator(digits);
+    ui->edtCCV->setValidator(digits);
+    ui->edtForexRate->SetDecimals(6);
+    // A card number left empty reads as the cleared value.
+    connect(ui->edtCreditCardNo, &QLineEdit::editingFinished, this, [this] {
+        if (ui->edtCreditCardNo->text().trimmed().isEmpty())
+            ui->edtCreditCardNo->setText(QStringLiteral("0"));
+    });
+    connect(ui->cboPayMethod, qOverload<int>(&QComboBox::activated), this,
+            [this] { ui->edtPayMethod->setText(ui->cboPayMethod->currentText()); });
+    connect(ui->cboCardType, qOverload<int>(&QComboBox::activated), this,
+            [this] { ui->edtCardType->setText(ui->cboCardType->currentText()); });
+    connect(ui->cboForex, qOverload<int>(&QComboBox::activated), this, &TfrmPaymentMethod::cboForexSelect);
+    connect(ui->btnOk, &QPushButton::clicked, this, &TfrmPaymentMethod::btnOkClick);
+    connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->btnReset, &QPushButton::clicked, this, &TfrmPaymentMethod::btnResetClick);
+    // An empty currency list cannot be picked from: opening it says what is missing.
+    ui->cboForex->installEventFilter(this);
+}
+
+TfrmPaymentMethod::~TfrmPaymentMethod()
+{
+    if (frmPaymentMethod == this)
+        frmPaymentMethod = nullptr;
+    delete ui;
+}
+
+bool TfrmPaymentMethod::ShowsForeignAmounts() const
+{
+    return ui->chkForex->isChecked();
+}
+
+void TfrmPaymentMethod::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfrmPaymentMethod::hideEvent(QHideEvent* event)
+{
+    for (QComboBox* list : {ui->cboPayMethod, ui->cboCardType, ui->cboForex})
+        list->hidePopup();
+    QDialog::hideEvent(event);
+}
+
+bool TfrmPaymentMethod::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->cboForex && ui->cboForex->isEnabled() && ui->cboForex->count() == 0
+        && event->type() == QEvent::MouseButtonPress) {
+        MessageDlg(kForexNotSetUp, mtInformation, mbOK);
+        return true;
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void TfrmPaymentMethod::setRate(double rate)
+{
+    ForexRate = rate;
+    ui->edtForexRate->SetValue(rate);
+}
+
+void TfrmPaymentMethod::FormShow()
+{
+    for (QLineEdit* e : {ui->edtPayMethod, ui->edtCardType, ui->edtPayerName, ui->edtBankName, ui->edtComments, ui->edtForexName})
+        e->clear();
+    ui->edtCreditCardNo->setText(QStringLiteral("0"));
+    ui->edtCCV->setText(QStringLiteral("0"));
+    ui->chkForex->setChecked(false);
+    setRate(0);
+    SelectedForexId.clear();
+    ui->edtResvNumber->setText(PayMethodResvNo);
+    ui->edtResvDate->setText(PayMethodResvDate);
+    ui->edtGuestName->setText(PayMethodGuestName);
+    ui->edtPayerName->setText(PayMethodGuestName);
+    ui->dteExpDate->setDate(QDate::currentDate().addDays(kExpiryDays));
+    BindPayMethodLookups();
+    LoadReservationPayment();
+    // The editor's status counts only when the editor opened the dialog, not a hidden one's leftover.
+    const QWidget* editor = FindFormOrNull(QStringLiteral("frmNewReservation"));
+    const QString status = editor && editor->isVisible()
+                               ? FormComboText(QStringLiteral("frmNewReservation"), QStringLiteral("cboResStatus")).trimmed()
+                               : QString();
+    if (CurrentView != NavCreateBill && (status == StatusCancelled || status == StatusCheckedOut))
+        LockPaymentFields();
+    else
+        UnlockPaymentFields();
+}
+
+void TfrmPaymentMethod::LoadReservationPayment()
+{
+    FetchReservationPayment();
+    TCustomADODataSet& q = QnDataMod->ResvQuery;
+    q.Open();
+    const bool found = q.RecordCount() > 0;
+    QString storedCard;
+    if (found) {
+        auto text = [&q](const char* f) { return q.FieldByName(QLatin1String(f)).AsString().trimmed(); };
+        ui->edtPayMethod->setText(text("PayMethodDesc"));
+        ui->edtPayerName->setText(text("ResvPayerName"));
+        storedCard = text("ResvCreditCardNo");
+        ui->edtBankName->setText(text("ResvBankName"));
+        ui->edtComments->setText(text("ResvPayComments"));
+        const TField expiry = q.FieldByName(QStringLiteral("ResvExpDate"));
+        if (!expiry.IsNull())
+            ui->dteExpDate->setDate(expiry.AsDate());
+        setRate(q.FieldByName(QStringLiteral("ResvCurrencyRate")).AsFloat());
+        const QString indicator = text("ResvCurrInd");
+        if (indicator == QLatin1String("Y") || indicator == QLatin1String("N"))
+            ui->chkForex->setChecked(indicator == QLatin1String("Y"));
+        SelectedForexId = text("ResvCurrencyIdFK");
+        SelectedCardTypeId = text("ResvCardTypeIdFK");
+    }
+    q.Close();
+    if (!found)
+        return;
+    // The security code is never stored: its box keeps the cleared value.
+    const QString card = CardNumberFromStorage(storedCard);
+    ui->edtCreditCardNo->setText(card.isEmpty() ? QStringLiteral("0") : card);
+    FetchCardTypeDesc();
+    TCustomADODataSet& cards = QnDataMod->CreditCardQuery;
+    cards.Open();
+    ui->edtCardType->setText(cards.RecordCount() > 0 ? cards.FieldByName(QStringLiteral("CardTypeDesc")).AsString().trimmed() : QString());
+    cards.Close();
+    ReadCurrency();
+    ui->edtForexName->setText(CurForexName);
+}
+
+void TfrmPaymentMethod::setPaymentFieldsEnabled(bool on)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->edtPayMethod, ui->cboPayMethod, ui->edtBankName, ui->edtCardType,
+                                                      ui->cboCardType, ui->dteExpDate, ui->edtCreditCardNo, ui->edtCCV,
+                                                      ui->edtPayerName, ui->edtComments, ui->btnReset, ui->btnOk})
+        w->setEnabled(on);
+}
+
+void TfrmPaymentMethod::LockPaymentFields()
+{
+    setPaymentFieldsEnabled(false);
+}
+
+void TfrmPaymentMethod::UnlockPaymentFields()
+{
+    setPaymentFieldsEnabled(true);
+}
+
+void TfrmPaymentMethod::cboForexSelect(int)
+{
+    const QString key = ui->cboForex->currentData().toString();
+    if (key.isEmpty()) {
+        MessageDlg(kForexNotSetUp, mtInformation, mbOK);
+        return;
+    }
+    SelectedForexId = key;
+    ReadCurrency();
+    ui->edtForexName->setText(CurForexName);
+    setRate(CurForexRate);
+}
+
+void TfrmPaymentMethod::btnResetClick()
+{
+    ui->edtCreditCardNo->setText(QStringLiteral("0"));
+    ui->edtCCV->setText(QStringLiteral("0"));
+    ui->edtCardType->clear();
+    ui->cboCardType->setCurrentIndex(-1);
+}
+
+bool TfrmPaymentMethod::ValidatePaymentDetails()
+{
+    const QString card = ui->edtCreditCardNo->text().trimmed();
+    const bool cardType = !ui->edtCardType->text().trimmed().isEmpty();
+    auto refuse = [this](const QString& text, const QString& caption, QWidget* target) {
+        MessageBox(this, text, caption, MB_ICONERROR | MB_OK);
+        if (auto* list = qobject_cast<QComboBox*>(target))
+            list->showPopup();
+        else
+            target->setFocus();
+        return false;
+    };
+    if (ui->edtPayMethod->text().trimmed().isEmpty())
+        return refuse(MsgPayMethodNotSelected, QStringLiteral("Select a Payment Method"), ui->cboPayMethod);
+    if (card.size() >= 2 && !cardType)
+        return refuse(MsgCardTypeMissing, QStringLiteral("Select a Credit Card Type"), ui->cboCardType);
+    if (cardType && card.size() < 15)
+        return refuse(MsgCardNumberCheck, QStringLiteral("Credit Card Number check"), ui->edtCreditCardNo);
+    if (ui->chkForex->isChecked() && ui->edtForexName->text().trimmed().isEmpty())
+        return refuse(MsgForexCurrencyMissing, QStringLiteral("Curency check"), ui->cboForex);
+    return true;
+}
+
+void TfrmPaymentMethod::btnOkClick()
+{
+    if (!ValidatePaymentDetails())
+        return;
+    PayMethodSelDesc = ui->edtPayMethod->text().trimmed();
+    CardTypeSelDesc = ui->edtCardType->text().trimmed();
+    PayMethodCurrGuid = SelectedForexId;
+    PayMethodCurrRate = ForexRate;
+    PayMethodCurrInd = ui->chkForex->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
+    WriteFailed = false;
+    UpdateReservationPayMethod();
+    // A refused or failed save keeps what was typed.
+    if (WriteFailed)
+        return;
+    accept();
+}

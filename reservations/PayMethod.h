@@ -1,0 +1,46 @@
+#pragma once
+#include <QDialog>
+
+namespace Ui {
+class TfrmPaymentMethod;
+}
+
+// How a reservation will be paid: method, bank, card, payer, comments and the currency its amounts are
+// also shown in. It shows PayMethodResvNo, PayMethodResvDate and PayMethodGuestName and loads the
+// stored details of SelectedResvNo; opened from the reservation editor for a cancelled or
+// checked-out reservation it is read-only.
+class TfrmPaymentMethod : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmPaymentMethod(QWidget* parent = nullptr);
+    ~TfrmPaymentMethod() override;
+
+    Ui::TfrmPaymentMethod* ui;
+
+    // The rate of the currency shown, whole; its field shows six decimals.
+    double ForexRate = 0;
+    bool ShowsForeignAmounts() const;
+
+    void FormShow();
+    void LoadReservationPayment();
+    void LockPaymentFields();
+    void UnlockPaymentFields();
+    // The first failed check's error box; its list drops down or its field takes the focus.
+    bool ValidatePaymentDetails();
+
+public slots:
+    void btnOkClick();
+    void btnResetClick();
+    void cboForexSelect(int index);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void setRate(double rate);
+    void setPaymentFieldsEnabled(bool on);
+};
+
+extern TfrmPaymentMethod* frmPaymentMethod;

@@ -1,0 +1,279 @@
+// The reservation's payment-details dialog through its widgets: opened from the editor, saved with the
+// card encrypted, read back in full, its checks in order, read-only for closed reservations, and the
+// foreign amounts the editor shows afterwards.
+#include "ResvFixture.h"
+
+#include "CardCipher.h"
+#include "CardData.h"
+#include "MessageService.h"
+#include "ModalService.h"
+#include "MoneyEdit.h"
+#include "NewReservation.h"
+#include "PayMethod.h"
+#include "ReservationActions.h"
+#include "StatusLine.h"
+#include "ui_NewReservation.h"
+#include "ui_PayMethod.h"
+
+#include <QCheckBox>
+#include <QDateEdit>
+#include <QAbstractItemView>
+#include <QLineEdit>
+
+class TestPayMethod : public QObject {
+    Q_OBJECT
+
+    TResvFixture fx;
+    std::unique_ptr<TfrmNewReservation> editor;
+    std::unique_ptr<TfrmPaymentMethod> dialog;
+
+    Ui::TfrmPaymentMethod* ui() { return dialog->ui; }
+    static void pick(QComboBox* list, const QString& text)
+    {
+        const int index = list->findText(text);
+        QVERIFY2(index >= 0, qPrintable(text));
+        list->setCurrentIndex(index);
+        emit list->activated(index);
+    }
+    // What a clerk enters for a card payment shown in euros.
+    void enterCard()
+    {
+        pick(ui()->cboPayMethod, "Credit Card");
+        pick(ui()->cboCardType, "Visa");
+        ui()->edtCreditCardNo->setText("4111111111111111");
+        ui()->edtCCV->setText("123");
+        ui()->edtBankName->setText("First Bank");
+        ui()->chkForex->setChecked(true);
+        pick(ui()->cboForex, "Euro");
+    }
+    // The editor open on the reservation, its Pay Method clicked once per dialog action.
+    void throughEditor(const QString& no, const QList<TModalScript::TAction>& dialogActions,
+                       const std::function<void()>& afterwards = {})
+    {
+        TModalScript modal;
+        modal.Then([&](QDialog*) {
+            for (int i = 0; i < dialogActions.size(); ++i)
+                editor->ui->btnPayMethod->click();
+            if (afterwards)
+                afterwards();
+            editor->ui->btnClose->click();
+        });
+        for (const auto& action : dialogActions)
+            modal.Then(action);
+        SelectedResvNo = no;
+        ChangeReservationClick();
+        QCOMPARE(modal.Pending(), 0);
+    }
+    // The dialog shown for a reservation without the editor, as the main window shows it.
+    void showDialog(const QString& no, const TModalScript::TAction& action)
+    {
+        TModalScript modal;
+        modal.Then(action);
+        SelectedResvNo = PayMethodResvNo = no;
+        PayMethodResvDate = "15/12/2026";
+        PayMethodGuestName = "Ann Smith";
+        ShowModal(dialog.get());
+        QCOMPARE(modal.ShownNames(), QStringList{"frmPaymentMethod"});
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QN_REQUIRE_BACKEND();
+        AssignGlobalTexts();
+    }
+    void init()
+    {
+        fx.setUp();
+        fx.storeEditorRows();
+        fx.storePaymentRows();
+        fx.exec("INSERT INTO QN_FOREX (ForexId, ForexName, ForexSign, ForexRate, ForexPos) VALUES ('{FX-1}', 'Euro', 'EUR', 0.5, 'PRE')");
+        fx.provideCardKey();
+        editor = std::make_unique<TfrmNewReservation>();
+        frmNewReservation = editor.get();
+        dialog = std::make_unique<TfrmPaymentMethod>();
+        frmPaymentMethod = dialog.get();
+        CurrentView = NavManageReservations;
+    }
+    void cleanup()
+    {
+        dialog.reset();
+        editor.reset();
+        fx.tearDown();
+    }
+
+    void savedFromTheEditorAndReadBack()
+    {
+        fx.storeReservation("RV-000005", "Confirmed", {{"resvtotal", 1150.0}, {"resvtaxind", "Y"}, {"resvtaxperc", 15.0}});
+        TMessageScript messages;
+        TStatusRecorder status;
+        throughEditor("RV-000005",
+                      {[&](QDialog*) {
+                           QCOMPARE(ui()->edtResvNumber->text(), QString("RV-000005"));
+                           QCOMPARE(ui()->edtGuestName->text(), QString("Ann Smith"));
+                           QCOMPARE(ui()->edtPayerName->text(), QString("Ann Smith"));
+                           QCOMPARE(ui()->edtCreditCardNo->text(), QString("0"));
+                           QCOMPARE(ui()->edtPayMethod->text(), QString());
+                           QCOMPARE(ui()->dteExpDate->date(), QDate::currentDate().addDays(730));
+                           QVERIFY(ui()->btnOk->isEnabled());
+                           enterCard();
+                           QCOMPARE(ui()->edtForexName->text(), QString("Euro"));
+                           QCOMPARE(ui()->edtForexRate->text(), QString("0.500000"));
+                           ui()->btnOk->click();
+                           QVERIFY(!dialog->isVisible());
+                       },
+                       [&](QDialog*) {
+                           // Read back: the card in full for the dialog, never the security code.
+                           QCOMPARE(ui()->edtPayMethod->text(), QString("Credit Card"));
+                           QCOMPARE(ui()->edtCardType->text(), QString("Visa"));
+                           QCOMPARE(ui()->edtCreditCardNo->text(), QString("4111111111111111"));
+                           QCOMPARE(ui()->edtCCV->text(), QString("0"));
+                           QCOMPARE(ui()->edtBankName->text(), QString("First Bank"));
+                           QCOMPARE(ui()->edtForexName->text(), QString("Euro"));
+                           QVERIFY(ui()->chkForex->isChecked());
+                           QCOMPARE(editor->ui->edtForexGrandTot->Value(), 575.0);
+                           QCOMPARE(editor->ui->edtForexTaxTot->Value(), 75.0);
+                           // Unticked: the currency stays on the row with indicator "N".
+                           ui()->chkForex->setChecked(false);
+                           ui()->btnCancel->click();
+                       }},
+                      [&] {
+                          QCOMPARE(editor->ui->edtForexGrandTot->Value(), 0.0);
+                          QCOMPARE(editor->ui->lblForex->text(), QString("0"));
+                      });
+        QCOMPARE(messages.Texts(), QStringList());
+        const QVariantMap r = fx.row("SELECT * FROM qn_RESERVA WHERE ResvNo = 'RV-000005'");
+        QCOMPARE(r["resvpaymethodidfk"].toString(), QString("{PM-CARD}"));
+        QCOMPARE(r["resvcardtypeidfk"].toString(), QString("{CT-VISA}"));
+        QCOMPARE(r["resvccv"].toString(), QString());
+        QCOMPARE(r["resvcurrencyidfk"].toString(), QString("{FX-1}"));
+        QCOMPARE(r["resvcurrencyrate"].toDouble(), 0.5);
+        QCOMPARE(r["resvcurrind"].toString(), QString("Y"));
+        QVERIFY(IsEncryptedCardNumber(r["resvcreditcardno"].toString()));
+        QCOMPARE(r["resvexpdate"].toDateTime(), QDateTime(QDate::currentDate().addDays(730), QTime(0, 0)));
+    }
+
+    void untickedForeignAmountsKeepTheCurrency()
+    {
+        fx.storeReservation("RV-000006", "Confirmed",
+                            {{"resvpaymethodidfk", "{PM-CASH}"}, {"resvcurrencyidfk", "{FX-1}"}, {"resvcurrencyrate", 0.5}, {"resvcurrind", "Y"}});
+        TMessageScript messages;
+        showDialog("RV-000006", [&](QDialog*) {
+            QVERIFY(ui()->chkForex->isChecked());
+            QCOMPARE(ui()->edtForexName->text(), QString("Euro"));
+            ui()->chkForex->setChecked(false);
+            ui()->btnOk->click();
+        });
+        QCOMPARE(messages.Texts(), QStringList());
+        const QVariantMap r = fx.row("SELECT ResvCurrencyIdFK, ResvCurrencyRate, ResvCurrInd, ResvCreditCardNo FROM qn_RESERVA");
+        QCOMPARE(r["resvcurrencyidfk"].toString(), QString("{FX-1}"));
+        QCOMPARE(r["resvcurrencyrate"].toDouble(), 0.5);
+        QCOMPARE(r["resvcurrind"].toString(), QString("N"));
+        QCOMPARE(r["resvcreditcardno"].toString(), QString("0"));
+    }
+
+    void checksInOrder_data()
+    {
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("cardType");
+        QTest::addColumn<QString>("cardNo");
+        QTest::addColumn<bool>("forex");
+        QTest::addColumn<QString>("caption"); // empty: saved
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("target"); // the list dropped down or the field focused
+        QTest::newRow("no method") << "" << "" << "0" << false << "Select a Payment Method" << MsgPayMethodNotSelected << "cboPayMethod";
+        QTest::newRow("cleared card, no type") << "Cash" << "" << "0" << false << "" << "" << "";
+        QTest::newRow("two digits, no type") << "Cash" << "" << "12" << false << "Select a Credit Card Type" << MsgCardTypeMissing << "cboCardType";
+        QTest::newRow("card type, 14 digits") << "Credit Card" << "Visa" << "41111111111111" << false << "Credit Card Number check"
+                                              << MsgCardNumberCheck << "edtCreditCardNo";
+        QTest::newRow("card type, 15 digits") << "Credit Card" << "Visa" << "411111111111111" << false << "" << "" << "";
+        QTest::newRow("foreign amounts, no currency") << "Cash" << "" << "0" << true << "Curency check" << MsgForexCurrencyMissing << "cboForex";
+    }
+    void checksInOrder()
+    {
+        QFETCH(QString, method);
+        QFETCH(QString, cardType);
+        QFETCH(QString, cardNo);
+        QFETCH(bool, forex);
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        QFETCH(QString, target);
+        fx.storeReservation("RV-000007", "Confirmed");
+        TMessageScript messages;
+        showDialog("RV-000007", [&](QDialog*) {
+            if (!method.isEmpty())
+                pick(ui()->cboPayMethod, method);
+            if (!cardType.isEmpty())
+                pick(ui()->cboCardType, cardType);
+            ui()->edtCreditCardNo->setText(cardNo);
+            ui()->chkForex->setChecked(forex);
+            ui()->btnOk->click();
+            QCOMPARE(dialog->isVisible(), !caption.isEmpty());
+            if (auto* list = dialog->findChild<QComboBox*>(target))
+                QVERIFY(list->view()->isVisible());
+            else if (!target.isEmpty())
+                QCOMPARE(dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString(), target);
+            ui()->btnCancel->click();
+        });
+        QCOMPARE(messages.Shown().size(), caption.isEmpty() ? 0 : 1);
+        if (!caption.isEmpty()) {
+            QCOMPARE(messages.Shown()[0].Caption, caption);
+            QCOMPARE(messages.Shown()[0].Text, text);
+            QCOMPARE(messages.Shown()[0].Icon, TMessageIcon::Error);
+        }
+        QCOMPARE(fx.row("SELECT ResvPayMethodIdFK FROM qn_RESERVA")["resvpaymethodidfk"].toString().isEmpty(), !caption.isEmpty());
+    }
+
+    void closedReservationShowsItReadOnly_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<bool>("fromCreateBill");
+        QTest::addColumn<bool>("locked");
+        QTest::newRow("cancelled") << "Cancelled" << false << true;
+        QTest::newRow("checked-out") << "Checked-Out" << false << true;
+        QTest::newRow("confirmed") << "Confirmed" << false << false;
+        QTest::newRow("checked-out, from Create Bill") << "Checked-Out" << true << false;
+    }
+    void closedReservationShowsItReadOnly()
+    {
+        QFETCH(QString, status);
+        QFETCH(bool, fromCreateBill);
+        QFETCH(bool, locked);
+        fx.storeReservation("RV-000008", status);
+        auto check = [&](QDialog*) {
+            for (QWidget* w : std::initializer_list<QWidget*>{ui()->cboPayMethod, ui()->edtBankName, ui()->cboCardType, ui()->dteExpDate,
+                                                              ui()->edtCreditCardNo, ui()->edtCCV, ui()->edtPayerName, ui()->edtComments,
+                                                              ui()->btnReset, ui()->btnOk})
+                QVERIFY2(w->isEnabled() != locked, qPrintable(w->objectName()));
+            QVERIFY(ui()->btnCancel->isEnabled());
+            ui()->btnCancel->click();
+        };
+        TMessageScript messages;
+        if (fromCreateBill) {
+            editor->ui->cboResStatus->setEditText(status);
+            CurrentView = NavCreateBill;
+            showDialog("RV-000008", check);
+        } else {
+            throughEditor("RV-000008", {check});
+        }
+        QCOMPARE(messages.Texts(), QStringList());
+    }
+
+    void resetClearsTheCard()
+    {
+        fx.storeReservation("RV-000009", "Confirmed");
+        showDialog("RV-000009", [&](QDialog*) {
+            enterCard();
+            ui()->btnReset->click();
+            QCOMPARE(ui()->edtCreditCardNo->text(), QString("0"));
+            QCOMPARE(ui()->edtCCV->text(), QString("0"));
+            QCOMPARE(ui()->edtCardType->text(), QString());
+            QCOMPARE(ui()->edtPayMethod->text(), QString("Credit Card"));
+            ui()->btnCancel->click();
+        });
+        QCOMPARE(fx.row("SELECT ResvPayMethodIdFK FROM qn_RESERVA")["resvpaymethodidfk"].toString(), QString());
+    }
+};
+
+QTEST_MAIN(TestPayMethod)
+#include "tst_paymethod.moc"
