@@ -155,7 +155,7 @@ struct TGridBranch {
     QList<TUiAction> Popup;     // the pop-up items shown (the print item always is)
     const QString* CloseText;   // null: the quotations' own question
     void (*Footers)();          // null: no footer sums
-    void (*Options)();          // the view's option loader; null until the search panel fills it
+    void (TfrmMainForm::*Options)(); // the view's option loader; null until the search panel fills it
 };
 
 const QString kCloseManageQuotations = QStringLiteral("Do you want to close Manage Quotations?");
@@ -666,25 +666,30 @@ void TfrmMainForm::showGridBranch(int index)
     ui->mnuAdvNew->setEnabled(b.NewEnabled);
     ui->ToolBarNewAdv->setEnabled(b.NewEnabled);
     ShowGridView();
-    TWaitCursor wait;
-    if (b.Options && !b.ListFirst)
-        b.Options();
-    (ui->*b.MenuItem)->setEnabled(false);
-    for (QAction* item : popMainGrid->actions())
-        if (!item->isSeparator() && item != ui->prtMainGrid)
-            item->setVisible(std::any_of(b.Popup.begin(), b.Popup.end(), [&](TUiAction a) { return ui->*a == item; }));
-    CurrentViewCloseText = b.CloseText ? *b.CloseText : kCloseManageQuotations;
-    try {
-        RunExplorerList(CurrentView);
-    } catch (const EDatabaseError& e) {
-        // The grid stays empty; the clerk can try again with Refresh.
-        QnDataMod->ADOTLMainGridDataSet.Close();
-        MessageDlg(e.Message, mtError, mbOK);
+    QString failure;
+    {
+        TWaitCursor wait;
+        if (b.Options && !b.ListFirst)
+            (this->*b.Options)();
+        (ui->*b.MenuItem)->setEnabled(false);
+        for (QAction* item : popMainGrid->actions())
+            if (!item->isSeparator() && item != ui->prtMainGrid)
+                item->setVisible(std::any_of(b.Popup.begin(), b.Popup.end(), [&](TUiAction a) { return ui->*a == item; }));
+        CurrentViewCloseText = b.CloseText ? *b.CloseText : kCloseManageQuotations;
+        try {
+            RunExplorerList(CurrentView);
+        } catch (const EDatabaseError& e) {
+            // The grid stays empty; the clerk can try again with Refresh.
+            QnDataMod->ADOTLMainGridDataSet.Close();
+            failure = e.Message;
+        }
+        if (b.Options && b.ListFirst)
+            (this->*b.Options)();
+        if (b.Footers)
+            b.Footers();
     }
-    if (b.Options && b.ListFirst)
-        b.Options();
-    if (b.Footers)
-        b.Footers();
+    if (!failure.isEmpty())
+        MessageDlg(failure, mtError, mbOK);
 }
 
 void TfrmMainForm::btnNewResClick()
