@@ -257,6 +257,10 @@ private slots:
         QCOMPARE(ui()->btnNewRes->text(), n[0]);
         QVERIFY(!ui()->btnNewRes->isHidden());
         QCOMPARE(ui()->btnNewRes->isEnabled(), n[1] == "1");
+        const bool header = QStringList{"Tolvane Explorer", "Reservation Centre", "Guest Master", "Bill and CheckOut", "Payment Centre",
+                                        "Quotes", "Emergency Desk"}
+                                .contains(caption);
+        QCOMPARE(ui()->btnFind->isEnabled(), !header);
         QCOMPARE(ui()->mnuAdvNew->isEnabled(), n[2] == "1");
         QCOMPARE(ui()->ToolBarNewAdv->isEnabled(), n[2] == "1");
         if (popup == "*")
@@ -419,8 +423,10 @@ private slots:
             QCOMPARE(modal.ShownNames(), QStringList());
         if (!opens.startsWith("modal:"))
             QCOMPARE(frmMainForm->SimpleText(), opens);
-        if (click == "right")
+        if (click == "right") {
             QVERIFY(grid()->ShowSelection());
+            QCOMPARE(grid()->PopupMenu(), frmMainForm->popMainGrid);
+        }
     }
 
     // A click on the header row or the fixed column stores nothing; a pop-up item then refuses.
