@@ -429,6 +429,61 @@ private slots:
         }
     }
 
+    // Each footer procedure sums its own columns of the rows shown, and only those; the reservation
+    // footers sum only while their view is on screen.
+    void footersSumTheirColumns_data()
+    {
+        QTest::addColumn<QString>("procedure");
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QList<int>>("columns");
+        QTest::newRow("reservations") << "CalcReservationFooters" << "Manage Reservations" << QList<int>{9, 10};
+        QTest::newRow("reservations, another view") << "CalcReservationFooters" << "Guests Today" << QList<int>{};
+        QTest::newRow("commission") << "CalcCommissionFooters" << "Manage Reservations" << QList<int>{9};
+        QTest::newRow("guests today") << "CalcGuestsTodayFooters" << "Guests Today" << QList<int>{5, 6, 9, 10};
+        QTest::newRow("create bill") << "CalcCreateBillFooters" << "Create Bill" << QList<int>{5, 6};
+        QTest::newRow("check-out") << "CalcCheckoutFooters" << "Change and CheckOut" << QList<int>{5};
+        QTest::newRow("sundry bills") << "CalcSundryBillAdminFooters" << "Sundry Bill Admin" << QList<int>{5};
+        QTest::newRow("create payment") << "CalcCreatePaymentFooters" << "Create Payment" << QList<int>{5, 6};
+        QTest::newRow("payments") << "CalcPaymentFooters" << "Manage Payments" << QList<int>{5};
+        QTest::newRow("sundry payments") << "CalcPaymentFooters" << "Sundry Payments" << QList<int>{5};
+        QTest::newRow("payment audit") << "CalcPaymentAuditFooters" << "Manage Payments" << QList<int>{3, 7};
+    }
+    void footersSumTheirColumns()
+    {
+        QFETCH(QString, procedure);
+        QFETCH(QString, view);
+        QFETCH(QList<int>, columns);
+        const QHash<QString, void (*)()> procedures = {
+            {"CalcReservationFooters", CalcReservationFooters}, {"CalcCommissionFooters", CalcCommissionFooters},
+            {"CalcGuestsTodayFooters", CalcGuestsTodayFooters}, {"CalcCreateBillFooters", CalcCreateBillFooters},
+            {"CalcCheckoutFooters", CalcCheckoutFooters},       {"CalcSundryBillAdminFooters", CalcSundryBillAdminFooters},
+            {"CalcCreatePaymentFooters", CalcCreatePaymentFooters}, {"CalcPaymentFooters", CalcPaymentFooters},
+            {"CalcPaymentAuditFooters", CalcPaymentAuditFooters},
+        };
+        CurrentView = view;
+        // Two rows: column n holds n + 0.25 and 1000 n.
+        QVector<TGridColumn> design = MainGridDesignColumns();
+        QStringList first, second;
+        for (int i = 0; i < design.size(); ++i) {
+            design[i].Field = QStringLiteral("F%1").arg(i + 1);
+            first << QStringLiteral("%1.25 AS F%1").arg(i + 1);
+            second << QStringLiteral("%1 AS F%2").arg((i + 1) * 1000).arg(i + 1);
+        }
+        grid()->SetFooters({});
+        grid()->SetColumns(design);
+        TADODataSet& ds = QnDataMod->ADOTLMainGridDataSet;
+        ds.Close();
+        ds.SetCommandText("SELECT " + first.join(", ") + " UNION ALL SELECT " + second.join(", "));
+        grid()->SetDataSource(&QnDataMod->ADOTLMainGridDataSource);
+        ds.Open();
+        procedures.value(procedure)();
+        for (int column = 1; column <= design.size(); ++column) {
+            QCOMPARE(grid()->FooterText(column).isEmpty(), !columns.contains(column));
+            if (columns.contains(column))
+                QCOMPARE(grid()->FooterValue(column), column * 1001 + 0.25);
+        }
+    }
+
     // A click on the header row or the fixed column stores nothing; a pop-up item then refuses.
     void headerAndFixedColumnClearTheSelection()
     {
