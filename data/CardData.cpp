@@ -56,8 +56,10 @@ bool CardNumberForStorage(const QString& number, QString& stored)
     return true;
 }
 
-QString CardNumberFromStorage(const QString& stored)
+QString CardNumberFromStorage(const QString& stored, bool* ok)
 {
+    if (ok)
+        *ok = true;
     if (!IsEncryptedCardNumber(stored))
         return stored;
     QString why;
@@ -67,6 +69,8 @@ QString CardNumberFromStorage(const QString& stored)
         MessageDlg(QStringLiteral("The stored card number cannot be read with the card-data key %1%2.")
                        .arg(CardKeyFilePath(), why.isEmpty() ? QString() : QStringLiteral(" (") + why + QLatin1Char(')')),
                    mtError, mbOK);
+        if (ok)
+            *ok = false;
         return QString();
     }
     return *number;

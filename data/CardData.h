@@ -13,5 +13,6 @@ QString CardKeyFilePath();
 bool CardNumberForStorage(const QString& number, QString& stored);
 
 // The number of a stored text, for the entry dialogs that take a card; a number stored in clear
-// before is returned as it is. Empty, after the error dialog, when this desk's key cannot read it.
-QString CardNumberFromStorage(const QString& stored);
+// before is returned as it is. Empty with *ok false, after the error dialog, when this desk's key
+// cannot read it.
+QString CardNumberFromStorage(const QString& stored, bool* ok = nullptr);

@@ -115,7 +115,7 @@ void TfrmPaymentMethod::FormShow()
     const QString status = editor && editor->isVisible()
                                ? FormComboText(QStringLiteral("frmNewReservation"), QStringLiteral("cboResStatus")).trimmed()
                                : QString();
-    if (CurrentView != NavCreateBill && (status == StatusCancelled || status == StatusCheckedOut))
+    if (cardUnreadable_ || (CurrentView != NavCreateBill && (status == StatusCancelled || status == StatusCheckedOut)))
         LockPaymentFields();
     else
         UnlockPaymentFields();
@@ -123,6 +123,7 @@ void TfrmPaymentMethod::FormShow()
 
 void TfrmPaymentMethod::LoadReservationPayment()
 {
+    cardUnreadable_ = false;
     FetchReservationPayment();
     TCustomADODataSet& q = QnDataMod->ResvQuery;
     q.Open();
@@ -149,7 +150,9 @@ void TfrmPaymentMethod::LoadReservationPayment()
     if (!found)
         return;
     // The security code is never stored: its box keeps the cleared value.
-    const QString card = CardNumberFromStorage(storedCard);
+    bool readable = true;
+    const QString card = CardNumberFromStorage(storedCard, &readable);
+    cardUnreadable_ = !readable;
     ui->edtCreditCardNo->setText(card.isEmpty() ? QStringLiteral("0") : card);
     FetchCardTypeDesc();
     TCustomADODataSet& cards = QnDataMod->CreditCardQuery;

@@ -40,6 +40,8 @@ protected:
 
 private:
     void setRate(double rate);
+    // A stored card that this desk's key cannot read: saving would replace it, so nothing is saved.
+    bool cardUnreadable_ = false;
     void setPaymentFieldsEnabled(bool on);
 };
 

@@ -273,6 +273,24 @@ private slots:
         });
         QCOMPARE(fx.row("SELECT ResvPayMethodIdFK FROM qn_RESERVA")["resvpaymethodidfk"].toString(), QString());
     }
+
+    // A card stored under another desk's key is neither shown nor replaced: the dialog says why and
+    // saves nothing.
+    void cardUnderAnotherKeyIsKept()
+    {
+        const QString foreign = EncryptCardNumber("4111111111111111", GenerateCardKey());
+        fx.storeReservation("RV-000010", "Confirmed", {{"resvpaymethodidfk", "{PM-CARD}"}, {"resvcreditcardno", foreign}});
+        TMessageScript messages;
+        showDialog("RV-000010", [&](QDialog*) {
+            QCOMPARE(ui()->edtCreditCardNo->text(), QString("0"));
+            QVERIFY(!ui()->btnOk->isEnabled());
+            QVERIFY(!ui()->edtCreditCardNo->isEnabled());
+            ui()->btnCancel->click();
+        });
+        QCOMPARE(messages.Shown().size(), 1);
+        QVERIFY(messages.Texts()[0].startsWith("The stored card number cannot be read"));
+        QCOMPARE(fx.row("SELECT ResvCreditCardNo FROM qn_RESERVA")["resvcreditcardno"].toString(), foreign);
+    }
 };
 
 QTEST_MAIN(TestPayMethod)
