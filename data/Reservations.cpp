@@ -327,6 +327,11 @@ void UpdateReservationPayMethod()
 {
     const QString dialog = QStringLiteral("frmPaymentMethod");
     auto typed = [&dialog](const char* control) { return FormEditText(dialog, QLatin1String(control)).trimmed(); };
+    // The dialog's lists were read when it opened: the locates read the rows as they are now, not
+    // an older copy that lacks what another desk added since.
+    for (TCustomADODataSet* list : {&dm().ADOPayMDataSet, &dm().ADOCreditCardDataSet})
+        if (list->Active())
+            list->Requery();
     LocatePayMethodId();
     if (CardTypeSelDesc.isEmpty())
         CardTypeSelId.clear();

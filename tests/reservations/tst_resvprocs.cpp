@@ -616,6 +616,21 @@ private slots:
         QCOMPARE(r["resvcreditcardno"].toString(), storedMethod.isEmpty() ? QString() : cardNo);
     }
 
+    void methodAddedByAnotherDeskMeanwhileIsFound()
+    {
+        fx.addReservation("RV-000005", "Confirmed");
+        fillPayDialog("RV-000005", "0");
+        PayMethodSelDesc = "Cash";
+        CardTypeSelDesc.clear();
+        UpdateReservationPayMethod(); // the method list is read now
+        fx.exec("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES ('{PM-EFT}', 'EFT')");
+        PayMethodSelDesc = "EFT";
+        TMessageScript script;
+        UpdateReservationPayMethod();
+        QCOMPARE(script.Texts(), QStringList());
+        QCOMPARE(fx.row("SELECT ResvPayMethodIdFK FROM qn_RESERVA")["resvpaymethodidfk"].toString(), QString("{PM-EFT}"));
+    }
+
     void cardNumbersStoredInClearEarlierAreStillRead()
     {
         QCOMPARE(CardNumberFromStorage("5500000000000004"), QString("5500000000000004"));
