@@ -122,6 +122,8 @@ void runInOneTransaction(TADOConnection& conn, TCustomADODataSet& q, const QStri
             q.ExecSQL();
             q.SetSQL(QString());
         }
+        // A database made before the column checks existed gets them on every table.
+        conn.RefreshColumnChecks();
         q.SetSQL(logStatement);
         q.Parameters.ParamByName(QStringLiteral("PVerID")).Value = kUpdateVersionTag14;
         if (q.Parameters.FindParam(QStringLiteral("PDateTime")))

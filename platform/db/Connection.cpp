@@ -238,12 +238,19 @@ void TADOConnection::Execute(const QString& sql)
     if (!Connected())
         throw EDatabaseError(QStringLiteral("The database connection is not open."));
     QSqlQuery q(Database());
-    if (!q.exec(sql))
-        RaiseStatementError(q.lastError());
-    if (ChangesSchema(sql))
-        ForgetColumnTypes();
+    const bool schema = ChangesSchema(sql);
+    if (schema)
+        BeforeSchemaStatement(sql);
+    if (!q.exec(sql)) {
+        const QSqlError error = q.lastError();
+        if (schema)
+            AfterSchemaStatement(sql, false);
+        RaiseStatementError(error);
+    }
     if (StatementTraceOn())
         TraceStatement({sql, {}, false, false});
+    if (schema)
+        AfterSchemaStatement(sql, true);
 }
 
 void TADOConnection::begin(const QString& statement)
@@ -334,14 +341,130 @@ QMap<QString, QMap<QString, QString>> TADOConnection::ReadDeclaredTypes()
     return cat;
 }
 
+QString FieldWidthText(const QString& column, int width)
+{
+    return QStringLiteral("The field %1 holds at most %2 characters.").arg(column).arg(width);
+}
+
+QString FieldNumberText(const QString& column)
+{
+    return QStringLiteral("The field %1 takes a number.").arg(column);
+}
+
+namespace {
+
+// The table a CREATE TABLE or ALTER TABLE statement makes or changes, and whether it drops a column.
+QString tableChangedBy(const QString& sql, bool* dropsColumn = nullptr)
+{
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\s*(?:CREATE\s+(?:TEMP\s+|TEMPORARY\s+)?TABLE(?:\s+IF\s+NOT\s+EXISTS)?|ALTER\s+TABLE)\s+(\w+)(.*)$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression drop(QStringLiteral(R"(^\s*DROP\s)"), QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(sql);
+    if (dropsColumn)
+        *dropsColumn = m.hasMatch() && sql.trimmed().startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive)
+                       && drop.match(m.captured(2)).hasMatch();
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+} // namespace
+
+void TADOConnection::BeforeSchemaStatement(const QString& sql)
+{
+    bool dropsColumn = false;
+    const QString table = tableChangedBy(sql, &dropsColumn);
+    if (backend_ == TDbBackend::SQLite && dropsColumn)
+        dropColumnChecks(table);
+}
+
+void TADOConnection::AfterSchemaStatement(const QString& sql, bool ran)
+{
+    ForgetColumnTypes();
+    bool dropsColumn = false;
+    const QString table = tableChangedBy(sql, &dropsColumn);
+    // A column drop that failed gets back the checks it took away.
+    if (backend_ == TDbBackend::SQLite && !table.isEmpty() && (ran || dropsColumn))
+        makeColumnChecks(table);
+}
+
+void TADOConnection::RefreshColumnChecks()
+{
+    if (backend_ != TDbBackend::SQLite)
+        return;
+    QStringList tables;
+    {
+        QSqlQuery q(Database());
+        if (!q.exec(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite!_%' ESCAPE '!'")))
+            RaiseStatementError(q.lastError());
+        while (q.next())
+            tables << q.value(0).toString();
+    }
+    for (const QString& table : tables)
+        makeColumnChecks(table);
+}
+
+void TADOConnection::dropColumnChecks(const QString& table)
+{
+    for (const char* event : {"insert", "update"})
+        Execute(QStringLiteral("DROP TRIGGER IF EXISTS qn_fit_%1_%2").arg(table, QLatin1String(event)));
+}
+
+void TADOConnection::makeColumnChecks(const QString& table)
+{
+    dropColumnChecks(table);
+    // Column affinity is applied before the trigger sees NEW: "12.5" is a number by then.
+    // An UPDATE checks only the values it changes, so an older row stays editable.
+    QStringList inserts, updates;
+    {
+        QSqlQuery q(Database());
+        q.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?) ORDER BY cid"));
+        q.addBindValue(table);
+        if (!q.exec())
+            RaiseStatementError(q.lastError());
+        while (q.next()) {
+            const QString column = q.value(0).toString();
+            const TColumnType type = ParseColumnType(q.value(1).toString());
+            QString refused;
+            QString text;
+            if (type.Kind == TColumnType::Text && type.Width > 0) {
+                refused = QStringLiteral("typeof(NEW.%1) = 'text' AND length(NEW.%1) > %2").arg(column).arg(type.Width);
+                text = FieldWidthText(column, type.Width);
+            } else if (type.Numeric()) {
+                refused = QStringLiteral("typeof(NEW.%1) NOT IN ('integer', 'real', 'null')").arg(column);
+                text = FieldNumberText(column);
+            } else {
+                continue;
+            }
+            const QString raise = QStringLiteral("SELECT RAISE(ABORT, '%1') WHERE ").arg(text);
+            inserts << raise + refused + u';';
+            updates << raise + QStringLiteral("NEW.%1 IS NOT OLD.%1 AND ").arg(column) + refused + u';';
+        }
+    }
+    if (inserts.isEmpty())
+        return;
+    Execute(QStringLiteral("CREATE TRIGGER qn_fit_%1_insert BEFORE INSERT ON %1 BEGIN %2 END").arg(table, inserts.join(u' ')));
+    Execute(QStringLiteral("CREATE TRIGGER qn_fit_%1_update BEFORE UPDATE ON %1 BEGIN %2 END").arg(table, updates.join(u' ')));
+}
+
+void TADOConnection::readColumnTypes()
+{
+    if (columnTypesRead_)
+        return;
+    const auto declared = ReadDeclaredTypes();
+    for (auto t = declared.cbegin(); t != declared.cend(); ++t)
+        for (auto c = t->cbegin(); c != t->cend(); ++c)
+            columnTypes_[t.key()][c.key()] = ParseColumnType(c.value());
+    columnTypesRead_ = true;
+}
+
 TColumnType TADOConnection::ColumnType(const QString& table, const QString& column)
 {
-    if (!columnTypesRead_) {
-        const auto declared = ReadDeclaredTypes();
-        for (auto t = declared.cbegin(); t != declared.cend(); ++t)
-            for (auto c = t->cbegin(); c != t->cend(); ++c)
-                columnTypes_[t.key()][c.key()] = ParseColumnType(c.value());
-        columnTypesRead_ = true;
-    }
+    readColumnTypes();
     return columnTypes_.value(table.toLower()).value(column.toLower());
+}
+
+QStringList TADOConnection::ColumnNames(const QString& table)
+{
+    readColumnTypes();
+    return columnTypes_.value(table.toLower()).keys();
 }

@@ -22,6 +22,10 @@ struct TColumnType {
 // "NUMERIC(19,4)", "DOUBLE PRECISION", "TIMESTAMP WITHOUT TIME ZONE").
 TColumnType ParseColumnType(const QString& declared);
 
+// The write-side refusals, naming the field, on both engines.
+QString FieldWidthText(const QString& column, int width);
+QString FieldNumberText(const QString& column);
+
 // The program's one connection to its database. The connection string is either
 // "File Name=<data-link file>" or the data-link pairs themselves ("Provider=SQLite;Data Source=...").
 // An empty string means "not configured".
@@ -66,7 +70,21 @@ public:
     QMap<QString, QMap<QString, QString>> ReadDeclaredTypes();
     // The type of table.column (kept until the schema changes); Other when unknown.
     TColumnType ColumnType(const QString& table, const QString& column);
+    // The columns of table (lower case), from the same kept types.
+    QStringList ColumnNames(const QString& table);
     void ForgetColumnTypes() { columnTypes_.clear(); columnTypesRead_ = false; }
+
+    // Around every schema statement, whoever runs it. The kept column types are read again after
+    // it; on SQLite a created or altered table gets its column checks again, and a column is
+    // dropped without them (SQLite cannot drop a column that a trigger names).
+    void BeforeSchemaStatement(const QString& sql);
+    void AfterSchemaStatement(const QString& sql, bool ran);
+    // SQLite stores whatever it is given. Triggers on each table refuse what PostgreSQL's column
+    // types refuse (text in a number column, text longer than its column) with the field-naming
+    // texts above, however the value gets there: an expression or INSERT ... SELECT too. Tables
+    // made through this connection get them at once; this gives them to every table of a database
+    // made before. Nothing to do on PostgreSQL.
+    void RefreshColumnChecks();
 
     TDbBackend Backend() const { return backend_; }
     QSqlDatabase Database() const;
@@ -74,6 +92,9 @@ public:
 
 private:
     void begin(const QString& statement);
+    void readColumnTypes();
+    void dropColumnChecks(const QString& table);
+    void makeColumnChecks(const QString& table);
     void openSqlite(const QString& file);
     void openServer(const TDataLink& link);
     [[noreturn]] void raise(const EDatabaseError& e);

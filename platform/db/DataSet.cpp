@@ -113,17 +113,21 @@ qsizetype topLevelWhere(const QString& text)
     return text.size();
 }
 
-// The table an INSERT or UPDATE writes and the column each directly bound parameter goes to.
-void parseTarget(const QString& sql, QString& table, QHash<QString, QString>& columns)
+// The table an INSERT or UPDATE writes, the column each directly bound parameter goes to, and the
+// columns it gives any other value ("*" for every column when an INSERT ... SELECT names none).
+void parseTarget(const QString& sql, QString& table, QHash<QString, QString>& columns, QStringList& computed)
 {
     static const QRegularExpression insert(QStringLiteral(R"(^\s*INSERT\s+INTO\s+(\w+)\s*\(([^)]*)\)\s*VALUES\s*\((.*)\)\s*;?\s*$)"),
                                            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    static const QRegularExpression insertSelect(QStringLiteral(R"(^\s*INSERT\s+INTO\s+(\w+)\s*(?:\(([^)]*)\))?\s*SELECT\b)"),
+                                                 QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression update(QStringLiteral(R"(^\s*UPDATE\s+(\w+)\s+SET\s+(.*)$)"),
                                            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression placeholder(QStringLiteral(R"(^:(\w+)$)"));
-    static const QRegularExpression assignment(QStringLiteral(R"(^(\w+)\s*=\s*:(\w+)$)"));
+    static const QRegularExpression assignment(QStringLiteral(R"(^(\w+)\s*=\s*(.*)$)"), QRegularExpression::DotMatchesEverythingOption);
     table.clear();
     columns.clear();
+    computed.clear();
     if (const auto m = insert.match(sql); m.hasMatch()) {
         const QStringList names = splitTopLevel(m.captured(2));
         const QStringList values = splitTopLevel(m.captured(3));
@@ -133,13 +137,66 @@ void parseTarget(const QString& sql, QString& table, QHash<QString, QString>& co
         for (int i = 0; i < names.size(); ++i)
             if (const auto p = placeholder.match(values[i]); p.hasMatch())
                 columns.insert(p.captured(1).toLower(), names[i]);
+            else
+                computed << names[i];
+    } else if (const auto s = insertSelect.match(sql); s.hasMatch()) {
+        table = s.captured(1);
+        computed = s.captured(2).isEmpty() ? QStringList{QStringLiteral("*")} : splitTopLevel(s.captured(2));
     } else if (const auto u = update.match(sql); u.hasMatch()) {
         table = u.captured(1);
         const QString rest = u.captured(2);
         for (const QString& item : splitTopLevel(QStringView(rest).left(topLevelWhere(rest))))
-            if (const auto a = assignment.match(item); a.hasMatch())
-                columns.insert(a.captured(2).toLower(), a.captured(1));
+            if (const auto a = assignment.match(item); a.hasMatch()) {
+                if (const auto p = placeholder.match(a.captured(2).trimmed()); p.hasMatch())
+                    columns.insert(p.captured(1).toLower(), a.captured(1));
+                else
+                    computed << a.captured(1);
+            }
     }
+}
+
+// PostgreSQL refuses a value that reaches its column through an expression with a text that names
+// a type, not the field. A directly bound value was checked before the statement ran, so the field
+// is one the statement computes; empty when the error is another one.
+QString computedValueRefusal(TADOConnection& conn, const QSqlError& error, const QString& table, QStringList computed)
+{
+    if (conn.Backend() != TDbBackend::PostgreSQL || computed.isEmpty())
+        return {};
+    static const QRegularExpression mismatch(QStringLiteral(R"re(column "(\w+)" is of type (numeric|integer|smallint|bigint|double precision|real) )re"));
+    static const QRegularExpression tooLong(QStringLiteral(R"(value too long for type character varying\((\d+)\))"));
+    static const QRegularExpression notANumber(QStringLiteral(R"(invalid input syntax for type (numeric|integer|smallint|bigint|double precision|real))"));
+    const QString code = error.nativeErrorCode();
+    const QString text = error.databaseText();
+    if (computed == QStringList{QStringLiteral("*")})
+        computed = conn.ColumnNames(table);
+    if (code == QLatin1String("42804")) {
+        const auto m = mismatch.match(text);
+        if (!m.hasMatch())
+            return {};
+        for (const QString& c : computed)
+            if (c.compare(m.captured(1), Qt::CaseInsensitive) == 0)
+                return FieldNumberText(c);
+        return FieldNumberText(m.captured(1));
+    }
+    int width = 0;
+    if (code == QLatin1String("22001")) {
+        const auto m = tooLong.match(text);
+        if (!m.hasMatch())
+            return {};
+        width = m.captured(1).toInt();
+    } else if (code != QLatin1String("22P02") || !notANumber.match(text).hasMatch()) {
+        return {};
+    }
+    QStringList fields;
+    for (const QString& c : computed) {
+        const TColumnType type = conn.ColumnType(table, c);
+        if (width > 0 ? type.Kind == TColumnType::Text && type.Width == width : type.Numeric())
+            fields << c;
+    }
+    if (fields.isEmpty())
+        return {};
+    const QString field = fields.join(QStringLiteral(" or "));
+    return width > 0 ? FieldWidthText(field, width) : FieldNumberText(field);
 }
 
 bool changesRows(const QString& sql)
@@ -165,7 +222,7 @@ QVariant fitToColumn(TADOConnection& conn, const TColumnType& type, const QStrin
         return v;
     const bool text = v.typeId() == QMetaType::QString;
     if (type.Kind == TColumnType::Text && type.Width > 0 && text && characterCount(v.toString()) > type.Width)
-        conn.RaiseStatementError(QStringLiteral("The field %1 holds at most %2 characters.").arg(column).arg(type.Width));
+        conn.RaiseStatementError(FieldWidthText(column, type.Width));
     if (type.Numeric() && text) {
         bool ok = false;
         const QString s = v.toString().trimmed();
@@ -174,7 +231,7 @@ QVariant fitToColumn(TADOConnection& conn, const TColumnType& type, const QStrin
         else
             s.toDouble(&ok);
         if (!ok)
-            conn.RaiseStatementError(QStringLiteral("The field %1 takes a number.").arg(column));
+            conn.RaiseStatementError(FieldNumberText(column));
     }
     if (type.Kind == TColumnType::Decimal && type.Scale >= 0 && v.typeId() == QMetaType::Double)
         return RoundHalfAway(v.toDouble(), type.Scale);
@@ -361,7 +418,7 @@ void TCustomADODataSet::SetSQL(const QString& text)
     sql_ = text;
     paramOrder_.clear();
     positionalSql_ = toPositional(text, paramOrder_);
-    parseTarget(text, targetTable_, targetColumns_);
+    parseTarget(text, targetTable_, targetColumns_, computedColumns_);
     changesRows_ = changesRows(text);
     Parameters.Clear();
     for (const QString& name : paramOrder_)
@@ -379,12 +436,29 @@ QVariant TCustomADODataSet::boundValue(int position) const
     return fitToColumn(*Connection, Connection->ColumnType(targetTable_, column), column, v);
 }
 
+void TCustomADODataSet::raiseStatementError(const QSqlError& error)
+{
+    if (ChangesSchema(sql_))
+        Connection->AfterSchemaStatement(sql_, false);
+    const QString refusal = computedValueRefusal(*Connection, error, targetTable_, computedColumns_);
+    if (refusal.isEmpty())
+        Connection->RaiseStatementError(error);
+    Connection->RaiseStatementError(refusal);
+}
+
 void TCustomADODataSet::runStatement(bool keepRows)
 {
     if (!Connection || !Connection->Connected())
         throw EDatabaseError(QStringLiteral("The database connection is not open."));
     if (positionalSql_.trimmed().isEmpty())
         throw EDatabaseError(QStringLiteral("No SQL statement is set."));
+    // After a failed statement PostgreSQL answers nothing more in the transaction: the types that
+    // name a refused computed value are read before.
+    if (!computedColumns_.isEmpty() && Connection->Backend() == TDbBackend::PostgreSQL)
+        Connection->ColumnNames(targetTable_);
+    const bool schema = ChangesSchema(sql_);
+    if (schema)
+        Connection->BeforeSchemaStatement(sql_);
     QSqlQuery q(Connection->Database());
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
@@ -392,7 +466,7 @@ void TCustomADODataSet::runStatement(bool keepRows)
     if (paramOrder_.isEmpty()) {
         // Without parameters the statement runs as it stands: PostgreSQL cannot prepare DDL.
         if (!q.exec(positionalSql_))
-            Connection->RaiseStatementError(q.lastError());
+            raiseStatementError(q.lastError());
     } else {
         try {
             for (int i = 0; i < paramOrder_.size(); ++i)
@@ -401,16 +475,18 @@ void TCustomADODataSet::runStatement(bool keepRows)
             Connection->RaiseStatementError(e.Message);
         }
         if (!q.prepare(positionalSql_))
-            Connection->RaiseStatementError(q.lastError());
+            raiseStatementError(q.lastError());
         for (int i = 0; i < values.size(); ++i)
             q.bindValue(i, values[i]);
         if (!q.exec())
-            Connection->RaiseStatementError(q.lastError());
+            raiseStatementError(q.lastError());
     }
-    if (ChangesSchema(sql_))
-        Connection->ForgetColumnTypes();
     if (StatementTraceOn())
         TraceStatement({positionalSql_, values, !paramOrder_.isEmpty(), keepRows});
+    if (schema) {
+        q.finish();
+        Connection->AfterSchemaStatement(sql_, true);
+    }
 
     // Only a write has a row count: Qt's SQLite driver reports the previous write's count after
     // a SELECT or a schema statement.

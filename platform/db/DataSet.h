@@ -8,6 +8,7 @@
 #include <QVariant>
 #include <QVector>
 
+class QSqlError;
 class TADOConnection;
 
 // One field of the current row.
@@ -102,12 +103,14 @@ protected:
 private:
     int fieldIndex(const QString& name) const;
     void runStatement(bool keepRows);
+    [[noreturn]] void raiseStatementError(const QSqlError& error);
     QVariant boundValue(int position) const;
 
     // The table a write changes and, per parameter (lower case), the column it is stored in:
     // the values are checked against the columns' declared types before the statement runs.
     QString targetTable_;
     QHash<QString, QString> targetColumns_;
+    QStringList computedColumns_; // written by an expression or a SELECT; "*" for every column
     bool changesRows_ = false; // INSERT, UPDATE or DELETE: RowsAffected is the engine's count
 
     QString sql_;

@@ -95,6 +95,28 @@ private slots:
                 QCOMPARE(grid->FooterText(other), QString());
     }
 
+    // A money column shows two decimals whatever type the engine hands back: SQLite returns a whole
+    // amount as an integer.
+    void moneyCellsShowTwoDecimalsWhateverTheValueType_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("rounded half away from zero") << 0 << "1,000.11";
+        QTest::newRow("two places as stored") << 1 << "234.46";
+        QTest::newRow("NULL stays empty") << 2 << "";
+        QTest::newRow("negative") << 3 << "-0.01";
+        QTest::newRow("whole amount") << 4 << "100.00";
+    }
+    void moneyCellsShowTwoDecimalsWhateverTheValueType()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, text);
+        insert(5, 100, 1);
+        grid->SetColumns({{"LineID", "No"}, {"LineAmount", "Amount", Qt::AlignRight | Qt::AlignVCenter, 0, 2}, {"LineQty", "Qty"}});
+        open();
+        QCOMPARE(grid->model()->data(grid->model()->index(row, 2)).toString(), text);
+    }
+
     void footerFollowsTheRowsUntilCleared()
     {
         grid->SetFooters({{2, TFooterKind::Sum, "%.2n"}, {1, TFooterKind::Count, "%d"}});

@@ -432,6 +432,75 @@ private slots:
         }
     }
 
+    // What the column cannot hold is refused naming the field however the value gets there, also
+    // when the statement computes it; the same text on both engines.
+    void computedValuesAreCheckedAgainstTheirColumn_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("value");   // :PValue, where the statement has it
+        QTest::addColumn<QString>("refusal"); // empty: stored
+        QTest::addColumn<QString>("column");  // read back from the row written ('B' or 'AX')
+        QTest::addColumn<QString>("stored");
+        const QString amount = "The field SampleAmount takes a number.";
+        const QString code = "The field SampleCode holds at most 10 characters.";
+        QTest::newRow("regional number inside an expression")
+            << "UPDATE qn_Sample SET SampleAmount = COALESCE(:PValue, 0) WHERE SampleID = 'B'" << "1,234.50" << amount
+            << "SampleAmount" << "";
+        QTest::newRow("text column copied into NUMERIC")
+            << "INSERT INTO qn_Sample (SampleID, SampleAmount) SELECT SampleID || 'X', SampleDesc FROM qn_Sample WHERE SampleID = 'A'"
+            << "" << amount << "SampleAmount" << "<none>";
+        QTest::newRow("11 characters built from a shorter value")
+            << "UPDATE qn_Sample SET SampleCode = :PValue || '-1' WHERE SampleID = 'B'" << "ABCDEFGHI" << code << "SampleCode" << "";
+        QTest::newRow("too long text copied")
+            << "INSERT INTO qn_Sample (SampleID, SampleCode) SELECT SampleID || 'X', SampleDesc || ' and more' FROM qn_Sample "
+               "WHERE SampleID = 'A'"
+            << "" << code << "SampleCode" << "<none>";
+        QTest::newRow("too long text copied without a column list")
+            << "INSERT INTO qn_Sample SELECT SampleID || 'X', SampleDesc, SampleDesc || ' and more', SampleQty, SampleAmount, "
+               "SampleDate, SampleFlag FROM qn_Sample WHERE SampleID = 'A'"
+            << "" << code << "SampleCode" << "<none>";
+        QTest::newRow("an expression that fits") << "UPDATE qn_Sample SET SampleCode = SUBSTR(:PValue, 1, 10) WHERE SampleID = 'B'"
+                                                 << "ABCDEFGHIJK" << "" << "SampleCode" << "ABCDEFGHIJ";
+        QTest::newRow("a number computed from numbers")
+            << "INSERT INTO qn_Sample (SampleID, SampleAmount) SELECT SampleID || 'X', SampleQty * 2.5 FROM qn_Sample WHERE SampleID = 'A'"
+            << "" << "" << "SampleAmount" << "2.5";
+    }
+    void computedValuesAreCheckedAgainstTheirColumn()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, value);
+        QFETCH(QString, refusal);
+        QFETCH(QString, column);
+        QFETCH(QString, stored);
+        TADOQuery q(conn.get());
+        q.SetSQL(sql);
+        if (q.Parameters.FindParam("PValue"))
+            q.Parameters.ParamByName("PValue").Value = value;
+        if (refusal.isEmpty()) {
+            q.ExecSQL();
+        } else {
+            try {
+                q.ExecSQL();
+                QFAIL("the value was stored");
+            } catch (const EDatabaseError& e) {
+                // Without a column list PostgreSQL knows the field only in lower case.
+                QVERIFY2(e.Message.compare(refusal, Qt::CaseInsensitive) == 0, qPrintable(e.Message));
+                if (QByteArray(QTest::currentDataTag()) != "too long text copied without a column list")
+                    QCOMPARE(e.Message, refusal);
+            }
+        }
+        TADOQuery r(conn.get());
+        r.SetSQL("SELECT " + column + " FROM qn_Sample WHERE SampleID = :PSampleID");
+        r.Parameters.ParamByName("PSampleID").Value = sql.startsWith("INSERT") ? "AX" : "B";
+        r.Open();
+        if (stored == "<none>") {
+            QCOMPARE(r.RecordCount(), 0);
+        } else {
+            QCOMPARE(r.RecordCount(), 1);
+            QCOMPARE(r.FieldByName(column).AsString(), stored);
+        }
+    }
+
     void upperFoldsEveryLetter()
     {
         TADOQuery q(conn.get());

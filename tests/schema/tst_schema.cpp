@@ -127,6 +127,44 @@ private slots:
         QCOMPARE(ReadCatalogue(conn), updated);
     }
 
+    // A database made before the column checks existed gets them from the update, on its old tables
+    // and on the columns the update adds.
+    void updatedTablesRefuseWhatTheirColumnsCannotHold_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("old table, text too long")
+            << "INSERT INTO qn_ResType (ResTypeID, ResTypeDesc) VALUES ('{T1}', :PValue || ' and a much longer tail')"
+            << "Business" << "The field ResTypeDesc holds at most 25 characters.";
+        QTest::newRow("old table, text into a number") << "UPDATE QN_PARAMS SET ParamColorRoomDesc = TRIM(:PValue)" << "blue "
+                                                       << "The field ParamColorRoomDesc takes a number.";
+        QTest::newRow("added column, text too long") << "UPDATE QN_PARAMS SET ParmUseFreePos = :PValue || 'Y'" << "Y"
+                                                     << "The field ParmUseFreePos holds at most 1 characters.";
+    }
+    void updatedTablesRefuseWhatTheirColumnsCannotHold()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, value);
+        QFETCH(QString, refusal);
+        TTestDatabase db(TTestDatabase::Version13);
+        TADOConnection conn;
+        db.Connect(conn);
+        if (conn.Backend() == TDbBackend::SQLite)
+            for (const QString& name : column(conn, "SELECT name FROM sqlite_master WHERE type = 'trigger'", "name"))
+                conn.Execute("DROP TRIGGER " + name);
+        TADOQuery q(&conn);
+        ApplyUpdate14(conn, q);
+        q.SetSQL(sql);
+        q.Parameters.ParamByName("PValue").Value = value;
+        try {
+            q.ExecSQL();
+            QFAIL("the value was stored");
+        } catch (const EDatabaseError& e) {
+            QCOMPARE(e.Message, refusal);
+        }
+    }
+
     void failureHalfWayLeavesTheDatabaseAsItWas_data()
     {
         QTest::addColumn<bool>("undo");
