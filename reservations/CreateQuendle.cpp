@@ -5,6 +5,7 @@
 #include "AlertWindow.h"
 #include "DataGrid.h"
 #include "DbError.h"
+#include "GridReport.h"
 #include "GlobalText.h"
 #include "LookupCombo.h"
 #include "Guests.h"
@@ -370,5 +371,8 @@ void TfrmCreateQuendle::btnGuestHistoryClick()
 
 void TfrmCreateQuendle::btnPrintGuestHistoryClick()
 {
-    // Grids are not printed yet: the button is there and does nothing until they are.
+    PrintGrid(*ui->grdGuestHistory,
+              {QStringLiteral("Tolvane History ") + ui->edtGuestNo->text() + ' ' + ui->edtGuestName->text() + ' '
+               + ui->edtGuestSurname->text()},
+              this, QStringLiteral("prdGuestHistory"));
 }

@@ -4,6 +4,7 @@
 
 #include "DataGrid.h"
 #include "GlobalText.h"
+#include "GridReport.h"
 #include "Guests.h"
 #include "MessageService.h"
 #include "QuendlesDataMod.h"
@@ -64,4 +65,12 @@ void TfrmGuestHistory::FormShow()
     ui->edtStreet->setText(first("GuestAdd1"));
     ui->edtTown->setText(first("GuestCity"));
     ui->grdGuestHistory->RecalcFooters();
+}
+
+void TfrmGuestHistory::PrintClick()
+{
+    PrintGrid(*ui->grdGuestHistory,
+              {QStringLiteral("Tolvane History ") + ui->edtGuestNumber->text() + ' ' + GuestHistoryFirstName + ' '
+               + GuestHistorySurname},
+              this, QStringLiteral("prdGuestHistory"));
 }

@@ -20,7 +20,7 @@ public:
 
 public slots:
     void FormShow();
-    void PrintClick() {} // grids are not printed yet
+    void PrintClick();
     void btnCloseClick() { close(); }
 
 protected:

@@ -6,6 +6,7 @@
 #include "DataGrid.h"
 #include "FormLookup.h"
 #include "GlobalText.h"
+#include "GridReport.h"
 #include "Guests.h"
 #include "MessageService.h"
 #include "ModalService.h"
@@ -175,4 +176,9 @@ void TfrmQuendleQuickSearch::popSelectGuestClick()
             name->setText(SelectedGuestName);
     }
     close();
+}
+
+void TfrmQuendleQuickSearch::prtPrintClick()
+{
+    PrintGrid(*ui->grdQuickSearch, {QStringLiteral("Returning Guest List")}, this, QStringLiteral("prdQuickSearch"));
 }

@@ -31,7 +31,7 @@ public slots:
     void grdQuickSearchDblClickCell(int column, int row);
     void popSelectGuestClick();
     void popViewClick();
-    void prtPrintClick() {} // grids are not printed yet
+    void prtPrintClick();
 
 protected:
     void showEvent(QShowEvent* event) override;

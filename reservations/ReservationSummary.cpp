@@ -5,6 +5,7 @@
 #include "CreateQuendle.h"
 #include "DataGrid.h"
 #include "GlobalText.h"
+#include "GridReport.h"
 #include "Guests.h"
 #include "ModalService.h"
 #include "QuendlesDataMod.h"
@@ -59,4 +60,9 @@ void TfrmResSummary::btnViewClick()
 {
     frmCreateQuendle->setWindowTitle(QStringLiteral("View Quendle"));
     ShowModal(frmCreateQuendle);
+}
+
+void TfrmResSummary::Print1Click()
+{
+    PrintGrid(*ui->grdResSummary, {QStringLiteral("Reservation Summary")}, this, QStringLiteral("prdResSummary"));
 }

@@ -20,7 +20,7 @@ public:
 
 public slots:
     void FormShow();
-    void Print1Click() {} // grids are not printed yet
+    void Print1Click();
     void btnViewClick();
     void btnCloseClick() { close(); }
 

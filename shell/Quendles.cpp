@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "ConnectDatabase.h"
 #include "ExplorerLayouts.h"
+#include "GridOutput.h"
 #include "GlobalText.h"
 #include "MessageService.h"
 #include "QuendlesDataMod.h"
@@ -335,6 +336,7 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent), ui(new Ui::fr
     SetExplorerLayoutHandler(ApplyExplorerLayout);
     buildNavigator();
     connectActions();
+    ConnectGridOutput(this);
     qApp->installEventFilter(this);
     SetStatusSink(this);
     FormCreate();

@@ -471,6 +471,7 @@ void TDataGrid::RecalcFooters()
 
 QString TDataGrid::FooterText(int column) const { return footer_->texts.value(column); }
 double TDataGrid::FooterValue(int column) const { return footer_->values.value(column); }
+bool TDataGrid::HasFooterValue(int column) const { return footer_->values.contains(column); }
 
 void TDataGrid::updateGeometries()
 {
@@ -573,6 +574,11 @@ QString TDataGrid::Cells(int column, int row) const
     if (row == 0)
         return HeaderText(column);
     return model_->cell(row - 1, column);
+}
+
+QVariant TDataGrid::Value(int column, int row) const
+{
+    return row >= 1 && row <= RowCount() ? model_->raw(row - 1, column) : QVariant();
 }
 
 QString TDataGrid::HeaderText(int column) const

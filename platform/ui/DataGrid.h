@@ -66,6 +66,7 @@ public:
     void RecalcFooters();
     QString FooterText(int column) const; // as shown; empty for a column without a footer
     double FooterValue(int column) const; // the sum or count; 0 without one
+    bool HasFooterValue(int column) const; // the column's footer is a sum or a count
 
     // How floating-point cells are shown: "%.2f" (the default) or "%.2n" (regional group separators).
     void SetFloatFormat(const QString& format);
@@ -77,6 +78,7 @@ public:
     int RowCount() const;                     // data rows
     int ColumnCount() const;                  // grid columns including the fixed one
     QString Cells(int column, int row) const; // the text shown; column 0 is the fixed column
+    QVariant Value(int column, int row) const; // a data row's stored value (rows from 1); none for column 0
     QString HeaderText(int column) const;
 
 signals:

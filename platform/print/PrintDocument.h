@@ -1,0 +1,33 @@
+#pragma once
+#include <QPageLayout>
+#include <QSizeF>
+#include <QString>
+
+class QPagedPaintDevice;
+class QPainter;
+class QWidget;
+
+// A document draws its pages in print units of 1/96 inch (a screen pixel, so a grid's column
+// widths and pixel font sizes keep their size on paper), from the top left corner of the page's
+// printable area. Later reports derive from it and lay out their own pages.
+constexpr double kPrintUnitsPerInch = 96.0;
+
+class TPrintDocument {
+public:
+    virtual ~TPrintDocument() = default;
+    virtual QPageLayout::Orientation Orientation() const { return QPageLayout::Portrait; }
+    // Lays the document out on pages of this size and returns the number of pages (at least 1).
+    virtual int Paginate(QPainter& painter, const QSizeF& page) = 0;
+    // Draws one page, pageNo counting from 1.
+    virtual void PaintPage(QPainter& painter, const QSizeF& page, int pageNo, int pages) = 0;
+};
+
+// The one paint routine of the print layer: every page of the document onto a printer, the
+// preview's pages or a PDF writer. The device keeps the orientation the caller gave it.
+// Returns the number of pages painted (0 when the device cannot be painted on).
+int PaintDocument(TPrintDocument& document, QPagedPaintDevice& device);
+
+// The print preview (a dialog with the given object name, shown through ShowModal): the pages as
+// they will print, and a Print button that leads to the desktop's print dialog, which offers the
+// printers and a PDF file. Returns the ShowModal result.
+int PreviewDocument(TPrintDocument& document, QWidget* owner, const QString& name, const QString& caption);

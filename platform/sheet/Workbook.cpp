@@ -1,0 +1,184 @@
+#include "Workbook.h"
+
+#include "DataGrid.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+#include <xlsxwriter.h>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
+
+namespace {
+
+QString numberFormat(int places)
+{
+    return places > 0 ? QStringLiteral("#,##0.") + QString(places, QLatin1Char('0')) : QStringLiteral("#,##0");
+}
+
+bool fail(QString* error, const QString& text)
+{
+    if (error)
+        *error = text;
+    return false;
+}
+
+// Writes the workbook to path, which the caller owns; the text of the first failure, or empty.
+QString writeTo(const TSheet& sheet, const QByteArray& path)
+{
+    lxw_workbook* book = workbook_new(path.constData());
+    if (!book)
+        return QStringLiteral("The workbook could not be created.");
+    lxw_worksheet* ws = workbook_add_worksheet(book, nullptr);
+    lxw_format* bold = workbook_add_format(book);
+    format_set_bold(bold);
+    lxw_format* date = workbook_add_format(book);
+    format_set_num_format(date, "dd/mm/yyyy");
+    lxw_format* dateTime = workbook_add_format(book);
+    format_set_num_format(dateTime, "dd/mm/yyyy hh:mm:ss");
+    QHash<QString, lxw_format*> numbers; // by number format, plain and bold
+    auto number = [&](int places, bool isBold) {
+        const QString key = numberFormat(places) + (isBold ? QStringLiteral("|b") : QString());
+        lxw_format*& f = numbers[key];
+        if (!f) {
+            f = workbook_add_format(book);
+            format_set_num_format(f, numberFormat(places).toUtf8().constData());
+            if (isBold)
+                format_set_bold(f);
+        }
+        return f;
+    };
+
+    lxw_error first = LXW_NO_ERROR;
+    auto keep = [&first](lxw_error e) {
+        if (first == LXW_NO_ERROR)
+            first = e;
+    };
+    auto write = [&](lxw_row_t row, lxw_col_t col, const QVariant& v, int decimals, bool isBold) {
+        if (!v.isValid() || v.isNull())
+            return;
+        switch (v.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+            keep(worksheet_write_number(ws, row, col, v.toDouble(), number(decimals >= 0 ? decimals : 2, isBold)));
+            return;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            keep(worksheet_write_number(ws, row, col, v.toDouble(), decimals >= 0 ? number(decimals, isBold) : (isBold ? bold : nullptr)));
+            return;
+        case QMetaType::QDate:
+        case QMetaType::QDateTime: {
+            const QDateTime dt = v.typeId() == QMetaType::QDate ? v.toDate().startOfDay() : v.toDateTime();
+            const QTime t = dt.time();
+            lxw_datetime when = {dt.date().year(), dt.date().month(), dt.date().day(), t.hour(), t.minute(),
+                                 t.second() + t.msec() / 1000.0};
+            keep(worksheet_write_datetime(ws, row, col, &when, t == QTime(0, 0) ? date : dateTime));
+            return;
+        }
+        default:
+            break;
+        }
+        const QString text = v.toString();
+        if (decimals >= 0) {
+            bool ok = false;
+            const double d = text.trimmed().toDouble(&ok); // stored numbers are C-locale text on some engines
+            if (ok) {
+                keep(worksheet_write_number(ws, row, col, d, number(decimals, isBold)));
+                return;
+            }
+        }
+        if (!text.isEmpty())
+            keep(worksheet_write_string(ws, row, col, text.toUtf8().constData(), isBold ? bold : nullptr));
+    };
+
+    for (int c = 0; c < sheet.Columns.size(); ++c) {
+        keep(worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), qMax(4.0, sheet.Columns[c].Width / 7.0), nullptr));
+        keep(worksheet_write_string(ws, 0, lxw_col_t(c), sheet.Columns[c].Header.toUtf8().constData(), bold));
+    }
+    lxw_row_t row = 1;
+    for (const QVector<QVariant>& cells : sheet.Rows) {
+        for (int c = 0; c < sheet.Columns.size(); ++c)
+            write(row, lxw_col_t(c), cells.value(c), sheet.Columns[c].Decimals, false);
+        ++row;
+    }
+    for (int c = 0; c < sheet.Footer.size() && c < sheet.Columns.size(); ++c)
+        write(row, lxw_col_t(c), sheet.Footer[c], sheet.Columns[c].Decimals, true);
+
+    const lxw_error closed = workbook_close(book);
+    if (first != LXW_NO_ERROR)
+        return QString::fromUtf8(lxw_strerror(first));
+    if (closed != LXW_NO_ERROR)
+        return QString::fromUtf8(lxw_strerror(closed));
+    return {};
+}
+
+} // namespace
+
+QString SafeFileName(const QString& name)
+{
+    QString out = name;
+    for (QChar& ch : out)
+        if (QStringLiteral("/\\:*?\"<>|").contains(ch) || ch.unicode() < 0x20)
+            ch = QLatin1Char('-');
+    return out;
+}
+
+bool WriteWorkbook(const TSheet& sheet, const QString& path, QString* error)
+{
+    const QFileInfo target(path);
+    const QString exists = QStringLiteral("The file %1 exists already.").arg(target.fileName());
+    if (target.exists() || target.isSymLink())
+        return fail(error, exists);
+    if (!target.dir().exists())
+        return fail(error, QStringLiteral("The folder %1 does not exist.").arg(QDir::toNativeSeparators(target.absolutePath())));
+    // Written beside the target and renamed into place: a file that appears meanwhile is not
+    // replaced (rename refuses an existing name), and a failed write leaves nothing half done.
+    QTemporaryFile part(target.dir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
+    if (!part.open())
+        return fail(error, QStringLiteral("The folder %1 cannot be written: %2")
+                               .arg(QDir::toNativeSeparators(target.absolutePath()), part.errorString()));
+    part.close();
+    const QString written = writeTo(sheet, QFile::encodeName(part.fileName()));
+    if (!written.isEmpty())
+        return fail(error, written);
+    if (!QFile::rename(part.fileName(), path))
+        return fail(error, QFileInfo::exists(path) ? exists : QStringLiteral("The file %1 could not be written.").arg(target.fileName()));
+    part.setAutoRemove(false);
+#ifdef Q_OS_UNIX
+    // The temporary file was owner-only; the workbook gets the modes any new file of the user gets.
+    const mode_t mask = umask(0);
+    umask(mask);
+    chmod(QFile::encodeName(path).constData(), 0666 & ~mask);
+#endif
+    return true;
+}
+
+TSheet GridSheet(const TDataGrid& grid)
+{
+    TSheet sheet;
+    QVector<int> shown;
+    for (int c = 1; c < grid.ColumnCount(); ++c) {
+        if (grid.isColumnHidden(c))
+            continue;
+        shown << c;
+        const int width = grid.columnWidth(c);
+        sheet.Columns.append({grid.HeaderText(c), grid.Columns()[c - 1].Decimals, width > 0 ? width : 90});
+    }
+    for (int r = 1; r <= grid.RowCount(); ++r) {
+        QVector<QVariant> cells;
+        for (int c : shown)
+            cells << grid.Value(c, r);
+        sheet.Rows.append(cells);
+    }
+    if (grid.FooterVisible()) {
+        for (int c : shown)
+            sheet.Footer << (grid.HasFooterValue(c) ? QVariant(grid.FooterValue(c)) : QVariant(grid.FooterText(c)));
+    }
+    return sheet;
+}
