@@ -1,5 +1,6 @@
 #include "GridOutput.h"
 
+#include "Application.h"
 #include "DataGrid.h"
 #include "GlobalText.h"
 #include "GridReport.h"
@@ -11,19 +12,6 @@
 #include "ui_MainForm.h"
 
 #include <QDir>
-#include <QGuiApplication>
-
-namespace {
-
-// The hourglass for as long as the export runs, also when it throws.
-struct TWaitCursor {
-    TWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~TWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    TWaitCursor(const TWaitCursor&) = delete;
-    TWaitCursor& operator=(const TWaitCursor&) = delete;
-};
-
-} // namespace
 
 void prtMainGridClick()
 {

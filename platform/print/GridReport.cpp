@@ -37,9 +37,19 @@ double TGridReport::tableTop(const QSizeF&) const
 
 int TGridReport::Paginate(QPainter&, const QSizeF& page)
 {
+    // A column is at least as wide as its widest text, so nothing is cut on paper.
+    const QFontMetricsF cellMetrics(reportFont(kCellPixels, false)), headerMetrics(reportFont(kHeaderPixels, true)),
+        footerMetrics(reportFont(kFooterPixels, true));
+    widths_.clear();
     double natural = 0;
-    for (const TReportColumn& c : Columns)
-        natural += c.Width;
+    for (int c = 0; c < Columns.size(); ++c) {
+        double text = headerMetrics.horizontalAdvance(Columns[c].Header);
+        for (const QStringList& row : Rows)
+            text = qMax(text, cellMetrics.horizontalAdvance(row.value(c)));
+        text = qMax(text, footerMetrics.horizontalAdvance(Footer.value(c)));
+        widths_ << qMax(Columns[c].Width, std::ceil(text) + 2 * kSpacing + 1);
+        natural += widths_.last();
+    }
     const double width = page.width() - kLeft - kRight;
     scale_ = natural > width ? width / natural : 1;
     widen_ = natural > 0 && natural < width ? width / natural : 1;
@@ -91,8 +101,8 @@ void TGridReport::PaintPage(QPainter& painter, const QSizeF& page, int pageNo, i
     painter.translate(kLeft, tableTop(page));
     painter.scale(scale_, scale_);
     double total = 0;
-    for (const TReportColumn& c : Columns)
-        total += c.Width * widen_;
+    for (double w : widths_)
+        total += w * widen_;
     const QPen rule(Qt::black, 1);
 
     auto drawRow = [&](const QStringList& cells, const QFont& font, double top, bool shaded) {
@@ -102,7 +112,7 @@ void TGridReport::PaintPage(QPainter& painter, const QSizeF& page, int pageNo, i
         painter.setFont(font);
         double x = 0;
         for (int c = 0; c < Columns.size(); ++c) {
-            const double w = Columns[c].Width * widen_;
+            const double w = widths_.value(c) * widen_;
             const Qt::Alignment align = (Columns[c].Alignment & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
             painter.drawText(QRectF(x + kSpacing, top, qMax(0.0, w - 2 * kSpacing), h), int(align) | Qt::TextSingleLine,
                              cells.value(c));
@@ -132,7 +142,7 @@ void TGridReport::PaintPage(QPainter& painter, const QSizeF& page, int pageNo, i
     painter.drawRect(QRectF(0, 0, total, top));
     double x = 0;
     for (int c = 0; c + 1 < Columns.size(); ++c) {
-        x += Columns[c].Width * widen_;
+        x += widths_.value(c) * widen_;
         painter.drawLine(QPointF(x, 0), QPointF(x, top));
     }
 }

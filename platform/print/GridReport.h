@@ -9,7 +9,7 @@ class TDataGrid;
 
 struct TReportColumn {
     QString Header;
-    double Width = 90; // print units
+    double Width = 90; // print units; wider where a text of the column needs it
     Qt::Alignment Alignment = Qt::AlignLeft;
 };
 
@@ -34,6 +34,7 @@ private:
     // Per page its first row, one more entry ends the last page; a footer row that does not fit under
     // the last rows gets a page of its own.
     QVector<int> firstRows_;
+    QVector<double> widths_; // per column, set by Paginate
     double scale_ = 1;       // table units to print units
     double widen_ = 1;       // column widths stretched to the page
 };

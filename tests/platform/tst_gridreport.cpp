@@ -3,12 +3,12 @@
 #include "GridReport.h"
 #include "MessageService.h"
 #include "ModalService.h"
+#include "PdfText.h"
 
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -34,24 +34,6 @@ TGridReport report(int rows, int columns = 4, double width = 120)
     return r;
 }
 
-QString run(const QString& program, const QStringList& args)
-{
-    QProcess p;
-    p.start(program, args);
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        qWarning("%s failed: %s", qPrintable(program), p.readAllStandardError().constData());
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
-// The text of each page.
-QStringList pdfPages(const QString& path)
-{
-    QStringList pages = run("pdftotext", {"-layout", path, "-"}).split('\f');
-    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
-        pages.removeLast();
-    return pages;
-}
-
 // Every word with its right edge, and each page's width (points).
 struct TWord {
     QString Text;
@@ -60,7 +42,7 @@ struct TWord {
 };
 QList<TWord> pdfWords(const QString& path)
 {
-    const QString html = run("pdftotext", {"-bbox", path, "-"});
+    const QString html = PdfToText({"-bbox"}, path);
     QList<TWord> words;
     double width = 0;
     static const QRegularExpression tag(R"re(<page width="([\d.]+)"|<word xMin="[\d.]+" yMin="[\d.]+" xMax="([\d.]+)"[^>]*>([^<]*)</word>)re");
@@ -97,7 +79,7 @@ private slots:
         QPdfWriter writer(dir.filePath("long.pdf"));
         painted = PaintDocument(r, writer);
         QCOMPARE(writer.pageLayout().orientation(), QPageLayout::Landscape);
-        const QStringList pages = pdfPages(dir.filePath("long.pdf"));
+        const QStringList pages = PdfPageTexts(dir.filePath("long.pdf"));
         QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
         QCOMPARE(pages.size(), painted);
         QList<int> rows;
@@ -148,7 +130,7 @@ private slots:
     {
         TGridReport r = report(0);
         int pages = 0;
-        const QStringList text = pdfPages(writePdf(r, dir.filePath("empty.pdf"), &pages));
+        const QStringList text = PdfPageTexts(writePdf(r, dir.filePath("empty.pdf"), &pages));
         QCOMPARE(pages, 1);
         QCOMPARE(text.size(), 1);
         QVERIFY(text[0].contains("Head3"));
@@ -164,23 +146,18 @@ private slots:
         TModalScript script;
         int previewed = 0;
         const QString printed = dir.filePath("preview.pdf");
+        QString name;
         script.Then([&](QDialog* form) {
             auto* dialog = qobject_cast<QPrintPreviewDialog*>(form);
             QVERIFY(dialog);
-            auto* preview = dialog->findChild<QPrintPreviewWidget*>();
-            QVERIFY(preview);
-            previewed = preview->pageCount();
-            QCOMPARE(dialog->objectName(), QString("prdTest"));
+            previewed = dialog->findChild<QPrintPreviewWidget*>()->pageCount();
             QCOMPARE(dialog->printer()->pageLayout().orientation(), QPageLayout::Landscape);
-            dialog->printer()->setOutputFormat(QPrinter::PdfFormat);
-            dialog->printer()->setOutputFileName(printed);
-            preview->print();
-            dialog->accept();
+            name = PrintPreviewToPdf(form, printed);
         });
         QCOMPARE(PreviewDocument(r, nullptr, "prdTest", "Print Preview"), int(mrOk));
-        QCOMPARE(script.Shown().size(), 1);
+        QCOMPARE(name, QString("prdTest"));
         QCOMPARE(previewed, pdfPagesPainted);
-        const QStringList pages = pdfPages(printed);
+        const QStringList pages = PdfPageTexts(printed);
         QCOMPARE(pages.size(), pdfPagesPainted);
         QVERIFY(pages.last().contains("R100C0"));
     }

@@ -3,9 +3,11 @@
 #include "GuestFixture.h"
 #include "MessageService.h"
 #include "ModalService.h"
+#include "PdfText.h"
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 
 class TestGuestGrids : public QObject {
     Q_OBJECT
@@ -258,6 +260,53 @@ private slots:
             QCOMPARE(fx.edit(form, "edtStreet")->text(), QString("1 Long Street"));
         });
         ShowModal(frmResSummary);
+    }
+
+    // Each guest grid prints through the preview with its own title.
+    void guestGridsPrintWithTheirTitles_data()
+    {
+        QTest::addColumn<int>("form");
+        QTest::addColumn<QString>("preview");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("guest form history") << 0 << "prdGuestHistory" << "Tolvane History QN-000001 Thabo Mokoena" << "BL-000003";
+        QTest::newRow("quick search") << 1 << "prdQuickSearch" << "Returning Guest List" << "Mokoena";
+        QTest::newRow("guest history") << 2 << "prdGuestHistory" << "Tolvane History QN-000001 Thabo Mokoena" << "BL-000002";
+        QTest::newRow("reservation summary") << 3 << "prdResSummary" << "Reservation Summary" << "RV-000002";
+    }
+    void guestGridsPrintWithTheirTitles()
+    {
+        QFETCH(int, form);
+        QFETCH(QString, preview);
+        QFETCH(QString, title);
+        QFETCH(QString, cell);
+        addGuestWithHistory();
+        SelectedGuestNo = "QN-000001";
+        GuestFormMode = "Change";
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("print.pdf");
+        QString shown;
+        TMessageScript script;
+        TModalScript modal;
+        modal.Then([&](QDialog*) {
+            switch (form) {
+            case 0: fx.control<QPushButton>(frmCreateQuendle, "btnPrintGuestHistory")->click(); break;
+            case 1:
+                search("Surname", "Mok");
+                frmQuendleQuickSearch->prtPrint->trigger();
+                break;
+            case 2: frmGuestHistory->PrintHistory->trigger(); break;
+            default: frmResSummary->Print1->trigger(); break;
+            }
+        });
+        modal.Then([&](QDialog* dialog) { shown = PrintPreviewToPdf(dialog, pdf); });
+        QDialog* forms[] = {frmCreateQuendle, frmQuendleQuickSearch, frmGuestHistory, frmResSummary};
+        ShowModal(forms[form]);
+        QCOMPARE(shown, preview);
+        const QStringList pages = PdfPageTexts(pdf, false);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY2(pages[0].contains(title), qPrintable(pages[0]));
+        QVERIFY2(pages[0].contains(cell), qPrintable(pages[0]));
     }
 };
 

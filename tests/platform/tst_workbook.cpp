@@ -1,0 +1,123 @@
+// The workbook writer: values by type as the sheet holds them, and a file that is never replaced.
+#include "SheetReader.h"
+#include "Workbook.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TestWorkbook : public QObject {
+    Q_OBJECT
+
+    static TSheet sheet()
+    {
+        TSheet s;
+        s.Columns = {{"Guest #"}, {"Total", 2}, {"Adults"}, {"Arrival"}, {"Booked"}, {"Deposit", 2}, {"Phone"}};
+        const QDateTime booked(QDate(2026, 3, 5), QTime(9, 7, 3));
+        s.Rows = {
+            {"QN-000001", 1234.5, 2, QDateTime(QDate(2026, 3, 5), QTime(0, 0)), booked, QStringLiteral("10.5"), "00123"},
+            {"QN-000002", -0.01, qlonglong(3), QDate(2026, 12, 31), QVariant(), QVariant(), ""},
+        };
+        s.Footer = {QVariant(), 1234.49, QVariant(), QVariant(), QVariant(), QVariant(), "Total"};
+        return s;
+    }
+
+private slots:
+    void valuesKeepTheirType()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("sheet.xlsx");
+        QString error;
+        QVERIFY2(WriteWorkbook(sheet(), path, &error), qPrintable(error));
+        const TSheetReader r(path);
+        QVERIFY2(r.Error.isEmpty(), qPrintable(r.Error));
+        QCOMPARE(r.RowTexts(0), (QStringList{"Guest #", "Total", "Adults", "Arrival", "Booked", "Deposit", "Phone"}));
+        QVERIFY(r.Rows[0][0].Bold);
+        QCOMPARE(r.Rows.size(), 4);
+
+        const auto& row = r.Rows[1];
+        QVERIFY(!row[0].IsNumber);
+        QCOMPARE(row[0].Text, QString("QN-000001"));
+        QVERIFY(row[1].IsNumber);
+        QCOMPARE(row[1].Number, 1234.5);
+        QCOMPARE(row[1].Format, QString("#,##0.00"));
+        QVERIFY(row[2].IsNumber);
+        QCOMPARE(row[2].Number, 2.0);
+        QVERIFY(row[3].IsNumber);
+        QCOMPARE(row[3].Number, TSheetReader::Serial(QDate(2026, 3, 5)));
+        QCOMPARE(row[3].Format, QString("dd/mm/yyyy"));
+        QVERIFY(row[4].IsNumber);
+        QVERIFY(qAbs(row[4].Number - (TSheetReader::Serial(QDate(2026, 3, 5)) + (9 * 3600 + 7 * 60 + 3) / 86400.0)) < 1e-6);
+        QCOMPARE(row[4].Format, QString("dd/mm/yyyy hh:mm:ss"));
+        // A number column's value stored as text is written as a number; a text column keeps its zeros.
+        QVERIFY(row[5].IsNumber);
+        QCOMPARE(row[5].Number, 10.5);
+        QVERIFY(!row[6].IsNumber);
+        QCOMPARE(row[6].Text, QString("00123"));
+
+        const auto& second = r.Rows[2];
+        QCOMPARE(second[1].Number, -0.01);
+        QCOMPARE(second[2].Number, 3.0);
+        QCOMPARE(second[3].Number, TSheetReader::Serial(QDate(2026, 12, 31)));
+        QVERIFY(second.size() < 5 || second[4].Text.isEmpty());
+
+        const auto& footer = r.Rows[3];
+        QVERIFY(footer[1].IsNumber && footer[1].Bold);
+        QCOMPARE(footer[1].Number, 1234.49);
+        QCOMPARE(footer[6].Text, QString("Total"));
+    }
+
+    void anExistingFileIsLeftAsItIs()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Manage Guests_ALL_532026_09073.xlsx");
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("an earlier export");
+        f.close();
+        QString error;
+        QVERIFY(!WriteWorkbook(sheet(), path, &error));
+        QCOMPARE(error, QString("The file Manage Guests_ALL_532026_09073.xlsx exists already."));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("an earlier export"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"Manage Guests_ALL_532026_09073.xlsx"});
+    }
+
+    void aMissingFolderIsNamed()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath("gone");
+        QString error;
+        QVERIFY(!WriteWorkbook(sheet(), folder + "/a.xlsx", &error));
+        QCOMPARE(error, QString("The folder %1 does not exist.").arg(QDir::toNativeSeparators(folder)));
+        QVERIFY(!QFileInfo::exists(folder));
+    }
+
+    void theWorkbookGetsTheUsersFileModes()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("modes.xlsx");
+        QVERIFY(WriteWorkbook(sheet(), path));
+        QVERIFY(QFileInfo(path).permissions().testFlag(QFileDevice::ReadOwner));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"modes.xlsx"});
+    }
+
+    void fileNamesHoldNoPath_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("safe");
+        QTest::newRow("plain") << "Manage Reservations_ALL_532026_09073.xlsx" << "Manage Reservations_ALL_532026_09073.xlsx";
+        QTest::newRow("slash") << "Manage Guests_Town/City_1.xlsx" << "Manage Guests_Town-City_1.xlsx";
+        QTest::newRow("backslash and dots") << "..\\x.xlsx" << "..-x.xlsx";
+        QTest::newRow("reserved") << "a:b*c?d\"e<f>g|h.xlsx" << "a-b-c-d-e-f-g-h.xlsx";
+    }
+    void fileNamesHoldNoPath()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, safe);
+        QCOMPARE(SafeFileName(name), safe);
+    }
+};
+
+QTEST_MAIN(TestWorkbook)
+#include "tst_workbook.moc"

@@ -1,0 +1,260 @@
+// The explorer grid's print and export from the main window: a 100-row view printed over several
+// pages through the preview, and written to a workbook in the parameters' folder, never over an
+// existing file.
+#include "DataGrid.h"
+#include "ExplorerViews.h"
+#include "GlobalText.h"
+#include "GridOutput.h"
+#include "LoginDlg.h"
+#include "MessageService.h"
+#include "PdfText.h"
+#include "ModalService.h"
+#include "Quendles.h"
+#include "QuendlesDataMod.h"
+#include "SecurityFixture.h"
+#include "SheetReader.h"
+#include "ui_MainForm.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QDate kToday = QDate::currentDate();
+constexpr int kRows = 100;
+
+QString resvNo(int i) { return QStringLiteral("RV-%1").arg(i, 6, 10, QLatin1Char('0')); }
+
+const QString kNoFolder = "The folder to create the Excel file is not defined.\rPlease define it in the Parameter "
+                          "Configuration,\rin order to use this feature.";
+const QString kWriteFailed = "Some errors occurred - Check the following: \r1. The file that you are writing to exists.\r"
+                             "2. The folder where the file must reside is not defined. Please define it.\r";
+
+} // namespace
+
+class TestGridOutput : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TSecurityFixture> fx;
+    std::unique_ptr<TQnDataMod> mod;
+    std::unique_ptr<TfrmMainForm> w;
+    QTemporaryDir dir;
+
+    TDataGrid* grid() const { return w->ui->grdMainGrid; }
+
+    void setExportFolder(const QString& folder)
+    {
+        fx->Sql("UPDATE QN_PARAMS SET ParmExcelExportFolder = :PFolder WHERE Params = 'Params'", {{"PFolder", folder}});
+    }
+
+    // The reservation list with its footer, as the navigator shows it, searched for "ALL" and "Smith".
+    void showReservations()
+    {
+        CurrentView = "Manage Reservations";
+        w->ui->cboSearchOptions->clear();
+        w->ui->cboSearchOptions->addItem("ALL");
+        w->ui->edtCboSearchVal->clear();
+        w->ui->edtSearchValue->setText("Smith");
+        ListRecentReservations();
+        CalcReservationFooters();
+        w->ShowGridView();
+    }
+
+    QString exportFolder() const { return dir.path() + '/'; }
+
+private slots:
+    void initTestCase()
+    {
+        QN_REQUIRE_BACKEND();
+        AssignGlobalTexts();
+        fx = std::make_unique<TSecurityFixture>();
+        mod = std::make_unique<TQnDataMod>();
+        QnDataMod = mod.get();
+        fx->Db.Connect(mod->ADOConnection);
+        fx->Sql("INSERT INTO qn_GUESTS (GuestNo, GuestFirstName, GuestSurname) VALUES ('QN-000001', 'Ann', 'Smith')");
+        for (int i = 1; i <= kRows; ++i)
+            fx->Sql("INSERT INTO qn_RESERVA (ResvNo, ResvGuestNoFK, ResvStatus, ResvDate, ResvDateArrive, ResvDateDepart, "
+                    "ResvAdults, ResvTotal, ResvShadowDeposit, ResvBillCreated) "
+                    "VALUES (:PNo, 'QN-000001', 'Provisional', :PDate, :PArrive, :PDepart, 2, :PTotal, 10, 'N')",
+                    {{"PNo", resvNo(i)}, {"PDate", kToday.addDays(-(i % 30))}, {"PArrive", kToday.addDays(i)},
+                     {"PDepart", kToday.addDays(i + 2)}, {"PTotal", i * 10.25}});
+        TLoginScript login;
+        login.Enter("admin", FixturePassword("admin"));
+        w = std::make_unique<TfrmMainForm>();
+        frmMainForm = w.get();
+        w->show();
+    }
+    void cleanupTestCase()
+    {
+        frmMainForm = nullptr;
+        w.reset();
+        QnDataMod = nullptr;
+        mod.reset();
+        fx.reset();
+    }
+
+    void printShowsEveryPageWithTitlesAndHeader()
+    {
+        showReservations();
+        QCOMPARE(grid()->RowCount(), kRows);
+        const QString pdf = dir.filePath("grid.pdf");
+        TModalScript script;
+        QString name;
+        script.Then([&](QDialog* form) { name = PrintPreviewToPdf(form, pdf); });
+        w->ui->ToolBarPrintAdv->trigger();
+        QCOMPARE(name, QString("prdMainGrid"));
+
+        const QStringList pages = PdfPageTexts(pdf);
+        QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
+        for (const char* title : {"Manage Reservations Report:", "ALL -", "Smith"})
+            QVERIFY2(pages[0].contains(title), title);
+        for (int p = 0; p < pages.size(); ++p) {
+            for (int c = 1; c < grid()->ColumnCount(); ++c)
+                QVERIFY2(pages[p].contains(grid()->HeaderText(c)),
+                         qPrintable(QString("page %1 lacks %2").arg(p + 1).arg(grid()->HeaderText(c))));
+            QVERIFY(pages[p].contains(kToday.toString("dd/MM/yyyy")));
+            QVERIFY(pages[p].contains(QStringLiteral("%1/%2").arg(p + 1).arg(pages.size())));
+        }
+        QVERIFY(pages.last().contains(grid()->Cells(1, kRows)));
+        QVERIFY(pages.last().contains(grid()->FooterText(10)));
+    }
+
+    // The menu's "&Print" prints the same way; with no grid shown there is nothing to print.
+    void printNeedsAShownGrid()
+    {
+        showReservations();
+        {
+            TModalScript script;
+            w->ui->mnuAdvFilePrint->trigger();
+            QCOMPARE(script.Shown().size(), 1);
+        }
+        w->HideGridView();
+        TModalScript script;
+        w->ui->mnuAdvFilePrint->trigger();
+        w->ui->ToolBarPrintAdv->trigger();
+        QCOMPARE(script.Shown().size(), 0);
+    }
+
+    void exportFileNames_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QDateTime>("when");
+        QTest::addColumn<QString>("name");
+        const QDateTime march5(QDate(2026, 3, 5), QTime(9, 7, 3));
+        QTest::newRow("view and option") << "Manage Reservations" << "ALL" << march5
+                                         << "Manage Reservations_ALL_532026_09073.xlsx";
+        QTest::newRow("no option chosen") << "Manage Reservations" << "" << march5 << "Manage Reservations__532026_09073.xlsx";
+        QTest::newRow("two-digit day, month and second")
+            << "Guests Today" << "Surname" << QDateTime(QDate(2026, 12, 15), QTime(23, 59, 48))
+            << "Guests Today_Surname_15122026_235948.xlsx";
+        QTest::newRow("an option with a slash") << "Manage Guests" << "Town/City" << march5
+                                                << "Manage Guests_Town-City_532026_09073.xlsx";
+    }
+    void exportFileNames()
+    {
+        QFETCH(QString, view);
+        QFETCH(QString, option);
+        QFETCH(QDateTime, when);
+        QFETCH(QString, name);
+        CurrentView = view;
+        w->ui->cboSearchOptions->clear();
+        if (!option.isEmpty())
+            w->ui->cboSearchOptions->addItem(option);
+        QCOMPARE(MainGridExportFileName(when.date(), when.time()), name);
+    }
+
+    void exportWritesEveryRow()
+    {
+        showReservations();
+        setExportFolder(exportFolder());
+        TMessageScript messages;
+        w->ui->toolbarExportToExcel->trigger();
+        QCOMPARE(messages.Shown().size(), 1);
+        QCOMPARE(messages.Shown()[0].DlgType, mtInformation);
+        const QStringList files = QDir(dir.path()).entryList({"*.xlsx"}, QDir::Files);
+        QCOMPARE(files.size(), 1);
+        QVERIFY(files[0].startsWith("Manage Reservations_ALL_"));
+        QCOMPARE(messages.Texts()[0], "The file: " + files[0] + " has been created in folder " + exportFolder());
+
+        const TSheetReader sheet(dir.filePath(files[0]));
+        QVERIFY2(sheet.Error.isEmpty(), qPrintable(sheet.Error));
+        QStringList headers;
+        for (int c = 1; c < grid()->ColumnCount(); ++c)
+            headers << grid()->HeaderText(c);
+        QCOMPARE(sheet.RowTexts(0), headers);
+        QCOMPARE(sheet.Rows.size(), kRows + 2); // header, rows, footer
+        for (int r = 1; r <= kRows; ++r) {
+            const auto& row = sheet.Rows[r];
+            QCOMPARE(row[0].Text, grid()->Cells(1, r));
+            // Dates as dates, amounts as numbers.
+            QVERIFY(row[1].IsNumber);
+            QCOMPARE(row[1].Format, QString("dd/mm/yyyy"));
+            QCOMPARE(row[1].Number, TSheetReader::Serial(grid()->Value(2, r).toDateTime().date()));
+            QVERIFY(row[9].IsNumber);
+            QCOMPARE(row[9].Number, grid()->Value(10, r).toDouble());
+            QCOMPARE(row[9].Format, QString("#,##0.00"));
+        }
+        const auto& footer = sheet.Rows[kRows + 1];
+        QVERIFY(footer[9].IsNumber && footer[9].Bold);
+        QCOMPARE(footer[9].Number, grid()->FooterValue(10));
+    }
+
+    // Whatever second the export falls on, a file of that name is there already.
+    void exportLeavesAnExistingFileAlone()
+    {
+        showReservations();
+        QTemporaryDir taken;
+        setExportFolder(taken.path() + '/');
+        const QDateTime now = QDateTime::currentDateTime();
+        QStringList names;
+        for (int s = 0; s < 10; ++s) {
+            const QDateTime at = now.addSecs(s);
+            names << MainGridExportFileName(at.date(), at.time());
+            QFile f(taken.filePath(names.last()));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("earlier export");
+        }
+        TMessageScript messages;
+        w->ui->toolbarExportToExcel->trigger();
+        QCOMPARE(messages.Shown().size(), 1);
+        QCOMPARE(messages.Shown()[0].DlgType, mtError);
+        const QString text = messages.Texts()[0];
+        QVERIFY2(text.startsWith(kWriteFailed), qPrintable(text));
+        QVERIFY2(text.endsWith(" exists already."), qPrintable(text));
+        QVERIFY(names.contains(text.mid(kWriteFailed.size()).section(' ', 2).chopped(QString(" exists already.").size())));
+        for (const QString& n : names) {
+            QFile f(taken.filePath(n));
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            QCOMPARE(f.readAll(), QByteArray("earlier export"));
+        }
+        QCOMPARE(QDir(taken.path()).entryList(QDir::Files | QDir::Hidden).size(), names.size());
+    }
+
+    void exportNeedsItsFolder_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("not defined") << "" << int(mtInformation) << kNoFolder;
+        QTest::newRow("missing") << "/nonexistent-qn-export/" << int(mtError)
+                                 << kWriteFailed + "The folder /nonexistent-qn-export does not exist.";
+    }
+    void exportNeedsItsFolder()
+    {
+        QFETCH(QString, folder);
+        QFETCH(int, type);
+        QFETCH(QString, text);
+        showReservations();
+        setExportFolder(folder);
+        TMessageScript messages;
+        w->ui->toolbarExportToExcel->trigger();
+        QCOMPARE(messages.Texts(), QStringList{text});
+        QCOMPARE(int(messages.Shown()[0].DlgType), type);
+        QVERIFY(w->ui->grdMainGrid->isVisibleTo(w.get()));
+    }
+};
+
+QTEST_MAIN(TestGridOutput)
+#include "tst_gridoutput.moc"
