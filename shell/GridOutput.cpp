@@ -64,7 +64,7 @@ void ExportMainGridToExcel()
 
 void ConnectGridOutput(TfrmMainForm* form)
 {
-    for (QAction* print : {form->ui->mnuAdvFilePrint, form->ui->ToolBarPrintAdv})
+    for (QAction* print : {form->ui->mnuAdvFilePrint, form->ui->ToolBarPrintAdv, form->ui->prtMainGrid})
         QObject::connect(print, &QAction::triggered, form, [] { prtMainGridClick(); });
     QObject::connect(form->ui->toolbarExportToExcel, &QAction::triggered, form, [] { ExportMainGridToExcel(); });
 }

@@ -120,19 +120,22 @@ private slots:
         QVERIFY(pages.last().contains(grid()->FooterText(10)));
     }
 
-    // The menu's "&Print" prints the same way; with no grid shown there is nothing to print.
+    // The menu's "&Print" and the pop-up's "&Print Query Report" print the same way; with no grid
+    // shown there is nothing to print.
     void printNeedsAShownGrid()
     {
         showReservations();
-        {
+        for (QAction* print : {w->ui->mnuAdvFilePrint, w->ui->prtMainGrid}) {
             TModalScript script;
-            w->ui->mnuAdvFilePrint->trigger();
-            QCOMPARE(script.Shown().size(), 1);
+            QString name;
+            script.Then([&](QDialog* form) { name = form->objectName(); });
+            print->trigger();
+            QCOMPARE(name, QString("prdMainGrid"));
         }
         w->HideGridView();
         TModalScript script;
-        w->ui->mnuAdvFilePrint->trigger();
-        w->ui->ToolBarPrintAdv->trigger();
+        for (QAction* print : {w->ui->mnuAdvFilePrint, w->ui->ToolBarPrintAdv, w->ui->prtMainGrid})
+            print->trigger();
         QCOMPARE(script.Shown().size(), 0);
     }
 
