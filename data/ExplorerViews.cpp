@@ -661,6 +661,22 @@ void ReopenMainGrid()
     }
 }
 
+void RefreshMainGrid()
+{
+    // data/ knows no form: the published handler is reached by the form's and the slot's names.
+    if (QWidget* main = FindFormOrNull(kMainForm))
+        QMetaObject::invokeMethod(main, "btnMainrefreshClick", Qt::DirectConnection);
+}
+
+void TQnDataMod::SetSearchLookupCommands()
+{
+    ADOResStatusDataSet.SetCommandText(QStringLiteral("SELECT ResStatusIDLK, ResStatusLKDesc FROM QN_RESVSTATUSLOOOKUP"));
+    ADOPayStatusDataSet.SetCommandText(QStringLiteral("SELECT PayStatusID, PayStatusDesc FROM QN_PAYSTATUSLOOKUP"));
+    ADOBillStatusDataSet.SetCommandText(QStringLiteral("SELECT BillStatusID, BillStatusDesc FROM QN_BILLSTATUSLOOKUP"));
+    ADOQuoteStatusDataSet.SetCommandText(
+        QStringLiteral("SELECT QuoteStatusID, QuoteStatusDesc FROM QN_QUOTESTATUS ORDER BY QuoteStatusDesc"));
+}
+
 void SumMainGridFooters(const QVector<int>& columns)
 {
     QVector<TGridFooter> footers;

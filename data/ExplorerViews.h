@@ -122,6 +122,10 @@ void OpenMainGridQuery();
 // A database error is shown; the grid stays empty.
 void ReopenMainGrid();
 
+// For the forms that change what the explorer shows: the main window's Refresh (btnMainrefreshClick
+// of frmMainForm), which re-runs the current view's list. Nothing when the main window is absent.
+void RefreshMainGrid();
+
 // Writes the view's footer sums into the explorer grid's floating footer.
 void SumMainGridFooters(const QVector<int>& columns);
 

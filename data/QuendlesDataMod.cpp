@@ -18,6 +18,7 @@ TQnDataMod::TQnDataMod(QObject* parent) : QObject(parent), ADOConnection(QString
     SetCodeListCommands();
     SetReferenceDataCommands();
     SetRoomsAndRatesCommands();
+    SetSearchLookupCommands();
     ADOSecUserTable.SetTableName(QStringLiteral("QN_SECURITY_USER"));
     ADOSecUserAccessTable.SetTableName(QStringLiteral("QN_SECURITY_USERACCESS"));
     ADOSecGroupTable.SetTableName(QStringLiteral("QN_SECURITY_GROUPS"));

@@ -126,6 +126,17 @@ public:
     // --- Explorer grid: every list and search of the main window's views (ExplorerViews.cpp).
     TADODataSet ADOTLMainGridDataSet{&ADOConnection};
     TDataSource ADOTLMainGridDataSource{&ADOTLMainGridDataSet};
+    // The search panel's status lists, read only (fixed commands in ExplorerViews.cpp); its
+    // reservation-type, source, guest-type and payment-method lists are the code lists above.
+    TADODataSet ADOResStatusDataSet{&ADOConnection};
+    TDataSource ResStatusDataSource{&ADOResStatusDataSet};
+    TADODataSet ADOPayStatusDataSet{&ADOConnection};
+    TDataSource payStatusDataSource{&ADOPayStatusDataSet};
+    TADODataSet ADOBillStatusDataSet{&ADOConnection};
+    TDataSource BillStatusDataSource{&ADOBillStatusDataSet};
+    TADODataSet ADOQuoteStatusDataSet{&ADOConnection};
+    TDataSource ADOQuoteStatusDataSource{&ADOQuoteStatusDataSet};
+    void SetSearchLookupCommands();
     // --- end of explorer grid
 
     // --- Guests: the guest rows' work query and the datasets of the guest forms' grids, one per grid.

@@ -166,25 +166,27 @@ const QList<TGridBranch>& gridBranches()
     using U = Ui::frmMainForm;
     static const QList<TGridBranch> branches = {
         {&NavManageReservations, "&New", true, &U::mnuAdvManageReserv, false, {&U::NewReservation, &U::ChangeReservation},
-         &MsgCloseManageReservations, CalcReservationFooters, nullptr},
+         &MsgCloseManageReservations, CalcReservationFooters, &TfrmMainForm::LoadSearchOptionsReservations},
         {&NavManageGuests, "&New Guest", true, &U::mnuAdvManageGuests, false, {&U::NewGuest, &U::ChangeGuestDetails, &U::RemoveGuest},
-         &MsgCloseManageGuests, nullptr, nullptr},
+         &MsgCloseManageGuests, nullptr, &TfrmMainForm::LoadSearchOptionsGuests},
         {&NavGuestsToday, "&New", false, &U::mnuAdvQuendlesToday, false, {&U::ChangeReservation}, &MsgCloseGuestsToday,
-         CalcGuestsTodayFooters, nullptr},
-        {&NavCreateBill, "&New", false, &U::mnuAdvCreateBill, false, {&U::NewBill}, &MsgCloseCreateBill, CalcCreateBillFooters, nullptr},
+         CalcGuestsTodayFooters, &TfrmMainForm::LoadSearchOptionsGuestsToday},
+        {&NavCreateBill, "&New", false, &U::mnuAdvCreateBill, false, {&U::NewBill}, &MsgCloseCreateBill, CalcCreateBillFooters,
+         &TfrmMainForm::LoadSearchOptionsCreateBill},
         {&NavChangeAndCheckOut, "&New", false, &U::mnuAdvChangeCheckout, false, {&U::ChangeBill}, &MsgCloseChangeAndCheckout,
-         CalcCheckoutFooters, nullptr},
+         CalcCheckoutFooters, &TfrmMainForm::LoadSearchOptionsCheckOut},
         {&NavSundryBillAdmin, "&New", false, &U::mnuAdvSundryBillAdmin, true, {&U::popChangeSundryBill}, &MsgCloseSundryBillAdmin,
-         CalcSundryBillAdminFooters, nullptr},
+         CalcSundryBillAdminFooters, &TfrmMainForm::LoadSearchOptionsSundryBills},
         {&NavCreatePayment, "&New", false, &U::mnuAdvCreatePayments, false, {&U::popNewPayment}, &MsgCloseCreatePayment,
-         CalcCreatePaymentFooters, nullptr},
+         CalcCreatePaymentFooters, &TfrmMainForm::LoadSearchOptionsCreatePayment},
         {&NavManagePayments, "New", false, &U::mnuAdvManPayments, true,
          {&U::popPaymentControl, &U::popPaymentDetails, &U::popPrintPaymentReceipt, &U::RefundPayment}, &MsgCloseManagePayments,
-         CalcPaymentFooters, nullptr},
+         CalcPaymentFooters, &TfrmMainForm::LoadSearchOptionsPayments},
         {&NavSundryPayments, "New", false, &U::mnuAdvSundryPayments, true,
          {&U::popSundryPayment, &U::popPaymentDetails, &U::popPrintPaymentReceipt, &U::popCanRefSunPay}, &MsgCloseSundryPayments,
-         CalcPaymentFooters, nullptr},
-        {&NavManageQuotations, "&New Quote", true, &U::mnuAdvManageQuotations, true, {&U::popViewQuote}, nullptr, nullptr, nullptr},
+         CalcPaymentFooters, &TfrmMainForm::LoadSearchOptionsSundryPayments},
+        {&NavManageQuotations, "&New Quote", true, &U::mnuAdvManageQuotations, true, {&U::popViewQuote}, nullptr, nullptr,
+         &TfrmMainForm::LoadSearchOptionsQuotes},
     };
     return branches;
 }
@@ -337,6 +339,7 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent), ui(new Ui::fr
     buildNavigator();
     connectActions();
     ConnectGridOutput(this);
+    connectSearchPanel();
     qApp->installEventFilter(this);
     SetStatusSink(this);
     FormCreate();
@@ -621,7 +624,7 @@ void TfrmMainForm::SelectExplorerItem()
         for (QAction* item : popMainGrid->actions())
             item->setVisible(true);
         ui->lblTitle->setText(QStringLiteral(" Tolvane / ") + CurrentView);
-        // The search panel's neutral state (ResetSearchPanel) is set here.
+        ResetSearchPanel();
     }
     bool header = false;
     for (const char* h : kGroupHeaders)
@@ -703,9 +706,11 @@ void TfrmMainForm::btnNewResClick()
     } else if (CurrentView == NavManageGuests) {
         NewGuestClick();
     } else if (CurrentView == NavManageQuotations) {
-        SetSimpleText(NotBuiltYetText(ui->btnNewRes->text()));
+        btnMainrefreshClick();
+        SetSimpleText(NotBuiltYetText(ui->btnNewRes->text())); // not hidden by "Refresh completed"
+        return;
     }
-    // The current view's refresh (btnMainrefreshClick) runs here.
+    btnMainrefreshClick();
 }
 
 void TfrmMainForm::connectGridActions()

@@ -51,6 +51,34 @@ public:
     QTreeWidgetItem* NavigatorNode(int index) const;
     bool NavigatorVisible() const { return navigatorVisible_; }
     QString LastProgramPath() const { return lastProgramPath_; }
+    // The search panel above the explorer grid (SearchPanel.cpp).
+    void LoadSearchOptionsReservations();
+    void LoadSearchOptionsGuests();
+    void LoadSearchOptionsGuestsToday();
+    void LoadSearchOptionsCreateBill();
+    void LoadSearchOptionsCheckOut();
+    void LoadSearchOptionsSundryBills();
+    void LoadSearchOptionsCreatePayment();
+    void LoadSearchOptionsPayments();
+    void LoadSearchOptionsQuotes();
+    void LoadSearchOptionsSundryPayments();
+    void ResetSearchPanel();
+    void ApplySearchOption();
+    void DisableSearchDates();
+    // Each says why and returns false when the search must not run.
+    bool CheckSearchDateRange();
+    bool CheckSearchValue();
+    bool CheckSearchLookupValue();
+    void RunReservationSearch();
+    void RunGuestSearch();
+    void RunGuestsTodaySearch();
+    void RunCreateBillSearch();
+    void RunCheckOutSearch();
+    void RunSundryBillSearch();
+    void RunCreatePaymentSearch();
+    void RunPaymentSearch();
+    void RunSundryPaymentSearch();
+    void RunQuoteSearch();
     TLoginDlg uilLoginDlg;
     TChangePasswordDlg uilChangePasswordDlg;
     TFormPolicy* uilFormPolicfrmMainForm = nullptr;
@@ -72,6 +100,10 @@ public slots:
     void mnuAdvNumberSequencesClick();
     void mnuFreePosClick();
     void mnuAdvSetSecurityClick();
+    void btnFindClick();
+    void btnMainrefreshClick();
+    void cboLookUpClick();
+    void chkDateRangeClick();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -97,6 +129,11 @@ private:
     void showSimpleText();
     void setUpLook();
     void answerUnbuiltEntries();
+    void connectSearchPanel();
+    void loadSearchOptions(const QString& view);
+    // Checks and copies the panel's input for the chosen option of view and runs its search;
+    // false when the option is not the view's or a check refused it.
+    bool runPanelSearch(const QString& view);
 
     QLabel* panels_[4] = {};
     QLabel* simpleLabel_ = nullptr;

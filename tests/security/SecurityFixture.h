@@ -86,6 +86,18 @@ public:
         q.ExecSQL();
     }
 
+    // One row of table: its columns and their values.
+    void Insert(const char* table, std::initializer_list<std::pair<const char*, QVariant>> values)
+    {
+        QStringList columns, params;
+        for (const auto& v : values) {
+            columns << QString::fromLatin1(v.first);
+            params << QStringLiteral(":") + QString::fromLatin1(v.first);
+        }
+        Sql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(QString::fromLatin1(table), columns.join(", "), params.join(", ")),
+            values);
+    }
+
     // The first column of a query's first row.
     QVariant Scalar(const QString& sql, std::initializer_list<std::pair<const char*, QVariant>> values = {})
     {

@@ -207,14 +207,7 @@ class TestExplorerViews : public QObject {
 
     void insert(const char* table, std::initializer_list<std::pair<const char*, QVariant>> values)
     {
-        QStringList columns, params;
-        for (const auto& v : values) {
-            columns << QString::fromLatin1(v.first);
-            params << QStringLiteral(":") + QString::fromLatin1(v.first);
-        }
-        fx->Sql(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                    .arg(QString::fromLatin1(table), columns.join(", "), params.join(", ")),
-                values);
+        fx->Insert(table, values);
     }
 
     void guest(const char* no, const char* surname, const char* company, const char* city, const char* type, QVariant since)

@@ -1,0 +1,744 @@
+// The explorer's search panel: the options of each view, the panel's state per option, the input
+// checks and their messages, every search handler against the catalogue, and Refresh.
+#include "DataGrid.h"
+#include "ExplorerViews.h"
+#include "GlobalText.h"
+#include "LoginDlg.h"
+#include "LookupCombo.h"
+#include "MessageService.h"
+#include "Quendles.h"
+#include "QuendlesDataMod.h"
+#include "SecurityFixture.h"
+#include "ui_MainForm.h"
+
+#include <QAbstractItemView>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QDate kToday = QDate::currentDate();
+QDate day(int offset) { return kToday.addDays(offset); }
+
+using TPanelProc = void (TfrmMainForm::*)();
+
+TPanelProc loaderOf(const QString& view)
+{
+    const std::pair<const char*, TPanelProc> loaders[] = {
+        {"Manage Reservations", &TfrmMainForm::LoadSearchOptionsReservations},
+        {"Manage Guests", &TfrmMainForm::LoadSearchOptionsGuests},
+        {"Guests Today", &TfrmMainForm::LoadSearchOptionsGuestsToday},
+        {"Create Bill", &TfrmMainForm::LoadSearchOptionsCreateBill},
+        {"Change and CheckOut", &TfrmMainForm::LoadSearchOptionsCheckOut},
+        {"Sundry Bill Admin", &TfrmMainForm::LoadSearchOptionsSundryBills},
+        {"Create Payment", &TfrmMainForm::LoadSearchOptionsCreatePayment},
+        {"Manage Payments", &TfrmMainForm::LoadSearchOptionsPayments},
+        {"Manage Quotations", &TfrmMainForm::LoadSearchOptionsQuotes},
+        {"Sundry Payments", &TfrmMainForm::LoadSearchOptionsSundryPayments},
+    };
+    for (const auto& [caption, loader] : loaders)
+        if (view == QLatin1String(caption))
+            return loader;
+    return nullptr;
+}
+
+// One search through the panel: what the user gives and what the panel must hand the search.
+struct TPanelRun {
+    const char* View;
+    const char* Option;
+    const char* Typed = nullptr; // into the value edit; null leaves what the option put there
+    const char* Pick = nullptr;  // the lookup row picked, by its shown text
+    bool Range = false;
+    int From = 0, To = 0;
+    const char* Value = "";      // SearchValue the search must get
+    void (*Footers)() = nullptr; // the footer sums the panel must run after it
+    bool MayBeEmpty = false;
+};
+
+// The fixture below gives each run at least one row.
+const QVector<TPanelRun>& runs()
+{
+    static const QVector<TPanelRun> all = {
+        {"Manage Reservations", "ALL", nullptr, nullptr, true, -30, 0, "", CalcReservationFooters},
+        {"Manage Reservations", "Arrival Date", nullptr, nullptr, false, -2, 0, "", CalcReservationFooters},
+        {"Manage Reservations", "Departure Date", nullptr, nullptr, false, 1, 0, "", CalcReservationFooters},
+        {"Manage Reservations", "Guest Surname", "smi", nullptr, false, 0, 0, "smi", CalcReservationFooters},
+        {"Manage Reservations", "Reservation Number", "RV-000002", nullptr, false, 0, 0, "RV-000002", CalcReservationFooters},
+        {"Manage Reservations", "Town/City", " ber ", nullptr, false, 0, 0, "ber", CalcReservationFooters},
+        {"Manage Reservations", "Reservation Source", nullptr, "Web", false, 0, 0, "SRC-B", CalcReservationFooters},
+        {"Manage Reservations", "Reservation Type", nullptr, "Leisure", false, 0, 0, "TYP-B", CalcReservationFooters},
+        {"Manage Reservations", "Reservation Status", nullptr, "Checked-In", true, -30, 0, "Checked-In",
+         CalcReservationFooters},
+        {"Manage Reservations", "Resv. with Commission", nullptr, nullptr, false, 0, 0, "", CalcCommissionFooters},
+        {"Manage Guests", "ALL", nullptr, nullptr, true, -10, 0, ""},
+        {"Manage Guests", "Company", "acm", nullptr, false, 0, 0, "acm"},
+        {"Manage Guests", "Guest Number", "QN-000002", nullptr, false, 0, 0, "QN-000002"},
+        {"Manage Guests", "Guest Surname", "jon", nullptr, false, 0, 0, "jon"},
+        {"Manage Guests", "Guest Type", nullptr, "VIP", false, 0, 0, "GT-B"},
+        {"Manage Guests", "Town/City", "par", nullptr, false, 0, 0, "par"},
+        {"Guests Today", "ALL", nullptr, nullptr, false, 0, 0, "", CalcGuestsTodayFooters},
+        {"Guests Today", "Guest Surname", "smith", nullptr, false, 0, 0, "smith", CalcGuestsTodayFooters},
+        {"Guests Today", "Reservation Number", "RV-000003", nullptr, false, 0, 0, "RV-000003", CalcGuestsTodayFooters},
+        {"Guests Today", "Reservation Status", nullptr, "Confirmed", false, 0, 0, "Confirmed", CalcGuestsTodayFooters},
+        {"Create Bill", "ALL", nullptr, nullptr, true, -30, 0, "", CalcCreateBillFooters},
+        {"Create Bill", "Departure Date", nullptr, nullptr, false, 1, 0, "", CalcCreateBillFooters},
+        {"Create Bill", "Guest Surname", "Smith", nullptr, false, 0, 0, "Smith", CalcCreateBillFooters},
+        {"Create Bill", "Reservation Number", "RV-000001", nullptr, false, 0, 0, "RV-000001", CalcCreateBillFooters},
+        {"Change and CheckOut", "ALL", nullptr, nullptr, true, -30, 0, "", CalcCheckoutFooters},
+        {"Change and CheckOut", "Bill Number", "BL-000001", nullptr, false, 0, 0, "BL-000001", CalcCheckoutFooters},
+        {"Change and CheckOut", "Bill Status", nullptr, "Open", true, -30, 0, "Open", CalcCheckoutFooters},
+        {"Change and CheckOut", "Guest Surname", "smith", nullptr, false, 0, 0, "smith", CalcCheckoutFooters},
+        {"Change and CheckOut", "Reservation Number", "RV-000003", nullptr, false, 0, 0, "RV-000003", CalcCheckoutFooters},
+        {"Sundry Bill Admin", "ALL", nullptr, nullptr, true, -30, 0, "", CalcSundryBillAdminFooters},
+        {"Sundry Bill Admin", "Bill Status", nullptr, "Paid", false, 0, 0, "Paid", CalcSundryBillAdminFooters},
+        {"Create Payment", "ALL", nullptr, nullptr, true, -30, 0, "", CalcCreatePaymentFooters},
+        {"Create Payment", "Guest Surname", "jones", nullptr, false, 0, 0, "jones", CalcCreatePaymentFooters},
+        {"Create Payment", "Reservation Number", "RV-000002", nullptr, false, 0, 0, "RV-000002", CalcCreatePaymentFooters},
+        {"Manage Payments", "ALL", nullptr, nullptr, true, -30, 0, "", CalcPaymentFooters},
+        {"Manage Payments", "Payers Name", "smith", nullptr, false, 0, 0, "smith", CalcPaymentFooters},
+        {"Manage Payments", "Payment Audit", nullptr, nullptr, false, 0, 0, "", CalcPaymentAuditFooters},
+        {"Manage Payments", "Payment Method", nullptr, "Cash", false, 0, 0, "PM-1", CalcPaymentFooters},
+        {"Manage Payments", "Payment Status", nullptr, "Unallocated", true, -30, 0, "Unallocated", CalcPaymentFooters},
+        {"Manage Payments", "Reservation Number", "RV-000001", nullptr, false, 0, 0, "RV-000001", CalcPaymentFooters},
+        {"Sundry Payments", "ALL", nullptr, nullptr, true, 0, 0, "", CalcPaymentFooters},
+        {"Sundry Payments", "Payment Status", nullptr, "Allocated", false, 0, 0, "Allocated", CalcPaymentFooters},
+        {"Manage Quotations", "ALL", nullptr, nullptr, true, -30, 0, ""},
+        {"Manage Quotations", "Quote Id", "QT-000002", nullptr, false, 0, 0, "QT-000002"},
+        {"Manage Quotations", "Quote Status", nullptr, "Closed", false, 0, 0, "Closed"},
+        {"Manage Quotations", "Surname", "smi", nullptr, false, 0, 0, "smi"},
+        {"Manage Quotations", "Valid Until Date", nullptr, nullptr, false, 10, 0, ""},
+        // Edges: the pre-filled prefix alone is a value; blanks only trim to nothing and match every row.
+        {"Manage Reservations", "Reservation Number", nullptr, nullptr, false, 0, 0, "RV-", CalcReservationFooters, true},
+        {"Manage Guests", "Guest Surname", "   ", nullptr, false, 0, 0, ""},
+    };
+    return all;
+}
+
+const QColor kPale(0xE7, 0xF2, 0xFF);
+
+// A control as the user sees it: "on" or "off", and its colour where it has one.
+QString look(const QWidget* w, bool withColour = true)
+{
+    QString s = w->isEnabled() ? QStringLiteral("on") : QStringLiteral("off");
+    if (!withColour)
+        return s;
+    const QColor c = w->palette().color(QPalette::Base);
+    const QString colour = c == QColor(Qt::white) ? QStringLiteral("white")
+                           : c == kPale           ? QStringLiteral("pale")
+                           : c == QApplication::palette().color(QPalette::Button) ? QStringLiteral("face")
+                                                                                  : c.name();
+    return s + u'/' + colour;
+}
+
+} // namespace
+
+class TestSearchPanel : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TSecurityFixture> fx;
+    std::unique_ptr<TQnDataMod> mod;
+    std::unique_ptr<TfrmMainForm> w;
+
+    void insert(const char* table, std::initializer_list<std::pair<const char*, QVariant>> values)
+    {
+        fx->Insert(table, values);
+    }
+
+    void fillFixture()
+    {
+        insert("qn_ResType", {{"ResTypeID", "TYP-A"}, {"ResTypeDesc", "Business"}});
+        insert("qn_ResType", {{"ResTypeID", "TYP-B"}, {"ResTypeDesc", "Leisure"}});
+        insert("qn_ResSource", {{"ResSourceID", "SRC-B"}, {"ResSourceDesc", "Web"}});
+        insert("qn_ResSource", {{"ResSourceID", "SRC-A"}, {"ResSourceDesc", "Phone"}});
+        insert("qn_GuestType", {{"GuestTypeID", "GT-A"}, {"GuestTypeDesc", "Regular"}});
+        insert("qn_GuestType", {{"GuestTypeID", "GT-B"}, {"GuestTypeDesc", "VIP"}});
+        insert("qn_PAYMETHOD", {{"PayMethodID", "PM-1"}, {"PayMethodDesc", "Cash"}});
+        insert("qn_PAYMETHOD", {{"PayMethodID", "PM-2"}, {"PayMethodDesc", "Card"}});
+        insert("QN_TRAVAG", {{"TaGUID", "AG-1"}, {"TaName", "Travel One"}});
+
+        insert("qn_GUESTS", {{"GuestNo", "QN-000001"}, {"GuestSurname", "Smith"}, {"GuestCo", "Acme"}, {"GuestCity", "Berlin"},
+                             {"GuestTypeID", "GT-A"}, {"GuestSince", day(-5)}});
+        insert("qn_GUESTS", {{"GuestNo", "QN-000002"}, {"GuestSurname", "Jones"}, {"GuestCo", "Other"}, {"GuestCity", "Paris"},
+                             {"GuestTypeID", "GT-B"}, {"GuestSince", day(-40)}});
+
+        auto resv = [this](const char* no, const char* guest, const char* status, int date, int arrive, int depart,
+                           const char* billed, const char* comInd, const char* agent, const char* type, const char* source,
+                           double total) {
+            insert("qn_RESERVA", {{"ResvNo", no}, {"ResvGuestNoFK", guest}, {"ResvStatus", status}, {"ResvDate", day(date)},
+                                  {"ResvDateArrive", day(arrive)}, {"ResvDateDepart", day(depart)}, {"ResvBillCreated", billed},
+                                  {"ResvComInd", comInd}, {"ResvAgentIdFK", agent}, {"ResvTypeIdFK", type},
+                                  {"ResvSourceIdFK", source}, {"ResvPayMethodIdFK", "PM-1"}, {"ResvTotal", total},
+                                  {"ResvShadowDeposit", 10.0}, {"ResvComPerc", 10.0}});
+        };
+        resv("RV-000001", "QN-000001", "Checked-In", -5, -2, 1, "N", "PC", "AG-1", "TYP-A", "SRC-A", 120.0);
+        resv("RV-000002", "QN-000002", "Confirmed", -40, 3, 5, "N", "NO", "", "TYP-B", "SRC-B", 80.5);
+        resv("RV-000003", "QN-000001", "Checked-In", -10, -10, 0, "Y", "NO", "", "TYP-A", "SRC-A", 300.25);
+
+        auto bill = [this](const char* no, const char* resvNo, const char* type, int date, const char* status, double total) {
+            insert("qn_BILLHEADER", {{"BillNo", no}, {"BillResvNoFK", resvNo}, {"BillType", type}, {"BillDate", day(date)},
+                                     {"BillStatus", status}, {"BillPayMethodFK", "PM-1"}, {"BillTotal", total},
+                                     {"BillGuestName", "Walk In"}});
+        };
+        bill("BL-000001", "RV-000003", "RES", -1, "Open", 300.25);
+        bill("BL-000002", "", "SUN", -3, "Open", 12.5);
+        bill("BL-000003", "", "SUN", -50, "Paid", 7.0);
+
+        insert("qn_PAYMENT", {{"PayNo", "PAY-000001"}, {"PayDate", day(-2)}, {"PayResvNoFK", "RV-000001"},
+                              {"PayMethodIdFK", "PM-1"}, {"PayAllocRef", "RVBL"}, {"PayPayerName", "Smith Co"},
+                              {"PayStatus", "Unallocated"}, {"PayAmount", 50.0}});
+        insert("qn_PAYMENT", {{"PayNo", "PAY-000002"}, {"PayDate", day(0)}, {"PayResvNoFK", ""}, {"PayMethodIdFK", "PM-1"},
+                              {"PayAllocRef", "SUNBL"}, {"PayPayerName", "Walk In"}, {"PayStatus", "Allocated"},
+                              {"PayBillNoFK", "BL-000002"}, {"PayAmount", 12.5}});
+
+        insert("QN_QUOTES", {{"QuoteId", "QT-000001"}, {"QuoteDate", day(-5)}, {"QuoteSurname", "Smith"},
+                             {"QuoteStatus", "Open"}, {"QuoteValidity", day(10)}});
+        insert("QN_QUOTES", {{"QuoteId", "QT-000002"}, {"QuoteDate", day(-100)}, {"QuoteSurname", "Jones"},
+                             {"QuoteStatus", "Closed"}, {"QuoteValidity", day(10)}});
+    }
+
+    Ui::frmMainForm* ui() const { return w->ui; }
+    TDataGrid* grid() const { return w->ui->grdMainGrid; }
+
+    QStringList shownKeys() const
+    {
+        QStringList out;
+        for (int row = 1; row <= grid()->RowCount(); ++row)
+            out << grid()->Cells(1, row);
+        return out;
+    }
+
+    QStringList footerTexts() const
+    {
+        QStringList out;
+        for (int column = 1; column < grid()->ColumnCount(); ++column)
+            out << grid()->FooterText(column);
+        return out;
+    }
+
+    QString lookupItems() const
+    {
+        QStringList out;
+        for (int i = 0; i < ui()->cboLookUp->count(); ++i)
+            out << ui()->cboLookUp->itemText(i) + u'=' + ui()->cboLookUp->itemData(i).toString();
+        return out.join(u'|');
+    }
+
+    // The view as the dispatcher leaves it: its options loaded, the panel neutral, no option chosen.
+    void showView(const QString& view)
+    {
+        CurrentView = view;
+        TPanelProc loader = loaderOf(view);
+        QVERIFY(loader);
+        (w.get()->*loader)();
+        w->ResetSearchPanel();
+    }
+
+    void chooseOption(const QString& option)
+    {
+        const int index = ui()->cboSearchOptions->findText(option);
+        QVERIFY2(index >= 0, qPrintable(option));
+        ui()->cboSearchOptions->setCurrentIndex(index);
+    }
+
+    void pick(const QString& shown)
+    {
+        const int index = ui()->cboLookUp->findText(shown);
+        QVERIFY2(index >= 0, qPrintable(shown + " in " + lookupItems()));
+        ui()->cboLookUp->setCurrentIndex(index);
+        emit ui()->cboLookUp->activated(index);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QN_REQUIRE_BACKEND();
+        AssignGlobalTexts();
+        fx = std::make_unique<TSecurityFixture>();
+        mod = std::make_unique<TQnDataMod>();
+        QnDataMod = mod.get();
+        fx->Db.Connect(mod->ADOConnection);
+        fillFixture();
+        TLoginScript login;
+        login.Enter("admin", FixturePassword("admin"));
+        w = std::make_unique<TfrmMainForm>();
+        frmMainForm = w.get();
+        w->show();
+        w->ShowGridView();
+        w->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    }
+    void cleanupTestCase()
+    {
+        frmMainForm = nullptr;
+        w.reset();
+        QnDataMod = nullptr;
+        mod.reset();
+        fx.reset();
+    }
+    void cleanup()
+    {
+        ui()->cboLookUp->hidePopup();
+    }
+
+    void optionLists_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QStringList>("options");
+        auto row = [](const char* view, QStringList options) { QTest::newRow(view) << QString(view) << options; };
+        row("Manage Reservations", {"ALL", "Reservation Number", "Reservation Status", "Reservation Type", "Reservation Source",
+                                    "Guest Surname", "Town/City", "Arrival Date", "Departure Date", "Resv. with Commission"});
+        row("Manage Guests", {"ALL", "Guest Number", "Guest Surname", "Town/City", "Guest Type", "Company"});
+        row("Guests Today", {"ALL", "Guest Surname", "Reservation Number", "Reservation Status"});
+        row("Create Bill", {"ALL", "Departure Date", "Guest Surname", "Reservation Number"});
+        row("Change and CheckOut", {"ALL", "Bill Number", "Reservation Number", "Guest Surname", "Bill Status"});
+        row("Sundry Bill Admin", {"ALL", "Bill Status"});
+        row("Create Payment", {"ALL", "Reservation Number", "Guest Surname"});
+        row("Manage Payments", {"ALL", "Payment Method", "Payment Audit", "Payment Status", "Payers Name", "Reservation Number"});
+        row("Manage Quotations", {"ALL", "Quote Id", "Quote Status", "Surname", "Valid Until Date"});
+        row("Sundry Payments", {"ALL", "Payment Status"});
+    }
+    // Sorted, and nothing chosen: the user must pick an option first.
+    void optionLists()
+    {
+        QFETCH(QString, view);
+        QFETCH(QStringList, options);
+        showView("Manage Quotations"); // whatever was listed before goes
+        chooseOption("Quote Id");
+        showView(view);
+        QStringList shown;
+        for (int i = 0; i < ui()->cboSearchOptions->count(); ++i)
+            shown << ui()->cboSearchOptions->itemText(i);
+        options.sort(Qt::CaseInsensitive);
+        QCOMPARE(shown, options);
+        QCOMPARE(ui()->cboSearchOptions->currentIndex(), -1);
+        QCOMPARE(ui()->cboSearchOptions->currentText(), QString());
+        QCOMPARE(ui()->edtSearchValue->text(), QString()); // the neutral panel, no option applied
+        QCOMPARE(look(ui()->edtSearchValue), QString("on/white"));
+    }
+
+    void optionStates_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("lookup");   // off, on, or on with its rows (shown=key|...)
+        QTest::addColumn<QString>("pickedEdit");
+        QTest::addColumn<QString>("valueEdit");
+        QTest::addColumn<QString>("prefilled");
+        QTest::addColumn<QString>("dates");    // from, to, range check
+        QTest::addColumn<QString>("fromLabel");
+        QTest::addColumn<QString>("focus");
+        auto row = [](const char* name, const char* view, const char* option, const char* lookup, const char* picked,
+                      const char* value, const char* prefilled, const char* dates, const char* label = "Date From:",
+                      const char* focus = "cboSearchOptions") {
+            QTest::newRow(name) << QString(view) << QString(option) << QString(lookup) << QString(picked) << QString(value)
+                                << QString(prefilled) << QString(dates) << QString(label) << QString(focus);
+        };
+        const char* datesOn = "on/white on/white on";
+        const char* datesOff = "off/pale off/pale off";
+        row("ALL", "Manage Reservations", "ALL", "on", "off/pale", "off/pale", "", datesOn);
+        row("ALL in Guests Today", "Guests Today", "ALL", "on", "off/pale", "off/pale", "", datesOff);
+        row("reservation number", "Manage Reservations", "Reservation Number", "off", "off/face", "on/white", "RV-", datesOff,
+            "Date From:", "edtSearchValue");
+        row("guest number", "Manage Guests", "Guest Number", "off", "off/face", "on/white", "QN-", datesOff, "Date From:",
+            "edtSearchValue");
+        row("quote id", "Manage Quotations", "Quote Id", "off", "off/face", "on/white", "QT-", datesOff, "Date From:",
+            "edtSearchValue");
+        row("bill number", "Change and CheckOut", "Bill Number", "off", "off/pale", "on/white", "BL-", datesOff, "Date From:",
+            "edtSearchValue");
+        row("guest surname", "Manage Reservations", "Guest Surname", "off", "off/face", "on/white", "", datesOff, "Date From:",
+            "edtSearchValue");
+        row("payers name", "Manage Payments", "Payers Name", "off", "off/face", "on/white", "", datesOff, "Date From:",
+            "edtSearchValue");
+        row("town", "Manage Guests", "Town/City", "off", "off/face", "on/white", "", datesOff, "Date From:", "edtSearchValue");
+        row("company", "Manage Guests", "Company", "off", "off/face", "on/white", "", datesOff, "Date From:", "edtSearchValue");
+        row("commission", "Manage Reservations", "Resv. with Commission", "on", "off/pale", "off/pale", "", datesOn);
+        row("reservation type", "Manage Reservations", "Reservation Type", "on Business=TYP-A|Leisure=TYP-B", "on/white",
+            "off/pale", "", datesOn);
+        row("reservation status", "Manage Reservations", "Reservation Status",
+            "on Provisional=Provisional|Confirmed=Confirmed|Checked-In=Checked-In|Checked-Out=Checked-Out|Cancelled=Cancelled",
+            "on/white", "off/pale", "", datesOn);
+        row("reservation status in Guests Today", "Guests Today", "Reservation Status",
+            "on Provisional=Provisional|Confirmed=Confirmed|Checked-In=Checked-In|Checked-Out=Checked-Out|Cancelled=Cancelled",
+            "on/white", "off/pale", "", datesOff);
+        row("reservation source", "Manage Reservations", "Reservation Source", "on Phone=SRC-A|Web=SRC-B", "on/white", "off/pale",
+            "", datesOn);
+        row("guest type", "Manage Guests", "Guest Type", "on Regular=GT-A|VIP=GT-B", "on/white", "off/pale", "", datesOff);
+        row("bill status", "Change and CheckOut", "Bill Status", "on Open=Open|Paid=Paid|Cancelled=Cancelled", "on/white",
+            "off/pale", "", datesOn);
+        row("payment status", "Manage Payments", "Payment Status",
+            "on Unallocated=Unallocated|Allocated=Allocated|Refund=Refund", "on/white", "off/pale", "", datesOn);
+        row("quote status", "Manage Quotations", "Quote Status",
+            "on Cancelled=Cancelled|Closed=Closed|Open=Open|Rejected=Rejected", "on/white", "off/pale", "", datesOn);
+        row("payment method", "Manage Payments", "Payment Method", "on Card=PM-2|Cash=PM-1", "on/white", "off/pale", "", datesOn);
+        row("payment audit keeps the picked edit's colour", "Manage Payments", "Payment Audit", "on", "off/white", "off/pale", "",
+            datesOn);
+        row("arrival date", "Manage Reservations", "Arrival Date", "off", "off/pale", "off/pale", "", "on/white off/pale off",
+            "Arrival Date:");
+        row("departure date keeps the range check", "Manage Reservations", "Departure Date", "off", "off/pale", "off/pale", "",
+            "on/white off/pale on", "Departure Date:");
+        row("departure date of Create Bill", "Create Bill", "Departure Date", "off", "off/pale", "off/pale", "",
+            "on/white off/pale on", "Departure Date:");
+        row("valid until", "Manage Quotations", "Valid Until Date", "off", "off/pale", "off/pale", "", "on/white off/pale off");
+        row("surname keeps the neutral state", "Manage Quotations", "Surname", "on", "on/white", "on/white", "", datesOn);
+    }
+    void optionStates()
+    {
+        QFETCH(QString, view);
+        QFETCH(QString, option);
+        QFETCH(QString, lookup);
+        QFETCH(QString, pickedEdit);
+        QFETCH(QString, valueEdit);
+        QFETCH(QString, prefilled);
+        QFETCH(QString, dates);
+        QFETCH(QString, fromLabel);
+        QFETCH(QString, focus);
+        showView(view);
+        // What the last option left: a lookup edit in use and typed texts.
+        ui()->edtCboSearchVal->setEnabled(true);
+        QPalette p = ui()->edtCboSearchVal->palette();
+        p.setColor(QPalette::Base, Qt::white);
+        ui()->edtCboSearchVal->setPalette(p);
+        ui()->edtCboSearchVal->setText("picked before");
+        ui()->edtSearchValue->setText("typed before");
+        ui()->lblDateFrom->setText("Arrival Date:");
+        ui()->cboSearchOptions->setFocus();
+
+        chooseOption(option);
+        const QString lookupShown = look(ui()->cboLookUp, false) + (ui()->cboLookUp->count() ? " " + lookupItems() : QString());
+        QCOMPARE(lookupShown, lookup);
+        QCOMPARE(ui()->cboLookUp->currentIndex(), -1);
+        QCOMPARE(look(ui()->edtCboSearchVal), pickedEdit);
+        QCOMPARE(ui()->edtCboSearchVal->text(), QString());
+        QCOMPARE(look(ui()->edtSearchValue), valueEdit);
+        QCOMPARE(ui()->edtSearchValue->text(), prefilled);
+        QCOMPARE(look(ui()->dteFromDate) + " " + look(ui()->dteToDate) + " " + look(ui()->chkDateRange, false), dates);
+        QCOMPARE(ui()->lblDateFrom->text(), fromLabel);
+        QCOMPARE(ui()->lblDateTo->text(), QString("Date To:"));
+        QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("option"); // empty: none chosen
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("fromAfterTo");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<bool>("dropsDown");
+        QTest::addColumn<QString>("searchValue"); // what the refusal leaves in SearchValue
+        QTest::newRow("no option") << "Manage Reservations" << "" << "" << false << "Search option not selected"
+                                   << MsgSearchOptionRequired << "" << false << "kept";
+        QTest::newRow("no value") << "Manage Reservations" << "Guest Surname" << "" << false << "Search value missing"
+                                  << MsgSearchValueRequired << "edtSearchValue" << false << "";
+        QTest::newRow("prefix removed") << "Manage Guests" << "Guest Number" << "" << false << "Search value missing"
+                                        << MsgSearchValueRequired << "edtSearchValue" << false << "";
+        QTest::newRow("nothing picked") << "Manage Guests" << "Guest Type" << "" << false << "Search value missing"
+                                        << MsgSearchValueRequired << "cboLookUp" << true << "";
+        QTest::newRow("from after to") << "Manage Reservations" << "ALL" << "" << true << "From date is incorrect"
+                                       << MsgFromDateAfterToDate << "" << false << "kept";
+        // The date check comes first: one message, the lookup not yet asked.
+        QTest::newRow("from after to, nothing picked")
+            << "Change and CheckOut" << "Bill Status" << "" << true << "From date is incorrect" << MsgFromDateAfterToDate << ""
+            << false << "kept";
+    }
+    // Each refusal says why in its own box and leaves the grid as it was.
+    void refusals()
+    {
+        QFETCH(QString, view);
+        QFETCH(QString, option);
+        QFETCH(QString, typed);
+        QFETCH(bool, fromAfterTo);
+        QFETCH(QString, caption);
+        QFETCH(QString, text);
+        QFETCH(QString, focus);
+        QFETCH(bool, dropsDown);
+        QFETCH(QString, searchValue);
+        RunExplorerList(view);
+        const QStringList rows = shownKeys();
+        const QString sql = GridSqlText;
+        showView(view);
+        ui()->chkDateRange->setChecked(fromAfterTo);
+        if (!option.isEmpty())
+            chooseOption(option);
+        if (!typed.isNull() && ui()->edtSearchValue->isEnabled())
+            ui()->edtSearchValue->setText(typed);
+        ui()->dteFromDate->setDate(day(fromAfterTo ? 1 : -1));
+        ui()->dteToDate->setDate(day(0));
+        ui()->cboSearchOptions->setFocus();
+        SearchValue = "kept";
+
+        TMessageScript messages;
+        w->btnFindClick();
+        QCOMPARE(messages.Shown().size(), 1);
+        const TMessageRequest& m = messages.Shown().first();
+        QCOMPARE(int(m.Form), int(TMessageForm::Box));
+        QCOMPARE(m.Caption, caption);
+        QCOMPARE(m.Text, text);
+        QCOMPARE(int(m.Icon), int(TMessageIcon::Error));
+        QCOMPARE(m.Buttons, int(mbOK));
+        if (!focus.isEmpty())
+            QCOMPARE(QApplication::focusWidget()->objectName(), focus);
+        QCOMPARE(ui()->cboLookUp->view()->isVisible(), dropsDown);
+        QCOMPARE(SearchValue, searchValue);
+        QCOMPARE(GridSqlText, sql);
+        QCOMPARE(shownKeys(), rows);
+        ui()->chkDateRange->setChecked(false);
+    }
+
+    void dateRangeCheck_data()
+    {
+        QTest::addColumn<bool>("restricted");
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<bool>("passes");
+        QTest::newRow("same day") << true << 0 << 0 << true;
+        QTest::newRow("to later") << true << -3 << 0 << true;
+        QTest::newRow("from later") << true << 1 << 0 << false;
+        QTest::newRow("from later, not restricted") << false << 1 << 0 << true;
+    }
+    void dateRangeCheck()
+    {
+        QFETCH(bool, restricted);
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(bool, passes);
+        showView("Manage Quotations");
+        ui()->chkDateRange->setChecked(restricted);
+        chooseOption("ALL");
+        ui()->dteFromDate->setDate(day(from));
+        ui()->dteToDate->setDate(day(to));
+        GridSqlText.clear();
+        TMessageScript messages;
+        w->btnFindClick();
+        QCOMPARE(messages.Shown().isEmpty(), passes);
+        QCOMPARE(GridSqlText.contains("BETWEEN"), passes && restricted);
+        QCOMPARE(GridSqlText.isEmpty(), !passes);
+        if (passes) {
+            QCOMPARE(SearchFromDate, day(from));
+            QCOMPARE(SearchToDate, day(to));
+        }
+        ui()->chkDateRange->setChecked(false);
+    }
+
+    // The range check's box turns both dates on and off.
+    void rangeCheckTurnsTheDates()
+    {
+        showView("Manage Reservations");
+        ui()->chkDateRange->setChecked(true);
+        ui()->chkDateRange->setChecked(false);
+        QVERIFY(!ui()->dteFromDate->isEnabled());
+        QVERIFY(!ui()->dteToDate->isEnabled());
+        QTest::mouseClick(ui()->chkDateRange, Qt::LeftButton, {}, QPoint(5, ui()->chkDateRange->height() / 2));
+        QVERIFY(ui()->chkDateRange->isChecked());
+        QVERIFY(ui()->dteFromDate->isEnabled());
+        QVERIFY(ui()->dteToDate->isEnabled());
+        ui()->chkDateRange->setChecked(false);
+    }
+
+    // The lookup's list read again (by another form, say): the edit still shows the pick, the key is gone.
+    void lostLookupKey()
+    {
+        showView("Manage Payments");
+        chooseOption("Payment Status");
+        pick("Refund");
+        QCOMPARE(ui()->edtCboSearchVal->text(), QString("Refund"));
+        mod->ADOPayStatusDataSet.Close();
+        mod->ADOPayStatusDataSet.Open();
+        QCOMPARE(ui()->edtCboSearchVal->text(), QString("Refund"));
+        GridSqlText = "before";
+        {
+            TMessageScript messages;
+            w->btnFindClick();
+            QCOMPARE(messages.Shown().size(), 1);
+            const TMessageRequest& m = messages.Shown().first();
+            QCOMPARE(m.Caption, QString("Search key value reset"));
+            QCOMPARE(m.Text, QString("The search key value was reset, please re-select."));
+            QCOMPARE(int(m.Icon), int(TMessageIcon::Information));
+        }
+        QCOMPARE(ui()->edtCboSearchVal->text(), QString());
+        QCOMPARE(SearchValue, QString());
+        QCOMPARE(GridSqlText, QString("before"));
+        QVERIFY(ui()->cboLookUp->view()->isVisible());
+        QCOMPARE(QApplication::focusWidget()->objectName(), QString("cboLookUp"));
+
+        // Picked again, it searches.
+        ui()->cboLookUp->hidePopup();
+        pick("Unallocated");
+        TMessageScript messages;
+        w->btnFindClick();
+        QVERIFY(messages.Shown().isEmpty());
+        QCOMPARE(shownKeys(), QStringList{"PAY-000001"});
+    }
+
+    void everyHandler_data()
+    {
+        QTest::addColumn<int>("index");
+        for (int i = 0; i < runs().size(); ++i) {
+            const TPanelRun& r = runs()[i];
+            QTest::addRow("%s: %s%s", r.View, r.Option, r.Typed && !QByteArray(r.Typed).trimmed().size() ? " (blanks)"
+                                                        : !r.Typed && !r.Pick && r.MayBeEmpty             ? " (prefix only)"
+                                                                                                          : "")
+                << i;
+        }
+    }
+    // Through the panel each search gets what the user gave, shows the catalogue's rows for it and
+    // the view's footer sums.
+    void everyHandler()
+    {
+        QFETCH(int, index);
+        const TPanelRun& r = runs()[index];
+        const QString view = QString::fromLatin1(r.View);
+        const QString option = QString::fromLatin1(r.Option);
+        showView(view);
+        ui()->chkDateRange->setChecked(r.Range);
+        chooseOption(option);
+        ui()->dteFromDate->setDate(day(r.From));
+        ui()->dteToDate->setDate(day(r.To));
+        if (r.Typed)
+            ui()->edtSearchValue->setText(QString::fromLatin1(r.Typed));
+        if (r.Pick)
+            pick(QString::fromLatin1(r.Pick));
+        const TExplorerQuery* q = FindExplorerSearch(view, option);
+        QVERIFY(q);
+        SearchValue = "stale";
+        SearchFromDate = SearchToDate = QDate(2001, 1, 1);
+
+        TMessageScript messages;
+        w->btnFindClick();
+        QVERIFY2(messages.Shown().isEmpty(), qPrintable(messages.Texts().join('\n')));
+        QCOMPARE(SearchValue, QString::fromLatin1(r.Value).isEmpty() && !(q->Checks & (CheckValue | CheckLookup))
+                                  ? QString("stale")
+                                  : QString::fromLatin1(r.Value));
+        const bool from = q->Inputs & (InputDates | InputFrom);
+        QCOMPARE(SearchFromDate, from ? day(r.From) : QDate(2001, 1, 1));
+        QCOMPARE(SearchToDate, (q->Inputs & InputDates) ? day(r.To) : QDate(2001, 1, 1));
+        const QStringList keys = shownKeys();
+        const QString sql = GridSqlText;
+        const QStringList footers = footerTexts();
+        QVERIFY(r.MayBeEmpty || !keys.isEmpty());
+
+        // The same search straight from the catalogue, then the footer sums the view calls for.
+        RunExplorerSearch(view, option);
+        if (r.Footers)
+            r.Footers();
+        QCOMPARE(GridSqlText, sql);
+        QCOMPARE(shownKeys(), keys);
+        QCOMPARE(footerTexts(), footers);
+        if (!r.Footers)
+            QCOMPARE(footers.join(QString()), QString());
+        else
+            QVERIFY(!footers.join(QString()).isEmpty() || keys.isEmpty());
+        ui()->chkDateRange->setChecked(false);
+    }
+
+    // Every option of every view appears in the table above.
+    void theRunsCoverEveryOption()
+    {
+        QSet<QString> covered;
+        for (const TPanelRun& r : runs())
+            covered << QString::fromLatin1(r.View) + '/' + QString::fromLatin1(r.Option);
+        for (const TExplorerView& v : ExplorerViews())
+            for (const TExplorerQuery& q : v.Searches)
+                QVERIFY2(covered.contains(v.Caption + '/' + q.Option), qPrintable(v.Caption + '/' + q.Option));
+    }
+
+    // A view that is not a grid view searches nothing.
+    void otherViewsSearchNothing()
+    {
+        showView("Manage Guests");
+        chooseOption("ALL");
+        CurrentView = "Create Sundry Bill";
+        GridSqlText = "before";
+        TMessageScript messages;
+        w->btnFindClick();
+        QVERIFY(messages.Shown().isEmpty());
+        QCOMPARE(GridSqlText, QString("before"));
+    }
+
+    // The payment audit's rows are no payments to print a receipt for, until the next payment search.
+    void paymentAuditHidesTheReceiptItem()
+    {
+        QAction* receipt = w->findChild<QAction*>("popPrintPaymentReceipt");
+        std::unique_ptr<QAction> standIn;
+        if (!receipt) {
+            standIn = std::make_unique<QAction>(w.get());
+            standIn->setObjectName("popPrintPaymentReceipt");
+            receipt = standIn.get();
+        }
+        showView("Manage Payments");
+        chooseOption("Payment Audit");
+        w->btnFindClick();
+        QVERIFY(!receipt->isVisible());
+        chooseOption("Payers Name"); // refused: no value, the item is back all the same
+        TMessageScript messages;
+        w->btnFindClick();
+        QCOMPARE(messages.Shown().size(), 1);
+        QVERIFY(receipt->isVisible());
+    }
+
+    void refresh_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<bool>("fromOtherForm"); // RefreshMainGrid
+        QTest::newRow("reservations") << "Manage Reservations" << false;
+        QTest::newRow("quotations, from another form") << "Manage Quotations" << true;
+        QTest::newRow("sundry payments") << "Sundry Payments" << false;
+    }
+    // Refresh runs the view's list again and leaves the panel as it is.
+    void refresh()
+    {
+        QFETCH(QString, view);
+        QFETCH(bool, fromOtherForm);
+        const TExplorerView* v = FindExplorerView(view);
+        QVERIFY(v);
+        showView(view);
+        chooseOption("ALL");
+        ui()->chkDateRange->setChecked(true);
+        ui()->dteFromDate->setDate(day(-1));
+        w->btnFindClick();
+        QVERIFY(GridSqlText.contains("BETWEEN"));
+        fromOtherForm ? RefreshMainGrid() : QTest::mouseClick(ui()->btnMainrefresh, Qt::LeftButton);
+        QCOMPARE(GridSqlText, ExplorerStatement(*v, v->List, false));
+        QCOMPARE(w->SimpleText(), QString("Refresh completed"));
+        QCOMPARE(ui()->cboSearchOptions->currentText(), QString("ALL"));
+        QVERIFY(ui()->chkDateRange->isChecked());
+        QCOMPARE(ui()->dteFromDate->date(), day(-1));
+        ui()->chkDateRange->setChecked(false);
+    }
+
+    // After a form entry, Refresh lists nothing and only says it is done.
+    void refreshAfterAFormEntry()
+    {
+        RunExplorerList("Manage Guests");
+        const QStringList rows = shownKeys();
+        CurrentView = "Create Sundry Bill";
+        GridSqlText = "before";
+        RefreshMainGrid();
+        QCOMPARE(GridSqlText, QString("before"));
+        QCOMPARE(shownKeys(), rows);
+        QCOMPARE(w->SimpleText(), QString("Refresh completed"));
+    }
+
+    void enableMainMenuItems()
+    {
+        const QStringList items = {"mnuAdvManageReserv", "mnuAdvManageGuests", "mnuAdvQuendlesToday", "mnuAdvCreateBill",
+                                   "mnuAdvChangeCheckout", "mnuAdvCreateSundryBill", "mnuAdvSundryBillAdmin",
+                                   "mnuAdvCreatePayments", "mnuAdvManPayments", "mnuAdvSundryPayments", "mnuAdvTallyon",
+                                   "mnuAdvSetupReservations", "mnuAdvSetupRooms", "mnuAdvSetupGuestProperties",
+                                   "mnuAdvSetupPayments", "mnuAdvSetupOrg", "mnuAdvSetupTaxRates", "mnuAdvSetupServices",
+                                   "mnuAdvNumberSequences", "mnuAdvManageQuotations"};
+        for (const QString& name : items) {
+            QAction* a = w->findChild<QAction*>(name);
+            QVERIFY2(a, qPrintable(name));
+            a->setEnabled(false);
+        }
+        w->EnableMainMenuItems();
+        for (const QString& name : items)
+            QVERIFY2(w->findChild<QAction*>(name)->isEnabled(), qPrintable(name));
+    }
+};
+
+QTEST_MAIN(TestSearchPanel)
+#include "tst_searchpanel.moc"
