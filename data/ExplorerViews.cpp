@@ -674,7 +674,7 @@ void TQnDataMod::SetSearchLookupCommands()
     ADOPayStatusDataSet.SetCommandText(QStringLiteral("SELECT PayStatusID, PayStatusDesc FROM QN_PAYSTATUSLOOKUP"));
     ADOBillStatusDataSet.SetCommandText(QStringLiteral("SELECT BillStatusID, BillStatusDesc FROM QN_BILLSTATUSLOOKUP"));
     ADOQuoteStatusDataSet.SetCommandText(
-        QStringLiteral("SELECT QuoteStatusID, QuoteStatusDesc FROM QN_QUOTESTATUS ORDER BY QuoteStatusDesc"));
+        QStringLiteral("SELECT QuoteStatusID, QuoteStatusDesc FROM QN_QUOTESTATUS ORDER BY UPPER(QuoteStatusDesc)"));
 }
 
 void SumMainGridFooters(const QVector<int>& columns)
