@@ -365,15 +365,12 @@ void TfrmMainForm::RunCreatePaymentSearch()
 void TfrmMainForm::RunPaymentSearch()
 {
     // The audit's rows are payments with their bills: no receipt can be printed from them.
-    QAction* receipt = findChild<QAction*>(QStringLiteral("popPrintPaymentReceipt"));
-    if (receipt)
-        receipt->setVisible(true);
+    ui->popPrintPaymentReceipt->setVisible(true);
     const bool audit = ui->cboSearchOptions->currentText() == QLatin1String("Payment Audit");
     if (!runPanelSearch(NavManagePayments))
         return;
     if (audit) {
-        if (receipt)
-            receipt->setVisible(false);
+        ui->popPrintPaymentReceipt->setVisible(false);
         CalcPaymentAuditFooters();
     } else {
         CalcPaymentFooters();

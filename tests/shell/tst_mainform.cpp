@@ -468,6 +468,9 @@ private slots:
         QTest::keyClick(w->ui->edtSearchValue, Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(CurrentView, NavCreatePayment);
         QVERIFY(w->NavigatorVisible());
+        QCOMPARE(w->ui->edtSearchValue->text(), QString()); // the view starts with a neutral search panel
+        w->ui->edtSearchValue->setText("abc");
+        w->ui->edtSearchValue->selectAll();
         QTest::keyClick(w->ui->edtSearchValue, Qt::Key_X, Qt::ControlModifier);
         QVERIFY(!w->NavigatorVisible());
         QCOMPARE(w->ui->edtSearchValue->text(), QString("abc")); // not cut

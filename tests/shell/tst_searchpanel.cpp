@@ -316,6 +316,39 @@ private slots:
         QCOMPARE(look(ui()->edtSearchValue), QString("on/white"));
     }
 
+    // Showing a view (here from its menu item) lists its options, none chosen, on a neutral panel.
+    void aShownViewOffersItsOptions_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("view");
+        QTest::newRow("reservations, options before the list") << "mnuAdvManageReserv" << "Manage Reservations";
+        QTest::newRow("payments, options after the list") << "mnuAdvManPayments" << "Manage Payments";
+        QTest::newRow("sundry bills") << "mnuAdvSundryBillAdmin" << "Sundry Bill Admin";
+    }
+    void aShownViewOffersItsOptions()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, view);
+        showView("Manage Guests");
+        chooseOption("Guest Number");
+        QCOMPARE(ui()->edtSearchValue->text(), QString("QN-"));
+        w->findChild<QAction*>(item)->trigger();
+        QCOMPARE(CurrentView, view);
+        QStringList options;
+        for (const TExplorerQuery& q : FindExplorerView(view)->Searches)
+            options << q.Option;
+        options.sort(Qt::CaseInsensitive);
+        QStringList shown;
+        for (int i = 0; i < ui()->cboSearchOptions->count(); ++i)
+            shown << ui()->cboSearchOptions->itemText(i);
+        QCOMPARE(shown, options);
+        QCOMPARE(ui()->cboSearchOptions->currentIndex(), -1);
+        QCOMPARE(ui()->edtSearchValue->text(), QString());
+        QCOMPARE(look(ui()->edtSearchValue), QString("on/white"));
+        QCOMPARE(look(ui()->dteFromDate) + " " + look(ui()->dteToDate), QString("on/white on/white"));
+        QVERIFY(ui()->cboLookUp->isEnabled());
+    }
+
     void optionStates_data()
     {
         QTest::addColumn<QString>("view");
@@ -660,13 +693,7 @@ private slots:
     // The payment audit's rows are no payments to print a receipt for, until the next payment search.
     void paymentAuditHidesTheReceiptItem()
     {
-        QAction* receipt = w->findChild<QAction*>("popPrintPaymentReceipt");
-        std::unique_ptr<QAction> standIn;
-        if (!receipt) {
-            standIn = std::make_unique<QAction>(w.get());
-            standIn->setObjectName("popPrintPaymentReceipt");
-            receipt = standIn.get();
-        }
+        QAction* receipt = ui()->popPrintPaymentReceipt;
         showView("Manage Payments");
         chooseOption("Payment Audit");
         w->btnFindClick();
