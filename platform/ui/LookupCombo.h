@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QStringList>
 
-class TDataSource;
+#include "DataSource.h"
 
 // A look-up list over a data source: shows the list field(s) of every row and keeps the key field
 // of the picked row as the item's data, so a procedure reads the key through the combo box alone
