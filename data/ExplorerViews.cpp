@@ -51,6 +51,24 @@ QString startsWith(const char* column, const char* param)
     return QStringLiteral("UPPER(%1) LIKE UPPER(:%2) ESCAPE '!'").arg(QLatin1String(column), QLatin1String(param));
 }
 
+// A document number typed into a search: the stored numbers are the program's own (upper case, no
+// blanks), so the typed text is brought to that form and the key's index finds the row.
+QString sameNumber(const char* column, const char* param)
+{
+    return QStringLiteral("%1 = UPPER(TRIM(:%2))").arg(QLatin1String(column), QLatin1String(param));
+}
+
+// "Starts with" on a guest column in a view of reservations: the matching guests are found first and
+// their reservations through the guest number's index, instead of every reservation's guest.
+QString guestStartsWith(const char* column, const char* param)
+{
+    return QStringLiteral("ResvGuestNoFK IN (SELECT GuestNo FROM qn_GUESTS WHERE %1)").arg(startsWith(column, param));
+}
+
+// The far end of a window that runs from a date onwards. It changes no result, but SQLite's planner
+// takes a date's index only for a range closed at both ends.
+const QString kOpenEnd = QStringLiteral(" <= :PLastDate");
+
 // ---- Bound values
 
 TExplorerParam fixedText(const char* name, const QString* global)
@@ -143,8 +161,8 @@ QVector<TExplorerView> buildCatalogue()
         v.GridHourglass = true;
         v.GridDateDaysBack = 60;
         v.CountPanel = 0;
-        v.List = list("ListRecentReservations", {QStringLiteral("ResvDate > :PQueryDate")},
-                      {bound("PQueryDate", TBindSource::GridDate)});
+        v.List = list("ListRecentReservations", {QStringLiteral("ResvDate > :PQueryDate"), "ResvDate" + kOpenEnd},
+                      {bound("PQueryDate", TBindSource::GridDate), bound("PLastDate", TBindSource::LastDate)});
         v.Searches = {
             search("SearchReservationsByDateRange", "ALL", {}, {}, "ResvDate",
                    "Query by Date range failed - retry. Details: ", range, dates),
@@ -154,12 +172,12 @@ QVector<TExplorerView> buildCatalogue()
             search("SearchReservationsByDeparture", "Departure Date", {QStringLiteral("ResvDateDepart = :PDepartDate")},
                    {searchFrom("PDepartDate")}, "", "Query by departure date failed - retry. Details: ", CheckNone,
                    InputFrom),
-            search("SearchReservationsBySurname", "Guest Surname", {startsWith("GuestSurname", "PSurname")},
+            search("SearchReservationsBySurname", "Guest Surname", {guestStartsWith("GuestSurname", "PSurname")},
                    {searchPrefix("PSurname")}, "", "Query by surname failed - retry. Details: ", CheckValue, InputNone),
-            search("SearchReservationsByNumber", "Reservation Number", {same("ResvNo", "PResvNo")},
+            search("SearchReservationsByNumber", "Reservation Number", {sameNumber("ResvNo", "PResvNo")},
                    {searchValue("PResvNo")}, "", "Query by reservation number failed - retry. Details: ", CheckValue,
                    InputNone),
-            withLayout(withBase(search("SearchReservationsByCity", "Town/City", {startsWith("GuestCity", "PGuestCity")},
+            withLayout(withBase(search("SearchReservationsByCity", "Town/City", {guestStartsWith("GuestCity", "PGuestCity")},
                                        {searchPrefix("PGuestCity")}, "",
                                        "Query by guest city failed - retry. Details: ", CheckValue, InputNone),
                                 QLatin1String(kReservationColumns) + QStringLiteral(", GuestCity FROM qn_RESERVA, qn_GUESTS"),
@@ -204,7 +222,7 @@ QVector<TExplorerView> buildCatalogue()
                    range, dates),
             search("SearchGuestsByCompany", "Company", {startsWith("GuestCo", "PGuestCo")}, {searchPrefix("PGuestCo")},
                    "", "Query by Guest company failed - retry. Details: ", CheckValue, InputNone),
-            search("SearchGuestsByNumber", "Guest Number", {same("GuestNo", "PGuestNo")}, {searchValue("PGuestNo")}, "",
+            search("SearchGuestsByNumber", "Guest Number", {sameNumber("GuestNo", "PGuestNo")}, {searchValue("PGuestNo")}, "",
                    "Query by Guest number failed - retry. Details: ", CheckValue, InputNone),
             search("SearchGuestsBySurname", "Guest Surname", {startsWith("GuestSurname", "PGuestSurname")},
                    {searchPrefix("PGuestSurname")}, "", "Query by Guest Surname failed - retry. Details: ", CheckValue,
@@ -224,8 +242,9 @@ QVector<TExplorerView> buildCatalogue()
         v.Select = QStringLiteral("SELECT ResvNo, ResvDate, ResvStatus, GuestSurname, GuestCity, ResvDateArrive, "
                                   "ResvDateDepart, ResvAdults, ResvChild, ResvDeposit, ResvTotal, ResvComments, "
                                   "ResvShadowDeposit FROM qn_RESERVA, qn_GUESTS");
-        v.Conditions = {QStringLiteral("GuestNo = ResvGuestNoFK"), QStringLiteral("ResvDateDepart >= :PTodaysDate")};
-        v.Params = {bound("PTodaysDate", TBindSource::Today)};
+        v.Conditions = {QStringLiteral("GuestNo = ResvGuestNoFK"), QStringLiteral("ResvDateDepart >= :PTodaysDate"),
+                        "ResvDateDepart" + kOpenEnd};
+        v.Params = {bound("PTodaysDate", TBindSource::Today), bound("PLastDate", TBindSource::LastDate)};
         v.Order = QStringLiteral("ORDER BY UPPER(ResvNo) DESC");
         v.Layout = TExplorerLayout::GuestsToday;
         v.FooterColumns = {5, 6, 9, 10};
@@ -234,10 +253,10 @@ QVector<TExplorerView> buildCatalogue()
         v.Searches = {
             search("SearchGuestsTodayAll", "ALL", {checkedIn}, {fixedText("PResvChkIn", &StatusCheckedIn)}, "",
                    "Guest Today Query ALL failed - retry. Details: ", CheckNone, InputNone),
-            search("SearchGuestsTodayBySurname", "Guest Surname", {checkedIn, startsWith("GuestSurname", "PSurname")},
+            search("SearchGuestsTodayBySurname", "Guest Surname", {checkedIn, guestStartsWith("GuestSurname", "PSurname")},
                    {fixedText("PResvChkIn", &StatusCheckedIn), searchPrefix("PSurname")}, "",
                    "Guests Today Query Surname  failed - retry. Details: ", CheckValue, InputNone),
-            search("SearchGuestsTodayByResvNo", "Reservation Number", {checkedIn, same("ResvNo", "PResvNo")},
+            search("SearchGuestsTodayByResvNo", "Reservation Number", {checkedIn, sameNumber("ResvNo", "PResvNo")},
                    {fixedText("PResvChkIn", &StatusCheckedIn), searchValue("PResvNo")}, "",
                    "Guests Today Query ResvNumber failed - retry. Details: ", CheckValue, InputNone),
             search("SearchGuestsTodayByStatus", "Reservation Status", {same("ResvStatus", "PResvStatus")},
@@ -262,12 +281,12 @@ QVector<TExplorerView> buildCatalogue()
         v.Searches = {
             search("SearchUnbilledByDateRange", "ALL", {}, {}, "ResvDate", "Query by Date range failed - retry. Details: ",
                    range, dates),
-            search("SearchUnbilledByNumber", "Reservation Number", {same("ResvNo", "PResvNo")}, {searchValue("PResvNo")},
+            search("SearchUnbilledByNumber", "Reservation Number", {sameNumber("ResvNo", "PResvNo")}, {searchValue("PResvNo")},
                    "", "Query by Resv No failed - retry. Details: ", CheckValue, InputNone),
             search("SearchUnbilledByDeparture", "Departure Date", {QStringLiteral("ResvDateDepart = :PFromDate")},
                    {searchFrom("PFromDate")}, "", "Query by Departure date failed - retry. Details: ", CheckNone,
                    InputFrom),
-            search("SearchUnbilledBySurname", "Guest Surname", {startsWith("GuestSurname", "PSurname")},
+            search("SearchUnbilledBySurname", "Guest Surname", {guestStartsWith("GuestSurname", "PSurname")},
                    {searchPrefix("PSurname")}, "", "Query by Surname failed - retry. Details: ", CheckValue, InputNone),
         };
         views << v;
@@ -290,14 +309,14 @@ QVector<TExplorerView> buildCatalogue()
         v.Searches = {
             search("SearchBillsByDateRange", "ALL", {billed}, {literal("PFlag", "Y")}, "BillDate",
                    "Query by ALL/Date range failed - retry. Details: ", range, dates),
-            search("SearchBillsBySurname", "Guest Surname", {startsWith("GuestSurname", "PSurname"), billed},
+            search("SearchBillsBySurname", "Guest Surname", {guestStartsWith("GuestSurname", "PSurname"), billed},
                    {searchPrefix("PSurname"), literal("PFlag", "Y")}, "", "Query by Surname failed - retry. Details: ",
                    CheckValue, InputNone),
-            search("SearchBillsByNumber", "Bill Number", {same("BillNo", "PBillNo")}, {searchValue("PBillNo")}, "",
+            search("SearchBillsByNumber", "Bill Number", {sameNumber("BillNo", "PBillNo")}, {searchValue("PBillNo")}, "",
                    "Query by Bill No. failed - retry. Details: ", CheckValue, InputNone),
             search("SearchBillsByStatus", "Bill Status", {same("BillStatus", "PBillStatus")}, {searchValue("PBillStatus")},
                    "BillDate", "Query by bill status failed - retry. Details: ", range | CheckLookup, InputShown | dates),
-            search("SearchBillsByReservation", "Reservation Number", {same("BillResvNoFK", "PBillResvNo")},
+            search("SearchBillsByReservation", "Reservation Number", {sameNumber("BillResvNoFK", "PBillResvNo")},
                    {searchValue("PBillResvNo")}, "", "Query by Resv No. failed - retry. Details: ", CheckValue,
                    InputNone),
         };
@@ -339,10 +358,10 @@ QVector<TExplorerView> buildCatalogue()
         v.Searches = {
             search("SearchPayableByDateRange", "ALL", {}, {}, "ResvDate",
                    "Create payment query ALL failed - retry. Details: ", range, dates),
-            search("SearchPayableBySurname", "Guest Surname", {startsWith("GuestSurname", "PGuestSurname")},
+            search("SearchPayableBySurname", "Guest Surname", {guestStartsWith("GuestSurname", "PGuestSurname")},
                    {searchPrefix("PGuestSurname")}, "", "Create payment query surname failed failed - retry. Details: ",
                    CheckValue, InputNone),
-            search("SearchPayableByNumber", "Reservation Number", {same("ResvNo", "PResvNo")}, {searchValue("PResvNo")},
+            search("SearchPayableByNumber", "Reservation Number", {sameNumber("ResvNo", "PResvNo")}, {searchValue("PResvNo")},
                    "", "Create payment query Resv.No failed failed - retry. Details: ", CheckValue, InputNone),
         };
         views << v;
@@ -372,7 +391,7 @@ QVector<TExplorerView> buildCatalogue()
             search("SearchPaymentsByStatus", "Payment Status", {same("PayStatus", "PPayStatus")},
                    {searchValue("PPayStatus")}, "PayDate", "Query by Payment Status  failed - retry. Details: ",
                    range | CheckLookup, InputShown | dates),
-            search("SearchPaymentsByReservation", "Reservation Number", {same("PayResvNoFK", "PResvNo")},
+            search("SearchPaymentsByReservation", "Reservation Number", {sameNumber("PayResvNoFK", "PResvNo")},
                    {searchValue("PResvNo")}, "", "Query Payment by Resv No. failed - retry. Details: ", CheckValue,
                    InputNone),
             // Every payment, reservation or sundry, with its bill when it has one.
@@ -420,14 +439,14 @@ QVector<TExplorerView> buildCatalogue()
         v.GridHourglass = true;
         v.GridDateDaysBack = 90;
         v.CountSuffix = QStringLiteral(" Record(s) found for past 90 Days");
-        v.List = list("ListRecentQuotes", {QStringLiteral("QuoteDate > :PQueryDate")},
-                      {bound("PQueryDate", TBindSource::GridDate)});
+        v.List = list("ListRecentQuotes", {QStringLiteral("QuoteDate > :PQueryDate"), "QuoteDate" + kOpenEnd},
+                      {bound("PQueryDate", TBindSource::GridDate), bound("PLastDate", TBindSource::LastDate)});
         v.Searches = {
             search("SearchQuotesByDateRange", "ALL", {}, {}, "QuoteDate",
                    "Query by Quotation Date range failed - retry. Details: ", range, dates),
             search("SearchQuotesBySurname", "Surname", {startsWith("QuoteSurname", "PSurname")}, {searchPrefix("PSurname")},
                    "", "Query by Quotation surname failed - retry. Details: ", CheckValue, InputNone),
-            search("SearchQuotesById", "Quote Id", {same("QuoteId", "PQuoteID")}, {searchValue("PQuoteID")}, "",
+            search("SearchQuotesById", "Quote Id", {sameNumber("QuoteId", "PQuoteID")}, {searchValue("PQuoteID")}, "",
                    "Query by Quotation Id failed - retry. Details: ", CheckValue, InputNone),
             search("SearchQuotesByStatus", "Quote Status", {same("QuoteStatus", "PQuoteStatus")},
                    {searchValue("PQuoteStatus")}, "QuoteDate",
@@ -457,6 +476,8 @@ QVariant valueOf(const TExplorerParam& p)
         return ZeroDateTime();
     case TBindSource::Today:
         return QDate::currentDate();
+    case TBindSource::LastDate:
+        return QDateTime(QDate(9999, 12, 31), QTime(0, 0));
     }
     return {};
 }

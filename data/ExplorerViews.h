@@ -37,6 +37,7 @@ enum class TBindSource {
     GridDate,     // GridQueryDate, as a date-time
     ZeroDate,     // the zero date, 30 Dec 1899
     Today,        // today's date (midnight)
+    LastDate,     // 31 Dec 9999: the far end of a window from a date onwards
 };
 
 struct TExplorerParam {

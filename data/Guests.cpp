@@ -182,9 +182,11 @@ void quickSearch(const QString& column, const QString& param, const QString& err
     TDataGrid* grid = FormControl<TDataGrid>(kQuickSearchForm, "grdQuickSearch");
     dm().ADOQuickSearchDataSet.Close();
     setQuickSearchColumns(grid); // the same nine columns as the default list
+    // The order is written as an expression of the date: no index serves the search, and SQLite
+    // would otherwise read every guest through the date's index to save sorting a few rows.
     if (loadGrid(dm().ADOQuickSearchDataSet, dm().QuickSearchDataSource, grid,
                  kQuickSearchColumns + "WHERE UPPER(" + column + ") LIKE UPPER(:" + param
-                     + ") ESCAPE '!' ORDER BY GuestSince DESC, UPPER(GuestNo) DESC",
+                     + ") ESCAPE '!' ORDER BY COALESCE(GuestSince, GuestSince) DESC, UPPER(GuestNo) DESC",
                  {{param, LikeStartsWith(SearchValue)}}, errorPrefix))
         showQuickSearchCount();
 }

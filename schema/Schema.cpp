@@ -79,6 +79,43 @@ void CreateBaseSchema(TADOConnection& conn)
     }
 }
 
+QStringList AddMissingIndexes(TADOConnection& conn)
+{
+    // The index names the database holds, as its engine lists them (in lower case).
+    TADOQuery q(&conn);
+    q.SetSQL(conn.Backend() == TDbBackend::SQLite
+                 ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index'")
+                 : QStringLiteral("SELECT indexname AS name FROM pg_indexes WHERE schemaname = current_schema()"));
+    q.Open();
+    QStringList have;
+    for (; !q.Eof(); q.Next())
+        have << q.FieldByName(QStringLiteral("name")).AsString().toLower();
+    q.Close();
+    QStringList missing, statements;
+    for (const char* name : kBaseScripts)
+        for (const QString& statement : SplitSqlStatements(resourceText(QString::fromLatin1(name)))) {
+            if (!statement.startsWith(QLatin1String("CREATE INDEX "), Qt::CaseInsensitive))
+                continue;
+            const QString index = statement.section(QLatin1Char(' '), 2, 2, QString::SectionSkipEmpty).toLower();
+            if (!have.contains(index)) {
+                missing << index;
+                statements << statement;
+            }
+        }
+    if (statements.isEmpty())
+        return {};
+    conn.BeginTrans();
+    try {
+        for (const QString& statement : statements)
+            conn.Execute(statement);
+        conn.CommitTrans();
+    } catch (...) {
+        conn.RollbackTrans();
+        throw;
+    }
+    return missing;
+}
+
 bool HasProgramTables(TADOConnection& conn)
 {
     return ReadCatalogue(conn).contains(QStringLiteral("qn_params"));

@@ -99,6 +99,12 @@ CREATE INDEX ix_qn_reserva_resvguestnofk ON qn_RESERVA (ResvGuestNoFK);
 CREATE INDEX ix_qn_reserva_resvstatus ON qn_RESERVA (ResvStatus);
 CREATE INDEX ix_qn_reserva_resvdatearrive ON qn_RESERVA (ResvDateArrive);
 CREATE INDEX ix_qn_reserva_resvnightsbridgerefno ON qn_RESERVA (ResvNightsBridgeRefNo);
+-- the 60-day list and the date-range searches read only their days
+CREATE INDEX ix_qn_reserva_resvdate ON qn_RESERVA (ResvDate);
+-- Guests Today (departing today or later) and the departure-date searches
+CREATE INDEX ix_qn_reserva_resvdatedepart ON qn_RESERVA (ResvDateDepart);
+-- the status lists (checked in, unbilled, billed) compare the status as written, ignoring case and blanks
+CREATE INDEX ix_qn_reserva_upper_resvstatus ON qn_RESERVA (UPPER(TRIM(ResvStatus)));
 
 -- Status words offered by the reservation status search.
 CREATE TABLE QN_RESVSTATUSLOOOKUP (
@@ -166,6 +172,8 @@ CREATE TABLE qn_GUESTS (
     GuestTaxNo VARCHAR(30)
 );
 CREATE INDEX ix_qn_guests_guestsurname ON qn_GUESTS (GuestSurname);
+-- the quick search's recent guests and the guests' date range
+CREATE INDEX ix_qn_guests_guestsince ON qn_GUESTS (GuestSince);
 
 -- Quotation headers: the prospective guest, validity, status and an
 -- optional foreign currency.
@@ -196,6 +204,8 @@ CREATE TABLE QN_QUOTES (
     QuoteDateTime TIMESTAMP
 );
 CREATE INDEX ix_qn_quotes_quotestatus ON QN_QUOTES (QuoteStatus);
+-- the 90-day quotation list and the quotations' date range
+CREATE INDEX ix_qn_quotes_quotedate ON QN_QUOTES (QuoteDate);
 
 -- Quotation lines: one priced room or service item each.
 CREATE TABLE QN_QUOTELINES (
@@ -293,6 +303,10 @@ CREATE TABLE qn_BILLHEADER (
 CREATE INDEX ix_qn_billheader_billresvnofk ON qn_BILLHEADER (BillResvNoFK);
 CREATE INDEX ix_qn_billheader_billguestnofk ON qn_BILLHEADER (BillGuestNoFK);
 CREATE INDEX ix_qn_billheader_billstatus ON qn_BILLHEADER (BillStatus);
+-- the bills' date-range searches
+CREATE INDEX ix_qn_billheader_billdate ON qn_BILLHEADER (BillDate);
+-- the open sundry bills and the bill status searches, compared as the statements compare them
+CREATE INDEX ix_qn_billheader_upper_billstatus ON qn_BILLHEADER (UPPER(TRIM(BillStatus)));
 
 -- Bill lines: charges, credits, contra lines and payment allocations.
 -- Lines are never changed or deleted, a correction is a contra line.
@@ -373,6 +387,10 @@ CREATE INDEX ix_qn_payment_paysunbillnofk ON qn_PAYMENT (PaySunBillNoFK);
 CREATE INDEX ix_qn_payment_paybillnofk ON qn_PAYMENT (PayBillNoFK);
 CREATE INDEX ix_qn_payment_paystatus ON qn_PAYMENT (PayStatus);
 CREATE INDEX ix_qn_payment_payshiftdate ON qn_PAYMENT (PayShiftDate);
+-- today's sundry payments and the payments' date-range searches
+CREATE INDEX ix_qn_payment_paydate ON qn_PAYMENT (PayDate);
+-- the unallocated payments and the payment status searches, compared as the statements compare them
+CREATE INDEX ix_qn_payment_upper_paystatus ON qn_PAYMENT (UPPER(TRIM(PayStatus)));
 
 -- Status words offered by the payment status searches.
 CREATE TABLE QN_PAYSTATUSLOOKUP (

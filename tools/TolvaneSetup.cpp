@@ -378,8 +378,26 @@ int reportExisting(const TOptions& o, const QString& registryValue, const QStrin
     if (ReadCardKeyFile(keyFile, &keyError).isEmpty())
         return fail(QStringLiteral("The card-data key %1 cannot be used (%2): copy it from the first desk or from a backup.")
                         .arg(keyFile, keyError));
+    // A database made before an index joined the base schema gets it now (a joining desk leaves the
+    // shared database to the desk that set it up).
+    QStringList added;
+    if (o.mode == TMode::Provision) {
+        try {
+            TADOConnection conn;
+            conn.ConnectionString = QStringLiteral("File Name=") + udlFile;
+            conn.Open();
+            added = AddMissingIndexes(conn);
+        } catch (const EDatabaseError& e) {
+            return fail(QStringLiteral("The indexes %1 lacks could not be added: %2").arg(describe(have), e.Message), 2);
+        }
+    }
 
-    out() << "Tolvane is already set up here; nothing changed.\n"
+    if (added.isEmpty())
+        out() << "Tolvane is already set up here; nothing changed.\n";
+    else
+        out() << "Tolvane is already set up here; the database got the indexes it lacked (" << added.join(QStringLiteral(", "))
+              << "), nothing else changed.\n";
+    out()
           << "  registry value: " << kTolvaneUdlValue << " = " << registryValue << " (in " << CurrentUserKeyFile(kTolvaneRegistryKey) << ")\n"
           << "  data-link file: " << udlFile << "\n"
           << "  database: " << describe(have) << " (version " << version << ")\n"

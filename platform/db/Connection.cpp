@@ -166,6 +166,10 @@ void TADOConnection::openSqlite(const QString& file)
         // WAL lets readers go on while one desk writes.
         Execute(QStringLiteral("PRAGMA journal_mode=WAL"));
         Execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
+        // A list of a large database reads many pages: a 32 MB page cache (the default holds 2 MB)
+        // and reads through a memory map keep them out of system calls.
+        Execute(QStringLiteral("PRAGMA cache_size=-32768"));
+        Execute(QStringLiteral("PRAGMA mmap_size=268435456"));
     } catch (const EDatabaseError& e) {
         db = QSqlDatabase();
         Close();

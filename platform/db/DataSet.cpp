@@ -248,9 +248,41 @@ QTime parseTimeText(QStringView t)
     return QTime(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), ms);
 }
 
+// The n digits of t from position from, or -1.
+int digits(QStringView t, int from, int n)
+{
+    int v = 0;
+    for (int i = from; i < from + n; ++i) {
+        const char16_t c = t[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        v = v * 10 + (c - u'0');
+    }
+    return v;
+}
+
+// The canonical form this layer stores, read digit by digit: a list reads thousands of them, and
+// the general parse below costs more than the rest of the row.
+QDateTime parseCanonicalText(QStringView t)
+{
+    if (t.size() != 23 || t[4] != u'-' || t[7] != u'-' || t[10] != u' ' || t[13] != u':' || t[16] != u':' || t[19] != u'.')
+        return {};
+    const int y = digits(t, 0, 4), mo = digits(t, 5, 2), d = digits(t, 8, 2);
+    const int h = digits(t, 11, 2), mi = digits(t, 14, 2), sec = digits(t, 17, 2), ms = digits(t, 20, 3);
+    if (y < 0 || mo < 0 || d < 0 || h < 0 || mi < 0 || sec < 0 || ms < 0)
+        return {};
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, sec, ms);
+    if (!date.isValid() || !time.isValid())
+        return {};
+    return QDateTime(date, time);
+}
+
 // From the text's fields: a local time that the zone skips keeps its date and time.
 QDateTime parseDateTimeText(const QString& s)
 {
+    if (const QDateTime canonical = parseCanonicalText(s); canonical.isValid())
+        return canonical;
     const QString t = s.trimmed();
     if (t.size() < 10)
         return {};

@@ -246,6 +246,43 @@ private slots:
         QCOMPARE(storedHash(), hash);
     }
 
+    void rerunAddsTheIndexesTheDatabaseLacks()
+    {
+        const TRun first = setup({"--admin-password-stdin"}, "Front-Desk-2026\n");
+        QVERIFY2(first.rc == 0, qPrintable(first.out + first.err));
+        const QString udl = dataFolder() + "TolvaneUDLDatalink.udl";
+        auto indexes = [&udl] {
+            TADOConnection conn;
+            conn.ConnectionString = "File Name=" + udl;
+            conn.Open();
+            TADOQuery q(&conn);
+            q.SetSQL(TestBackend::IsPostgres() ? "SELECT indexname AS name FROM pg_indexes WHERE schemaname = current_schema()"
+                                               : "SELECT name FROM sqlite_master WHERE type = 'index'");
+            QStringList names;
+            for (q.Open(); !q.Eof(); q.Next())
+                names << q.FieldByName("name").AsString().toLower();
+            return names;
+        };
+        const QStringList all = indexes();
+        QVERIFY(all.contains("ix_qn_reserva_resvdate"));
+        {
+            // A database made before these two indexes were part of the schema.
+            TADOConnection conn;
+            conn.ConnectionString = "File Name=" + udl;
+            conn.Open();
+            conn.Execute("DROP INDEX ix_qn_reserva_resvdate");
+            conn.Execute("DROP INDEX ix_qn_payment_paydate");
+        }
+        const TRun second = setup({});
+        QVERIFY2(second.rc == 0, qPrintable(second.out + second.err));
+        QVERIFY2(second.out.contains("the database got the indexes it lacked (ix_qn_reserva_resvdate, ix_qn_payment_paydate)"),
+                 qPrintable(second.out));
+        const QStringList again = indexes();
+        QCOMPARE(QSet<QString>(again.begin(), again.end()), QSet<QString>(all.begin(), all.end()));
+        const TRun third = setup({});
+        QVERIFY(third.out.contains("nothing changed"));
+    }
+
     void generatedPasswordIsShownOnceAndResettable()
     {
         const TRun first = setup({});

@@ -1156,5 +1156,10 @@ TGenerateCounts GenerateDatabase(TADOConnection& conn, const TGenerateOptions& o
     if (const QString why = DataOfItsOwn(conn); !why.isEmpty())
         throw EDatabaseError(QStringLiteral("The database holds data of its own (%1): nothing was written.").arg(why));
     TGenerator g(conn, options, progress);
-    return g.Run();
+    const TGenerateCounts made = g.Run();
+    // A server's autovacuum gathers the planner's statistics within a minute of such a fill; the
+    // benchmark should not wait for it. SQLite keeps none unless asked, and the program never asks.
+    if (conn.Backend() == TDbBackend::PostgreSQL)
+        conn.Execute(QStringLiteral("ANALYZE"));
+    return made;
 }

@@ -523,6 +523,8 @@ QVector<TBenchResult> TBenchmark::Run(const TBenchOptions& options, const TBench
     }
     QVector<TBenchResult> results;
     for (const TOperation& op : s_->operations()) {
+        if (!options.Only.isEmpty() && !op.Name.contains(options.Only, Qt::CaseInsensitive))
+            continue;
         if (progress)
             progress(op.Name);
         try {

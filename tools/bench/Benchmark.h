@@ -13,6 +13,7 @@
 struct TBenchOptions {
     int Warmup = 2;  // untimed runs of each operation first (the first also records its statements)
     int Runs = 9;    // timed runs of each; the median counts
+    QString Only;    // when set, only the operations whose name holds this text
 };
 
 struct TBenchResult {

@@ -151,6 +151,7 @@ int main(int argc, char** argv)
         {QStringLiteral("today"), QStringLiteral("The day the data is made around (default today)."), QStringLiteral("yyyy-MM-dd")},
         {QStringLiteral("warmup"), QStringLiteral("Untimed runs of each operation (default 2)."), QStringLiteral("n"), QStringLiteral("2")},
         {QStringLiteral("runs"), QStringLiteral("Timed runs of each operation; the median counts (default 9)."), QStringLiteral("n"), QStringLiteral("9")},
+        {QStringLiteral("only"), QStringLiteral("Time only the operations whose name holds this text."), QStringLiteral("text")},
         {QStringLiteral("json"), QStringLiteral("Write the results to this file as JSON."), QStringLiteral("file")},
     });
     p.process(app);
@@ -187,6 +188,7 @@ int main(int argc, char** argv)
     bool warmOk = false, runsOk = false;
     b.Warmup = p.value(QStringLiteral("warmup")).toInt(&warmOk);
     b.Runs = p.value(QStringLiteral("runs")).toInt(&runsOk);
+    b.Only = p.value(QStringLiteral("only"));
     if (!warmOk || !runsOk || b.Warmup < 1 || b.Runs < 1) {
         err() << "--warmup and --runs are whole numbers of at least 1.\n";
         return 1;
