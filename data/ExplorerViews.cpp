@@ -304,7 +304,10 @@ QVector<TExplorerView> buildCatalogue()
         v.Layout = TExplorerLayout::CheckOut;
         v.FooterColumns = {5};
         const QString billed = same("ResvBillCreated", "PFlag");
-        v.List = list("ListCheckOutBills", {same("ResvStatus", "PResvStatus"), billed},
+        // The reservations come first: few are checked in, and each finds its bills by their index.
+        v.List = list("ListCheckOutBills",
+                      {QStringLiteral("BillResvNoFK IN (SELECT ResvNo FROM qn_RESERVA WHERE %1 AND %2)")
+                           .arg(same("ResvStatus", "PResvStatus"), billed)},
                       {fixedText("PResvStatus", &StatusCheckedIn), literal("PFlag", "Y")});
         v.Searches = {
             search("SearchBillsByDateRange", "ALL", {billed}, {literal("PFlag", "Y")}, "BillDate",

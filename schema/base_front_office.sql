@@ -103,8 +103,6 @@ CREATE INDEX ix_qn_reserva_resvnightsbridgerefno ON qn_RESERVA (ResvNightsBridge
 CREATE INDEX ix_qn_reserva_resvdate ON qn_RESERVA (ResvDate);
 -- Guests Today (departing today or later) and the departure-date searches
 CREATE INDEX ix_qn_reserva_resvdatedepart ON qn_RESERVA (ResvDateDepart);
--- the status lists (checked in, unbilled, billed) compare the status as written, ignoring case and blanks
-CREATE INDEX ix_qn_reserva_upper_resvstatus ON qn_RESERVA (UPPER(TRIM(ResvStatus)));
 
 -- Status words offered by the reservation status search.
 CREATE TABLE QN_RESVSTATUSLOOOKUP (
@@ -305,8 +303,6 @@ CREATE INDEX ix_qn_billheader_billguestnofk ON qn_BILLHEADER (BillGuestNoFK);
 CREATE INDEX ix_qn_billheader_billstatus ON qn_BILLHEADER (BillStatus);
 -- the bills' date-range searches
 CREATE INDEX ix_qn_billheader_billdate ON qn_BILLHEADER (BillDate);
--- the open sundry bills and the bill status searches, compared as the statements compare them
-CREATE INDEX ix_qn_billheader_upper_billstatus ON qn_BILLHEADER (UPPER(TRIM(BillStatus)));
 
 -- Bill lines: charges, credits, contra lines and payment allocations.
 -- Lines are never changed or deleted, a correction is a contra line.
@@ -389,8 +385,6 @@ CREATE INDEX ix_qn_payment_paystatus ON qn_PAYMENT (PayStatus);
 CREATE INDEX ix_qn_payment_payshiftdate ON qn_PAYMENT (PayShiftDate);
 -- today's sundry payments and the payments' date-range searches
 CREATE INDEX ix_qn_payment_paydate ON qn_PAYMENT (PayDate);
--- the unallocated payments and the payment status searches, compared as the statements compare them
-CREATE INDEX ix_qn_payment_upper_paystatus ON qn_PAYMENT (UPPER(TRIM(PayStatus)));
 
 -- Status words offered by the payment status searches.
 CREATE TABLE QN_PAYSTATUSLOOKUP (

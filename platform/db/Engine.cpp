@@ -69,10 +69,7 @@ void InstallSqliteFunctions(const QSqlDatabase& db)
     sqlite3* handle = nativeHandle<sqlite3>(db.driver()->handle(), "sqlite3*");
     if (!handle)
         return;
-    // Deterministic and innocuous: the schema's status indexes are built on it. For the plain ASCII
-    // they hold it gives what SQLite's own upper() gives, so another tool writing those rows keeps
-    // the indexes right.
-    sqlite3_create_function_v2(handle, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS, nullptr, unicodeUpper,
+    sqlite3_create_function_v2(handle, "upper", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, unicodeUpper,
                                nullptr, nullptr, nullptr);
 }
 
