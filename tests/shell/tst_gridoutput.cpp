@@ -11,6 +11,7 @@
 #include "ModalService.h"
 #include "Quendles.h"
 #include "QuendlesDataMod.h"
+#include "MainWindowFixture.h"
 #include "SecurityFixture.h"
 #include "SheetReader.h"
 #include "ui_MainForm.h"
@@ -36,9 +37,10 @@ const QString kWriteFailed = "Some errors occurred - Check the following: \r1. T
 class TestGridOutput : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TSecurityFixture> fx;
-    std::unique_ptr<TQnDataMod> mod;
-    std::unique_ptr<TfrmMainForm> w;
+    TMainWindowFixture app;
+    std::unique_ptr<TSecurityFixture>& fx = app.fx;
+    std::unique_ptr<TQnDataMod>& mod = app.mod;
+    std::unique_ptr<TfrmMainForm>& w = app.w;
     QTemporaryDir dir;
 
     TDataGrid* grid() const { return w->ui->grdMainGrid; }
@@ -67,11 +69,7 @@ private slots:
     void initTestCase()
     {
         QN_REQUIRE_BACKEND();
-        AssignGlobalTexts();
-        fx = std::make_unique<TSecurityFixture>();
-        mod = std::make_unique<TQnDataMod>();
-        QnDataMod = mod.get();
-        fx->Db.Connect(mod->ADOConnection);
+        app.Connect();
         fx->Sql("INSERT INTO qn_GUESTS (GuestNo, GuestFirstName, GuestSurname) VALUES ('QN-000001', 'Ann', 'Smith')");
         for (int i = 1; i <= kRows; ++i)
             fx->Sql("INSERT INTO qn_RESERVA (ResvNo, ResvGuestNoFK, ResvStatus, ResvDate, ResvDateArrive, ResvDateDepart, "
@@ -79,20 +77,9 @@ private slots:
                     "VALUES (:PNo, 'QN-000001', 'Provisional', :PDate, :PArrive, :PDepart, 2, :PTotal, 10, 'N')",
                     {{"PNo", resvNo(i)}, {"PDate", kToday.addDays(-(i % 30))}, {"PArrive", kToday.addDays(i)},
                      {"PDepart", kToday.addDays(i + 2)}, {"PTotal", i * 10.25}});
-        TLoginScript login;
-        login.Enter("admin", FixturePassword("admin"));
-        w = std::make_unique<TfrmMainForm>();
-        frmMainForm = w.get();
-        w->show();
+        app.OpenWindow();
     }
-    void cleanupTestCase()
-    {
-        frmMainForm = nullptr;
-        w.reset();
-        QnDataMod = nullptr;
-        mod.reset();
-        fx.reset();
-    }
+    void cleanupTestCase() { app.Close(); }
 
     void printShowsEveryPageWithTitlesAndHeader()
     {

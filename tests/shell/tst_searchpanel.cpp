@@ -8,6 +8,7 @@
 #include "MessageService.h"
 #include "Quendles.h"
 #include "QuendlesDataMod.h"
+#include "MainWindowFixture.h"
 #include "SecurityFixture.h"
 #include "ui_MainForm.h"
 
@@ -135,9 +136,10 @@ QString look(const QWidget* w, bool withColour = true)
 class TestSearchPanel : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TSecurityFixture> fx;
-    std::unique_ptr<TQnDataMod> mod;
-    std::unique_ptr<TfrmMainForm> w;
+    TMainWindowFixture app;
+    std::unique_ptr<TSecurityFixture>& fx = app.fx;
+    std::unique_ptr<TQnDataMod>& mod = app.mod;
+    std::unique_ptr<TfrmMainForm>& w = app.w;
 
     void insert(const char* table, std::initializer_list<std::pair<const char*, QVariant>> values)
     {
@@ -252,29 +254,14 @@ private slots:
     void initTestCase()
     {
         QN_REQUIRE_BACKEND();
-        AssignGlobalTexts();
-        fx = std::make_unique<TSecurityFixture>();
-        mod = std::make_unique<TQnDataMod>();
-        QnDataMod = mod.get();
-        fx->Db.Connect(mod->ADOConnection);
+        app.Connect();
         fillFixture();
-        TLoginScript login;
-        login.Enter("admin", FixturePassword("admin"));
-        w = std::make_unique<TfrmMainForm>();
-        frmMainForm = w.get();
-        w->show();
+        app.OpenWindow();
         w->ShowGridView();
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
     }
-    void cleanupTestCase()
-    {
-        frmMainForm = nullptr;
-        w.reset();
-        QnDataMod = nullptr;
-        mod.reset();
-        fx.reset();
-    }
+    void cleanupTestCase() { app.Close(); }
     void cleanup()
     {
         ui()->cboLookUp->hidePopup();

@@ -1,0 +1,44 @@
+#pragma once
+// The main window over a test database, as the program starts it: the data module connected to the
+// fixture's database, the administrator logged in, the window shown. One member per test class.
+
+#include "GlobalText.h"
+#include "LoginDlg.h"
+#include "Quendles.h"
+#include "QuendlesDataMod.h"
+#include "SecurityFixture.h"
+
+#include <memory>
+
+struct TMainWindowFixture {
+    std::unique_ptr<TSecurityFixture> fx;
+    std::unique_ptr<TQnDataMod> mod;
+    std::unique_ptr<TfrmMainForm> w;
+
+    // The database and its data module; rows are inserted before the window opens.
+    void Connect()
+    {
+        AssignGlobalTexts();
+        fx = std::make_unique<TSecurityFixture>();
+        mod = std::make_unique<TQnDataMod>();
+        QnDataMod = mod.get();
+        fx->Db.Connect(mod->ADOConnection);
+    }
+    void OpenWindow()
+    {
+        TLoginScript login;
+        login.Enter("admin", FixturePassword("admin"));
+        w = std::make_unique<TfrmMainForm>();
+        frmMainForm = w.get();
+        w->show();
+    }
+    // The window goes before the data module it reads.
+    void Close()
+    {
+        frmMainForm = nullptr;
+        w.reset();
+        QnDataMod = nullptr;
+        mod.reset();
+        fx.reset();
+    }
+};
