@@ -5,12 +5,20 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 
 int PaintDocument(TPrintDocument& document, QPagedPaintDevice& device)
 {
     device.setPageOrientation(document.Orientation());
-    const QRectF area = device.pageLayout().paintRect(QPageLayout::Inch);
+    if (document.FullPage()) {
+        if (auto* printer = dynamic_cast<QPrinter*>(&device))
+            printer->setFullPage(true);
+        else
+            device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
+    }
+    const QRectF area = document.FullPage() ? device.pageLayout().fullRect(QPageLayout::Inch)
+                                            : device.pageLayout().paintRect(QPageLayout::Inch);
     const QSizeF page(area.width() * kPrintUnitsPerInch, area.height() * kPrintUnitsPerInch);
     QPainter painter;
     if (!painter.begin(&device))
@@ -33,11 +41,19 @@ int PaintDocument(TPrintDocument& document, QPagedPaintDevice& device)
     return pages;
 }
 
-int PreviewDocument(TPrintDocument& document, QWidget* owner, const QString& name, const QString& caption)
+int PreviewDocument(TPrintDocument& document, QWidget* owner, const QString& name, const QString& caption,
+                    double zoom, const QPageSize& paper)
 {
     QPrinter printer(QPrinter::HighResolution);
+    if (paper.isValid())
+        printer.setPageSize(paper);
     printer.setPageOrientation(document.Orientation());
     QPrintPreviewDialog dialog(&printer, owner);
+    if (zoom > 0)
+        if (auto* pages = dialog.findChild<QPrintPreviewWidget*>()) {
+            pages->setZoomMode(QPrintPreviewWidget::CustomZoom);
+            pages->setZoomFactor(zoom);
+        }
     dialog.setObjectName(name);
     dialog.setWindowTitle(caption);
     QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,

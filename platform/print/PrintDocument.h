@@ -1,5 +1,6 @@
 #pragma once
 #include <QPageLayout>
+#include <QPageSize>
 #include <QSizeF>
 #include <QString>
 
@@ -16,6 +17,8 @@ class TPrintDocument {
 public:
     virtual ~TPrintDocument() = default;
     virtual QPageLayout::Orientation Orientation() const { return QPageLayout::Portrait; }
+    // True when the pages are drawn from the corner of the paper rather than its printable area.
+    virtual bool FullPage() const { return false; }
     // Lays the document out on pages of this size and returns the number of pages (at least 1).
     virtual int Paginate(QPainter& painter, const QSizeF& page) = 0;
     // Draws one page, pageNo counting from 1.
@@ -29,5 +32,7 @@ int PaintDocument(TPrintDocument& document, QPagedPaintDevice& device);
 
 // The print preview (a dialog with the given object name, shown through ShowModal): the pages as
 // they will print, and a Print button that leads to the desktop's print dialog, which offers the
-// printers and a PDF file. Returns the ShowModal result.
-int PreviewDocument(TPrintDocument& document, QWidget* owner, const QString& name, const QString& caption);
+// printers and a PDF file. A zoom of 0 fits the page to the window; a valid paper size is set on
+// the printer. Returns the ShowModal result.
+int PreviewDocument(TPrintDocument& document, QWidget* owner, const QString& name, const QString& caption,
+                    double zoom = 0, const QPageSize& paper = QPageSize());

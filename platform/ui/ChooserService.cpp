@@ -48,3 +48,10 @@ QString ChooseFolder(QWidget* owner, const QString& caption, const QString& fold
         return s->respond(TChooserScript::Folder, caption).toString();
     return QFileDialog::getExistingDirectory(owner, caption, folder);
 }
+
+QString ChooseSaveFile(QWidget* owner, const QString& caption, const QString& start, const QString& filter)
+{
+    if (TChooserScript* s = TChooserScript::Current())
+        return s->respond(TChooserScript::SaveFile, caption).toString();
+    return QFileDialog::getSaveFileName(owner, caption, start, filter);
+}

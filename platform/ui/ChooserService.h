@@ -14,10 +14,12 @@ QColor ChooseColor(QWidget* owner, const QColor& initial);
 // The chosen file (full path) or folder, empty when the user cancelled.
 QString ChooseOpenFile(QWidget* owner, const QString& caption, const QString& folder, const QString& filter);
 QString ChooseFolder(QWidget* owner, const QString& caption, const QString& folder);
+// The file to write (full path), empty when the user cancelled; start is the name offered.
+QString ChooseSaveFile(QWidget* owner, const QString& caption, const QString& start, const QString& filter);
 
 class TChooserScript {
 public:
-    enum TKind { Color, OpenFile, Folder };
+    enum TKind { Color, OpenFile, Folder, SaveFile };
     struct TRequest {
         TKind Kind;
         QString Caption;
