@@ -157,14 +157,24 @@ void TCanvas::SetPen(const QColor& color, double width)
 
 void TCanvas::SetBrush(const QColor& color) { brush_ = color; }
 
-void TCanvas::Rectangle(double x1, double y1, double x2, double y2)
+namespace {
+
+TCanvasItem boxItem(TCanvasItem::TKind kind, double x1, double y1, double x2, double y2)
 {
     TCanvasItem item;
-    item.Kind = TCanvasItem::RectItem;
+    item.Kind = kind;
     item.X = qMin(x1, x2);
     item.Y = qMin(y1, y2);
     item.Width = qAbs(x2 - x1);
     item.Height = qAbs(y2 - y1);
+    return item;
+}
+
+} // namespace
+
+void TCanvas::Rectangle(double x1, double y1, double x2, double y2)
+{
+    TCanvasItem item = boxItem(TCanvasItem::RectItem, x1, y1, x2, y2);
     item.PenColor = pen_;
     item.PenWidth = penWidth_;
     item.FillColor = brush_;
@@ -185,12 +195,7 @@ void TCanvas::StretchBitmap(double x1, double y1, double x2, double y2, const QI
 {
     if (image.isNull())
         return;
-    TCanvasItem item;
-    item.Kind = TCanvasItem::BitmapItem;
-    item.X = qMin(x1, x2);
-    item.Y = qMin(y1, y2);
-    item.Width = qAbs(x2 - x1);
-    item.Height = qAbs(y2 - y1);
+    TCanvasItem item = boxItem(TCanvasItem::BitmapItem, x1, y1, x2, y2);
     item.Image = image;
     add(std::move(item));
 }
