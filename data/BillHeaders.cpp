@@ -24,3 +24,13 @@ void DeleteSundryBillCascade()
         return TUnitReport{text};
     });
 }
+
+void FetchBillHeader()
+{
+    RunFetch(QnDataMod->BillHeaderQuery,
+             QStringLiteral("SELECT BillNo, BillResvNoFK, BillType, BillGuestNoFK, BillDate, BillGuestName, BillAdd1, BillAdd2, "
+                            "BillTown, BillPostCode, BillCounty, BillCountry, BillBankName, BillStatus, BillCancRea, BillTotal, "
+                            "BillTaxTotal, BillPayComments, BillPayMethodFK, BillPayCardTypeFK, BillCreditCardNo, BillCCV, "
+                            "BillPayCardExpDate, BillDateTime FROM qn_BILLHEADER WHERE BillNo = :PBillNo"),
+             {{"PBillNo", SelectedBillNo.trimmed()}}, QStringLiteral("Problem while fetching Bill Header. Details: \r"));
+}

@@ -1,0 +1,323 @@
+#include "DocumentFields.h"
+
+#include "BillHeaders.h"
+#include "CardCipher.h"
+#include "CardData.h"
+#include "CodeLists.h"
+#include "DataSet.h"
+#include "FormLookup.h"
+#include "GlobalText.h"
+#include "Guests.h"
+#include "MessageService.h"
+#include "Money.h"
+#include "Payments.h"
+#include "ProcedurePattern.h"
+#include "QuendleProclib.h"
+#include "QuendlesDataMod.h"
+#include "Quotes.h"
+#include "Reservations.h"
+
+#include <QDateTime>
+#include <QLocale>
+
+QString DocCompName, DocCompOwnerName, DocCompRegNumber, DocCompPhone, DocCompMobile, DocCompFax, DocCompWebsite,
+    DocCompEMail, DocCompTaxNumber;
+QString DocCompAdd1, DocCompAdd2, DocCompCity, DocCompPostCode, DocCompCounty, DocCompCountry;
+QString DocCompBankName, DocCompBankAcc, DocCompBankBLZ, DocCompSwiftCode, DocCompBankAccHolder, DocCompGPS;
+QString DocCompAddressLine1, DocCompAddressLine2;
+QString DocLetterHeadInd, DocLogoFileName, DocTaxInclusive;
+
+QString DocGuestTitle, DocGuestFirstName, DocGuestSurname, DocAddresseeName;
+QString DocAdd1, DocAdd2, DocAddressLine1, DocPostCode, DocCity, DocAddressLine2, DocCounty, DocCountry;
+
+QString DocGuestNo, DocResvNo, DocResvQuoteId, DocResvStatus;
+
+QString DocPayMethodDesc, DocCardNo, DocCardTypeDesc, DocPayComments;
+double DocAmount = 0;
+QString DocAmountText, DocBillNo;
+
+QString DocQuoteId, DocQuoteReference, DocQuoteDate, DocQuoteStatus, DocQuoteValidity, DocQuoteName, DocQuoteSurname,
+    DocQuoteAdd1, DocQuoteAdd2, DocQuotePostCode, DocQuoteCity, DocQuoteCounty, DocQuoteCountry, DocQuoteTelNo,
+    DocQuoteMobileNo, DocQuoteFaxNo, DocQuoteEmail, DocQuoteForexIndicator, DocQuoteForexIdFK;
+
+double ReportColX1 = 0, ReportColX2 = 0;
+int ReportLineNo = 0;
+QString ReportLineNoText;
+int ReportShadeColor = 0;
+
+namespace {
+
+// Closes the query however the copy ends.
+struct TCloseOnExit {
+    TCustomADODataSet& q;
+    ~TCloseOnExit() { q.Close(); }
+};
+
+// The masked number of a card-number column (the number is decrypted only to take its last digits).
+QString maskedCard(const QString& stored)
+{
+    const QString number = stored.trimmed();
+    if (number.isEmpty())
+        return {};
+    bool ok = false;
+    const QString clear = CardNumberFromStorage(number, &ok);
+    return ok ? MaskCardNumber(clear) : QString();
+}
+
+QString text(TCustomADODataSet& q, const char* field) { return q.FieldByName(QLatin1String(field)).AsString().trimmed(); }
+QString stored(TCustomADODataSet& q, const char* field) { return q.FieldByName(QLatin1String(field)).AsString(); }
+
+QString dateText(TCustomADODataSet& q, const char* field)
+{
+    const QVariant v = q.FieldByName(QLatin1String(field)).Value;
+    const QDate d = v.toDateTime().date();
+    return d.isValid() ? d.toString(RegShortDate.isEmpty() ? QStringLiteral("dd/MM/yyyy") : RegShortDate) : QString();
+}
+
+void clear(std::initializer_list<QString*> fields)
+{
+    for (QString* f : fields)
+        f->clear();
+}
+
+// "a", then sep + each further part that is set.
+QString joined(const QString& first, const QString& sep, std::initializer_list<QString> rest)
+{
+    QString line = first;
+    for (const QString& part : rest)
+        if (!part.isEmpty())
+            line += sep + part;
+    return line;
+}
+
+void clearAddressee()
+{
+    clear({&DocGuestTitle, &DocGuestFirstName, &DocGuestSurname, &DocAddresseeName, &DocAdd1, &DocAdd2, &DocAddressLine1,
+           &DocPostCode, &DocCity, &DocAddressLine2, &DocCounty, &DocCountry});
+}
+
+} // namespace
+
+QString DocAmountTextOf(double amount)
+{
+    return RegCurrency + QLatin1Char(' ') + FormatRegionalNumber(amount, 2, true).rightJustified(8, QLatin1Char(' '));
+}
+
+void ReadCompanyDetails()
+{
+    clear({&DocCompName, &DocCompOwnerName, &DocCompRegNumber, &DocCompPhone, &DocCompMobile, &DocCompFax, &DocCompWebsite,
+           &DocCompEMail, &DocCompTaxNumber, &DocCompAdd1, &DocCompAdd2, &DocCompCity, &DocCompPostCode, &DocCompCounty,
+           &DocCompCountry, &DocCompBankName, &DocCompBankAcc, &DocCompBankBLZ, &DocCompSwiftCode, &DocCompBankAccHolder,
+           &DocCompGPS, &DocCompAddressLine1, &DocCompAddressLine2, &DocLetterHeadInd, &DocLogoFileName, &DocTaxInclusive});
+    ReadRegionalSettings();
+    // Read again on every call: the organisation may have been changed since (here or at another desk).
+    TCustomADODataSet& q = QnDataMod->ADOCompDataSet;
+    q.Close();
+    EnsureConnected(q);
+    q.Open();
+    if (q.RecordCount() > 0) {
+        q.First();
+        DocCompName = stored(q, "CompName");
+        DocCompOwnerName = stored(q, "CompOwnerName");
+        DocCompRegNumber = stored(q, "CompRegNumber");
+        DocCompPhone = stored(q, "CompPhone");
+        DocCompMobile = stored(q, "CompMobile");
+        DocCompFax = stored(q, "CompFax");
+        DocCompWebsite = stored(q, "CompWebsite");
+        DocCompEMail = stored(q, "CompEmail");
+        DocCompTaxNumber = stored(q, "CompTaxNumber");
+        DocCompAdd1 = text(q, "CompAdd1");
+        DocCompAdd2 = text(q, "CompAdd2");
+        DocCompCity = text(q, "CompCity");
+        DocCompPostCode = text(q, "CompPostCode");
+        DocCompCounty = text(q, "CompCounty");
+        DocCompCountry = text(q, "CompCountry");
+        DocCompBankName = text(q, "CompBankName");
+        DocCompBankAcc = text(q, "CompBankAcc");
+        DocCompBankBLZ = text(q, "CompBankBlz");
+        DocCompSwiftCode = text(q, "CompSwiftCode");
+        DocCompBankAccHolder = text(q, "CompBankAccHolder");
+        DocCompGPS = text(q, "CompGps");
+        DocCompAddressLine1 = joined(DocCompAdd1, QStringLiteral(", "), {DocCompAdd2, DocCompCity});
+        DocCompAddressLine2 = joined(DocCompPostCode, QStringLiteral(", "), {DocCompCounty, DocCompCountry});
+    }
+    q.Close();
+    // The copies come from the parameter row as it is now, not from an earlier read.
+    CurParmLetHeadInd.clear();
+    CurParmLogoName.clear();
+    CurParmTaxIn.clear();
+    ReadSystemParameters();
+    DocLetterHeadInd = CurParmLetHeadInd;
+    DocLogoFileName = CurParmLogoName;
+    DocTaxInclusive = CurParmTaxIn;
+}
+
+void ReadGuestAddress()
+{
+    clearAddressee();
+    FetchGuest();
+    TCustomADODataSet& q = QnDataMod->GuestQuery;
+    TCloseOnExit closer{q};
+    q.Open();
+    if (q.RecordCount() <= 0) {
+        QWidget* owner = FindFormOrNull(QStringLiteral("frmNewReservation"));
+        MessageBox(owner, MsgGuestNotFound, QStringLiteral("Guest not found"), MB_OK | MB_ICONWARNING);
+        return;
+    }
+    DocGuestTitle = text(q, "GuestTitleDesc");
+    DocGuestFirstName = text(q, "GuestFirstName");
+    DocGuestSurname = text(q, "GuestSurname");
+    DocAddresseeName = DocGuestTitle + QLatin1Char(' ') + DocGuestSurname;
+    DocAdd1 = text(q, "GuestAdd1");
+    DocAdd2 = text(q, "GuestAdd2");
+    DocAddressLine1 = DocAdd1 + QStringLiteral("   ") + DocAdd2;
+    DocPostCode = text(q, "GuestPostCode");
+    DocCity = text(q, "GuestCity");
+    DocAddressLine2 = DocPostCode + QLatin1Char(' ') + DocCity;
+    DocCounty = text(q, "GuestState");
+    DocCountry = text(q, "GuestCountry");
+}
+
+void ReadReservationSummary()
+{
+    clear({&DocGuestNo, &DocResvNo, &DocResvQuoteId, &DocResvStatus});
+    FetchReservationSummary();
+    TCustomADODataSet& q = QnDataMod->ResvSummaryQuery;
+    TCloseOnExit closer{q};
+    q.Open();
+    if (q.RecordCount() <= 0)
+        return;
+    DocGuestNo = text(q, "GuestNo");
+    DocResvNo = text(q, "ResvNo");
+    DocResvQuoteId = text(q, "ResvQuoteIDFK");
+    DocResvStatus = text(q, "ResvStatus");
+}
+
+void ReadPaymentDetails()
+{
+    clear({&DocPayMethodDesc, &DocCardNo, &DocCardTypeDesc, &DocPayComments, &DocAmountText, &SelectedCardTypeId});
+    DocAmount = 0;
+    FetchPayment();
+    {
+        TCustomADODataSet& q = QnDataMod->PaymentQuery;
+        TCloseOnExit closer{q};
+        q.Open();
+        if (q.RecordCount() > 0) {
+            DocPayMethodDesc = text(q, "PayMethodDesc");
+            DocCardNo = maskedCard(text(q, "PayCreditCardNo"));
+            SelectedCardTypeId = text(q, "PayCardTypeIdFK");
+            DocPayComments = text(q, "PayComments");
+            DocAmount = q.FieldByName(QStringLiteral("PayAmount")).AsFloat();
+        }
+    }
+    DocAmountText = DocAmountTextOf(DocAmount);
+    ReadCardTypeDesc();
+}
+
+void ReadPaymentBillLine()
+{
+    clear({&DocAmountText, &DocBillNo});
+    DocAmount = 0;
+    FetchSundryPaymentBillLine();
+    {
+        TCustomADODataSet& q = QnDataMod->BillLineQuery;
+        TCloseOnExit closer{q};
+        q.Open();
+        if (q.RecordCount() > 0) {
+            // Payment lines are stored negative.
+            DocAmount = -q.FieldByName(QStringLiteral("BillLineTotalAmount")).AsFloat();
+            DocBillNo = text(q, "BillLineBillNo");
+        }
+    }
+    DocAmountText = DocAmountTextOf(DocAmount);
+}
+
+void ReadBillHeaderDetails()
+{
+    clearAddressee();
+    clear({&DocCardNo, &DocPayComments, &DocCardTypeDesc, &DocPayMethodDesc, &SelectedPayMethodId, &SelectedCardTypeId});
+    SelectedBillNo = DocBillNo;
+    FetchBillHeader();
+    {
+        TCustomADODataSet& q = QnDataMod->BillHeaderQuery;
+        TCloseOnExit closer{q};
+        q.Open();
+        if (q.RecordCount() > 0) {
+            DocAddresseeName = text(q, "BillGuestName");
+            DocAdd1 = text(q, "BillAdd1");
+            DocAdd2 = text(q, "BillAdd2");
+            DocAddressLine1 = DocAdd1 + QStringLiteral(", ") + DocAdd2;
+            DocPostCode = text(q, "BillPostCode");
+            DocCity = text(q, "BillTown");
+            DocAddressLine2 = DocPostCode + QLatin1Char(' ') + DocCity;
+            DocCounty = text(q, "BillCounty");
+            DocCountry = text(q, "BillCountry");
+            SelectedPayMethodId = text(q, "BillPayMethodFK");
+            DocCardNo = maskedCard(text(q, "BillCreditCardNo"));
+            SelectedCardTypeId = text(q, "BillPayCardTypeFK");
+            DocPayComments = text(q, "BillPayComments");
+        }
+    }
+    SelectedBillNo.clear();
+    ReadCardTypeDesc();
+    ReadPayMethodDesc();
+}
+
+void ReadCardTypeDesc()
+{
+    DocCardTypeDesc.clear();
+    if (SelectedCardTypeId.isEmpty())
+        return;
+    FetchCardTypeDesc();
+    TCustomADODataSet& q = QnDataMod->CreditCardQuery;
+    TCloseOnExit closer{q};
+    q.Open();
+    if (q.RecordCount() > 0)
+        DocCardTypeDesc = text(q, "CardTypeDesc");
+}
+
+void ReadPayMethodDesc()
+{
+    DocPayMethodDesc.clear();
+    FetchPayMethodDesc();
+    TCustomADODataSet& q = QnDataMod->PayMQuery;
+    TCloseOnExit closer{q};
+    q.Open();
+    if (q.RecordCount() > 0) {
+        q.First();
+        DocPayMethodDesc = text(q, "PayMethodDesc");
+    }
+}
+
+void ReadQuoteDetails()
+{
+    clear({&DocQuoteId, &DocQuoteReference, &DocQuoteDate, &DocQuoteStatus, &DocQuoteValidity, &DocQuoteName,
+           &DocQuoteSurname, &DocQuoteAdd1, &DocQuoteAdd2, &DocQuotePostCode, &DocQuoteCity, &DocQuoteCounty,
+           &DocQuoteCountry, &DocQuoteTelNo, &DocQuoteMobileNo, &DocQuoteFaxNo, &DocQuoteEmail,
+           &DocQuoteForexIndicator, &DocQuoteForexIdFK});
+    FetchQuote();
+    TCustomADODataSet& q = QnDataMod->QNQuery;
+    TCloseOnExit closer{q};
+    q.Open();
+    if (q.RecordCount() <= 0)
+        return;
+    DocQuoteId = text(q, "QuoteId");
+    DocQuoteDate = dateText(q, "QuoteDate");
+    DocQuoteStatus = text(q, "QuoteStatus");
+    DocQuoteReference = text(q, "QuoteReference");
+    DocQuoteValidity = dateText(q, "QuoteValidity");
+    DocQuoteName = text(q, "QuoteName");
+    DocQuoteSurname = text(q, "QuoteSurname");
+    DocQuoteAdd1 = text(q, "QuoteAdd1");
+    DocQuoteAdd2 = text(q, "QuoteAdd2");
+    DocQuotePostCode = text(q, "QuotePostCode");
+    DocQuoteCity = text(q, "QuoteCity");
+    DocQuoteCounty = text(q, "QuoteCounty");
+    DocQuoteCountry = text(q, "QuoteCountry");
+    DocQuoteTelNo = text(q, "QuoteTelNo");
+    DocQuoteMobileNo = text(q, "QuoteMobileNo");
+    DocQuoteFaxNo = text(q, "QuoteFaxNo");
+    DocQuoteEmail = text(q, "QuoteEmail");
+    DocQuoteForexIdFK = text(q, "QuoteForexIdFK");
+    DocQuoteForexIndicator = text(q, "QuoteForexIndicator");
+}
