@@ -93,6 +93,11 @@ public:
     TADODataSet ADOCompDataSet{&ADOConnection};
     TADODataSet ADOParamDataSet{&ADOConnection};
     TADOQuery LettersQuery{&ADOConnection};
+    // The diary: appointments read, written, and listed for one day.
+    TADOQuery TLDiarixQuery{&ADOConnection};
+    TADOQuery TLDiarixQuery2{&ADOConnection};
+    TADODataSet ADODiarixDataSet{&ADOConnection};
+    TDataSource ADODiarixDataSource{&ADODiarixDataSet};
     TADODataSet ADOConfLetterDataSet{&ADOConnection};
     TDataSource ADOConfLetterDataSource{&ADOConfLetterDataSet};
     TADODataSet ADOGuestLetterDataSet{&ADOConnection};

@@ -27,6 +27,8 @@
 #include "TLSecurityManager.h"
 #include "TLGlobal.h"
 #include "QuendlesSplashScreen.h"
+#include "Diarix.h"
+#include "ToDoList.h"
 
 #include <QCloseEvent>
 #include <algorithm>
@@ -420,6 +422,9 @@ void TfrmMainForm::connectActions()
     on(ui->mnuFreePos, &TfrmMainForm::mnuFreePosClick);
     connect(ui->mnuAdvSetupUsers, &QAction::triggered, this, [] { ShowModal(frmUsers); });
     connect(ui->mnuAdvTolvaneUpdates, &QAction::triggered, this, [] { ShowModal(frmQnUpdateStats); });
+    connect(ui->toolbarDiarix, &QAction::triggered, this, [] { frmDiarix->show(); frmDiarix->raise(); });
+    connect(ui->ToolBarToDo, &QAction::triggered, this, [] { frmToDo->show(); frmToDo->raise(); });
+    connect(ui->mnuAdvAboutTolvane, &QAction::triggered, this, [] { ShowModal(frmAboutQuendles); });
     on(ui->ExpandAll, &TfrmMainForm::ExpandAllClick);
     on(ui->CollapseAll, &TfrmMainForm::CollapseAllClick);
     view(ui->mnuAdvManageQuotations, &NavManageQuotations);

@@ -48,6 +48,8 @@
 #include "TLSecurityManager.h"
 #include "FormPolicy.h"
 #include "ReferenceList.h"
+#include "Diarix.h"
+#include "ToDoList.h"
 
 #include <QThread>
 
@@ -65,6 +67,8 @@ bool CreateProgramForms()
     frmMainForm = new TfrmMainForm;
     // The remaining forms, in the program's fixed order (forms still to come take their place later).
     QWidget* owner = frmMainForm;
+    frmDiarix = new TfrmDiarix(owner);
+    frmDiarixNotes = new TfrmDiarixNotes(owner);
     frmUsers = new TfrmUsers(owner);
     frmUserDetails = new TfrmUserDetails(owner);
     frmParms = new TfrmParms(owner);
@@ -104,6 +108,8 @@ bool CreateProgramForms()
     frmSetUpRoomType = new TfrmSetUpRoomType(owner);
     frmServiceIDDetails = new TfrmServiceIDDetails(owner);
     frmTLSecurityManager = new TfrmTLSecurityManager(owner);
+    frmToDo = new TfrmToDo(owner);
+    frmAboutQuendles = new TfrmAboutQuendles(owner);
 
     ExplorerFormEntries() = {
         {NavSetupReservation, [] { frmSetupReservation->show(); }},

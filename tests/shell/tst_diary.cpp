@@ -1,0 +1,344 @@
+// The diary, the to-do list and the about box over a test database.
+#include "Diarix.h"
+#include "Diary.h"
+#include "GlobalText.h"
+#include "MessageService.h"
+#include "ModalService.h"
+#include "QuendlesDataMod.h"
+#include "TestDb.h"
+#include "TestSql.h"
+#include "ToDoList.h"
+#include "ExeInfo.h"
+#include "RecurrenceDialog.h"
+
+#include "DataGrid.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QtTest>
+#include <memory>
+
+class TstDiary : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TTestDatabase> db;
+    std::unique_ptr<TQnDataMod> mod;
+    std::unique_ptr<TfrmDiarix> diary;
+    std::unique_ptr<TfrmDiarixNotes> notes;
+
+    TADOConnection& conn() { return mod->ADOConnection; }
+    QVariantMap row(const QString& sql, const QVariantMap& v = {}) { return TestSql::FirstRow(conn(), sql, v); }
+    int count(const QString& sql, const QVariantMap& v = {}) { return row(sql, v).value("n").toInt(); }
+    void addRow(const QString& id, const QString& user, const QDateTime& start, const QDateTime& end, const QString& recurr = {})
+    {
+        TestSql::Exec(conn(),
+                      "INSERT INTO TL_DIARY (DiaryId, DiaryStartTime, DiaryEndTime, DiarySubject, DiaryLocation, DiaryNotes, "
+                      "DiaryRecurr, DiaryMaxTime, DiaryMinTime, DiaryUserId) VALUES (:id, :s, :e, :subj, 'Hall', 'n', :r, :mx, :mn, :u)",
+                      {{"id", id}, {"s", start}, {"e", end}, {"subj", id + " subject"}, {"r", recurr}, {"mx", start}, {"mn", end}, {"u", user}});
+    }
+    QStringList plannerKeys()
+    {
+        QStringList keys;
+        for (const TPlannerItem& i : diary->plnDiarix->Items())
+            keys << i.Key;
+        return keys;
+    }
+
+private slots:
+    void init();
+    void cleanup();
+    void newAppointmentTakesTheEditsOrTheDefaults();
+    void anotherUsersAppointmentsAreNeverReadOrChanged();
+    void plannerReadsWhatCanStillOccurAndListsOneDay();
+    void weeklyRecurrenceIsShownOnItsDates();
+    void movedAppointmentIsStillFound();
+    void notesFormSavesTrimmedTexts();
+    void scratchPadIsMadeOnceThenUpdated();
+    void alarmRaisesOnceBeforeTheStart();
+    void toDoListIsSavedTrimmedAndKeepsItsRow();
+    void aboutBoxTexts();
+};
+
+void TstDiary::init()
+{
+    QN_REQUIRE_BACKEND();
+    AssignGlobalTexts();
+    db = std::make_unique<TTestDatabase>(TTestDatabase::Version14);
+    mod = std::make_unique<TQnDataMod>();
+    QnDataMod = mod.get();
+    db->Connect(conn());
+    LogonId = QStringLiteral("anna");
+    diary = std::make_unique<TfrmDiarix>();
+    frmDiarix = diary.get();
+    notes = std::make_unique<TfrmDiarixNotes>();
+    frmDiarixNotes = notes.get();
+}
+
+void TstDiary::cleanup()
+{
+    frmDiarix = nullptr;
+    frmDiarixNotes = nullptr;
+    notes.reset();
+    diary.reset();
+    QnDataMod = nullptr;
+    mod.reset();
+    db.reset();
+}
+
+void TstDiary::newAppointmentTakesTheEditsOrTheDefaults()
+{
+    TMessageScript messages;
+    diary->show();
+    const QDate today = QDate::currentDate();
+    // Left as the form opens them: the default subject and location.
+    diary->plnDiarix->SelectCells(today, 20, 21);
+    diary->edtSubject->clear();
+    diary->popNewAppointmentClick();
+    QVariantMap r = row("SELECT DiarySubject, DiaryNotes, DiaryLocation, DiaryUserId, DiaryStartTime, DiaryEndTime, "
+                        "DiaryMaxTime, DiaryMinTime FROM TL_DIARY");
+    QCOMPARE(r.value("diarysubject").toString(), QStringLiteral("Appointment"));
+    QCOMPARE(r.value("diarynotes").toString(), QStringLiteral("Appointment\r(Location N/A)"));
+    QCOMPARE(r.value("diaryuserid").toString(), QStringLiteral("anna"));
+    QCOMPARE(r.value("diarystarttime").toDateTime(), QDateTime(today, QTime(10, 0)));
+    QCOMPARE(r.value("diaryendtime").toDateTime(), QDateTime(today, QTime(11, 0)));
+    QCOMPARE(r.value("diarymaxtime").toDateTime(), QDateTime(today, QTime(10, 0)));
+    QCOMPARE(r.value("diarymintime").toDateTime(), QDateTime(today, QTime(11, 0)));
+    QCOMPARE(diary->plnDiarix->Items().size(), 1);
+
+    diary->plnDiarix->SelectCells(today, 24, 24);
+    diary->edtSubject->setText("  Supplier meeting ");
+    diary->edtLocation->setText("Office 2");
+    diary->popNewAppointmentClick();
+    r = row("SELECT DiarySubject, DiaryNotes, DiaryLocation FROM TL_DIARY WHERE DiarySubject <> 'Appointment'");
+    QCOMPARE(r.value("diarysubject").toString(), QStringLiteral("Supplier meeting"));
+    QCOMPARE(r.value("diarynotes").toString(), QStringLiteral("Supplier meeting\r(Location Office 2)"));
+    QCOMPARE(r.value("diarylocation").toString(), QStringLiteral("Office 2"));
+    // The edits are set back for the next one.
+    QCOMPARE(diary->edtSubject->text(), QStringLiteral("Appointment"));
+    QCOMPARE(diary->edtLocation->text(), QStringLiteral("N/A"));
+    QVERIFY(messages.Texts().isEmpty());
+}
+
+void TstDiary::anotherUsersAppointmentsAreNeverReadOrChanged()
+{
+    TMessageScript messages;
+    const QDateTime at(QDate::currentDate(), QTime(9, 0));
+    addRow("{mine}", "anna", at, at.addSecs(3600));
+    addRow("{theirs}", "boris", at, at.addSecs(3600));
+    diary->show();
+    QCOMPARE(plannerKeys(), QStringList{"{mine}"});
+
+    QVERIFY(UpdateDiarixItem("{theirs}", at.addDays(1), at.addDays(1).addSecs(60), "x", "x", {}));
+    QVERIFY(DeleteDiarixItem("{theirs}"));
+    DiarixNotesKey = "{theirs}";
+    TDiaryRow r;
+    QVERIFY(!FetchDiarixNotes(r));
+    DiarixNoteText = DiarixNoteSubject = DiarixNoteLocation = "changed";
+    UpdateDiarixNotes();
+    DiarixSelectedKey = "{theirs}";
+    DiarixRecurrency = "RRULE:FREQ=DAILY;INTERVAL=1;COUNT=2";
+    DiarixRecurMaxDate = DiarixRecurMinDate = at;
+    SaveDiarixRecurrence();
+    const QVariantMap theirs = row("SELECT DiarySubject, DiaryStartTime, DiaryRecurr FROM TL_DIARY WHERE DiaryId = '{theirs}'");
+    QCOMPARE(theirs.value("diarysubject").toString(), QStringLiteral("{theirs} subject"));
+    QCOMPARE(theirs.value("diarystarttime").toDateTime(), at);
+    QVERIFY(theirs.value("diaryrecurr").toString().isEmpty());
+
+    DiarixListDate = at.date();
+    LoadDiarixList();
+    QCOMPARE(diary->grdDiarix->RowCount(), 1);
+    QCOMPARE(diary->grdDiarix->Cells(1, 1), QStringLiteral("{mine} subject"));
+}
+
+void TstDiary::plannerReadsWhatCanStillOccurAndListsOneDay()
+{
+    TMessageScript messages;
+    const QDate day(2027, 3, 10);
+    addRow("{before}", "anna", QDateTime(day.addDays(-1), QTime(23, 0)), QDateTime(day, QTime(1, 0)));
+    addRow("{first}", "anna", QDateTime(day, QTime(8, 0)), QDateTime(day, QTime(9, 0)));
+    addRow("{second}", "anna", QDateTime(day, QTime(14, 0)), QDateTime(day, QTime(15, 0)));
+    addRow("{next}", "anna", QDateTime(day.addDays(1), QTime(0, 0)), QDateTime(day.addDays(1), QTime(1, 0)));
+    diary->show();
+    diary->dteCalDiarixSelectDate(day);
+    // One that started the evening before is not shown, even though it ends on the day.
+    QCOMPARE(plannerKeys(), (QStringList{"{first}", "{second}", "{next}"}));
+
+    diary->dteDiarixSearchSelectDate(day);
+    QCOMPARE(diary->grdDiarix->RowCount(), 2);
+    QCOMPARE(diary->grdDiarix->Cells(1, 1), QStringLiteral("{first} subject"));
+    QCOMPARE(diary->grdDiarix->Cells(1, 2), QStringLiteral("{second} subject"));
+    QCOMPARE(diary->lblRDRecords->text(), QStringLiteral("2 Appointment(s)"));
+}
+
+void TstDiary::weeklyRecurrenceIsShownOnItsDates()
+{
+    TMessageScript messages;
+    TModalScript modal;
+    const QDate monday(2027, 3, 1);
+    addRow("{weekly}", "anna", QDateTime(monday, QTime(9, 0)), QDateTime(monday, QTime(10, 0)));
+    diary->show();
+    diary->dteCalDiarixSelectDate(monday);
+    diary->btnNumDays->setValue(31);
+    diary->plnDiarix->SelectItem("{weekly}");
+    modal.Then([](QDialog* d) {
+        auto* dialog = qobject_cast<TRecurrenceDialog*>(d);
+        QVERIFY(dialog);
+        TRecurRule r;
+        r.Frequency = TRecurFrequency::Weekly;
+        r.WeekDays = {1, 4};
+        r.Count = 5;
+        dialog->SetRule(r, QDate(2027, 3, 1));
+        d->accept();
+    });
+    diary->btnTLRecurrEditClick();
+    const QVariantMap r = row("SELECT DiaryRecurr, DiaryMaxTime, DiaryMinTime FROM TL_DIARY");
+    QCOMPARE(r.value("diaryrecurr").toString(), QStringLiteral("RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO,TH;COUNT=5"));
+    QCOMPARE(r.value("diarymaxtime").toDateTime(), QDateTime(QDate(2027, 3, 15), QTime(9, 0)));
+    QList<QDate> shown;
+    for (const TPlannerItem& i : diary->plnDiarix->Items()) {
+        QVERIFY(i.Recurrent);
+        shown << i.Start.date();
+    }
+    QCOMPARE(shown, (QList<QDate>{{2027, 3, 1}, {2027, 3, 4}, {2027, 3, 8}, {2027, 3, 11}, {2027, 3, 15}}));
+    // A later first day still finds the series through its last occurrence.
+    diary->dteCalDiarixSelectDate(QDate(2027, 3, 12));
+    QCOMPARE(diary->plnDiarix->Items().size(), 1);
+
+    // Without a selection nothing is asked.
+    diary->plnDiarix->SelectItem({});
+    diary->btnTLRecurrEditClick();
+    QCOMPARE(messages.Texts().last(), QStringLiteral("Please select the appointment\rto be recurring."));
+}
+
+void TstDiary::movedAppointmentIsStillFound()
+{
+    TMessageScript messages;
+    const QDate day(2027, 4, 5);
+    addRow("{m}", "anna", QDateTime(day, QTime(9, 0)), QDateTime(day, QTime(10, 0)));
+    diary->show();
+    diary->dteCalDiarixSelectDate(day);
+    // Drag the item two days to the right and one hour down.
+    const QRect item = diary->plnDiarix->ItemRect("{m}");
+    QVERIFY(!item.isNull());
+    const QRect target = diary->plnDiarix->CellRect(day.addDays(2), 20);
+    QWidget* vp = diary->plnDiarix->viewport();
+    const QPoint from = item.center();
+    const QPoint to(target.center().x(), from.y() + 2 * (target.height()));
+    QTest::mousePress(vp, Qt::LeftButton, {}, from);
+    QMouseEvent move(QEvent::MouseMove, to, vp->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(vp, &move);
+    QTest::mouseRelease(vp, Qt::LeftButton, {}, to);
+    const QVariantMap r = row("SELECT DiaryStartTime, DiaryEndTime, DiaryMaxTime FROM TL_DIARY");
+    QCOMPARE(r.value("diarystarttime").toDateTime(), QDateTime(day.addDays(2), QTime(10, 0)));
+    QCOMPARE(r.value("diaryendtime").toDateTime(), QDateTime(day.addDays(2), QTime(11, 0)));
+    QCOMPARE(r.value("diarymaxtime").toDateTime(), QDateTime(day.addDays(2), QTime(10, 0)));
+    diary->dteCalDiarixSelectDate(day.addDays(1));
+    QCOMPARE(plannerKeys(), QStringList{"{m}"});
+
+    // Picking a date clears the moved flag: a change reported after it is not written.
+    diary->dbTLDaySourceUpdateItem("{m}", QDateTime(day, QTime(6, 0)), QDateTime(day, QTime(7, 0)));
+    QCOMPARE(row("SELECT DiaryStartTime FROM TL_DIARY").value("diarystarttime").toDateTime(), QDateTime(day.addDays(2), QTime(10, 0)));
+}
+
+void TstDiary::notesFormSavesTrimmedTexts()
+{
+    TMessageScript messages;
+    TModalScript modal;
+    const QDate day(2027, 5, 3);
+    addRow("{n}", "anna", QDateTime(day, QTime(9, 0)), QDateTime(day, QTime(10, 0)));
+    diary->show();
+    diary->dteCalDiarixSelectDate(day);
+    diary->plnDiarix->SelectItem("{n}");
+    modal.Then([](QDialog* d) {
+        auto* f = qobject_cast<TfrmDiarixNotes*>(d);
+        QVERIFY(f);
+        QCOMPARE(f->edtSubject->text(), QStringLiteral("{n} subject"));
+        QCOMPARE(f->edtLocation->text(), QStringLiteral("Hall"));
+        QVERIFY(!f->edtStartTime->text().isEmpty());
+        f->edtSubject->setText("  Renewal ");
+        f->edtLocation->setText(" Lobby ");
+        f->memNotes->setPlainText("\n  Bring the contract  \n");
+        f->btnSaveTLNotes->click();
+    });
+    diary->popEditTLItemClick();
+    const QVariantMap r = row("SELECT DiarySubject, DiaryLocation, DiaryNotes FROM TL_DIARY");
+    QCOMPARE(r.value("diarysubject").toString(), QStringLiteral("Renewal"));
+    QCOMPARE(r.value("diarylocation").toString(), QStringLiteral("Lobby"));
+    QCOMPARE(r.value("diarynotes").toString(), QStringLiteral("Bring the contract"));
+    QCOMPARE(diary->plnDiarix->Items().value(0).Caption, QStringLiteral("Renewal"));
+}
+
+void TstDiary::scratchPadIsMadeOnceThenUpdated()
+{
+    TMessageScript messages;
+    QVERIFY(SaveDiarixScratchPad("  first  "));
+    QVERIFY(SaveDiarixScratchPad("second\n"));
+    QCOMPARE(count("SELECT COUNT(*) AS n FROM TL_BLACKBOARD"), 1);
+    QCOMPARE(LoadDiarixScratchPad(), QStringLiteral("second"));
+    const QVariantMap r = row("SELECT BlackBoardCoID, BlackBoardCalType, BlackBoardUser FROM TL_BLACKBOARD");
+    QCOMPARE(r.value("blackboardcoid").toString(), QString());
+    QCOMPARE(r.value("blackboardcaltype").toString(), QStringLiteral("DIARIX"));
+    QCOMPARE(r.value("blackboarduser").toString(), QStringLiteral("anna"));
+    LogonId = "boris";
+    QCOMPARE(LoadDiarixScratchPad(), QString());
+}
+
+void TstDiary::alarmRaisesOnceBeforeTheStart()
+{
+    TMessageScript messages;
+    QDateTime now(QDate(2027, 6, 1), QTime(9, 0));
+    TDiarixAlarm alarm;
+    alarm.Clock = [&] { return now; };
+    alarm.Arm({{"{a}", QDateTime(QDate(2027, 6, 1), QTime(10, 0)), QDateTime(QDate(2027, 6, 1), QTime(11, 0)), "A", false}});
+    QCOMPARE(alarm.Check(), 0); // an hour before
+    now = now.addSecs(29 * 60);
+    QCOMPARE(alarm.Check(), 0); // 31 minutes before
+    now = now.addSecs(60);
+    QCOMPARE(alarm.Check(), 1); // 30 minutes before
+    QCOMPARE(messages.Texts(), QStringList{"Time is: 09:00\rA scheduled appointment is due to start."});
+    now = now.addSecs(60);
+    alarm.Arm({{"{a}", QDateTime(QDate(2027, 6, 1), QTime(10, 0)), QDateTime(QDate(2027, 6, 1), QTime(11, 0)), "A", false}});
+    QCOMPARE(alarm.Check(), 0); // re-armed: still once
+    now = QDateTime(QDate(2027, 6, 1), QTime(10, 0));
+    QCOMPARE(alarm.Check(), 0); // started
+}
+
+void TstDiary::toDoListIsSavedTrimmedAndKeepsItsRow()
+{
+    TMessageScript messages;
+    TfrmToDo todo;
+    frmToDo = &todo;
+    todo.show();
+    todo.memToDo->setPlainText("\n\n  Order towels\nCall the plumber  \n\n");
+    todo.btnSaveClick();
+    QCOMPARE(row("SELECT LetText FROM qn_LETTERS WHERE LetID = 'TODO'").value("lettext").toString(),
+             QStringLiteral("Order towels\nCall the plumber"));
+    QCOMPARE(count("SELECT COUNT(*) AS n FROM qn_LETTERS WHERE LetID = 'TODO'"), 1);
+    todo.hide();
+    todo.memToDo->setPlainText("unsaved");
+    todo.show(); // read again on every show
+    QCOMPARE(todo.memToDo->toPlainText(), QStringLiteral("Order towels\nCall the plumber"));
+    todo.memToDo->setPlainText(QString(950, 'x'));
+    QCOMPARE(todo.memToDo->toPlainText().size(), TfrmToDo::MaxLength);
+    frmToDo = nullptr;
+}
+
+void TstDiary::aboutBoxTexts()
+{
+    TfrmAboutQuendles about;
+    about.show();
+    QCOMPARE(about.windowTitle(), QStringLiteral("About Tolvane"));
+    QCOMPARE(about.lblproduct->text(), QStringLiteral("Tolvane"));
+    QCOMPARE(about.lblVersion->text(), QStringLiteral("Version 1.3"));
+    QVERIFY(about.lblOS->text().contains(QStringLiteral(" (version ")));
+    QVERIFY(about.lblOS->text().endsWith(QLatin1Char(')')));
+    QCOMPARE(about.lblComputerNAme->text(), QSysInfo::machineHostName());
+    QVERIFY(about.lblTempDir->text().endsWith(QDir::separator()));
+    QVERIFY(!about.lblTradeMarks->text().isEmpty());
+    QCOMPARE(TExeInfo().Version(), QStringLiteral("1.2.0.1"));
+}
+
+QTEST_MAIN(TstDiary)
+#include "tst_diary.moc"
