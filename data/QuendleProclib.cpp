@@ -10,6 +10,7 @@
 #include "ReferenceData.h"
 #include "Guests.h"
 #include "RoomsAndRates.h"
+#include "RoomAllocation.h"
 #include "Regional.h"
 #include "StatusLine.h"
 
@@ -254,6 +255,29 @@ void ReadRoomDetails()
     CurRoomFloorNo = text(q, "RoomFloorNo");
     CurRoomBedType = text(q, "RoomBedType");
     CurRoomBedNo = text(q, "RoomBedNo");
+}
+
+void ReadRoomAllocation()
+{
+    CurAllocPersons = 0;
+    CurAllocTotal = 0;
+    CurAllocRoomNo.clear();
+    CurAllocGuestName.clear();
+    CurAllocResvNo = SelectedResvNo;
+    CurAllocRoomKey = SelBillRoomNo;
+    FetchRoomAllocForSplitBill();
+    TCustomADODataSet& q = QnDataMod->RoomAllocQuery;
+    TCloseOnExit closer{q};
+    q.Open();
+    if (q.RecordCount() <= 0)
+        return;
+    CurAllocRoomNo = text(q, "AllocRoomNo");
+    CurAllocGuestName = text(q, "AllocGuestName");
+    const int adults = q.FieldByName(QStringLiteral("AllocNoAdults")).AsString().trimmed().toInt();
+    const int children = q.FieldByName(QStringLiteral("AllocNoChild")).AsString().trimmed().toInt();
+    CurAllocPersons = adults + children;
+    CurAllocTotal = adults * q.FieldByName(QStringLiteral("AllocRateAdult")).AsFloat()
+                    + children * q.FieldByName(QStringLiteral("AllocRateChild")).AsFloat();
 }
 
 void ReadTotalRoomSleeps()

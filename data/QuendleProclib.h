@@ -182,6 +182,7 @@ void ReadCurrency();          // SelectedForexId
 void ReadServiceWithTax();    // SelectedServGuid
 void ReadRoomDetails();       // SelectedRoomNo
 void ReadTotalRoomSleeps();   // every room's beds into TotalRoomBeds
+void ReadRoomAllocation();    // SelectedResvNo and SelBillRoomNo: the room's occupant, persons and amount per night
 void ReadTaxRate();           // CurTaxKeyId
 void ReadGuestDetails();      // CurGuestNo
 

@@ -170,6 +170,16 @@ public:
     TADOQuery PaymentQuery{&ADOConnection};
     // --- end of reservations
 
+    // --- Room allocation (RoomAllocation.cpp): the rooms of a reservation, of a bill and of a room.
+    TADOQuery RoomsBookedQuery{&ADOConnection};
+    TADODataSet ADORoomAllocDataSet{&ADOConnection};
+    TDataSource RoomAllocDataSource{&ADORoomAllocDataSet};
+    TADODataSet ADORoomSummaryDataSet{&ADOConnection};
+    TDataSource RoomSummaryDataSource{&ADORoomSummaryDataSet};
+    TADODataSet ADOBillRoomListDataSet{&ADOConnection};
+    TDataSource ADOBillRoomListDataSource{&ADOBillRoomListDataSet};
+    // --- end of room allocation
+
     // --- Security: the six tables and the manager bound to them.
     TADOTable ADOSecUserTable{&ADOConnection};
     TADOTable ADOSecUserAccessTable{&ADOConnection};

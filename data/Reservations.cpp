@@ -15,6 +15,8 @@
 #include "ProcedurePattern.h"
 #include "QuendleProclib.h"
 #include "QuendlesDataMod.h"
+#include "RoomAllocation.h"
+#include "Connection.h"
 #include "StatusLine.h"
 #include "TLGlobal.h"
 
@@ -275,8 +277,28 @@ void UpdateReservationPeriod()
                                  {"PResvTotal", AuditAmount},
                                  {"PResvDateTime", Now()}};
     int rows = 0;
+    QString clash;
+    RoomClashRoomNo.clear();
     const bool committed = RunWriteUnit(
         dm().ResvQuery, QStringLiteral("Problem by Reservation update(P2). Details: "), [&](TCustomADODataSet& q) {
+            // The reservation's row first, then its rooms, as the allocation does: every room
+            // moves to the new nights or none does.
+            bind(q, QStringLiteral("SELECT ResvNo FROM qn_RESERVA WHERE ResvNo = :PResvNo")
+                        + (q.Connection->Backend() == TDbBackend::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString()),
+                 {{"PResvNo", AuditDocNo}});
+            q.Open();
+            q.Close();
+            bind(q, QStringLiteral("SELECT AllocRoomNo FROM QN_ROOMALLOC WHERE AllocResvNo = :PResvNo"), {{"PResvNo", AuditDocNo}});
+            q.Open();
+            QStringList rooms;
+            for (q.First(); !q.Eof(); q.Next())
+                rooms << q.Value(q.RecNo(), 0).toString().trimmed();
+            q.Close();
+            RoomClashRoomNo = LockedRoomClash(q, rooms, PeriodArrivalDate, PeriodDepartDate, AuditDocNo);
+            if (!RoomClashRoomNo.isEmpty()) {
+                clash = RoomClashText(RoomClashRoomNo);
+                return TUnitReport{QString(), -1, false};
+            }
             rows = exec(q,
                         QStringLiteral("UPDATE qn_RESERVA SET ResvShiftClerk = :PResvShiftClerk, "
                                        "ResvShiftClerkName = :PResvShiftClerkName, ResvShiftTimeStr = :PResvShiftTimeStr, "
@@ -291,6 +313,8 @@ void UpdateReservationPeriod()
                 WriteAuditRow(q, AuditRowFromContext(AuditTxnDesc, AuditDocNo, status));
             return TUnitReport{successText(AuditDocNo, QStringLiteral(" was updated(P2).")), 0};
         });
+    if (!clash.isEmpty())
+        MessageDlg(clash, mtWarning, mbOK);
     ResvUpdatedOk = committed && rows > 0;
 }
 

@@ -2,6 +2,7 @@
 // A version 1.4 test database with the data module over it, a few code-list rows and helpers that
 // read and write rows behind the procedures' backs.
 #include "CardData.h"
+#include "DbError.h"
 #include "ConnectDatabase.h"
 #include "GlobalText.h"
 #include "PasswordHash.h"
@@ -10,7 +11,11 @@
 #include "TestDb.h"
 #include "TestSql.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QProcess>
+#include <QTextStream>
+#include <functional>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -125,4 +130,38 @@ inline void FillList(QComboBox* list, const QList<QPair<QString, QString>>& rows
     for (const auto& [text, key] : rows)
         list->addItem(text, key);
     list->setCurrentIndex(-1);
+}
+
+// Another desk on the same database: this test program again, started with "--second-desk" and the
+// connection pairs. Returns once it said it is ready.
+inline void StartSecondDesk(QProcess& desk, const QString& connectionPairs)
+{
+    desk.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    desk.start(QCoreApplication::applicationFilePath(), {"--second-desk", connectionPairs});
+    QVERIFY2(desk.waitForStarted(), qPrintable(desk.errorString()));
+    while (!desk.canReadLine() && desk.state() == QProcess::Running)
+        desk.waitForReadyRead(1000);
+    QCOMPARE(desk.readLine().trimmed(), QByteArray("ready"));
+}
+
+// The other desk's side: its own application, data module and connection; work writes to out and
+// gives the exit code.
+inline int RunSecondDesk(int argc, char** argv, const std::function<int(QTextStream& out)>& work)
+{
+    QApplication app(argc, argv);
+    AssignGlobalTexts();
+    TQnDataMod mod;
+    QnDataMod = &mod;
+    try {
+        mod.ADOConnection.ConnectionString = QString::fromLocal8Bit(argv[2]);
+        mod.ADOConnection.Open();
+    } catch (const EDatabaseError& e) {
+        QTextStream(stderr) << e.Message << Qt::endl;
+        return 2;
+    }
+    QTextStream out(stdout);
+    out << "ready" << Qt::endl;
+    const int code = work(out);
+    QnDataMod = nullptr;
+    return code;
 }

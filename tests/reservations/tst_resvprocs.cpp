@@ -103,26 +103,14 @@ void saveNewReservations(QWidget* form, QTextStream& out)
 // The second desk: another process on the same database, with its own connection and form.
 int runSecondDesk(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    AssignGlobalTexts();
-    TQnDataMod mod;
-    QnDataMod = &mod;
-    TMessageScript script;
-    QTextStream out(stdout);
-    try {
-        mod.ADOConnection.ConnectionString = QString::fromLocal8Bit(argv[2]);
-        mod.ADOConnection.Open();
-    } catch (const EDatabaseError& e) {
-        QTextStream(stderr) << e.Message << Qt::endl;
-        return 2;
-    }
-    const auto form = makeResvForm();
-    out << "ready" << Qt::endl;
-    saveNewReservations(form.get(), out);
-    for (const QString& text : script.Texts())
-        QTextStream(stderr) << text << Qt::endl;
-    QnDataMod = nullptr;
-    return script.Shown().isEmpty() ? 0 : 1;
+    return RunSecondDesk(argc, argv, [](QTextStream& out) {
+        TMessageScript script;
+        const auto form = makeResvForm();
+        saveNewReservations(form.get(), out);
+        for (const QString& text : script.Texts())
+            QTextStream(stderr) << text << Qt::endl;
+        return script.Shown().isEmpty() ? 0 : 1;
+    });
 }
 
 } // namespace
@@ -490,12 +478,7 @@ private slots:
     void twoDesksSavingAtOnceGetDistinctNumbers()
     {
         QProcess desk;
-        desk.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        desk.start(QCoreApplication::applicationFilePath(), {"--second-desk", fx.db->ConnectionPairs()});
-        QVERIFY2(desk.waitForStarted(), qPrintable(desk.errorString()));
-        while (!desk.canReadLine() && desk.state() == QProcess::Running)
-            desk.waitForReadyRead(1000);
-        QCOMPARE(desk.readLine().trimmed(), QByteArray("ready"));
+        StartSecondDesk(desk, fx.db->ConnectionPairs());
         QString mine;
         {
             TMessageScript script;
