@@ -1,5 +1,7 @@
 #include "ToDoList.h"
 
+#include "CanvasDocument.h"
+#include "DocumentFields.h"
 #include "ExeInfo.h"
 #include "GlobalText.h"
 #include "QuendlesDataMod.h"
@@ -21,6 +23,38 @@ QString AboutOsText;
 
 namespace {
 const QString kToDoId = QStringLiteral("TODO");
+
+// The to-do list on paper: the organisation and the title at the top of every page, then the tasks.
+void drawToDoList(TCanvas& c, const QString& text)
+{
+    constexpr double kLeft = 0.75, kRight = 7.5, kTop = 1.75, kBottom = 10.9, kLine = 0.2;
+    const auto header = [&] {
+        c.SetFont(QStringLiteral("Arial"), 14);
+        c.SetBold(true);
+        c.TextAt(kLeft, 0.7, DocCompName);
+        c.SetFont(QStringLiteral("Arial"), 9);
+        c.SetBold(false);
+        c.TextAt(kLeft, 0.9, DocCompAddressLine1);
+        c.TextAt(kLeft, 1.05, DocCompAddressLine2);
+        c.SetFont(QStringLiteral("Arial"), 12);
+        c.SetBold(true);
+        c.TextAt(kLeft, 1.4, QStringLiteral("To Do List"));
+        c.SetFont(QStringLiteral("Arial"), 9);
+        c.SetBold(false);
+        c.TextRightAt(kRight, 1.4, QStringLiteral("Page %1").arg(c.CurrentPage()));
+        c.SetFont(QStringLiteral("Arial"), 10);
+        c.SetY(kTop);
+    };
+    header();
+    for (const QString& line : c.WrapText(text, kLeft, kRight)) {
+        if (c.Y() > kBottom) {
+            c.NewPage();
+            header();
+        }
+        c.TextAt(kLeft, c.Y(), line);
+        c.SetY(c.Y() + kLine);
+    }
+}
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 {
@@ -101,7 +135,12 @@ void TfrmToDo::btnSaveClick()
 
 void TfrmToDo::btnPrintClick()
 {
-    // The print comes with the document canvas.
+    ReadCompanyDetails();
+    // The memo as it stands: an edit not saved yet is printed too.
+    const QString text = memToDo->toPlainText();
+    TReportOptions options;
+    options.FileName = QStringLiteral("ToDoList.pdf");
+    RunReport(this, options, [&](TCanvas& c) { drawToDoList(c, text); });
 }
 
 TfrmAboutQuendles::TfrmAboutQuendles(QWidget* parent) : QDialog(parent)

@@ -8,6 +8,8 @@
 #include "TestDb.h"
 #include "TestSql.h"
 #include "ToDoList.h"
+#include "CanvasDocument.h"
+#include "PdfText.h"
 #include "ExeInfo.h"
 #include "RecurrenceDialog.h"
 
@@ -322,6 +324,25 @@ void TstDiary::toDoListIsSavedTrimmedAndKeepsItsRow()
     QCOMPARE(todo.memToDo->toPlainText(), QStringLiteral("Order towels\nCall the plumber"));
     todo.memToDo->setPlainText(QString(950, 'x'));
     QCOMPARE(todo.memToDo->toPlainText().size(), TfrmToDo::MaxLength);
+
+    // The print takes the memo as it stands, saved or not, and carries long lists to a second page.
+    TestSql::Exec(conn(), "DELETE FROM QN_COMPANY");
+    TestSql::Exec(conn(), "INSERT INTO QN_COMPANY (CompID, CompName) VALUES (1, 'Harbour Inn')");
+    QStringList tasks;
+    for (int i = 1; i <= 55; ++i)
+        tasks << QStringLiteral("Task number %1").arg(i);
+    todo.memToDo->setPlainText(tasks.join('\n'));
+    const QString pdf = db->TempPath() + "/todo.pdf";
+    TModalScript modal;
+    modal.Then([&](QDialog* d) { QVERIFY(ChooseReportOutput(d, TReportDestination::File, pdf)); });
+    todo.btnPrintClick();
+    const QStringList pages = PdfPageTexts(pdf, false);
+    QCOMPARE(pages.size(), 2);
+    QVERIFY(pages[0].contains("To Do List"));
+    QVERIFY(pages[1].contains("Harbour Inn"));
+    QVERIFY(pages[0].contains("Task number 1\n"));
+    QVERIFY(pages[1].contains("Task number 55"));
+    QVERIFY(pages[1].contains("Page 2"));
     frmToDo = nullptr;
 }
 
