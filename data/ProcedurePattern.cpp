@@ -8,6 +8,7 @@
 #include "MessageService.h"
 #include "QuendlesDataMod.h"
 #include "StatusLine.h"
+#include "Transaction.h"
 
 #include <QDateTime>
 
@@ -85,33 +86,50 @@ void show(const TUnitReport& r)
 
 } // namespace
 
+namespace {
+
+// A guard of a joined unit found nothing to do: the whole unit rolls back and its outermost frame
+// shows the report as a unit of its own would.
+class EUnitRefused : public EDatabaseError {
+public:
+    explicit EUnitRefused(const TUnitReport& report) : EDatabaseError(report.Text), Report(report) {}
+    TUnitReport Report;
+};
+
+} // namespace
+
 bool RunWrite(TCustomADODataSet& q, const QString& sql, const TParamValues& params, const TWriteTexts& texts)
 {
     prepare(q, sql, params);
     EnsureConnected(q);
     TADOConnection& conn = *q.Connection;
-    TUnitReport outcome;
-    outcome.Panel = texts.Panel;
+    const bool joined = conn.InTransaction();
     try {
-        conn.BeginTrans();
+        TTransaction unit(conn);
         q.ExecSQL();
-        // Decided now, shown only once the commit has returned.
+        // Decided now, shown only once the outermost unit has committed.
+        TUnitReport outcome;
+        outcome.Panel = texts.Panel;
+        const bool noRow = texts.CountRows && q.RowsAffected() <= 0;
         if (!texts.CountRows)
             outcome.Text = texts.Success;
-        else if (q.RowsAffected() <= 0)
+        else if (noRow)
             outcome.Text = texts.Failure;
         else
             outcome.Text = QStringLiteral("Success - ") + QString::number(q.RowsAffected()) + texts.Success;
-        conn.CommitTrans();
-        if (texts.CountRows && q.RowsAffected() <= 0)
-            WriteFailed = true;
+        unit.AfterCommit([outcome, noRow] {
+            show(outcome);
+            if (noRow)
+                WriteFailed = true;
+        });
+        unit.Commit();
     } catch (const EDatabaseError& e) {
-        conn.RollbackTrans();
+        if (joined)
+            throw; // the outermost frame rolls back and shows the one dialog
         MessageDlg(texts.ErrorPrefix + e.Message, mtError, mbOK);
         WriteFailed = true;
         return false;
     }
-    show(outcome);
     return true;
 }
 
@@ -120,44 +138,56 @@ bool RunWriteUnit(TCustomADODataSet& q, const QString& errorPrefix,
 {
     EnsureConnected(q);
     TADOConnection& conn = *q.Connection;
-    TUnitReport outcome;
+    const bool joined = conn.InTransaction();
     try {
-        conn.BeginTrans();
-        outcome = body(q);
-        if (!outcome.Commit)
-            conn.RollbackTrans();
-        else
-            conn.CommitTrans();
+        TTransaction unit(conn);
+        const TUnitReport outcome = body(q);
+        if (!outcome.Commit) {
+            if (joined)
+                throw EUnitRefused(outcome);
+            unit.Rollback();
+            show(outcome);
+            WriteFailed = true;
+            return false;
+        }
+        unit.AfterCommit([outcome] { show(outcome); });
+        unit.Commit();
+    } catch (const EUnitRefused& refused) {
+        if (joined)
+            throw;
+        show(refused.Report);
+        WriteFailed = true;
+        return false;
     } catch (const EDatabaseError& e) {
-        conn.RollbackTrans();
+        if (joined)
+            throw;
         MessageDlg(errorPrefix + e.Message, mtError, mbOK);
         WriteFailed = true;
         return false;
     } catch (...) {
-        conn.RollbackTrans(); // whatever failed, nothing of the unit stays
-        WriteFailed = true;
+        WriteFailed = true; // whatever failed, nothing of the unit stays
         throw;
     }
-    show(outcome);
-    if (!outcome.Commit)
-        WriteFailed = true;
-    return outcome.Commit;
+    return true;
 }
 
-void RunFetch(TCustomADODataSet& q, const QString& sql, const TParamValues& params, const QString& errorPrefix)
+bool RunFetch(TCustomADODataSet& q, const QString& sql, const TParamValues& params, const QString& errorPrefix)
 {
     prepare(q, sql, params);
     EnsureConnected(q);
     TADOConnection& conn = *q.Connection;
+    const bool joined = conn.InTransaction();
     try {
-        // A read transaction: a fetch never waits behind another desk's write.
-        conn.BeginReadTrans();
+        TTransaction unit(conn, TTransaction::Read);
         q.ExecSQL();
-        conn.CommitTrans();
+        unit.Commit();
     } catch (const EDatabaseError& e) {
-        conn.RollbackTrans();
+        if (joined)
+            throw;
         MessageDlg(errorPrefix + e.Message, mtError, mbOK);
+        return false;
     }
+    return true;
 }
 
 void RunDuplicateCheck(TCustomADODataSet& q, const QString& sql, const QString& param, const QString& value, bool& found,

@@ -68,7 +68,7 @@ int ExecBound(TCustomADODataSet& query, const QString& sql, const TParamValues& 
 // Fetch form: prepares and runs the statement inside a read transaction (no write lock, so it never
 // waits behind another desk's write) and leaves it in the query, which the caller opens to read
 // the row. An error rolls back and shows prefix + message.
-void RunFetch(TCustomADODataSet& query, const QString& sql, const TParamValues& params, const QString& errorPrefix);
+bool RunFetch(TCustomADODataSet& query, const QString& sql, const TParamValues& params, const QString& errorPrefix);
 
 // Duplicate check: runs the statement (its first column the stored text) and sets found when a
 // returned text equals value, ignoring letter case and surrounding blanks. Never clears found.

@@ -5,6 +5,7 @@
 #include "GlobalText.h"
 #include "MessageService.h"
 #include "StatusLine.h"
+#include "Transaction.h"
 
 #include <QUuid>
 
@@ -127,13 +128,12 @@ void DeleteAuditRecord()
         if (!conn.Connected())
             conn.Open();
         conn.KeepConnection = true;
-        conn.BeginTrans();
+        TTransaction unit(conn);
         q.ExecSQL();
         if (q.RowsAffected() > 0)
-            ShowStatusPanel(0, QStringLiteral("Audit transaction deleted. "));
-        conn.CommitTrans();
+            unit.AfterCommit([] { ShowStatusPanel(0, QStringLiteral("Audit transaction deleted. ")); });
+        unit.Commit();
     } catch (const EDatabaseError& e) {
-        conn.RollbackTrans();
         MessageDlg(QStringLiteral("Problem while deleting audit transaction : Details\r") + e.Message, mtError, mbOK);
     }
 }

@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "DataSet.h"
 #include "DbError.h"
+#include "Transaction.h"
 
 #include <QFile>
 
@@ -62,21 +63,12 @@ QStringList SplitSqlStatements(const QString& script)
 
 void CreateBaseSchema(TADOConnection& conn)
 {
-    // Inside a caller's transaction the caller commits: provisioning builds a database as one unit.
-    const bool own = !conn.InTransaction();
-    if (own)
-        conn.BeginTrans();
-    try {
-        for (const char* name : kBaseScripts)
-            for (const QString& statement : SplitSqlStatements(resourceText(QString::fromLatin1(name))))
-                conn.Execute(statement);
-        if (own)
-            conn.CommitTrans();
-    } catch (...) {
-        if (own)
-            conn.RollbackTrans();
-        throw;
-    }
+    // Inside a caller's unit it joins: provisioning builds a database as one unit.
+    TTransaction unit(conn);
+    for (const char* name : kBaseScripts)
+        for (const QString& statement : SplitSqlStatements(resourceText(QString::fromLatin1(name))))
+            conn.Execute(statement);
+    unit.Commit();
 }
 
 QStringList AddMissingIndexes(TADOConnection& conn)
@@ -104,15 +96,10 @@ QStringList AddMissingIndexes(TADOConnection& conn)
         }
     if (statements.isEmpty())
         return {};
-    conn.BeginTrans();
-    try {
-        for (const QString& statement : statements)
-            conn.Execute(statement);
-        conn.CommitTrans();
-    } catch (...) {
-        conn.RollbackTrans();
-        throw;
-    }
+    TTransaction unit(conn);
+    for (const QString& statement : statements)
+        conn.Execute(statement);
+    unit.Commit();
     return missing;
 }
 

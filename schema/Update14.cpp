@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "DataSet.h"
+#include "Transaction.h"
 
 #include <QDateTime>
 
@@ -112,11 +113,9 @@ void runInOneTransaction(TADOConnection& conn, TCustomADODataSet& q, const QStri
 {
     if (!conn.Connected())
         conn.Open();
-    // Inside a caller's transaction the caller commits (provisioning builds a database as one unit).
-    const bool own = !conn.InTransaction();
-    if (own)
-        conn.BeginTrans();
+    // Inside a caller's unit it joins (provisioning builds a database as one unit).
     try {
+        TTransaction unit(conn);
         for (const QString& s : statements) {
             q.SetSQL(s);
             q.ExecSQL();
@@ -130,11 +129,8 @@ void runInOneTransaction(TADOConnection& conn, TCustomADODataSet& q, const QStri
             q.Parameters.ParamByName(QStringLiteral("PDateTime")).Value = QDateTime::currentDateTime();
         q.ExecSQL();
         q.SetSQL(QString());
-        if (own)
-            conn.CommitTrans();
+        unit.Commit();
     } catch (...) {
-        if (own)
-            conn.RollbackTrans();
         q.SetSQL(QString());
         throw;
     }

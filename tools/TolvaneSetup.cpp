@@ -11,6 +11,7 @@
 #include "PasswordHash.h"
 #include "Registry.h"
 #include "Schema.h"
+#include "Transaction.h"
 #include "Update14.h"
 
 #include <QCommandLineParser>
@@ -562,8 +563,8 @@ int provision(TOptions& o)
             TADOConnection conn;
             conn.ConnectionString = FormatConnectionPairs(target);
             conn.Open();
-            conn.BeginTrans();
-            try {
+            {
+                TTransaction unit(conn);
                 CreateBaseSchema(conn);
                 if (!o.version13) {
                     TADOQuery update(&conn);
@@ -571,10 +572,7 @@ int provision(TOptions& o)
                 }
                 insertAdministrator(conn, o.adminUser, hash);
                 writeFiles();
-                conn.CommitTrans();
-            } catch (...) {
-                conn.RollbackTrans();
-                throw;
+                unit.Commit();
             }
             if (o.server && probe.State == TServerProbe::Empty) {
                 // A database found empty cannot be emptied again: its files stay with it, so that a rerun finishes.
@@ -660,18 +658,15 @@ int resetAdministrator(TOptions& o)
         if (!o.passwordGiven)
             o.adminPassword = GeneratePassword();
         const QString hash = HashPassword(o.adminPassword);
-        conn.BeginTrans();
-        try {
+        {
+            TTransaction unit(conn);
             q.SetSQL(QStringLiteral("UPDATE QN_SECURITY_USER SET Pasword = :PPasword, Enabled = 1 WHERE LoginName = :PLoginName"));
             q.Parameters.ParamByName(QStringLiteral("PPasword")).Value = hash;
             q.Parameters.ParamByName(QStringLiteral("PLoginName")).Value = o.adminUser;
             q.ExecSQL();
             if (q.RowsAffected() != 1)
                 throw EDatabaseError(QStringLiteral("the login %1 was changed by someone else meanwhile").arg(o.adminUser));
-            conn.CommitTrans();
-        } catch (...) {
-            conn.RollbackTrans();
-            throw;
+            unit.Commit();
         }
     } catch (const EDatabaseError& e) {
         return fail(QStringLiteral("The password could not be reset: %1").arg(e.Message), 2);

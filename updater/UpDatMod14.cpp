@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "MessageService.h"
 #include "StatusLine.h"
+#include "Transaction.h"
 #include "Update14.h"
 
 TUpDatMod* UpDatMod = nullptr;
@@ -29,20 +30,16 @@ bool TUpDatMod::FetchUpdateFlag()
     // Letter case and blanks are ignored as the original server did; the caller compares exactly.
     TLQuery.SetSQL(QStringLiteral("SELECT CurrTypeID FROM QN_CURRENCY WHERE UPPER(TRIM(CurrTypeID)) = UPPER(TRIM(:PVerID))"));
     TLQuery.Parameters.ParamByName(QStringLiteral("PVerID")).Value = UpdateVersionTag;
-    bool begun = false;
     try {
         if (!ADOConnection.Connected())
             ADOConnection.Open();
-        ADOConnection.BeginTrans();
-        begun = true;
+        TTransaction unit(ADOConnection, TTransaction::Read);
         TLQuery.Open();
         TLQuery.Close();
-        ADOConnection.CommitTrans();
+        unit.Commit();
         return true;
     } catch (const EDatabaseError& e) {
         TLQuery.Close();
-        if (begun && ADOConnection.InTransaction())
-            ADOConnection.RollbackTrans();
         MessageDlg(QStringLiteral("Cannot Find Update Flag : Details\r") + e.Message, mtError, mbOK);
         return false;
     }

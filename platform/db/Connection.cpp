@@ -98,6 +98,7 @@ void TADOConnection::Close()
 {
     inTrans_ = false;
     failed_ = false;
+    afterCommit_.clear();
     backend_ = TDbBackend::None;
     ForgetColumnTypes();
     if (QSqlDatabase::contains(name_)) {
@@ -268,6 +269,25 @@ void TADOConnection::begin(const QString& statement)
     failed_ = false;
     failedBusy_ = false;
     failure_.clear();
+    afterCommit_.clear();
+}
+
+void TADOConnection::FailTransaction(const QString& why)
+{
+    if (inTrans_ && !failed_) {
+        failed_ = true;
+        failure_ = why;
+    }
+}
+
+void TADOConnection::AfterCommit(std::function<void()> action)
+{
+    if (!action)
+        return;
+    if (inTrans_)
+        afterCommit_.push_back(std::move(action));
+    else
+        action();
 }
 
 void TADOConnection::BeginTrans()
@@ -300,6 +320,10 @@ void TADOConnection::CommitTrans()
         throw;
     }
     inTrans_ = false;
+    const auto actions = std::move(afterCommit_);
+    afterCommit_.clear();
+    for (const auto& action : actions)
+        action();
 }
 
 void TADOConnection::RollbackTrans()
@@ -308,6 +332,7 @@ void TADOConnection::RollbackTrans()
     inTrans_ = false;
     failed_ = false;
     failure_.clear();
+    afterCommit_.clear();
     if (!open || !Connected())
         return;
     // On a lost link the ROLLBACK fails too; the server ends the transaction with the session.

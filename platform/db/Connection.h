@@ -3,6 +3,8 @@
 #include <QMap>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVector>
+#include <functional>
 
 class QSqlError;
 struct TDataLink;
@@ -47,7 +49,9 @@ public:
     void Close();
     bool Connected() const;
 
-    // A write transaction: SQLite takes the write lock at once, so a read-then-write never dead-locks.
+    // The single transaction of the connection; procedures use TTransaction (Transaction.h), which
+    // lets units nest. A write transaction: SQLite takes the write lock at once, so a
+    // read-then-write never dead-locks.
     void BeginTrans();
     // A read transaction: takes no write lock, so it never waits behind another desk's write.
     void BeginReadTrans();
@@ -57,6 +61,11 @@ public:
     void RollbackTrans();
     bool InTransaction() const { return inTrans_; }
     bool TransactionFailed() const { return inTrans_ && failed_; }
+    // Marks the open transaction as failed (the first reason is kept): its commit will roll back.
+    void FailTransaction(const QString& why);
+    // Runs action once the open transaction has committed (dropped on a rollback); at once when
+    // none is open.
+    void AfterCommit(std::function<void()> action);
 
     // Runs one statement without parameters (schema work); throws EDatabaseError.
     void Execute(const QString& sql);
@@ -105,6 +114,7 @@ private:
     bool failed_ = false;
     bool failedBusy_ = false;
     QString failure_;
+    QVector<std::function<void()>> afterCommit_;
     bool columnTypesRead_ = false;
     QHash<QString, QHash<QString, TColumnType>> columnTypes_;
 };

@@ -4,6 +4,7 @@
 #include "DataSet.h"
 #include "DbError.h"
 #include "PasswordHash.h"
+#include "Transaction.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -111,18 +112,13 @@ QString tooLong(const QString& what, const QString& value, int width)
 // Commits when f finds nothing to refuse; rolls back on a refusal and on every error.
 QString inTransaction(TADOConnection& conn, const std::function<QString()>& f)
 {
-    conn.BeginTrans();
-    try {
-        const QString refusal = f();
-        if (refusal.isEmpty())
-            conn.CommitTrans();
-        else
-            conn.RollbackTrans();
-        return refusal;
-    } catch (...) {
-        conn.RollbackTrans();
-        throw;
-    }
+    TTransaction unit(conn);
+    const QString refusal = f();
+    if (refusal.isEmpty())
+        unit.Commit();
+    else
+        unit.Rollback();
+    return refusal;
 }
 
 // Checked against when the user name is unknown, so that an unknown name costs as much time as a

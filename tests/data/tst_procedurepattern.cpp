@@ -130,6 +130,75 @@ private slots:
         QCOMPARE(scalar(conn(), "SELECT COUNT(*) FROM qn_ResSource"), 2);
     }
 
+    // Frames called inside a unit join it: the unit is saved whole or not at all, with one report.
+    void nestedUnitsSaveWholeOrNothing_data()
+    {
+        QTest::addColumn<QString>("shape");
+        QTest::addColumn<bool>("committed");
+        QTest::addColumn<QStringList>("dialogs");
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<int>("rowsKept");
+        const QString insertPrefix = "Insert Problem. Details: ";
+        QTest::newRow("three levels succeed") << "ok-3" << true << QStringList() << "Outer done" << 3;
+        QTest::newRow("inner write fails") << "inner-fails" << false << QStringList{kUnitPrefix} << "" << 0;
+        QTest::newRow("outer fails after an inner success") << "outer-fails" << false << QStringList{kUnitPrefix} << "" << 0;
+        QTest::newRow("innermost of three fails") << "innermost-fails" << false << QStringList{kUnitPrefix} << "" << 0;
+        QTest::newRow("inner failure swallowed by the outer body")
+            << "inner-swallowed" << false << QStringList{kUnitPrefix + "Nothing was saved: "} << "" << 0;
+        QTest::newRow("inner unit refuses") << "inner-refuses" << false << QStringList() << "Nothing to book" << 0;
+    }
+    void nestedUnitsSaveWholeOrNothing()
+    {
+        QFETCH(QString, shape);
+        QFETCH(bool, committed);
+        QFETCH(QStringList, dialogs);
+        QFETCH(QString, status);
+        QFETCH(int, rowsKept);
+        const QString insert = "INSERT INTO qn_ResSource (ResSourceID, ResSourceDesc) VALUES (:PResSourceID, :PResSourceDesc)";
+        auto write = [&](const QString& id) {
+            return RunWrite(mod->ResQuery, insert, {{"PResSourceID", id}, {"PResSourceDesc", "Nested " + id}}, InsertTexts());
+        };
+        TMessageScript script;
+        TStatusRecorder line;
+        WriteFailed = false;
+        bool innerAgreed = true;
+        const bool result = RunWriteUnit(mod->QNQuery, kUnitPrefix, [&](TCustomADODataSet& q) {
+            insertSource(q, "{U1}", "Outer");
+            if (shape == "outer-fails") {
+                innerAgreed = write("{U2}");
+                insertSource(q, "{S1}", "Duplicate"); // fails after the inner unit agreed
+            } else if (shape == "inner-fails") {
+                write("{S1}");
+            } else if (shape == "inner-swallowed") {
+                try {
+                    write("{S1}");
+                } catch (const EDatabaseError&) {
+                }
+            } else if (shape == "inner-refuses") {
+                RunWriteUnit(mod->GuestQuery, kUnitPrefix, [](TCustomADODataSet&) { return TUnitReport{"Nothing to book", -1, false}; });
+            } else {
+                RunWriteUnit(mod->GuestQuery, kUnitPrefix, [&](TCustomADODataSet& inner) {
+                    insertSource(inner, "{U2}", "Middle");
+                    write(shape == "innermost-fails" ? "{S1}" : "{U3}");
+                    return TUnitReport{"Middle done", -1, true};
+                });
+            }
+            return TUnitReport{"Outer done", -1, true};
+        });
+        QVERIFY(innerAgreed);
+        QCOMPARE(result, committed);
+        QCOMPARE(WriteFailed, !committed);
+        QCOMPARE(script.Shown().size(), dialogs.size());
+        for (int i = 0; i < dialogs.size(); ++i)
+            QVERIFY2(script.Shown()[i].Text.startsWith(dialogs[i]), qPrintable(script.Shown()[i].Text));
+        QCOMPARE(line.Simple, status);
+        if (!committed && status.isEmpty())
+            QCOMPARE(line.Writes, 0); // no inner success is told for a unit that was not saved
+        QVERIFY(!conn().InTransaction());
+        QCOMPARE(scalar(conn(), "SELECT COUNT(*) FROM qn_ResSource WHERE ResSourceID LIKE '{U%'"), rowsKept);
+        QCOMPARE(scalar(conn(), "SELECT COUNT(*) FROM qn_ResSource WHERE ResSourceDesc = 'Walk-in'"), 1);
+    }
+
     void failedCommitLeavesTheStatusLine_data()
     {
         QTest::addColumn<QString>("frame");

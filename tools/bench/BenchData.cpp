@@ -5,6 +5,7 @@
 #include "Connection.h"
 #include "DataSet.h"
 #include "DbError.h"
+#include "Transaction.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
@@ -13,6 +14,7 @@
 #include <QVector>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <random>
 
 namespace {
@@ -98,11 +100,7 @@ public:
         prepare(full_, batch_);
         report();
     }
-    ~TBulkInsert()
-    {
-        if (conn_.InTransaction())
-            conn_.RollbackTrans();
-    }
+    ~TBulkInsert() = default; // an unfinished chunk rolls back with its unit
     TBulkInsert(const TBulkInsert&) = delete;
     TBulkInsert& operator=(const TBulkInsert&) = delete;
 
@@ -122,8 +120,9 @@ public:
             prepare(rest, pendingRows_);
             flush(rest);
         }
-        if (conn_.InTransaction())
-            conn_.CommitTrans();
+        if (unit_)
+            unit_->Commit();
+        unit_.reset();
         report();
     }
 
@@ -141,8 +140,8 @@ private:
 
     void flush(QSqlQuery& q)
     {
-        if (!conn_.InTransaction())
-            conn_.BeginTrans();
+        if (!unit_)
+            unit_.emplace(conn_);
         for (int i = 0; i < pending_.size(); ++i)
             q.bindValue(i, pending_[i]);
         if (!q.exec())
@@ -152,7 +151,8 @@ private:
         pending_.clear();
         pendingRows_ = 0;
         if (sinceCommit_ >= kRowsPerTransaction) {
-            conn_.CommitTrans();
+            unit_->Commit();
+            unit_.reset();
             sinceCommit_ = 0;
         }
         if (done_ - reported_ >= 20000)
@@ -178,6 +178,7 @@ private:
     int done_ = 0;
     int reported_ = 0;
     int sinceCommit_ = 0;
+    std::optional<TTransaction> unit_; // the open chunk
 };
 
 // ---- The made-up world
@@ -1082,8 +1083,8 @@ private:
 
     void counters()
     {
-        conn_.BeginTrans();
-        try {
+        TTransaction unit(conn_);
+        {
             TADOQuery q(&conn_);
             q.SetSQL(QStringLiteral("UPDATE qn_Sequence SET SeqLast = :PLast, SeqDate = :PDate WHERE SeqNoID = :PId"));
             for (const auto& [id, last] : {std::pair{"QNST", counts_.Guests}, std::pair{"RSV", counts_.Reservations},
@@ -1094,11 +1095,8 @@ private:
                 q.Parameters.ParamByName(QStringLiteral("PId")).Value = QString::fromLatin1(id);
                 q.ExecSQL();
             }
-            conn_.CommitTrans();
-        } catch (...) {
-            conn_.RollbackTrans();
-            throw;
         }
+        unit.Commit();
     }
 
     TADOConnection& conn_;
