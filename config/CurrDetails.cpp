@@ -76,9 +76,9 @@ void TfrmCurrDetails::FormShow()
 
 void TfrmCurrDetails::LoadCurrency()
 {
-    FetchCurrency();
+    if (!FetchCurrency())
+        return;
     TADOQuery& q = QnDataMod->QNQuery;
-    q.Open();
     if (!q.IsEmpty()) {
         ui->edtForexName->setText(q.FieldByName(QStringLiteral("ForexName")).AsString().trimmed());
         ui->edtForexSign->setText(q.FieldByName(QStringLiteral("ForexSign")).AsString().trimmed());

@@ -89,9 +89,9 @@ void TfrmLetters::btnNewLetterClick()
 
 void TfrmLetters::LoadLetterFields()
 {
-    FetchLetter();
+    if (!FetchLetter())
+        return;
     TADOQuery& q = QnDataMod->LettersQuery;
-    q.Open();
     if (q.RecordCount() > 0) {
         ui->edtLetterId->setText(q.FieldByName(QStringLiteral("LetId")).AsString().trimmed());
         ui->edtSubject->setText(q.FieldByName(QStringLiteral("LetSubject")).AsString().trimmed());
@@ -126,9 +126,9 @@ bool TfrmLetters::ValidateLetter()
         return false;
     }
     LetterId = id;
-    FetchLetter();
+    if (!FetchLetter())
+        return false;
     TADOQuery& q = QnDataMod->LettersQuery;
-    q.Open();
     const bool exists = q.RecordCount() > 0;
     q.Close();
     if (exists) {

@@ -366,9 +366,9 @@ void TfrmParms::lookupClick(const TLookup& lookup)
 void TfrmParms::showServiceTax()
 {
     SelectedServGuid = NewParmDefResvServiceId;
-    FetchServiceTax();
+    if (!FetchServiceTax())
+        return;
     TADOQuery& q = QnDataMod->ServTaxQuery;
-    q.Open();
     if (q.RecordCount() > 0) {
         NewParmDefTaxId = q.FieldByName(QStringLiteral("ServTaxIdFK")).AsString().trimmed();
         NewParmDefTaxPerc = q.FieldByName(QStringLiteral("TaxPerc")).AsFloat();

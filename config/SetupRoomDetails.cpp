@@ -81,9 +81,9 @@ void TfrmSetupRoomDetails::FormShow()
 void TfrmSetupRoomDetails::LoadRoom()
 {
     // A room that cannot be read leaves the fields as reset.
-    FetchRoomDetails();
+    if (!FetchRoomDetails())
+        return;
     TADOQuery& q = QnDataMod->RoomQuery;
-    q.Open();
     if (!q.IsEmpty()) {
         auto text = [&q](const char* field) { return q.FieldByName(QLatin1String(field)).AsString().trimmed(); };
         ui->edtRoomNumber->setText(SelectedRoomNo.trimmed());

@@ -75,9 +75,9 @@ void TfrmSetupRoomRates::FormShow()
 void TfrmSetupRoomRates::LoadRate()
 {
     LookupRateId = RateSelId;
-    FetchRoomRate();
+    if (!FetchRoomRate())
+        return;
     TADOQuery& q = QnDataMod->RateQuery;
-    q.Open();
     if (!q.IsEmpty()) {
         // A date never stored (or stored as the zero date) is shown as today.
         auto shown = [&q](const char* field) {
@@ -100,9 +100,9 @@ void TfrmSetupRoomRates::LoadRate()
         return;
     ui->cboRateSeason->SetKeyValue(RateRecSeasonId);
     LookupResSeasonId = RateRecSeasonId;
-    FetchResSeason();
+    if (!FetchResSeason())
+        return;
     TADOQuery& s = QnDataMod->ResSeasonQuery;
-    s.Open();
     if (!s.IsEmpty())
         ui->edtRateSeason->setText(s.FieldByName(QStringLiteral("ResSeasonDesc")).AsString().trimmed());
     s.Close();

@@ -47,10 +47,8 @@ void TfrmUserDetails::FormShow()
     ShiftUserRecId.clear();
     ShiftUserRecName.clear();
     if (UserFormMode == kChange) {
-        FetchShiftUser();
         TADOQuery& q = QnDataMod->QNQuery;
-        q.Open();
-        if (q.RecordCount() > 0) {
+        if (FetchShiftUser() && q.RecordCount() > 0) {
             ui->edtUserId->setText(q.FieldByName(QStringLiteral("ShiftUserId")).AsString().trimmed());
             ui->edtUserName->setText(q.FieldByName(QStringLiteral("ShiftUserName")).AsString().trimmed());
         }

@@ -109,11 +109,11 @@ void UpdateResSource()
                          QStringLiteral(" record updated")));
 }
 
-void FetchResSource()
+bool FetchResSource()
 {
-    RunFetch(dm().ResQuery,
-             QStringLiteral("SELECT ResSourceID, ResSourceDesc FROM qn_ResSource WHERE ResSourceID = :PResSourceID"),
-             {{"PResSourceID", LookupResSourceId}}, QStringLiteral("Problem fetching Reservation Source. Details: "));
+    return RunFetch(dm().ResQuery,
+                    QStringLiteral("SELECT ResSourceID, ResSourceDesc FROM qn_ResSource WHERE ResSourceID = :PResSourceID"),
+                    {{"PResSourceID", LookupResSourceId}}, QStringLiteral("Problem fetching Reservation Source. Details: "));
 }
 
 void CheckResSourceInUse()
@@ -167,10 +167,10 @@ void UpdateResType()
              UpdateTexts(QStringLiteral("Failure - retry ResType update action")));
 }
 
-void FetchResType()
+bool FetchResType()
 {
-    RunFetch(dm().ResTypeQuery, QStringLiteral("SELECT ResTypeID, ResTypeDesc FROM qn_ResType WHERE ResTypeID = :PResTypeID"),
-             {{"PResTypeID", LookupResTypeId}}, QStringLiteral("Update Fetching Reservation Type. Details: "));
+    return RunFetch(dm().ResTypeQuery, QStringLiteral("SELECT ResTypeID, ResTypeDesc FROM qn_ResType WHERE ResTypeID = :PResTypeID"),
+                    {{"PResTypeID", LookupResTypeId}}, QStringLiteral("Update Fetching Reservation Type. Details: "));
 }
 
 void CheckResTypeExists()
@@ -234,11 +234,11 @@ void UpdateResSeason()
              UpdateTexts(QStringLiteral("Failure - retry ResSeason update action")));
 }
 
-void FetchResSeason()
+bool FetchResSeason()
 {
-    RunFetch(dm().ResSeasonQuery,
-             QStringLiteral("SELECT ResSeasonID, ResSeasonDesc FROM QN_RESSEASON WHERE ResSeasonID = :PResSeasonID"),
-             {{"PResSeasonID", LookupResSeasonId}}, QStringLiteral("Problem fetching reservation season. Details: "));
+    return RunFetch(dm().ResSeasonQuery,
+                    QStringLiteral("SELECT ResSeasonID, ResSeasonDesc FROM QN_RESSEASON WHERE ResSeasonID = :PResSeasonID"),
+                    {{"PResSeasonID", LookupResSeasonId}}, QStringLiteral("Problem fetching reservation season. Details: "));
 }
 
 void CheckResSeasonExists()
@@ -365,11 +365,11 @@ void UpdateGuestType()
              UpdateTexts(QStringLiteral("Failure - retry Guest Type update action")));
 }
 
-void FetchGuestType()
+bool FetchGuestType()
 {
-    RunFetch(dm().GuestTypeQuery,
-             QStringLiteral("SELECT GuestTypeID, GuestTypeDesc FROM qn_GuestType WHERE GuestTypeID = :PGuestTypeID"),
-             {{"PGuestTypeID", LookupGuestTypeId}}, QStringLiteral("Problem fetching guest type. Details: "));
+    return RunFetch(dm().GuestTypeQuery,
+                    QStringLiteral("SELECT GuestTypeID, GuestTypeDesc FROM qn_GuestType WHERE GuestTypeID = :PGuestTypeID"),
+                    {{"PGuestTypeID", LookupGuestTypeId}}, QStringLiteral("Problem fetching guest type. Details: "));
 }
 
 void CheckGuestTypeExists()
@@ -435,12 +435,12 @@ void UpdateGuestTitle()
              UpdateTexts(QStringLiteral("Failure - retry Guest title update action")));
 }
 
-void FetchGuestTitle()
+bool FetchGuestTitle()
 {
     // Its error dialog shows the database's message alone.
-    RunFetch(dm().GuestTitleQuery,
-             QStringLiteral("SELECT GuestTitleID, GuestTitleDesc FROM qn_GuestTitle WHERE GuestTitleID = :PGuestTitleID"),
-             {{"PGuestTitleID", LookupGuestTitleId}}, QString());
+    return RunFetch(dm().GuestTitleQuery,
+                    QStringLiteral("SELECT GuestTitleID, GuestTitleDesc FROM qn_GuestTitle WHERE GuestTitleID = :PGuestTitleID"),
+                    {{"PGuestTitleID", LookupGuestTitleId}}, QString());
 }
 
 void CheckGuestTitleExists()
@@ -506,11 +506,11 @@ void UpdateGuestNation()
              UpdateTexts(QStringLiteral("Failure - retry Guest Nation update action")));
 }
 
-void FetchGuestNation()
+bool FetchGuestNation()
 {
-    RunFetch(dm().NationQuery,
-             QStringLiteral("SELECT GuestNatID, GuestNatDesc FROM qn_GuestNation WHERE GuestNatID = :PGuestNatID"),
-             {{"PGuestNatID", LookupGuestNatId}}, QStringLiteral("Problem fetching guest nationality: "));
+    return RunFetch(dm().NationQuery,
+                    QStringLiteral("SELECT GuestNatID, GuestNatDesc FROM qn_GuestNation WHERE GuestNatID = :PGuestNatID"),
+                    {{"PGuestNatID", LookupGuestNatId}}, QStringLiteral("Problem fetching guest nationality: "));
 }
 
 void CheckGuestNationExists()
@@ -625,10 +625,10 @@ void UpdatePayMethodAccNo()
              payMethodUpdateTexts());
 }
 
-void FetchPayMethodDesc()
+bool FetchPayMethodDesc()
 {
-    RunFetch(dm().PayMQuery, QStringLiteral("SELECT PayMethodDesc FROM qn_PAYMETHOD WHERE PayMethodID = :PPayMethodID"),
-             {{"PPayMethodID", SelectedPayMethodId}}, QStringLiteral("Problem while fetching Payment method. Details: \r"));
+    return RunFetch(dm().PayMQuery, QStringLiteral("SELECT PayMethodDesc FROM qn_PAYMETHOD WHERE PayMethodID = :PPayMethodID"),
+                    {{"PPayMethodID", SelectedPayMethodId}}, QStringLiteral("Problem while fetching Payment method. Details: \r"));
 }
 
 void CheckPayMethodExists()
@@ -700,10 +700,10 @@ void UpdateCardType()
              UpdateTexts(QStringLiteral("Failure - retry Credit Card update action")));
 }
 
-void FetchCardTypeDesc()
+bool FetchCardTypeDesc()
 {
-    RunFetch(dm().CreditCardQuery, QStringLiteral("SELECT CardTypeDesc FROM qn_CreditCard WHERE CardTypeID = :PCardTypeID"),
-             {{"PCardTypeID", SelectedCardTypeId}}, QStringLiteral("Cannot get Card Desc. Details: "));
+    return RunFetch(dm().CreditCardQuery, QStringLiteral("SELECT CardTypeDesc FROM qn_CreditCard WHERE CardTypeID = :PCardTypeID"),
+                    {{"PCardTypeID", SelectedCardTypeId}}, QStringLiteral("Cannot get Card Desc. Details: "));
 }
 
 void CheckCardTypeExists()

@@ -244,21 +244,21 @@ void InsertGuest()
     }
 }
 
-void FetchGuest()
+bool FetchGuest()
 {
     // Left joins: a guest whose title, nationality or type row has gone is still found, with an
     // empty description the form then asks for.
-    RunFetch(dm().GuestQuery,
-             QStringLiteral(
-                 "SELECT GuestNo, GuestFirstName, GuestSurname, GuestOccup, GuestCo, GuestAdd1, GuestAdd2, GuestCity, GuestState, "
-                 "GuestCountry, GuestPostCode, GuestPassNr, GuestCarReg, GuestTel, GuestFax, GuestMobFon, GuestEMail, GuestPref, "
-                 "GuestSince, GuestRating, GuestSex, GuestIDNr, GuestTypeDesc, GuestTitleDesc, GuestNatDesc, GuestNotes, "
-                 "GuestAlertFlag, GuestAlertReason, GuestAccNo, GuestTaxNo, GuestRoomPref "
-                 "FROM qn_GUESTS LEFT OUTER JOIN qn_GuestTitle ON qn_GuestTitle.GuestTitleID = qn_GUESTS.GuestTitleID "
-                 "LEFT OUTER JOIN qn_GuestNation ON qn_GuestNation.GuestNatID = qn_GUESTS.GuestNatID "
-                 "LEFT OUTER JOIN qn_GuestType ON qn_GuestType.GuestTypeID = qn_GUESTS.GuestTypeID "
-                 "WHERE GuestNo = :PGuestNo"),
-             {{"PGuestNo", SelectedGuestNo}}, QStringLiteral("Problem while fetching guest. Details: "));
+    return RunFetch(dm().GuestQuery,
+                    QStringLiteral(
+                        "SELECT GuestNo, GuestFirstName, GuestSurname, GuestOccup, GuestCo, GuestAdd1, GuestAdd2, GuestCity, GuestState, "
+                        "GuestCountry, GuestPostCode, GuestPassNr, GuestCarReg, GuestTel, GuestFax, GuestMobFon, GuestEMail, GuestPref, "
+                        "GuestSince, GuestRating, GuestSex, GuestIDNr, GuestTypeDesc, GuestTitleDesc, GuestNatDesc, GuestNotes, "
+                        "GuestAlertFlag, GuestAlertReason, GuestAccNo, GuestTaxNo, GuestRoomPref "
+                        "FROM qn_GUESTS LEFT OUTER JOIN qn_GuestTitle ON qn_GuestTitle.GuestTitleID = qn_GUESTS.GuestTitleID "
+                        "LEFT OUTER JOIN qn_GuestNation ON qn_GuestNation.GuestNatID = qn_GUESTS.GuestNatID "
+                        "LEFT OUTER JOIN qn_GuestType ON qn_GuestType.GuestTypeID = qn_GUESTS.GuestTypeID "
+                        "WHERE GuestNo = :PGuestNo"),
+                    {{"PGuestNo", SelectedGuestNo}}, QStringLiteral("Problem while fetching guest. Details: "));
 }
 
 void UpdateGuest()

@@ -16,7 +16,7 @@ extern bool GuestSaveOk;
 
 // Guest rows (qn_GUESTS)
 void InsertGuest();      // numbered "QN-" from "QNST"; SelectedGuestNo, SelectedGuestName
-void FetchGuest();       // GuestQuery for SelectedGuestNo; the caller opens, reads and closes it
+bool FetchGuest();       // GuestQuery for SelectedGuestNo; the caller opens, reads and closes it
 void UpdateGuest();      // the guest of edtGuestNo; GuestNo and GuestSince stay
 void CheckGuestInUse();  // GuestInUse: a reservation or a bill names SelectedGuestNo
 void DeleteGuest();      // SelectedGuestNo

@@ -1,5 +1,6 @@
 #include "ProcedurePattern.h"
 
+#include "Application.h"
 #include "Connection.h"
 #include "DataGrid.h"
 #include "DataSet.h"
@@ -105,6 +106,7 @@ bool RunWrite(TCustomADODataSet& q, const QString& sql, const TParamValues& para
     TADOConnection& conn = *q.Connection;
     const bool joined = conn.InTransaction();
     try {
+        TWaitCursor wait; // a write can wait for another desk's lock
         TTransaction unit(conn);
         q.ExecSQL();
         // Decided now, shown only once the outermost unit has committed.
@@ -140,6 +142,7 @@ bool RunWriteUnit(TCustomADODataSet& q, const QString& errorPrefix,
     TADOConnection& conn = *q.Connection;
     const bool joined = conn.InTransaction();
     try {
+        TWaitCursor wait;
         TTransaction unit(conn);
         const TUnitReport outcome = body(q);
         if (!outcome.Commit) {
@@ -179,7 +182,7 @@ bool RunFetch(TCustomADODataSet& q, const QString& sql, const TParamValues& para
     const bool joined = conn.InTransaction();
     try {
         TTransaction unit(conn, TTransaction::Read);
-        q.ExecSQL();
+        q.Open();
         unit.Commit();
     } catch (const EDatabaseError& e) {
         if (joined)

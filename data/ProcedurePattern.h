@@ -65,9 +65,11 @@ bool RunWriteUnit(TCustomADODataSet& query, const QString& errorPrefix,
 // One statement of a multi-statement write: binds the values, runs it and returns the rows it changed.
 int ExecBound(TCustomADODataSet& query, const QString& sql, const TParamValues& params);
 
-// Fetch form: prepares and runs the statement inside a read transaction (no write lock, so it never
-// waits behind another desk's write) and leaves it in the query, which the caller opens to read
-// the row. An error rolls back and shows prefix + message.
+// Fetch form: runs the statement once, inside a read transaction (no write lock, so it never waits
+// behind another desk's write), and leaves the query open on its rows for the caller to read and
+// close. Returns false after an error, which it has shown as prefix + message; the caller then
+// reads nothing (opening the query would run the statement again). Inside another frame's unit
+// an error is left to that frame.
 bool RunFetch(TCustomADODataSet& query, const QString& sql, const TParamValues& params, const QString& errorPrefix);
 
 // Duplicate check: runs the statement (its first column the stored text) and sets found when a

@@ -98,10 +98,10 @@ double factorOf(double rate)
 
 void ReadSystemParameters()
 {
-    FetchParams();
+    if (!FetchParams())
+        return;
     TCustomADODataSet& q = QnDataMod->ParamQuery;
     TCloseOnExit closer{q};
-    q.Open();
     if (q.RecordCount() <= 0)
         return;
     CurParmTaxIn = text(q, "ParamTaxIn");
@@ -131,10 +131,10 @@ void ReadSystemParameters()
 
 void ReadBookingProviderParams()
 {
-    FetchParams();
+    if (!FetchParams())
+        return;
     TCustomADODataSet& q = QnDataMod->ParamQuery;
     TCloseOnExit closer{q};
-    q.Open();
     if (q.RecordCount() > 0) {
         BookingProviderName = text(q, "ParmFree");
         UsePosInterface = text(q, "ParmUseFreePos");
@@ -147,10 +147,10 @@ void ReadBookingProviderParams()
 void ReadTaxInclusiveFlag()
 {
     TaxInclusive.clear();
-    FetchParams();
+    if (!FetchParams())
+        return;
     TCustomADODataSet& q = QnDataMod->ParamQuery;
     TCloseOnExit closer{q};
-    q.Open();
     if (q.RecordCount() != 0)
         TaxInclusive = text(q, "ParamTaxIn");
     else
@@ -164,18 +164,19 @@ void ReadRegionalSettings()
     RegCurrency = RegionalCurrencySymbol();
 }
 
-void ReadShiftUserName()
+bool ReadShiftUserName()
 {
     ShiftUserFound = false;
     SetupShiftUserId = EnteredShiftUserId;
-    FetchShiftUser();
+    if (!FetchShiftUser())
+        return false;
     TCustomADODataSet& q = QnDataMod->QNQuery;
     TCloseOnExit closer{q};
-    q.Open();
     if (q.RecordCount() > 0) {
         AuditShiftUserName = text(q, "ShiftUserName");
         ShiftUserFound = true;
     }
+    return true;
 }
 
 void ReadTravAgent()
@@ -204,10 +205,10 @@ void ReadCurrency()
     CurForexSign.clear();
     CurForexPos.clear();
     CurForexRate = 0;
-    FetchCurrency();
+    if (!FetchCurrency())
+        return;
     TCustomADODataSet& q = QnDataMod->QNQuery;
     TCloseOnExit closer{q};
-    q.Open();
     if (q.RecordCount() <= 0)
         return;
     CurForexName = text(q, "ForexName");
@@ -222,10 +223,10 @@ void ReadServiceWithTax()
     CurServDesc.clear();
     CurServPrice = 0;
     CurServTaxPerc = 0;
-    FetchServiceTax();
+    if (!FetchServiceTax())
+        return;
     TCustomADODataSet& q = QnDataMod->ServTaxQuery;
     TCloseOnExit closer{q};
-    q.Open();
     if (q.RecordCount() <= 0)
         return;
     CurServDesc = text(q, "ServDesc");
@@ -236,10 +237,10 @@ void ReadServiceWithTax()
 
 void ReadRoomDetails()
 {
-    FetchRoomDetails();
+    if (!FetchRoomDetails())
+        return;
     TCustomADODataSet& q = QnDataMod->RoomQuery;
     TCloseOnExit closer{q};
-    q.Open();
     if (q.RecordCount() <= 0)
         return;
     CurRoomDesc = text(q, "RoomDesc");
@@ -283,10 +284,10 @@ void ReadRoomAllocation()
 void ReadTotalRoomSleeps()
 {
     TotalRoomBeds = 0;
-    FetchTotalRoomSleeps();
+    if (!FetchTotalRoomSleeps())
+        return;
     TCustomADODataSet& q = QnDataMod->RoomQuery;
     TCloseOnExit closer{q};
-    q.Open();
     if (q.RecordCount() > 0)
         TotalRoomBeds = q.FieldByName(QStringLiteral("TotalRoomSleeps")).AsInteger();
 }
@@ -294,10 +295,10 @@ void ReadTotalRoomSleeps()
 void ReadTaxRate()
 {
     CurTaxPerc = 0;
-    FetchTaxPerc();
+    if (!FetchTaxPerc())
+        return;
     TCustomADODataSet& q = QnDataMod->ServTaxQuery;
     TCloseOnExit closer{q};
-    q.Open();
     if (q.RecordCount() > 0)
         CurTaxPerc = q.FieldByName(QStringLiteral("TaxPerc")).AsFloat();
 }
@@ -305,13 +306,14 @@ void ReadTaxRate()
 void ReadGuestDetails()
 {
     SelectedGuestNo = CurGuestNo;
-    FetchGuest();
+    const bool fetched = FetchGuest();
     for (QString* buffer : {&CurGuestNo, &CurGuestTitleDesc, &CurGuestFirstName, &CurGuestSurname, &CurGuestAdd1, &CurGuestAdd2,
                             &CurGuestCity, &CurGuestState, &CurGuestCountry, &CurGuestPostCode, &CurGuestTaxNo})
         buffer->clear();
+    if (!fetched)
+        return;
     TCustomADODataSet& q = QnDataMod->GuestQuery;
     TCloseOnExit closer{q};
-    q.Open();
     if (q.RecordCount() == 0)
         return;
     CurGuestNo = text(q, "GuestNo");

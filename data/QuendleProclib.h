@@ -173,7 +173,7 @@ void ReadBookingProviderParams();
 void ReadTaxInclusiveFlag();
 void ReadRegionalSettings();
 // AuditShiftUserName of EnteredShiftUserId; ShiftUserFound tells whether the user exists.
-void ReadShiftUserName();
+bool ReadShiftUserName(); // false: the fetch failed and has said so
 // The agent CurTaGuid into the CurTa... buffers.
 void ReadTravAgent();
 

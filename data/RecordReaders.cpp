@@ -4,13 +4,13 @@
 #include "GlobalText.h"
 #include "QuendlesDataMod.h"
 
-void FetchParams()
+bool FetchParams()
 {
-    RunFetch(QnDataMod->ParamQuery,
-             QStringLiteral("SELECT ParamTaxIn, ParamLauncherPath, ParmFree, ParmImageLogoName, ParmDefResvType, ParmDefResvSource, "
-                            "ParmDefResvSeason, ParmDefResvServiceId, ParmDefGuestNation, ParmDefGuestType, ParmDefGuestSalu, "
-                            "ParmDefRoomRateId, ParmDefTaxId, ParmDefTaxPerc, ParmLetheadInd, ParamColorOrgName, ParamColorBoxLine, "
-                            "ParamColorBoxShade, ParamColorBoxText, ParamColorRoomName, ParamColorRoomDesc, ParamExcelPath, "
-                            "ParmUseFreePos, ParmExcelExportFolder FROM QN_PARAMS WHERE Params = :PParams"),
-             {{"PParams", QStringLiteral("Params")}}, QStringLiteral("Fetch Param  Problem. Details: "));
+    return RunFetch(QnDataMod->ParamQuery,
+                    QStringLiteral("SELECT ParamTaxIn, ParamLauncherPath, ParmFree, ParmImageLogoName, ParmDefResvType, ParmDefResvSource, "
+                                   "ParmDefResvSeason, ParmDefResvServiceId, ParmDefGuestNation, ParmDefGuestType, ParmDefGuestSalu, "
+                                   "ParmDefRoomRateId, ParmDefTaxId, ParmDefTaxPerc, ParmLetheadInd, ParamColorOrgName, ParamColorBoxLine, "
+                                   "ParamColorBoxShade, ParamColorBoxText, ParamColorRoomName, ParamColorRoomDesc, ParamExcelPath, "
+                                   "ParmUseFreePos, ParmExcelExportFolder FROM QN_PARAMS WHERE Params = :PParams"),
+                    {{"PParams", QStringLiteral("Params")}}, QStringLiteral("Fetch Param  Problem. Details: "));
 }

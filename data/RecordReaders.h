@@ -3,4 +3,4 @@
 // The parameter row's fetch; the readers over it are in QuendleProclib.
 
 // The single parameter row into ParamQuery (the caller opens it).
-void FetchParams();
+bool FetchParams();

@@ -335,12 +335,12 @@ void UpdateShiftUser()
            });
 }
 
-void FetchShiftUser()
+bool FetchShiftUser()
 {
-    RunFetch(dm().QNQuery,
-             QStringLiteral("SELECT ShiftUserId, ShiftUserName FROM QN_SHIFTUSER "
-                            "WHERE UPPER(TRIM(ShiftUserId)) = UPPER(TRIM(:PShiftUserId))"),
-             {{"PShiftUserId", SetupShiftUserId}}, QString());
+    return RunFetch(dm().QNQuery,
+                    QStringLiteral("SELECT ShiftUserId, ShiftUserName FROM QN_SHIFTUSER "
+                                   "WHERE UPPER(TRIM(ShiftUserId)) = UPPER(TRIM(:PShiftUserId))"),
+                    {{"PShiftUserId", SetupShiftUserId}}, QString());
 }
 
 void CheckShiftUserExists()
@@ -635,14 +635,14 @@ void UpdateLetter()
                          QStringLiteral(" Letter ") + LetterId + QStringLiteral(" updated")));
 }
 
-void FetchLetter()
+bool FetchLetter()
 {
     // Ids match as the desk typed them, ignoring letter case; the exact id comes first.
-    RunFetch(dm().LettersQuery,
-             QStringLiteral("SELECT LetId, LetSalu, LetSubject, LetEmailText, LetText FROM qn_LETTERS "
-                            "WHERE UPPER(TRIM(LetID)) = UPPER(TRIM(:PLetID)) "
-                            "ORDER BY CASE WHEN LetID = :PLetIDExact THEN 0 ELSE 1 END"),
-             {{"PLetID", LetterId}, {"PLetIDExact", LetterId}}, QStringLiteral("Fetch letters query problem. Details: "));
+    return RunFetch(dm().LettersQuery,
+                    QStringLiteral("SELECT LetId, LetSalu, LetSubject, LetEmailText, LetText FROM qn_LETTERS "
+                                   "WHERE UPPER(TRIM(LetID)) = UPPER(TRIM(:PLetID)) "
+                                   "ORDER BY CASE WHEN LetID = :PLetIDExact THEN 0 ELSE 1 END"),
+                    {{"PLetID", LetterId}, {"PLetIDExact", LetterId}}, QStringLiteral("Fetch letters query problem. Details: "));
 }
 
 void DeleteLetter()

@@ -52,7 +52,7 @@ void DeleteTravAgent();
 // --- Shift users (QN_SHIFTUSER) ---
 void InsertShiftUser();
 void UpdateShiftUser();
-void FetchShiftUser();       // SetupShiftUserId into QNQuery; the caller opens it
+bool FetchShiftUser();       // SetupShiftUserId into QNQuery; the caller opens it
 void CheckShiftUserExists(); // ShiftUserExists
 void CheckShiftUserInUse();  // ShiftUserInUse: any posting or audit row names the user
 void DeleteShiftUser();
@@ -76,7 +76,7 @@ void UpdateBookingDefaults();
 // --- Letter templates (qn_LETTERS): LetterId and the letter buffers ---
 void InsertLetter();
 void UpdateLetter();
-void FetchLetter(); // into LettersQuery; the caller opens it
+bool FetchLetter(); // into LettersQuery; the caller opens it
 void DeleteLetter();
 // The template lists of frmLetters.grdConfLetters, frmGuestLetter.grdGuestLetters and
 // frmResConfirmEmail.grdEmailText (e-mail texts only).

@@ -398,60 +398,60 @@ void UpdateReservationPayMethod()
     });
 }
 
-void FetchReservationPayment()
+bool FetchReservationPayment()
 {
-    RunFetch(dm().ResvQuery,
-             QStringLiteral("SELECT ResvCardTypeIdFK, ResvPayMethodIdFK, ResvBankName, ResvGuestNoFK, ResvPayerName, "
-                            "ResvCreditCardNo, '' AS ResvCCV, ResvPayComments, ResvExpDate, ResvCurrencyRate, ResvCurrInd, "
-                            "ResvCurrencyIdFK, PayMethodDesc FROM qn_RESERVA INNER JOIN qn_PAYMETHOD "
-                            "ON ResvPayMethodIdFK = PAYMETHODID WHERE ResvNo = :PResvNo"),
-             {{"PResvNo", SelectedResvNo.trimmed()}}, kFetchError);
+    return RunFetch(dm().ResvQuery,
+                    QStringLiteral("SELECT ResvCardTypeIdFK, ResvPayMethodIdFK, ResvBankName, ResvGuestNoFK, ResvPayerName, "
+                                   "ResvCreditCardNo, '' AS ResvCCV, ResvPayComments, ResvExpDate, ResvCurrencyRate, ResvCurrInd, "
+                                   "ResvCurrencyIdFK, PayMethodDesc FROM qn_RESERVA INNER JOIN qn_PAYMETHOD "
+                                   "ON ResvPayMethodIdFK = PAYMETHODID WHERE ResvNo = :PResvNo"),
+                    {{"PResvNo", SelectedResvNo.trimmed()}}, kFetchError);
 }
 
-void FetchReservation()
+bool FetchReservation()
 {
-    RunFetch(dm().ResvQuery,
-             QStringLiteral("SELECT ResvNo, ResvDate, ResvGuestNoFK, ResvConfDate, ResvCancelledRea, ResvDateArrive, "
-                            "ResvDateDepart, ResvTotalNights, ResvAdults, ResvChild, ResvDeposit, ResvTotal, ResvComments, "
-                            "ResvDepartAdd, ResvStatus, ResvBillCreated, ResvTaxInd, ResvTaxPerc, ResvTaxKeyIdFK, ResvComInd, "
-                            "ResvAgentRef, ResvComPerc, ResvAgentIdFK, ResvQuoteIdFK, ResvCurrencyIdFK, ResvCurrInd, "
-                            "ResvCurrencyRate, ResvBedNights, ResvOnlineInd, ResvNightsBridgeRefNo, ResvDepositDueDate, "
-                            "ResvBalanceDueDate, ResvGroupName, ResvNotes, ResvDayUseInd, ResvTimeArrive, ResvTimeDepart, "
-                            "ResvWalkInInd, ResvStayOver, ResvTypeIdFK, ResvSourceIdFK, ResvSeasonIdFK, ResvServIdFK, "
-                            "ResvAgentTabBillAddressInd, ResvBillAddressInd, ResvRequestedDeposit FROM qn_RESERVA "
-                            "WHERE ResvNo = :PResvNo"),
-             {{"PResvNo", SelectedResvNo.trimmed()}}, kFetchError);
+    return RunFetch(dm().ResvQuery,
+                    QStringLiteral("SELECT ResvNo, ResvDate, ResvGuestNoFK, ResvConfDate, ResvCancelledRea, ResvDateArrive, "
+                                   "ResvDateDepart, ResvTotalNights, ResvAdults, ResvChild, ResvDeposit, ResvTotal, ResvComments, "
+                                   "ResvDepartAdd, ResvStatus, ResvBillCreated, ResvTaxInd, ResvTaxPerc, ResvTaxKeyIdFK, ResvComInd, "
+                                   "ResvAgentRef, ResvComPerc, ResvAgentIdFK, ResvQuoteIdFK, ResvCurrencyIdFK, ResvCurrInd, "
+                                   "ResvCurrencyRate, ResvBedNights, ResvOnlineInd, ResvNightsBridgeRefNo, ResvDepositDueDate, "
+                                   "ResvBalanceDueDate, ResvGroupName, ResvNotes, ResvDayUseInd, ResvTimeArrive, ResvTimeDepart, "
+                                   "ResvWalkInInd, ResvStayOver, ResvTypeIdFK, ResvSourceIdFK, ResvSeasonIdFK, ResvServIdFK, "
+                                   "ResvAgentTabBillAddressInd, ResvBillAddressInd, ResvRequestedDeposit FROM qn_RESERVA "
+                                   "WHERE ResvNo = :PResvNo"),
+                    {{"PResvNo", SelectedResvNo.trimmed()}}, kFetchError);
 }
 
-void FetchReservationByOnlineRef()
+bool FetchReservationByOnlineRef()
 {
     // Reservations made at the desk carry 0: a reference of 0 or less names no online booking.
-    RunFetch(dm().ResvQuery,
-             QStringLiteral("SELECT ResvNightsBridgeRefNo, ResvOnlineInd, ResvNo, ResvGuestNoFK, ResvStatus FROM qn_RESERVA "
-                            "WHERE ResvNightsBridgeRefNo = :PNightsbridgeRefNo AND ResvNightsBridgeRefNo > 0"),
-             {{"PNightsbridgeRefNo", OnlineBookingRef}}, kFetchError);
+    return RunFetch(dm().ResvQuery,
+                    QStringLiteral("SELECT ResvNightsBridgeRefNo, ResvOnlineInd, ResvNo, ResvGuestNoFK, ResvStatus FROM qn_RESERVA "
+                                   "WHERE ResvNightsBridgeRefNo = :PNightsbridgeRefNo AND ResvNightsBridgeRefNo > 0"),
+                    {{"PNightsbridgeRefNo", OnlineBookingRef}}, kFetchError);
 }
 
-void FetchReservationSummary()
+bool FetchReservationSummary()
 {
-    RunFetch(dm().ResvSummaryQuery,
-             QStringLiteral("SELECT ResvNo, ResvDate, ResvGuestNoFK, ResvDateArrive, ResvDateDepart, ResvAdults, ResvChild, "
-                            "ResvQuoteIDFK, ResvTotal, ResvStatus, GuestNo, GuestFirstName, GuestSurname, GuestAdd1, "
-                            "GuestCity FROM qn_RESERVA INNER JOIN qn_GUESTS ON ResvGuestNoFK = GuestNo "
-                            "WHERE ResvNo = :PResvNo"),
-             {{"PResvNo", SelectedResvNo.trimmed()}},
-             QStringLiteral("Problem while fetching reservation summary. Details: "));
+    return RunFetch(dm().ResvSummaryQuery,
+                    QStringLiteral("SELECT ResvNo, ResvDate, ResvGuestNoFK, ResvDateArrive, ResvDateDepart, ResvAdults, ResvChild, "
+                                   "ResvQuoteIDFK, ResvTotal, ResvStatus, GuestNo, GuestFirstName, GuestSurname, GuestAdd1, "
+                                   "GuestCity FROM qn_RESERVA INNER JOIN qn_GUESTS ON ResvGuestNoFK = GuestNo "
+                                   "WHERE ResvNo = :PResvNo"),
+                    {{"PResvNo", SelectedResvNo.trimmed()}},
+                    QStringLiteral("Problem while fetching reservation summary. Details: "));
 }
 
-void FetchBookingStats()
+bool FetchBookingStats()
 {
-    RunFetch(dm().QNQuery,
-             QStringLiteral("SELECT ResvStatus, SUM(CAST(ResvTotalNights AS INTEGER)) AS TotalNights, "
-                            "SUM(CAST(ResvAdults AS INTEGER)) AS TotalAdults, SUM(CAST(ResvChild AS INTEGER)) AS TotalChild, "
-                            "SUM(CAST(ResvBedNights AS INTEGER)) AS TotalBedNights FROM qn_RESERVA "
-                            "WHERE ResvStatus <> :PCheckout AND ResvStatus <> :PCanc GROUP BY ResvStatus"),
-             {{"PCheckout", StatusCheckedOut}, {"PCanc", StatusCancelled}},
-             QStringLiteral("Problem fetching booking Stats.  Details: "));
+    return RunFetch(dm().QNQuery,
+                    QStringLiteral("SELECT ResvStatus, SUM(CAST(ResvTotalNights AS INTEGER)) AS TotalNights, "
+                                   "SUM(CAST(ResvAdults AS INTEGER)) AS TotalAdults, SUM(CAST(ResvChild AS INTEGER)) AS TotalChild, "
+                                   "SUM(CAST(ResvBedNights AS INTEGER)) AS TotalBedNights FROM qn_RESERVA "
+                                   "WHERE ResvStatus <> :PCheckout AND ResvStatus <> :PCanc GROUP BY ResvStatus"),
+                    {{"PCheckout", StatusCheckedOut}, {"PCanc", StatusCancelled}},
+                    QStringLiteral("Problem fetching booking Stats.  Details: "));
 }
 
 void DeleteReservationCascade()
@@ -515,16 +515,16 @@ void CancelReservation()
 void SumResvDeposits()
 {
     ResvDepositsPaid = 0;
-    RunFetch(dm().PaymentQuery,
+    if (!RunFetch(dm().PaymentQuery,
              QStringLiteral("SELECT SUM(PayAmount) AS TotalDepositPaid FROM qn_PAYMENT WHERE PayResvNoFK = :PResvNo "
                             "AND PayDepInd = :PDepInd AND PayStatus IN (:PAllocated, :PUnallocated)"),
              {{"PResvNo", SelectedResvNo.trimmed()},
               {"PDepInd", QStringLiteral("Y")},
               {"PAllocated", QStringLiteral("Allocated")},
               {"PUnallocated", QStringLiteral("Unallocated")}},
-             QStringLiteral("Man. Reservation: Problem totalling deposit. Details: "));
+             QStringLiteral("Man. Reservation: Problem totalling deposit. Details: ")))
+        return;
     TCustomADODataSet& q = dm().PaymentQuery;
-    q.Open();
     if (q.RecordCount() > 0)
         ResvDepositsPaid = RoundMoney(q.FieldByName(QStringLiteral("TotalDepositPaid")).AsFloat());
     q.Close();
@@ -554,18 +554,21 @@ void ReadResvGuestAlert()
     SelectedGuestNo = CurGuestNo.trimmed();
     if (SelectedGuestNo.isEmpty())
         return;
-    FetchGuest();
+    if (!FetchGuest())
+        return;
     readFirst(dm().GuestQuery, [](TCustomADODataSet& q) {
         if (q.FieldByName(QStringLiteral("GuestAlertFlag")).AsString().trimmed() == QLatin1String("Y"))
             ResvGuestAlertReason = q.FieldByName(QStringLiteral("GuestAlertReason")).AsString().trimmed();
     });
 }
 
-void CheckResvQuoteExists()
+bool CheckResvQuoteExists()
 {
-    RunFetch(dm().QNQuery, QStringLiteral("SELECT QuoteId FROM QN_QUOTES WHERE QuoteId = :PQuoteId"),
-             {{"PQuoteId", SelectedQuoteId.trimmed()}}, QStringLiteral("Problem while fetching Quote : Details\r"));
+    if (!RunFetch(dm().QNQuery, QStringLiteral("SELECT QuoteId FROM QN_QUOTES WHERE QuoteId = :PQuoteId"),
+                  {{"PQuoteId", SelectedQuoteId.trimmed()}}, QStringLiteral("Problem while fetching Quote : Details\r")))
+        return false;
     ResvQuoteFound = readFirst(dm().QNQuery, [](TCustomADODataSet&) {});
+    return true;
 }
 
 namespace {

@@ -51,12 +51,12 @@ void SetReservationBillCreated();
 void UpdateReservationPayMethod();
 
 // Fetches into ResvQuery (ResvSummaryQuery, QNQuery); the caller opens, reads and closes.
-void FetchReservationPayment();
-void FetchReservation();
+bool FetchReservationPayment();
+bool FetchReservation();
 // OnlineBookingRef <= 0 finds nothing: such references were never given by a provider.
-void FetchReservationByOnlineRef();
-void FetchReservationSummary();
-void FetchBookingStats();
+bool FetchReservationByOnlineRef();
+bool FetchReservationSummary();
+bool FetchBookingStats();
 
 // SelectedResvNo with its allocations, every bill of it with its lines, and its payments, in one
 // transaction.
@@ -73,7 +73,7 @@ extern QString ResvGuestAlertReason;
 void ReadResvGuestAlert();
 // ResvQuoteFound: a quote SelectedQuoteId exists, whatever its status.
 extern bool ResvQuoteFound;
-void CheckResvQuoteExists();
+bool CheckResvQuoteExists(); // false: the fetch failed and has said so
 // Fills frmNewReservation's look-up lists (type, source, season, service, agent): shown text the
 // description (agent: name), item data the key. False after the error dialog.
 bool BindResvLookups();

@@ -182,34 +182,34 @@ void DeleteRoom()
              DeleteTexts(QStringLiteral(" record affected - room: "), SelectedRoomNo));
 }
 
-void FetchRoomDetails()
+bool FetchRoomDetails()
 {
-    RunFetch(dm().RoomQuery,
-             QStringLiteral("SELECT RoomDesc, RoomTypeDesc, RoomSleeps, RoomName, RoomPrintBroch, RoomLongText, RoomImage1, RoomImage2, "
-                            "RoomTypeIdFK, RoomTelExt, RoomFloorNo, RoomBedType, RoomBedNo "
-                            "FROM QN_ROOMS INNER JOIN QN_ROOMTYPE ON RoomTypeIdFK = RoomTypeID WHERE RoomNo = :PRoomNo"),
-             {{"PRoomNo", SelectedRoomNo.trimmed()}}, QStringLiteral("Problem while fetching Rooms detsils. Details: "));
+    return RunFetch(dm().RoomQuery,
+                    QStringLiteral("SELECT RoomDesc, RoomTypeDesc, RoomSleeps, RoomName, RoomPrintBroch, RoomLongText, RoomImage1, RoomImage2, "
+                                   "RoomTypeIdFK, RoomTelExt, RoomFloorNo, RoomBedType, RoomBedNo "
+                                   "FROM QN_ROOMS INNER JOIN QN_ROOMTYPE ON RoomTypeIdFK = RoomTypeID WHERE RoomNo = :PRoomNo"),
+                    {{"PRoomNo", SelectedRoomNo.trimmed()}}, QStringLiteral("Problem while fetching Rooms detsils. Details: "));
 }
 
-void FetchTotalRoomSleeps()
+bool FetchTotalRoomSleeps()
 {
-    RunFetch(dm().RoomQuery, QStringLiteral("SELECT SUM(RoomSleeps) AS TotalRoomSleeps FROM QN_ROOMS"), {},
-             QStringLiteral("Problem while fetching number of beds. Details: "));
+    return RunFetch(dm().RoomQuery, QStringLiteral("SELECT SUM(RoomSleeps) AS TotalRoomSleeps FROM QN_ROOMS"), {},
+                    QStringLiteral("Problem while fetching number of beds. Details: "));
 }
 
-void FetchRoomList()
+bool FetchRoomList()
 {
-    RunFetch(dm().RoomQuery, QStringLiteral("SELECT RoomNo, RoomSleeps, RoomName FROM QN_ROOMS ORDER BY UPPER(RoomNo)"), {},
-             QStringLiteral("Problem while fetching rooms. Details: "));
+    return RunFetch(dm().RoomQuery, QStringLiteral("SELECT RoomNo, RoomSleeps, RoomName FROM QN_ROOMS ORDER BY UPPER(RoomNo)"), {},
+                    QStringLiteral("Problem while fetching rooms. Details: "));
 }
 
-void FetchRoomsForBrochure()
+bool FetchRoomsForBrochure()
 {
-    RunFetch(dm().RoomQuery,
-             QStringLiteral("SELECT RoomDesc, RoomTypeDesc, RoomSleeps, RoomName, RoomPrintBroch, RoomLongText, RoomImage1, RoomImage2, "
-                            "RoomTypeIdFK, RoomTelExt FROM QN_ROOMS INNER JOIN QN_ROOMTYPE ON RoomTypeIdFK = RoomTypeID "
-                            "WHERE RoomPrintBroch = :PRoomPrint"),
-             {{"PRoomPrint", QStringLiteral("Y")}}, QStringLiteral("Problem while fetching Rooms to print. Details: "));
+    return RunFetch(dm().RoomQuery,
+                    QStringLiteral("SELECT RoomDesc, RoomTypeDesc, RoomSleeps, RoomName, RoomPrintBroch, RoomLongText, RoomImage1, RoomImage2, "
+                                   "RoomTypeIdFK, RoomTelExt FROM QN_ROOMS INNER JOIN QN_ROOMTYPE ON RoomTypeIdFK = RoomTypeID "
+                                   "WHERE RoomPrintBroch = :PRoomPrint"),
+                    {{"PRoomPrint", QStringLiteral("Y")}}, QStringLiteral("Problem while fetching Rooms to print. Details: "));
 }
 
 void CheckRoomExists()
@@ -286,12 +286,12 @@ void DeleteRoomRate()
              DeleteTexts(QStringLiteral(" record affected - room rate: "), RateSelId));
 }
 
-void FetchRoomRate()
+bool FetchRoomRate()
 {
-    RunFetch(dm().RateQuery,
-             QStringLiteral("SELECT RateID, RateDesc, RateAdult, RateChild, RateZero, RateActive, RateFromDate, RateToDate, "
-                            "RateSeasonIdFK, RateNotes, RateStoAdult, RateStoChild FROM QN_ROOMRATE WHERE RateID = :PRateID"),
-             {{"PRateID", LookupRateId.trimmed()}}, QStringLiteral("Problem selecting room rates. Details: "));
+    return RunFetch(dm().RateQuery,
+                    QStringLiteral("SELECT RateID, RateDesc, RateAdult, RateChild, RateZero, RateActive, RateFromDate, RateToDate, "
+                                   "RateSeasonIdFK, RateNotes, RateStoAdult, RateStoChild FROM QN_ROOMRATE WHERE RateID = :PRateID"),
+                    {{"PRateID", LookupRateId.trimmed()}}, QStringLiteral("Problem selecting room rates. Details: "));
 }
 
 void CheckRoomRateExists()
@@ -372,19 +372,19 @@ void DeleteTaxRate()
              {{"PTaxKeyID", TaxRateSelKey.trimmed()}}, texts);
 }
 
-void FetchServiceTax()
+bool FetchServiceTax()
 {
-    RunFetch(dm().ServTaxQuery,
-             QStringLiteral("SELECT ServIdFK, ServTaxIdFK, ServDesc, ServPrice, ServCost, ServDC, TaxPerc FROM QN_SERVICE "
-                            "INNER JOIN QN_SERVICEGROUP ON ServIdFK = ServiceGUID INNER JOIN QN_TAXTABLE ON ServTaxIdFK = TaxKeyID "
-                            "WHERE ServGUID = :PServGUID"),
-             {{"PServGUID", SelectedServGuid}}, QStringLiteral("Cannot get Serv/Tax details. Details: "));
+    return RunFetch(dm().ServTaxQuery,
+                    QStringLiteral("SELECT ServIdFK, ServTaxIdFK, ServDesc, ServPrice, ServCost, ServDC, TaxPerc FROM QN_SERVICE "
+                                   "INNER JOIN QN_SERVICEGROUP ON ServIdFK = ServiceGUID INNER JOIN QN_TAXTABLE ON ServTaxIdFK = TaxKeyID "
+                                   "WHERE ServGUID = :PServGUID"),
+                    {{"PServGUID", SelectedServGuid}}, QStringLiteral("Cannot get Serv/Tax details. Details: "));
 }
 
-void FetchTaxPerc()
+bool FetchTaxPerc()
 {
-    RunFetch(dm().ServTaxQuery, QStringLiteral("SELECT TaxPerc FROM QN_TAXTABLE WHERE TaxKeyID = :PTaxkeyID"),
-             {{"PTaxkeyID", CurTaxKeyId.trimmed()}}, QStringLiteral("Cannot get Tax details. Details: "));
+    return RunFetch(dm().ServTaxQuery, QStringLiteral("SELECT TaxPerc FROM QN_TAXTABLE WHERE TaxKeyID = :PTaxkeyID"),
+                    {{"PTaxkeyID", CurTaxKeyId.trimmed()}}, QStringLiteral("Cannot get Tax details. Details: "));
 }
 
 void CheckTaxRateExists()
@@ -471,11 +471,11 @@ void DeleteService()
              {{"PServGUID", ServiceSelGuid.trimmed()}}, DeleteTexts(QStringLiteral(" record affected - service: "), ServiceSelId));
 }
 
-void FetchService()
+bool FetchService()
 {
-    RunFetch(dm().ServiceQuery,
-             QStringLiteral("SELECT ServIDFK, ServTaxIDFK, ServDesc, ServAccNo FROM QN_SERVICE WHERE ServGUID = :PServGUID"),
-             {{"PServGUID", LookupServGuid}}, QStringLiteral("Problem fetching service. Details: "));
+    return RunFetch(dm().ServiceQuery,
+                    QStringLiteral("SELECT ServIDFK, ServTaxIDFK, ServDesc, ServAccNo FROM QN_SERVICE WHERE ServGUID = :PServGUID"),
+                    {{"PServGUID", LookupServGuid}}, QStringLiteral("Problem fetching service. Details: "));
 }
 
 void CheckServiceExists()
@@ -558,10 +558,10 @@ void DeleteCurrency()
     });
 }
 
-void FetchCurrency()
+bool FetchCurrency()
 {
-    RunFetch(dm().QNQuery, QStringLiteral("SELECT ForexName, ForexSign, ForexRate, ForexPos FROM QN_FOREX WHERE ForexId = :PForexId"),
-             {{"PForexId", SelectedForexId.trimmed()}}, QStringLiteral("Problem while fetching currency : Details\r"));
+    return RunFetch(dm().QNQuery, QStringLiteral("SELECT ForexName, ForexSign, ForexRate, ForexPos FROM QN_FOREX WHERE ForexId = :PForexId"),
+                    {{"PForexId", SelectedForexId.trimmed()}}, QStringLiteral("Problem while fetching currency : Details\r"));
 }
 
 void CheckCurrencyExists()

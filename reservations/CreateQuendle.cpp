@@ -179,13 +179,9 @@ void TfrmCreateQuendle::LoadGuestDetails()
 {
     GuestRecAlertFlag.clear();
     GuestRecAlertReason.clear();
-    FetchGuest();
-    TCustomADODataSet& q = QnDataMod->GuestQuery;
-    try {
-        q.Open();
-    } catch (const EDatabaseError&) {
+    if (!FetchGuest())
         return; // the fetch has shown its error
-    }
+    TCustomADODataSet& q = QnDataMod->GuestQuery;
     if (q.RecordCount() == 0) {
         q.Close();
         MessageBox(this, MsgGuestNotFound, QStringLiteral("Guest not found"), MB_OK | MB_ICONWARNING);

@@ -474,7 +474,8 @@ void TfrmNewReservation::ShowResvForexAmounts()
 
 void TfrmNewReservation::LoadReservationDetails()
 {
-    FetchReservation();
+    if (!FetchReservation())
+        return;
     ResvLoadedStatus.clear();
     CurGuestNo.clear();
     LookupServGuid.clear();
@@ -485,7 +486,6 @@ void TfrmNewReservation::LoadReservationDetails()
     QString currInd;
     double storedDeposit = 0;
     TCustomADODataSet& q = QnDataMod->ResvQuery;
-    q.Open();
     if (q.RecordCount() > 0) {
         auto text = [&q](const char* f) { return q.FieldByName(QLatin1String(f)).AsString().trimmed(); };
         auto value = [&q](const char* f) { return q.FieldByName(QLatin1String(f)).AsFloat(); };
@@ -590,16 +590,14 @@ void TfrmNewReservation::LoadReservationDetails()
     if (!CurGuestNo.isEmpty())
         ui->edtGuestName->setText(CurGuestFirstName + QLatin1Char(' ') + CurGuestSurname);
 
-    FetchService();
-    FetchResSource();
-    FetchResType();
-    FetchResSeason();
-    for (auto [query, field, edit] :
-         {std::tuple{&QnDataMod->ServiceQuery, "ServDesc", ui->edtServType},
-          std::tuple{&QnDataMod->ResQuery, "ResSourceDesc", ui->edtResSource},
-          std::tuple{&QnDataMod->ResTypeQuery, "ResTypeDesc", ui->edtResType},
-          std::tuple{&QnDataMod->ResSeasonQuery, "ResSeasonDesc", ui->edtResSeason}}) {
-        query->Open();
+    // A fetch that failed has said so; the ones after it are not tried.
+    for (auto [fetch, query, field, edit] :
+         {std::tuple{&FetchService, &QnDataMod->ServiceQuery, "ServDesc", ui->edtServType},
+          std::tuple{&FetchResSource, &QnDataMod->ResQuery, "ResSourceDesc", ui->edtResSource},
+          std::tuple{&FetchResType, &QnDataMod->ResTypeQuery, "ResTypeDesc", ui->edtResType},
+          std::tuple{&FetchResSeason, &QnDataMod->ResSeasonQuery, "ResSeasonDesc", ui->edtResSeason}}) {
+        if (!fetch())
+            break;
         if (query->RecordCount() > 0)
             edit->setText(query->FieldByName(QLatin1String(field)).AsString().trimmed());
         query->Close();
@@ -627,10 +625,16 @@ void TfrmNewReservation::ValidateReservation()
     const QString quote = ui->edtQuoteId->text().trimmed();
     if (!quote.isEmpty()) {
         SelectedQuoteId = quote;
-        CheckResvQuoteExists();
+        if (!CheckResvQuoteExists()) {
+            ResvValidationFailed = true;
+            return;
+        }
     }
     EnteredShiftUserId = ui->edtResvUserId->text().trimmed();
-    ReadShiftUserName();
+    if (!ReadShiftUserName()) {
+        ResvValidationFailed = true;
+        return;
+    }
 
     TResvCheckInput in;
     in.NewMode = ResvFormMode != QLatin1String("Change");
@@ -682,11 +686,11 @@ void TfrmNewReservation::prepareResvTaxFields()
         SelectedServGuid = ui->cboServType->currentIndex() >= 0 ? ui->cboServType->currentData().toString() : ResvLoadedServGuid;
     else
         SelectedServGuid = ui->cboServType->currentData().toString();
-    FetchServiceTax();
     ResvRecTaxPerc = 0;
     ResvRecTaxKeyId.clear();
+    if (!FetchServiceTax())
+        return;
     TCustomADODataSet& q = QnDataMod->ServTaxQuery;
-    q.Open();
     if (q.RecordCount() > 0) {
         ResvRecTaxPerc = q.FieldByName(QStringLiteral("TaxPerc")).AsFloat();
         ResvRecTaxKeyId = q.FieldByName(QStringLiteral("ServTaxIdFK")).AsString().trimmed();

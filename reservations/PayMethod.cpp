@@ -124,9 +124,9 @@ void TfrmPaymentMethod::FormShow()
 void TfrmPaymentMethod::LoadReservationPayment()
 {
     cardUnreadable_ = false;
-    FetchReservationPayment();
+    if (!FetchReservationPayment())
+        return;
     TCustomADODataSet& q = QnDataMod->ResvQuery;
-    q.Open();
     const bool found = q.RecordCount() > 0;
     QString storedCard;
     if (found) {
@@ -154,11 +154,11 @@ void TfrmPaymentMethod::LoadReservationPayment()
     const QString card = CardNumberFromStorage(storedCard, &readable);
     cardUnreadable_ = !readable;
     ui->edtCreditCardNo->setText(card.isEmpty() ? QStringLiteral("0") : card);
-    FetchCardTypeDesc();
-    TCustomADODataSet& cards = QnDataMod->CreditCardQuery;
-    cards.Open();
-    ui->edtCardType->setText(cards.RecordCount() > 0 ? cards.FieldByName(QStringLiteral("CardTypeDesc")).AsString().trimmed() : QString());
-    cards.Close();
+    if (FetchCardTypeDesc()) {
+        TCustomADODataSet& cards = QnDataMod->CreditCardQuery;
+        ui->edtCardType->setText(cards.RecordCount() > 0 ? cards.FieldByName(QStringLiteral("CardTypeDesc")).AsString().trimmed() : QString());
+        cards.Close();
+    }
     ReadCurrency();
     ui->edtForexName->setText(CurForexName);
 }

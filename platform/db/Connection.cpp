@@ -5,23 +5,105 @@
 #include "StatementTrace.h"
 
 #include <QAtomicInt>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <sys/socket.h>
+#include <thread>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 
+// Closes a server connection's socket when a statement has had no answer by its deadline: libpq
+// blocks in the kernel, and a cancel request never reaches a frozen server.
+class TStatementWatch {
+public:
+    TStatementWatch() : thread_([this] { run(); }) {}
+    ~TStatementWatch()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            quit_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    void Arm(int socket, int ms)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            socket_ = socket;
+            deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+            armed_ = true;
+            fired_ = false;
+        }
+        wake_.notify_all();
+    }
+    void Disarm()
+    {
+        std::lock_guard lock(mutex_);
+        armed_ = false;
+    }
+    bool Fired()
+    {
+        std::lock_guard lock(mutex_);
+        return fired_;
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(mutex_);
+        while (!quit_) {
+            if (!armed_) {
+                wake_.wait(lock);
+                continue;
+            }
+            if (wake_.wait_until(lock, deadline_) == std::cv_status::timeout && armed_
+                && std::chrono::steady_clock::now() >= deadline_) {
+                // The blocked read returns at once; the descriptor stays libpq's to close.
+                ::shutdown(socket_, SHUT_RDWR);
+                fired_ = true;
+                armed_ = false;
+            }
+        }
+    }
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool quit_ = false;
+    bool armed_ = false;
+    bool fired_ = false;
+    int socket_ = -1;
+    std::chrono::steady_clock::time_point deadline_;
+    std::thread thread_;
+};
+
 namespace {
 QAtomicInt connectionCounter;
 constexpr int kDefaultServerTimeout = 15;
+// Past the statement time-out the server still gets this long to answer before the desk gives up.
+constexpr int kClientGraceMs = 5000;
+// A session idle inside a transaction (a desk that vanished mid-unit) is ended by the server.
+constexpr int kIdleInTransactionMs = 60000;
 // A lost desk's socket is given up after about a minute and a half, on both ends of the link.
 constexpr int kKeepAliveIdle = 60;
 constexpr int kKeepAliveInterval = 10;
 constexpr int kKeepAliveCount = 3;
 
+// The statement without the blanks and comments before it.
+QString withoutLeadingComments(const QString& sql)
+{
+    static const QRegularExpression lead(QStringLiteral(R"(^(?:\s+|--[^\n]*(?:\n|$)|/\*.*?\*/)*)"),
+                                         QRegularExpression::DotMatchesEverythingOption);
+    return sql.mid(lead.match(sql).capturedLength());
+}
+
 QString firstWord(const QString& sql)
 {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*(\w+))"));
-    return re.match(sql).captured(1).toUpper();
+    static const QRegularExpression re(QStringLiteral(R"(^(\w+))"));
+    return re.match(withoutLeadingComments(sql)).captured(1).toUpper();
 }
 } // namespace
 
@@ -91,13 +173,50 @@ QSqlDatabase TADOConnection::Database() const
 
 bool TADOConnection::Connected() const
 {
-    return QSqlDatabase::contains(name_) && Database().isOpen();
+    return !lost_ && QSqlDatabase::contains(name_) && Database().isOpen();
+}
+
+int TADOConnection::ClientTimeout() const
+{
+    return StatementTimeout + std::min(kClientGraceMs, StatementTimeout);
+}
+
+TStatementLimit::TStatementLimit(TADOConnection& conn) : conn_(conn)
+{
+    conn_.armWatch();
+}
+
+TStatementLimit::~TStatementLimit()
+{
+    conn_.disarmWatch();
+}
+
+void TADOConnection::armWatch()
+{
+    if (watchDepth_++ > 0 || backend_ != TDbBackend::PostgreSQL)
+        return;
+    const int socket = Engine::ServerSocket(Database());
+    if (socket < 0)
+        return;
+    if (!watch_)
+        watch_ = std::make_unique<TStatementWatch>();
+    watch_->Arm(socket, ClientTimeout());
+}
+
+void TADOConnection::disarmWatch()
+{
+    if (--watchDepth_ > 0)
+        return;
+    watchDepth_ = 0;
+    if (watch_)
+        watch_->Disarm();
 }
 
 void TADOConnection::Close()
 {
     inTrans_ = false;
     failed_ = false;
+    lost_ = false;
     afterCommit_.clear();
     backend_ = TDbBackend::None;
     ForgetColumnTypes();
@@ -114,6 +233,7 @@ void TADOConnection::Open()
 {
     if (Connected())
         return;
+    const bool reconnect = lost_;
     Close();
     const QString cs = ConnectionString.trimmed();
     if (cs.isEmpty())
@@ -137,7 +257,13 @@ void TADOConnection::Open()
         return;
     }
     if (link.Provider.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0) {
-        openServer(link);
+        try {
+            openServer(link);
+        } catch (const EDatabaseError&) {
+            if (reconnect)
+                throw EDatabaseError(kDatabaseLostText);
+            throw;
+        }
         return;
     }
     throw EDatabaseError(QStringLiteral("The database provider \"%1\"%2 is not supported. Use Provider=SQLite or Provider=PostgreSQL.")
@@ -177,6 +303,9 @@ void TADOConnection::openSqlite(const QString& file)
         throw EDatabaseError(QStringLiteral("Cannot open the database %1: %2").arg(file, e.Message));
     }
     Engine::InstallSqliteFunctions(db);
+    // A database made before the column checks existed gets them now.
+    if (columnChecksMissing())
+        RefreshColumnChecks();
 }
 
 void TADOConnection::openServer(const TDataLink& link)
@@ -189,8 +318,10 @@ void TADOConnection::openServer(const TDataLink& link)
     db.setUserName(link.UserId);
     db.setPassword(link.Password);
     const int timeout = ConnectionTimeout > 0 ? ConnectionTimeout : kDefaultServerTimeout;
-    db.setConnectOptions(QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=%2;keepalives_interval=%3;keepalives_count=%4")
-                             .arg(timeout).arg(kKeepAliveIdle).arg(kKeepAliveInterval).arg(kKeepAliveCount));
+    // Data the server does not acknowledge within the client time-out ends the link (a cut cable).
+    db.setConnectOptions(QStringLiteral("connect_timeout=%1;keepalives=1;keepalives_idle=%2;keepalives_interval=%3;keepalives_count=%4;"
+                                        "tcp_user_timeout=%5")
+                             .arg(timeout).arg(kKeepAliveIdle).arg(kKeepAliveInterval).arg(kKeepAliveCount).arg(ClientTimeout()));
     if (!db.open()) {
         const QString err = DatabaseError(db.lastError()).Message;
         db = QSqlDatabase();
@@ -201,6 +332,7 @@ void TADOConnection::openServer(const TDataLink& link)
     backend_ = TDbBackend::PostgreSQL;
     Execute(QStringLiteral("SET client_min_messages TO WARNING"));
     {
+        TStatementLimit limit(*this);
         QSqlQuery q(Database());
         if (q.exec(QStringLiteral("SHOW transaction_read_only")) && q.next() && q.value(0).toString() == QLatin1String("on")) {
             q = QSqlQuery();
@@ -211,7 +343,8 @@ void TADOConnection::openServer(const TDataLink& link)
     }
     // No desk waits without limit behind another's lock, and the server lets a vanished desk go.
     Execute(QStringLiteral("SET lock_timeout = %1").arg(BusyTimeout));
-    Execute(QStringLiteral("SET statement_timeout = %1").arg(BusyTimeout));
+    Execute(QStringLiteral("SET statement_timeout = %1").arg(StatementTimeout));
+    Execute(QStringLiteral("SET idle_in_transaction_session_timeout = %1").arg(std::max(kIdleInTransactionMs, ClientTimeout())));
     Execute(QStringLiteral("SET tcp_keepalives_idle = %1").arg(kKeepAliveIdle));
     Execute(QStringLiteral("SET tcp_keepalives_interval = %1").arg(kKeepAliveInterval));
     Execute(QStringLiteral("SET tcp_keepalives_count = %1").arg(kKeepAliveCount));
@@ -219,6 +352,16 @@ void TADOConnection::openServer(const TDataLink& link)
 
 void TADOConnection::RaiseStatementError(const QSqlError& error)
 {
+    if (backend_ == TDbBackend::PostgreSQL) {
+        // Never the driver's own words for a link that is gone: the next action connects again.
+        const bool late = watch_ && watch_->Fired();
+        if (late || Engine::ServerConnectionLost(Database())) {
+            lost_ = true;
+            raise(EDatabaseError(late ? kDatabaseSlowText : kDatabaseLostText, true));
+        }
+        if (Engine::IsStatementTimeout(error))
+            raise(EDatabaseError(kDatabaseSlowText, true));
+    }
     raise(DatabaseError(error));
 }
 
@@ -240,8 +383,11 @@ void TADOConnection::raise(const EDatabaseError& e)
 
 void TADOConnection::Execute(const QString& sql)
 {
+    if (lost_)
+        raise(EDatabaseError(kDatabaseLostText, true));
     if (!Connected())
         throw EDatabaseError(QStringLiteral("The database connection is not open."));
+    TStatementLimit limit(*this);
     QSqlQuery q(Database());
     const bool schema = ChangesSchema(sql);
     if (schema)
@@ -309,7 +455,8 @@ void TADOConnection::CommitTrans()
         const QString why = failure_.isEmpty() ? QStringLiteral("a statement of the transaction failed.") : failure_;
         const bool busy = failedBusy_;
         RollbackTrans();
-        throw EDatabaseError(busy ? kDatabaseBusyText : QStringLiteral("Nothing was saved: ") + why, busy);
+        // A busy, slow or lost database is told in its own plain words.
+        throw EDatabaseError(busy ? why : QStringLiteral("Nothing was saved: ") + why, busy);
     }
     try {
         Execute(QStringLiteral("COMMIT"));
@@ -336,6 +483,7 @@ void TADOConnection::RollbackTrans()
     if (!open || !Connected())
         return;
     // On a lost link the ROLLBACK fails too; the server ends the transaction with the session.
+    TStatementLimit limit(*this);
     QSqlQuery q(Database());
     q.exec(QStringLiteral("ROLLBACK"));
 }
@@ -345,6 +493,7 @@ QMap<QString, QMap<QString, QString>> TADOConnection::ReadDeclaredTypes()
     QMap<QString, QMap<QString, QString>> cat;
     if (!Connected())
         throw EDatabaseError(QStringLiteral("The database connection is not open."));
+    TStatementLimit limit(*this);
     QSqlQuery q(Database());
     q.setForwardOnly(true);
     if (backend_ == TDbBackend::SQLite) {
@@ -382,38 +531,82 @@ QString FieldNumberText(const QString& column)
 
 namespace {
 
-// The table a CREATE TABLE or ALTER TABLE statement makes or changes, and whether it drops a column.
-QString tableChangedBy(const QString& sql, bool* dropsColumn = nullptr)
+// A table name as written: bare, or quoted in any of the ways SQLite accepts.
+const QString kTableName = QStringLiteral(R"re((?:"((?:[^"]|"")+)"|`([^`]+)`|\[([^\]]+)\]|(\w+)))re");
+
+QString nameFrom(const QRegularExpressionMatch& m, int first)
+{
+    for (int i = first; i < first + 4; ++i)
+        if (m.capturedStart(i) >= 0)
+            return i == first ? m.captured(i).replace(QLatin1String("\"\""), QLatin1String("\"")) : m.captured(i);
+    return {};
+}
+
+// What a CREATE TABLE or ALTER TABLE statement does to which table.
+struct TTableChange {
+    QString Table;      // empty: the statement makes or changes no table
+    QString RenamedTo;  // ALTER TABLE ... RENAME TO
+    bool DropsColumn = false;
+};
+
+TTableChange tableChangedBy(const QString& sql)
 {
     static const QRegularExpression re(
-        QStringLiteral(R"(^\s*(?:CREATE\s+(?:TEMP\s+|TEMPORARY\s+)?TABLE(?:\s+IF\s+NOT\s+EXISTS)?|ALTER\s+TABLE)\s+(\w+)(.*)$)"),
+        QStringLiteral(R"(^(CREATE\s+(?:TEMP\s+|TEMPORARY\s+)?TABLE(?:\s+IF\s+NOT\s+EXISTS)?|ALTER\s+TABLE)\s+)") + kTableName
+            + QStringLiteral(R"((.*)$)"),
         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
     static const QRegularExpression drop(QStringLiteral(R"(^\s*DROP\s)"), QRegularExpression::CaseInsensitiveOption);
-    const auto m = re.match(sql);
-    if (dropsColumn)
-        *dropsColumn = m.hasMatch() && sql.trimmed().startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive)
-                       && drop.match(m.captured(2)).hasMatch();
-    return m.hasMatch() ? m.captured(1) : QString();
+    static const QRegularExpression rename(QStringLiteral(R"(^\s*RENAME\s+TO\s+)") + kTableName,
+                                           QRegularExpression::CaseInsensitiveOption);
+    TTableChange change;
+    const auto m = re.match(withoutLeadingComments(sql));
+    if (!m.hasMatch())
+        return change;
+    change.Table = nameFrom(m, 2);
+    if (m.captured(1).startsWith(QLatin1String("ALTER"), Qt::CaseInsensitive)) {
+        const QString rest = m.captured(6);
+        change.DropsColumn = drop.match(rest).hasMatch();
+        const auto r = rename.match(rest);
+        if (r.hasMatch())
+            change.RenamedTo = nameFrom(r, 1);
+    }
+    return change;
+}
+
+QString quotedName(const QString& name)
+{
+    return QLatin1Char('"') + QString(name).replace(QLatin1String("\""), QLatin1String("\"\"")) + QLatin1Char('"');
+}
+
+QString quotedText(const QString& text)
+{
+    return QLatin1Char('\'') + QString(text).replace(QLatin1String("'"), QLatin1String("''")) + QLatin1Char('\'');
 }
 
 } // namespace
 
 void TADOConnection::BeforeSchemaStatement(const QString& sql)
 {
-    bool dropsColumn = false;
-    const QString table = tableChangedBy(sql, &dropsColumn);
-    if (backend_ == TDbBackend::SQLite && dropsColumn)
-        dropColumnChecks(table);
+    const TTableChange change = tableChangedBy(sql);
+    if (backend_ == TDbBackend::SQLite && change.DropsColumn)
+        dropColumnChecks(change.Table);
 }
 
 void TADOConnection::AfterSchemaStatement(const QString& sql, bool ran)
 {
     ForgetColumnTypes();
-    bool dropsColumn = false;
-    const QString table = tableChangedBy(sql, &dropsColumn);
+    const TTableChange change = tableChangedBy(sql);
+    if (backend_ != TDbBackend::SQLite || change.Table.isEmpty())
+        return;
+    // A renamed table keeps its triggers under the old name: they are made again for the new one.
+    if (ran && !change.RenamedTo.isEmpty()) {
+        dropColumnChecks(change.Table);
+        makeColumnChecks(change.RenamedTo);
+        return;
+    }
     // A column drop that failed gets back the checks it took away.
-    if (backend_ == TDbBackend::SQLite && !table.isEmpty() && (ran || dropsColumn))
-        makeColumnChecks(table);
+    if (ran || change.DropsColumn)
+        makeColumnChecks(change.Table);
 }
 
 void TADOConnection::RefreshColumnChecks()
@@ -432,10 +625,32 @@ void TADOConnection::RefreshColumnChecks()
         makeColumnChecks(table);
 }
 
+namespace {
+QString checkTrigger(const QString& table, const char* event)
+{
+    return quotedName(QStringLiteral("qn_fit_%1_%2").arg(table.toLower(), QLatin1String(event)));
+}
+} // namespace
+
 void TADOConnection::dropColumnChecks(const QString& table)
 {
     for (const char* event : {"insert", "update"})
-        Execute(QStringLiteral("DROP TRIGGER IF EXISTS qn_fit_%1_%2").arg(table, QLatin1String(event)));
+        Execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + checkTrigger(table, event));
+}
+
+bool TADOConnection::columnChecksMissing()
+{
+    // A table with a checked column and no insert trigger: a database made before the checks.
+    QSqlQuery q(Database());
+    if (!q.exec(QStringLiteral(
+            "SELECT 1 FROM sqlite_master m WHERE m.type = 'table' AND m.name NOT LIKE 'sqlite!_%' ESCAPE '!' "
+            "AND NOT EXISTS (SELECT 1 FROM sqlite_master t WHERE t.type = 'trigger' AND t.tbl_name = m.name "
+            "AND lower(t.name) = 'qn_fit_' || lower(m.name) || '_insert') "
+            "AND EXISTS (SELECT 1 FROM pragma_table_info(m.name) p WHERE upper(p.type) LIKE '%CHAR%' "
+            "OR upper(p.type) LIKE '%INT%' OR upper(p.type) LIKE 'NUMERIC%' OR upper(p.type) LIKE 'DECIMAL%' "
+            "OR upper(p.type) LIKE 'DOUBLE%' OR upper(p.type) IN ('REAL', 'FLOAT')) LIMIT 1")))
+        return false;
+    return q.next();
 }
 
 void TADOConnection::makeColumnChecks(const QString& table)
@@ -455,24 +670,28 @@ void TADOConnection::makeColumnChecks(const QString& table)
             const TColumnType type = ParseColumnType(q.value(1).toString());
             QString refused;
             QString text;
+            const QString value = QStringLiteral("NEW.") + quotedName(column);
+            // Plain comparisons: SQLite runs an IN list in a trigger many times slower.
             if (type.Kind == TColumnType::Text && type.Width > 0) {
-                refused = QStringLiteral("typeof(NEW.%1) = 'text' AND length(NEW.%1) > %2").arg(column).arg(type.Width);
+                refused = QStringLiteral("typeof(%1) = 'text' AND length(%1) > %2").arg(value).arg(type.Width);
                 text = FieldWidthText(column, type.Width);
             } else if (type.Numeric()) {
-                refused = QStringLiteral("typeof(NEW.%1) NOT IN ('integer', 'real', 'null')").arg(column);
+                refused = QStringLiteral("(typeof(%1) = 'text' OR typeof(%1) = 'blob')").arg(value);
                 text = FieldNumberText(column);
             } else {
                 continue;
             }
-            const QString raise = QStringLiteral("SELECT RAISE(ABORT, '%1') WHERE ").arg(text);
+            const QString raise = QStringLiteral("SELECT RAISE(ABORT, %1) WHERE ").arg(quotedText(text));
             inserts << raise + refused + u';';
-            updates << raise + QStringLiteral("NEW.%1 IS NOT OLD.%1 AND ").arg(column) + refused + u';';
+            updates << raise + QStringLiteral("%1 IS NOT OLD.%2 AND ").arg(value, quotedName(column)) + refused + u';';
         }
     }
     if (inserts.isEmpty())
         return;
-    Execute(QStringLiteral("CREATE TRIGGER qn_fit_%1_insert BEFORE INSERT ON %1 BEGIN %2 END").arg(table, inserts.join(u' ')));
-    Execute(QStringLiteral("CREATE TRIGGER qn_fit_%1_update BEFORE UPDATE ON %1 BEGIN %2 END").arg(table, updates.join(u' ')));
+    Execute(QStringLiteral("CREATE TRIGGER %1 BEFORE INSERT ON %2 BEGIN %3 END")
+                .arg(checkTrigger(table, "insert"), quotedName(table), inserts.join(u' ')));
+    Execute(QStringLiteral("CREATE TRIGGER %1 BEFORE UPDATE ON %2 BEGIN %3 END")
+                .arg(checkTrigger(table, "update"), quotedName(table), updates.join(u' ')));
 }
 
 void TADOConnection::readColumnTypes()

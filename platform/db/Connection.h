@@ -5,6 +5,7 @@
 #include <QString>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 class QSqlError;
 struct TDataLink;
@@ -42,12 +43,18 @@ public:
     bool LoginPrompt = false;
     bool KeepConnection = true;
     int ConnectionTimeout = 0;          // seconds; 0 means the default of 15 for a server
-    int BusyTimeout = 15000;            // ms a statement waits for another desk's lock (set before Open)
+    int BusyTimeout = 5000;             // ms a write waits for another desk's lock (set before Open)
+    // ms a statement may run on the server (set before Open). A server that has not answered a
+    // little after it (frozen, or the link cut) is given up: the statement fails and the
+    // connection is opened again by the next action.
+    int StatementTimeout = 15000;
+    int ClientTimeout() const;          // that limit on the desk's side
     bool CreateDatabaseFile = false;    // SQLite: create the file when missing (provisioning only)
 
     void Open();                        // throws EDatabaseError
     void Close();
-    bool Connected() const;
+    bool Connected() const;             // false once the link was lost
+    bool Lost() const { return lost_; }
 
     // The single transaction of the connection; procedures use TTransaction (Transaction.h), which
     // lets units nest. A write transaction: SQLite takes the write lock at once, so a
@@ -103,10 +110,14 @@ private:
     void begin(const QString& statement);
     void readColumnTypes();
     void dropColumnChecks(const QString& table);
+    bool columnChecksMissing();
     void makeColumnChecks(const QString& table);
     void openSqlite(const QString& file);
     void openServer(const TDataLink& link);
     [[noreturn]] void raise(const EDatabaseError& e);
+    friend class TStatementLimit;
+    void armWatch();
+    void disarmWatch();
 
     QString name_;
     TDbBackend backend_ = TDbBackend::None;
@@ -114,9 +125,25 @@ private:
     bool failed_ = false;
     bool failedBusy_ = false;
     QString failure_;
+    bool lost_ = false;
+    int watchDepth_ = 0;
+    std::unique_ptr<class TStatementWatch> watch_;
     QVector<std::function<void()>> afterCommit_;
     bool columnTypesRead_ = false;
     QHash<QString, QHash<QString, TColumnType>> columnTypes_;
+};
+
+// Around every round trip to a server: past the connection's client time-out the link is closed,
+// so a frozen server or a cut link cannot hold the desk (the statement then fails).
+class TStatementLimit {
+public:
+    explicit TStatementLimit(TADOConnection& conn);
+    ~TStatementLimit();
+    TStatementLimit(const TStatementLimit&) = delete;
+    TStatementLimit& operator=(const TStatementLimit&) = delete;
+
+private:
+    TADOConnection& conn_;
 };
 
 // Date-time texts are stored and bound in this one form on every backend.

@@ -480,6 +480,13 @@ void TCustomADODataSet::raiseStatementError(const QSqlError& error)
 
 void TCustomADODataSet::runStatement(bool keepRows)
 {
+    // A link lost by an earlier action is made again before anything is sent; inside the unit
+    // that lost it, the unit fails.
+    if (Connection && Connection->Lost()) {
+        if (Connection->InTransaction())
+            Connection->RaiseStatementError(kDatabaseLostText);
+        Connection->Open();
+    }
     if (!Connection || !Connection->Connected())
         throw EDatabaseError(QStringLiteral("The database connection is not open."));
     if (positionalSql_.trimmed().isEmpty())
@@ -491,6 +498,7 @@ void TCustomADODataSet::runStatement(bool keepRows)
     const bool schema = ChangesSchema(sql_);
     if (schema)
         Connection->BeforeSchemaStatement(sql_);
+    TStatementLimit limit(*Connection);
     QSqlQuery q(Connection->Database());
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
@@ -542,6 +550,12 @@ void TCustomADODataSet::runStatement(bool keepRows)
         for (int c = 0; c < rec.count(); ++c)
             row[c] = FromDbValue(q.value(c), dateTimeColumn[c]);
         rows_.push_back(std::move(row));
+    }
+    // Rows come one by one from a server: a link lost half-way is an error, not a shorter list.
+    if (q.lastError().isValid()) {
+        fieldNames_.clear();
+        rows_.clear();
+        raiseStatementError(q.lastError());
     }
 }
 

@@ -17,7 +17,11 @@ public:
 
 // What a busy database tells the user, whichever engine answered.
 inline const QString kDatabaseBusyText = QStringLiteral("Another desk is saving. Try again.");
+// A statement cut by its time-out, or a server that did not answer in time.
+inline const QString kDatabaseSlowText = QStringLiteral("The database took too long to answer. Try again.");
+// The link to the server is gone; the next action connects again.
+inline const QString kDatabaseLostText = QStringLiteral("The database server cannot be reached. Try again.");
 
-// The error for a failed statement: busy answers become kDatabaseBusyText, every other error its
-// first message line.
+// The error for a failed statement: busy answers become kDatabaseBusyText, a statement time-out
+// kDatabaseSlowText, every other error its first message line.
 EDatabaseError DatabaseError(const QSqlError& error);

@@ -98,8 +98,8 @@ bool ServerTransactionFailed(const QSqlDatabase& db)
 bool IsBusy(const QSqlError& error)
 {
     const QString code = error.nativeErrorCode();
-    // PostgreSQL: lock time-out, statement time-out, dead-lock, serialization failure.
-    for (const char* state : {"55P03", "57014", "40P01", "40001"})
+    // PostgreSQL: lock time-out, dead-lock, serialization failure.
+    for (const char* state : {"55P03", "40P01", "40001"})
         if (code == QLatin1String(state))
             return true;
     // SQLite: SQLITE_BUSY or SQLITE_LOCKED, plain or extended.
@@ -110,6 +110,27 @@ bool IsBusy(const QSqlError& error)
         return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
     }
     return false;
+}
+
+bool IsStatementTimeout(const QSqlError& error)
+{
+    return error.nativeErrorCode() == QLatin1String("57014");
+}
+
+int ServerSocket(const QSqlDatabase& db)
+{
+    if (!db.driver())
+        return -1;
+    PGconn* conn = nativeHandle<PGconn>(db.driver()->handle(), "PGconn*", "pg_conn*");
+    return conn ? PQsocket(conn) : -1;
+}
+
+bool ServerConnectionLost(const QSqlDatabase& db)
+{
+    if (!db.driver())
+        return false;
+    PGconn* conn = nativeHandle<PGconn>(db.driver()->handle(), "PGconn*", "pg_conn*");
+    return conn && PQstatus(conn) == CONNECTION_BAD;
 }
 
 } // namespace Engine

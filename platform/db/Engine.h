@@ -22,5 +22,11 @@ bool ServerTransactionFailed(const QSqlDatabase& db);
 
 // A lock or busy time-out, a dead-lock or a serialization failure.
 bool IsBusy(const QSqlError& error);
+// PostgreSQL cut the statement: its statement time-out, or a cancel.
+bool IsStatementTimeout(const QSqlError& error);
+
+// The socket of a server connection (-1 for none) and whether libpq has given the link up.
+int ServerSocket(const QSqlDatabase& db);
+bool ServerConnectionLost(const QSqlDatabase& db);
 
 } // namespace Engine

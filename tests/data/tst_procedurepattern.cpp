@@ -1,18 +1,23 @@
 // The procedure frames under failure: a failed statement or commit saves nothing and reports
 // nothing as a success; a busy database gives one plain message; a fetch never waits for a writer.
 #include "AuditTrail.h"
+#include "CodeLists.h"
 #include "Connection.h"
 #include "DbError.h"
 #include "DocumentNumbers.h"
 #include "GlobalText.h"
 #include "MessageService.h"
 #include "ProcedurePattern.h"
+#include "QuendleProclib.h"
 #include "QuendlesDataMod.h"
+#include "StatementTrace.h"
 #include "StatusLine.h"
 #include "TestDb.h"
 
+#include <QElapsedTimer>
 #include <QtTest>
 #include <memory>
+#include <signal.h>
 
 namespace {
 
@@ -42,6 +47,29 @@ int insertOrphan(TCustomADODataSet& q)
     q.ExecSQL();
     return q.RowsAffected();
 }
+
+// The server process of a connection, stopped until the end of the scope: a server that has
+// frozen. Only that one process is stopped, so other tests on the server go on.
+class TFrozenBackend {
+public:
+    explicit TFrozenBackend(TADOConnection& conn)
+    {
+        pid_ = scalar(conn, "SELECT pg_backend_pid()");
+        stopped_ = ::kill(pid_, SIGSTOP) == 0;
+    }
+    ~TFrozenBackend() { Thaw(); }
+    bool Stopped() const { return stopped_; }
+    void Thaw()
+    {
+        if (stopped_)
+            ::kill(pid_, SIGCONT);
+        stopped_ = false;
+    }
+
+private:
+    int pid_ = 0;
+    bool stopped_ = false;
+};
 
 } // namespace
 
@@ -145,6 +173,7 @@ private slots:
         QTest::newRow("innermost of three fails") << "innermost-fails" << false << QStringList{kUnitPrefix} << "" << 0;
         QTest::newRow("inner failure swallowed by the outer body")
             << "inner-swallowed" << false << QStringList{kUnitPrefix + "Nothing was saved: "} << "" << 0;
+        QTest::newRow("fetch inside the unit fails") << "inner-fetch-fails" << false << QStringList{kUnitPrefix} << "" << 0;
         QTest::newRow("inner unit refuses") << "inner-refuses" << false << QStringList() << "Nothing to book" << 0;
     }
     void nestedUnitsSaveWholeOrNothing()
@@ -174,6 +203,8 @@ private slots:
                     write("{S1}");
                 } catch (const EDatabaseError&) {
                 }
+            } else if (shape == "inner-fetch-fails") {
+                RunFetch(mod->GuestQuery, "SELECT Nothing FROM qn_NoSuchTable", {}, "Fetch problem: ");
             } else if (shape == "inner-refuses") {
                 RunWriteUnit(mod->GuestQuery, kUnitPrefix, [](TCustomADODataSet&) { return TUnitReport{"Nothing to book", -1, false}; });
             } else {
@@ -197,6 +228,39 @@ private slots:
         QVERIFY(!conn().InTransaction());
         QCOMPARE(scalar(conn(), "SELECT COUNT(*) FROM qn_ResSource WHERE ResSourceID LIKE '{U%'"), rowsKept);
         QCOMPARE(scalar(conn(), "SELECT COUNT(*) FROM qn_ResSource WHERE ResSourceDesc = 'Walk-in'"), 1);
+    }
+
+    // A fetch runs its statement once and hands back the open query; a failure is told once.
+    void fetchRunsOnceAndFailsOnce()
+    {
+        QVector<TTracedStatement> sent;
+        SetStatementObserver([&sent](const TTracedStatement& s) { sent << s; });
+        TMessageScript script;
+        LookupResSourceId = "{S1}";
+        QVERIFY(FetchResSource());
+        SetStatementObserver({});
+        int selects = 0;
+        for (const auto& s : sent)
+            selects += s.Sql.contains("qn_ResSource") ? 1 : 0;
+        QCOMPARE(selects, 1);
+        QVERIFY(mod->ResQuery.Active());
+        QCOMPARE(mod->ResQuery.FieldByName("ResSourceDesc").AsString(), QString("Walk-in"));
+        mod->ResQuery.Open(); // the caller's usual open reads nothing again
+        mod->ResQuery.Close();
+        QVERIFY(script.Shown().isEmpty());
+        QVERIFY(!conn().InTransaction());
+
+        // A reader whose fetch fails tells it once and reads nothing.
+        conn().Execute("ALTER TABLE QN_FOREX RENAME TO qn_forex_away");
+        SelectedForexId = "{F1}";
+        CurForexName = "stale";
+        ReadCurrency();
+        conn().Execute("ALTER TABLE qn_forex_away RENAME TO QN_FOREX");
+        QCOMPARE(script.Shown().size(), 1);
+        QVERIFY(script.Shown()[0].Text.startsWith("Problem while fetching currency : Details\r"));
+        QCOMPARE(CurForexName, QString());
+        QVERIFY(!mod->QNQuery.Active());
+        QVERIFY(!conn().InTransaction());
     }
 
     void failedCommitLeavesTheStatusLine_data()
@@ -251,6 +315,59 @@ private slots:
         QCOMPARE(mod->ResQuery.FieldByName("ResSourceDesc").AsString(), QString("Walk-in"));
         mod->ResQuery.Close();
         other->CommitTrans();
+    }
+
+    // No desk waits without limit for a server that does not answer, and each failure is told once
+    // in plain words; the next action connects again.
+    void unansweredServerIsGivenUp_data()
+    {
+        QTest::addColumn<QString>("trouble");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("frozen server") << "frozen" << kDatabaseSlowText;
+        QTest::newRow("statement past its time-out") << "slow" << kDatabaseSlowText;
+        QTest::newRow("link lost") << "lost" << kDatabaseLostText;
+    }
+    void unansweredServerIsGivenUp()
+    {
+        QFETCH(QString, trouble);
+        QFETCH(QString, text);
+        if (!TestBackend::IsPostgres())
+            QSKIP("a server's own time-outs and links");
+        TADOConnection desk;
+        desk.StatementTimeout = 1000;
+        db->Connect(desk);
+        TADOQuery q(&desk);
+        const QString update = "UPDATE qn_ResSource SET ResSourceDesc = :PResSourceDesc WHERE ResSourceID = :PResSourceID";
+        const TWriteTexts texts = UpdateTexts("Failure - retry Resource update action");
+        TMessageScript script;
+        TStatusRecorder status;
+        std::unique_ptr<TFrozenBackend> frozen;
+        QElapsedTimer clock;
+        clock.start();
+        if (trouble == "frozen") {
+            frozen = std::make_unique<TFrozenBackend>(desk);
+            if (!frozen->Stopped())
+                QSKIP("the server process cannot be signalled from here");
+            QVERIFY(!RunWrite(q, update, {{"PResSourceDesc", "Phone"}, {"PResSourceID", "{S1}"}}, texts));
+            frozen->Thaw();
+        } else if (trouble == "slow") {
+            QVERIFY(!RunFetch(q, "SELECT pg_sleep(5)", {}, texts.ErrorPrefix));
+        } else {
+            const int pid = scalar(desk, "SELECT pg_backend_pid()");
+            scalar(conn(), QString("SELECT CASE WHEN pg_terminate_backend(%1, 5000) THEN 1 ELSE 0 END").arg(pid));
+            QVERIFY(!RunWrite(q, update, {{"PResSourceDesc", "Phone"}, {"PResSourceID", "{S1}"}}, texts));
+        }
+        // A bound against a hang, far above the desk's own limit; not a measure of speed.
+        QVERIFY2(clock.elapsed() < 30000, qPrintable(QString::number(clock.elapsed())));
+        QCOMPARE(script.Texts(), QStringList{texts.ErrorPrefix + text});
+        QCOMPARE(status.Writes, 0);
+        QVERIFY(!desk.InTransaction());
+
+        // The next save connects again and goes through.
+        QVERIFY(RunWrite(q, update, {{"PResSourceDesc", "Phone"}, {"PResSourceID", "{S1}"}}, texts));
+        QCOMPARE(status.Simple, QString("Success - 1 record updated "));
+        QCOMPARE(script.Shown().size(), 1);
+        QCOMPARE(scalar(conn(), "SELECT COUNT(*) FROM qn_ResSource WHERE ResSourceDesc = 'Phone'"), 1);
     }
 
     void writeBehindAnotherDesksLockGetsThePlainMessage()

@@ -501,6 +501,50 @@ private slots:
         }
     }
 
+    // The column checks follow the table through the ways a schema statement can be written, and a
+    // database made before them gets them when it is opened.
+    void schemaChangesKeepTheColumnChecks_data()
+    {
+        QTest::addColumn<QStringList>("schema");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<bool>("reopen");
+        const QString columns = " (ThingID VARCHAR(10), ThingQty INTEGER)";
+        QTest::newRow("renamed table") << QStringList{"CREATE TABLE qn_Old" + columns, "ALTER TABLE qn_Old RENAME TO qn_Thing"}
+                                       << "qn_Thing" << false;
+        QTest::newRow("quoted name") << QStringList{"CREATE TABLE \"qn_thing\"" + columns} << "qn_thing" << false;
+        QTest::newRow("leading comment") << QStringList{"-- stock counts\n/* one row a thing */ CREATE TABLE qn_Thing" + columns}
+                                         << "qn_Thing" << false;
+        QTest::newRow("made before the checks") << QStringList{"CREATE TABLE qn_Thing" + columns} << "qn_Thing" << true;
+    }
+    void schemaChangesKeepTheColumnChecks()
+    {
+        QFETCH(QStringList, schema);
+        QFETCH(QString, table);
+        QFETCH(bool, reopen);
+        for (const QString& statement : schema)
+            conn->Execute(statement);
+        if (reopen) {
+            if (conn->Backend() == TDbBackend::SQLite) {
+                QSqlQuery drop(conn->Database());
+                QVERIFY(drop.exec("DROP TRIGGER qn_fit_qn_thing_insert"));
+                QVERIFY(drop.exec("DROP TRIGGER qn_fit_qn_thing_update"));
+            }
+            conn->Close();
+            db->Connect(*conn);
+        }
+        TADOQuery q(conn.get());
+        q.SetSQL("INSERT INTO " + table + " (ThingID, ThingQty) SELECT 'A', SampleDesc FROM qn_Sample WHERE SampleID = 'A'");
+        try {
+            q.ExecSQL();
+            QFAIL("text was stored in a number column");
+        } catch (const EDatabaseError& e) {
+            QVERIFY2(e.Message.compare("The field ThingQty takes a number.", Qt::CaseInsensitive) == 0, qPrintable(e.Message));
+        }
+        q.SetSQL("INSERT INTO " + table + " (ThingID, ThingQty) SELECT 'B', SampleQty FROM qn_Sample WHERE SampleID = 'A'");
+        q.ExecSQL();
+        QCOMPARE(q.RowsAffected(), 1);
+    }
+
     void upperFoldsEveryLetter()
     {
         TADOQuery q(conn.get());
