@@ -571,7 +571,7 @@ private slots:
         addRow(c, "Walk in");
         struct TFetch {
             QString* key;
-            void (*fetch)();
+            bool (*fetch)();
             TADOQuery* query;
         };
         const QMap<QString, TFetch> fetches{
