@@ -6,6 +6,7 @@
 #include "MessageService.h"
 #include "ModalService.h"
 #include "PasswordHash.h"
+#include "TestPasswords.h"
 #include "TLSecurityManager.h"
 #include "ui_TLSecurityManager.h"
 
@@ -20,11 +21,7 @@ namespace {
 
 QString hashOf(const QString& password)
 {
-    static QHash<QString, QString> cache; // Argon2id is slow: once per test program
-    auto it = cache.find(password);
-    if (it == cache.end())
-        it = cache.insert(password, HashPassword(password));
-    return *it;
+    return FixturePasswordHash(password);
 }
 
 QStringList nodeTexts(QTreeWidget* tree)

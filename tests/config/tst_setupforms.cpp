@@ -4,6 +4,7 @@
 #include "MessageService.h"
 #include "ModalService.h"
 #include "PasswordHash.h"
+#include "TestPasswords.h"
 #include "StatusLine.h"
 
 #include <QMenu>
@@ -234,7 +235,7 @@ private slots:
         TADOQuery q(&fx.conn());
         q.SetSQL("INSERT INTO QN_SECURITY_USER (LoginName, FullName, Pasword, Enabled) VALUES (:PLogin, :PLogin, :PHash, 1)");
         q.Parameters.ParamByName("PLogin").Value = "desk";
-        q.Parameters.ParamByName("PHash").Value = HashPassword("desk-Pass-1");
+        q.Parameters.ParamByName("PHash").Value = FixturePasswordHash("desk-Pass-1");
         q.ExecSQL();
         if (administrator)
             fx.conn().Execute("INSERT INTO QN_SECURITY_GROUPMEMBERS (GroupName, UserName) VALUES ('Administrators', 'desk')");

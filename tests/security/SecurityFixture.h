@@ -6,6 +6,7 @@
 #include "PasswordHash.h"
 #include "SecurityManager.h"
 #include "TestDb.h"
+#include "TestPasswords.h"
 
 #include <QHash>
 #include <QStringList>
@@ -57,15 +58,7 @@ public:
         }
     }
 
-    // Argon2id takes a tenth of a second: each password is hashed once per test program.
-    static QString Hash(const QString& password)
-    {
-        static QHash<QString, QString> cache;
-        auto it = cache.find(password);
-        if (it == cache.end())
-            it = cache.insert(password, HashPassword(password));
-        return *it;
-    }
+    static QString Hash(const QString& password) { return FixturePasswordHash(password); }
 
     void AddUser(const QString& login, const QString& password, bool enabled, const QStringList& groups = {})
     {

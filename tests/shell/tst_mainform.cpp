@@ -4,6 +4,7 @@
 #include "FormPolicy.h"
 #include "GlobalText.h"
 #include "LoginDlg.h"
+#include "MainWindowFixture.h"
 #include "MessageService.h"
 #include "CreateQuendle.h"
 #include "QuendlesDataMod.h"
@@ -34,6 +35,18 @@ class TestMainForm : public QObject {
 
     std::unique_ptr<TSecurityFixture> fx;
     std::unique_ptr<TQnDataMod> mod;
+    // The item table reads what the window fixes when it is built: one window and one login serve
+    // all its rows, closed before any other test runs its event loop.
+    std::unique_ptr<TMainWindowFixture> itemsWindow;
+
+    void closeItemsWindow()
+    {
+        if (!itemsWindow)
+            return;
+        QnDataMod = itemsWindow->mod.get(); // the window is closed over the data module it read
+        itemsWindow->Close();
+        itemsWindow.reset();
+    }
 
     std::unique_ptr<TfrmMainForm> openWindow(const QString& user = "admin")
     {
@@ -53,6 +66,10 @@ private slots:
     void init()
     {
         ClearApplicationTerminated();
+        ConnectionStatusText = "DB connection OK - /srv/tolvane/TolvaneUDLDatalink.udl";
+        if (QTest::currentTestFunction() == QLatin1String("menuAndToolbarItems"))
+            return; // the shared window brings its own database and data module
+        closeItemsWindow();
         fx = std::make_unique<TSecurityFixture>();
         mod = std::make_unique<TQnDataMod>();
         QnDataMod = mod.get();
@@ -67,6 +84,7 @@ private slots:
         mod.reset();
         fx.reset();
     }
+    void cleanupTestCase() { closeItemsWindow(); }
 
     void loginSuccessFillsTheStatusBar()
     {
@@ -363,8 +381,13 @@ private slots:
         QFETCH(QString, shortcut);
         QFETCH(QString, hint);
         QFETCH(bool, enabled);
-        auto w = openWindow();
-        QAction* a = w->findChild<QAction*>(name);
+        if (!itemsWindow) {
+            itemsWindow = std::make_unique<TMainWindowFixture>();
+            itemsWindow->Connect();
+            LogonId.clear();
+            itemsWindow->w = openWindow();
+        }
+        QAction* a = itemsWindow->w->findChild<QAction*>(name);
         QVERIFY2(a, qPrintable(name));
         QCOMPARE(a->text(), caption);
         QCOMPARE(a->shortcut().toString(), shortcut);
