@@ -39,6 +39,7 @@ QString DocAmountText, DocBillNo;
 QString DocQuoteId, DocQuoteReference, DocQuoteDate, DocQuoteStatus, DocQuoteValidity, DocQuoteName, DocQuoteSurname,
     DocQuoteAdd1, DocQuoteAdd2, DocQuotePostCode, DocQuoteCity, DocQuoteCounty, DocQuoteCountry, DocQuoteTelNo,
     DocQuoteMobileNo, DocQuoteFaxNo, DocQuoteEmail, DocQuoteForexIndicator, DocQuoteForexIdFK;
+double DocQuoteForexRate = 0;
 
 double ReportColX1 = 0, ReportColX2 = 0;
 int ReportLineNo = 0;
@@ -295,10 +296,11 @@ void ReadQuoteDetails()
            &DocQuoteSurname, &DocQuoteAdd1, &DocQuoteAdd2, &DocQuotePostCode, &DocQuoteCity, &DocQuoteCounty,
            &DocQuoteCountry, &DocQuoteTelNo, &DocQuoteMobileNo, &DocQuoteFaxNo, &DocQuoteEmail,
            &DocQuoteForexIndicator, &DocQuoteForexIdFK});
-    FetchQuote();
+    DocQuoteForexRate = 0;
+    if (!FetchQuote())
+        return;
     TCustomADODataSet& q = QnDataMod->QNQuery;
     TCloseOnExit closer{q};
-    q.Open();
     if (q.RecordCount() <= 0)
         return;
     DocQuoteId = text(q, "QuoteId");
@@ -320,4 +322,5 @@ void ReadQuoteDetails()
     DocQuoteEmail = text(q, "QuoteEmail");
     DocQuoteForexIdFK = text(q, "QuoteForexIdFK");
     DocQuoteForexIndicator = text(q, "QuoteForexIndicator");
+    DocQuoteForexRate = q.FieldByName(QStringLiteral("QuoteForexRate")).AsFloat();
 }

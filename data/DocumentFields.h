@@ -31,6 +31,8 @@ extern QString DocAmountText, DocBillNo;
 extern QString DocQuoteId, DocQuoteReference, DocQuoteDate, DocQuoteStatus, DocQuoteValidity, DocQuoteName,
     DocQuoteSurname, DocQuoteAdd1, DocQuoteAdd2, DocQuotePostCode, DocQuoteCity, DocQuoteCounty, DocQuoteCountry,
     DocQuoteTelNo, DocQuoteMobileNo, DocQuoteFaxNo, DocQuoteEmail, DocQuoteForexIndicator, DocQuoteForexIdFK;
+// The rate stored with the quotation when its currency was chosen.
+extern double DocQuoteForexRate;
 
 // --- Layout state of the confirmation and brochure prints ---
 extern double ReportColX1, ReportColX2;

@@ -108,20 +108,6 @@ bool referencesResolved(const QString& title, const QString& nation, const QStri
         && KeyLocated(type, QStringLiteral("Guest type"));
 }
 
-// A grid loader: binds, opens and reports an error with its prefix; the grid keeps its layout.
-bool loadGrid(TCustomADODataSet& dataSet, TDataSource& source, TDataGrid* grid, const QString& sql,
-              const TParamValues& params, const QString& errorPrefix)
-{
-    try {
-        BindGrid(dataSet, source, grid, sql, params);
-        return true;
-    } catch (const EDatabaseError& e) {
-        dataSet.Close();
-        MessageDlg(errorPrefix + e.Message, mtError, mbOK);
-    }
-    return false;
-}
-
 TDataGrid* guestFormGrid(const char* name)
 {
     return FormControl<TDataGrid>(kGuestForm, QString::fromLatin1(name));
@@ -184,7 +170,7 @@ void quickSearch(const QString& column, const QString& param, const QString& err
     setQuickSearchColumns(grid); // the same nine columns as the default list
     // The order is written as an expression of the date: no index serves the search, and SQLite
     // would otherwise read every guest through the date's index to save sorting a few rows.
-    if (loadGrid(dm().ADOQuickSearchDataSet, dm().QuickSearchDataSource, grid,
+    if (LoadGrid(dm().ADOQuickSearchDataSet, dm().QuickSearchDataSource, grid,
                  kQuickSearchColumns + "WHERE UPPER(" + column + ") LIKE UPPER(:" + param
                      + ") ESCAPE '!' ORDER BY COALESCE(GuestSince, GuestSince) DESC, UPPER(GuestNo) DESC",
                  {{param, LikeStartsWith(SearchValue)}}, errorPrefix))
@@ -349,7 +335,7 @@ void LoadDefaultGuestList()
     dm().ADOQuickSearchDataSet.Close();
     setQuickSearchColumns(grid);
     // Created after midnight 120 days ago.
-    if (loadGrid(dm().ADOQuickSearchDataSet, dm().QuickSearchDataSource, grid,
+    if (LoadGrid(dm().ADOQuickSearchDataSet, dm().QuickSearchDataSource, grid,
                  kQuickSearchColumns + "WHERE GuestSince > :PGuestSince ORDER BY GuestSince DESC, UPPER(GuestNo) DESC",
                  {{"PGuestSince", QDateTime(QDate::currentDate().addDays(-120), QTime(0, 0))}},
                  QStringLiteral("Query by Guest since failed - retry. Details: ")))
@@ -418,7 +404,7 @@ void LoadGuestPastStaysGrid()
 {
     dm().ADOGuestPrefRoomDataSet.Close();
     SetupGuestPastStaysGridColumns();
-    loadGrid(dm().ADOGuestPrefRoomDataSet, dm().ADOGuestPrefRoomDataSource, guestFormGrid("grdGuestRooms"),
+    LoadGrid(dm().ADOGuestPrefRoomDataSet, dm().ADOGuestPrefRoomDataSource, guestFormGrid("grdGuestRooms"),
              QStringLiteral("SELECT ResvNo, ResvDate, ResvTotal, AllocRoomNo, ResvDateArrive, ResvDateDepart, AllocRateAdult, "
                             "AllocRateChild, AllocGuestName FROM qn_RESERVA INNER JOIN QN_ROOMALLOC ON ResvNo = AllocResvNo "
                             "WHERE ResvGuestNoFK = :PGuestNo AND UPPER(TRIM(ResvStatus)) = UPPER(:PResvStatus) "
@@ -432,7 +418,7 @@ void LoadGuestHistoryGrid()
     dm().ADOGuestHistoryDataSet.Close();
     SetupGuestHistoryGridColumns();
     TDataGrid* grid = guestFormGrid("grdGuestHistory");
-    if (loadGrid(dm().ADOGuestHistoryDataSet, dm().GuestHistoryDataSource, grid, kGuestHistorySql,
+    if (LoadGrid(dm().ADOGuestHistoryDataSet, dm().GuestHistoryDataSource, grid, kGuestHistorySql,
                  {{"PGuestNo", SelectedGuestNo}}, QStringLiteral("Guest History Query failed  - retry. Details: ")))
         grid->horizontalHeader()->setStretchLastSection(true);
 }
@@ -442,7 +428,7 @@ void LoadGuestConsumptionGrid()
     dm().ADOGuestConsumptionDataSet.Close();
     SetupGuestConsumptionGridColumns();
     // A line without a service type is no payment line.
-    loadGrid(dm().ADOGuestConsumptionDataSet, dm().ADOGuestConsumptionDataSource, guestFormGrid("grdGuestConsump"),
+    LoadGrid(dm().ADOGuestConsumptionDataSet, dm().ADOGuestConsumptionDataSource, guestFormGrid("grdGuestConsump"),
              QStringLiteral("SELECT BillLineBillNo, BillLineDate, BillLineServDesc, BillLineQty, BillLineTotalAmount "
                             "FROM qn_BILLHEADER INNER JOIN QN_BILLLINES ON BillNo = BillLineBillNo "
                             "WHERE BillGuestNoFK = :PGuestNo AND UPPER(TRIM(BillStatus)) = UPPER(:PBillStatus) "
@@ -462,7 +448,7 @@ bool LoadGuestHistoryFormGrid()
     dm().ADOQnHistoryDataSet.Close();
     grid->SetColumns(historyColumns(QStringLiteral("Bill #"), 100));
     grid->SetFooters(kHistoryFooters);
-    return loadGrid(dm().ADOQnHistoryDataSet, dm().QnHistoryDataSource, grid, kGuestHistorySql, {{"PGuestNo", SelectedGuestNo}},
+    return LoadGrid(dm().ADOQnHistoryDataSet, dm().QnHistoryDataSource, grid, kGuestHistorySql, {{"PGuestNo", SelectedGuestNo}},
                     QStringLiteral("Guest History Query failed  - retry. Details: "));
 }
 
@@ -479,7 +465,7 @@ bool LoadReservationSummaryGrid()
                       {"ResvChild", "Children"},
                       {"ResvTotal", "Amount", Qt::AlignRight | Qt::AlignVCenter, 0, 2},
                       {"ResvStatus", "Status"}});
-    return loadGrid(dm().ADOResSummaryDataSet, dm().ResSummaryDataSource, grid,
+    return LoadGrid(dm().ADOResSummaryDataSet, dm().ResSummaryDataSource, grid,
                     QStringLiteral("SELECT ResvNo, ResvDate, ResvGuestNoFK, ResvDateArrive, ResvDateDepart, ResvAdults, ResvChild, "
                                    "ResvTotal, ResvStatus, GuestFirstName, GuestSurname, GuestAdd1, GuestCity "
                                    "FROM qn_RESERVA INNER JOIN qn_GUESTS ON GuestNo = ResvGuestNoFK "

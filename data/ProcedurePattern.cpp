@@ -277,3 +277,16 @@ void BindGrid(TCustomADODataSet& dataSet, TDataSource& source, TDataGrid* grid, 
     setParams(dataSet, params);
     dataSet.Open();
 }
+
+bool LoadGrid(TCustomADODataSet& dataSet, TDataSource& source, TDataGrid* grid, const QString& sql,
+              const TParamValues& params, const QString& errorPrefix)
+{
+    try {
+        BindGrid(dataSet, source, grid, sql, params);
+        return true;
+    } catch (const EDatabaseError& e) {
+        dataSet.Close();
+        MessageDlg(errorPrefix + e.Message, mtError, mbOK);
+    }
+    return false;
+}

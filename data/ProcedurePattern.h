@@ -105,6 +105,10 @@ QString KeyNotFoundText(const QString& what); // what + " not found - nothing wa
 // data source, sets the command and parameters and opens the dataset.
 void BindGrid(TCustomADODataSet& dataSet, TDataSource& source, TDataGrid* grid, const QString& sql,
               const TParamValues& params = {});
+// A grid loader's binding: BindGrid, and on a database error the error dialog (errorPrefix + the
+// message) with the dataset closed. Returns whether the grid was loaded.
+bool LoadGrid(TCustomADODataSet& dataSet, TDataSource& source, TDataGrid* grid, const QString& sql,
+              const TParamValues& params, const QString& errorPrefix);
 
 // Opens the module's connection when needed and keeps it open.
 void EnsureConnected(TCustomADODataSet& query);

@@ -9,6 +9,7 @@
 #include "RecordReaders.h"
 #include "ReferenceData.h"
 #include "Guests.h"
+#include "Quotes.h"
 #include "RoomsAndRates.h"
 #include "RoomAllocation.h"
 #include "Regional.h"
@@ -233,6 +234,20 @@ void ReadServiceWithTax()
     CurServPrice = q.FieldByName(QStringLiteral("ServPrice")).AsFloat();
     CurServTaxPerc = q.FieldByName(QStringLiteral("TaxPerc")).AsFloat();
     ShowStatusPanel(0, QStringLiteral("Success - Service fetched."));
+}
+
+void ReadQuoteTotals()
+{
+    CurQuoteTaxTotal = 0;
+    CurQuoteTotal = 0;
+    if (!SumQuoteTotals())
+        return;
+    TCustomADODataSet& q = QnDataMod->QNQuery;
+    TCloseOnExit closer{q};
+    if (q.RecordCount() <= 0)
+        return;
+    CurQuoteTaxTotal = q.FieldByName(QStringLiteral("TotalQuoteTax")).AsFloat();
+    CurQuoteTotal = q.FieldByName(QStringLiteral("TotalQuoted")).AsFloat();
 }
 
 void ReadRoomDetails()

@@ -180,6 +180,7 @@ void ReadTravAgent();
 // The readers of the priced lists and of the guest.
 void ReadCurrency();          // SelectedForexId
 void ReadServiceWithTax();    // SelectedServGuid
+void ReadQuoteTotals();       // SelectedQuoteId: 0 for a quotation without lines
 void ReadRoomDetails();       // SelectedRoomNo
 void ReadTotalRoomSleeps();   // every room's beds into TotalRoomBeds
 void ReadRoomAllocation();    // SelectedResvNo and SelBillRoomNo: the room's occupant, persons and amount per night

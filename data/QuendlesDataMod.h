@@ -144,6 +144,20 @@ public:
     void SetSearchLookupCommands();
     // --- end of explorer grid
 
+    // --- Quotations: the grids of the quotation form and the closed-quote picker, one per grid
+    // (statements in Quotes.cpp); QNQuery serves the quotation procedures.
+    TADODataSet ADOServiceQuoteDataSet{&ADOConnection};
+    TDataSource ADOServiceQuoteDataSource{&ADOServiceQuoteDataSet};
+    TADODataSet ADOQuoteLinesDataSet{&ADOConnection};
+    TDataSource ADOQuoteLinesDataSource{&ADOQuoteLinesDataSet};
+    TADODataSet ADOQuoteRoomsDataSet{&ADOConnection};
+    TDataSource ADOQuoteRoomsDataSource{&ADOQuoteRoomsDataSet};
+    TADODataSet ADOQuoteRatesDataSet{&ADOConnection};
+    TDataSource ADOQuoteRatesDataSource{&ADOQuoteRatesDataSet};
+    TADODataSet ADOClosedQuotesDataSet{&ADOConnection};
+    TDataSource ADOClosedQuotesDataSource{&ADOClosedQuotesDataSet};
+    // --- end of quotations
+
     // --- Guests: the guest rows' work query and the datasets of the guest forms' grids, one per grid.
     TADOQuery GuestQuery{&ADOConnection};
     TADODataSet ADOQuickSearchDataSet{&ADOConnection};
