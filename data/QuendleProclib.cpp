@@ -1,5 +1,6 @@
 #include "QuendleProclib.h"
 
+#include "BillHeaders.h"
 #include "DataSet.h"
 #include "FormLookup.h"
 #include "GlobalText.h"
@@ -415,4 +416,80 @@ void CalcReservationTax()
         tax = ResvTaxAmountIncl;
     }
     SetFormEditText(kForm, QStringLiteral("edtTaxTotal"), FormatRegionalNumber(tax));
+}
+
+namespace {
+
+// The bill buffers of ReadReservationBillHeader and ReadBillHeader; guestColumn names the guest.
+void readBillHeader(const char* guestColumn, bool withReservation)
+{
+    for (QString* buffer : {&CurBillNo, &CurBillResvNo, &CurBillType, &CurBillGuestNo, &CurBillDate, &CurBillGuestName, &CurBillAdd1,
+                            &CurBillAdd2, &CurBillTown, &CurBillPostCode, &CurBillCounty, &CurBillCountry, &CurBillStatus,
+                            &CurBillPayComments, &CurBillCancRea, &CurBillPayMethod, &CurBillCardType, &CurBillCreditCardNo,
+                            &CurBillBankName, &CurBillCrossRefRead, &CurBillSplitFlagRead, &CurBillCCV})
+        buffer->clear();
+    withReservation ? FetchBillHeaderWithGuest() : FetchBillHeader();
+    TCustomADODataSet& q = QnDataMod->BillHeaderQuery;
+    TCloseOnExit closer{q};
+    q.Open();
+    if (q.RecordCount() == 0)
+        return;
+    CurBillNo = text(q, "BillNo");
+    CurBillResvNo = text(q, "BillResvNoFK");
+    CurBillType = text(q, "BillType");
+    CurBillGuestNo = text(q, guestColumn);
+    CurBillDate = q.FieldByName(QStringLiteral("BillDate")).AsDateTime().date().toString(QLocale().dateFormat(QLocale::ShortFormat));
+    CurBillGuestName = text(q, "BillGuestName");
+    CurBillAdd1 = text(q, "BillAdd1");
+    CurBillAdd2 = text(q, "BillAdd2");
+    CurBillTown = text(q, "BillTown");
+    CurBillPostCode = text(q, "BillPostCode");
+    CurBillCounty = text(q, "BillCounty");
+    CurBillCountry = text(q, "BillCountry");
+    CurBillStatus = text(q, "BillStatus");
+    CurBillPayComments = text(q, "BillPayComments");
+    CurBillCancRea = text(q, "BillCancRea");
+    CurBillPayMethod = text(q, "BillPayMethodFK");
+    CurBillCardType = text(q, "BillPayCardTypeFK");
+    CurBillCardExpDate = q.FieldByName(QStringLiteral("BillPayCardExpDate")).AsDateTime().date();
+    // As stored (encrypted): whoever shows it masks it.
+    CurBillCreditCardNo = text(q, "BillCreditCardNo");
+    CurBillBankName = text(q, "BillBankName");
+    if (withReservation) {
+        CurBillCrossRefRead = text(q, "BillCrossRef");
+        CurBillSplitFlagRead = text(q, "BillSplitFlag");
+    }
+}
+
+} // namespace
+
+void ReadReservationBillHeader()
+{
+    readBillHeader("ResvGuestNoFK", true);
+}
+
+void ReadBillHeader()
+{
+    readBillHeader("BillGuestNoFK", false);
+}
+
+void ReadSplitBillHeader()
+{
+    FetchSplitBillHeader();
+    TCustomADODataSet& q = QnDataMod->BillHeaderQuery;
+    TCloseOnExit closer{q};
+    q.Open();
+    if (q.RecordCount() <= 0)
+        return;
+    CurSplitBillNo = text(q, "BillNo");
+    CurSplitBillDate = q.FieldByName(QStringLiteral("BillDate")).AsDateTime().date().toString(QLocale().dateFormat(QLocale::ShortFormat));
+    CurSplitBillStatus = text(q, "BillStatus");
+    CurSplitBillCardNo = text(q, "BillCreditCardNo");
+    CurSplitBillPayMethod = text(q, "BillPayMethodFK");
+    CurSplitBillCardType = text(q, "BillPayCardTypeFK");
+    CurSplitBillExpDate = q.FieldByName(QStringLiteral("BillPayCardExpDate")).AsDateTime();
+    CurSplitBillPayComments = text(q, "BillPayComments");
+    CurSplitBillBankName = q.FieldByName(QStringLiteral("BillBankName")).AsString();
+    CurSplitBillPayerName = q.FieldByName(QStringLiteral("BillPayerName")).AsString();
+    CurSplitBillCCV.clear();
 }

@@ -165,6 +165,13 @@ extern int SplitPersons;
 extern QString RegShortDate;
 extern QString RegCurrency;
 
+// The bill readers: SelectedBillNo into the bill buffers (cleared first; the card number as stored),
+// with the reservation's guest (no row for a sundry bill) or the bill's own; SelectedSplitBillNo
+// into the split-bill buffers.
+void ReadReservationBillHeader();
+void ReadBillHeader();
+void ReadSplitBillHeader();
+
 // The readers whose fetch procedures exist.
 void ReadSystemParameters();
 // Booking provider and point-of-sale switch; status panel 1 shows the provider.

@@ -194,6 +194,18 @@ public:
     TDataSource ADOBillRoomListDataSource{&ADOBillRoomListDataSet};
     // --- end of room allocation
 
+    // --- Bills: the grids of the invoice forms (BillHeaders.cpp, BillLines.cpp); the header, line
+    // and payment work queries are those above.
+    TADODataSet ADOBillLineDataSet{&ADOConnection};
+    TDataSource BillLineDataSource{&ADOBillLineDataSet};
+    TADODataSet ADOSplitBillDataSet{&ADOConnection};
+    TDataSource ADOSplitBillDataSource{&ADOSplitBillDataSet};
+    TADODataSet ADOSplitBillLinesDataSet{&ADOConnection};
+    TDataSource ADOSplitBillLinesDataSource{&ADOSplitBillLinesDataSet};
+    TADODataSet ADOSundryBillLineDataSet{&ADOConnection};
+    TDataSource ADOSundryBillLineDataSource{&ADOSundryBillLineDataSet};
+    // --- end of bills
+
     // --- Security: the six tables and the manager bound to them.
     TADOTable ADOSecUserTable{&ADOConnection};
     TADOTable ADOSecUserAccessTable{&ADOConnection};

@@ -37,7 +37,11 @@ const TColumnChange kColumns[] = {
     {"qn_RESERVA", "ResvRequestedDeposit", "NUMERIC(19,4)"},
     {"qn_RESERVA", "ResvShadowDeposit", "NUMERIC(19,4)"},
     {"qn_RESERVA", "ResvOnAccount", "VARCHAR(1)"},
+    // the line a contra line reverses; unique, so a line is reversed at most once
+    {"QN_BILLLINES", "BillLineContraOf", "VARCHAR(40)"},
 };
+
+const char* const kContraIndex = "ix_qn_billlines_billlinecontraof";
 
 const char* const kCreateFreePos =
     "CREATE TABLE TL_FREEPOS ("
@@ -147,6 +151,7 @@ QStringList Update14ApplyStatements()
     out << QString::fromLatin1(kCreateMaintenance);
     for (int i = 17; i < int(std::size(kColumns)); ++i)
         out << addColumn(kColumns[i]);
+    out << QStringLiteral("CREATE UNIQUE INDEX %1 ON QN_BILLLINES (BillLineContraOf)").arg(QLatin1String(kContraIndex));
     return out;
 }
 
@@ -155,6 +160,8 @@ QStringList Update14UndoStatements()
     // The order of the original undo: bill lines, parameters, guests, reservations, maintenance,
     // guests, allocations, rooms, reservations.
     QStringList out;
+    out << QStringLiteral("DROP INDEX %1").arg(QLatin1String(kContraIndex));
+    out << columnsOf("QN_BILLLINES", 20, 21);
     out << QStringLiteral("DROP TABLE TL_FREEPOS");
     out << columnsOf("QN_BILLLINES", 0, 1);
     out << columnsOf("QN_PARAMS", 1, 3);

@@ -1,0 +1,453 @@
+// The bill line and point-of-sale procedures: each states its statement, parameters and texts; the
+// frames of ProcedurePattern do the rest.
+#include "BillLines.h"
+
+#include "AuditTrail.h"
+#include "BillHeaders.h"
+#include "DataGrid.h"
+#include "DataSet.h"
+#include "FormLookup.h"
+#include "GlobalText.h"
+#include "MessageService.h"
+#include "ProcedurePattern.h"
+#include "QuendleProclib.h"
+#include "QuendlesDataMod.h"
+#include "StatusLine.h"
+#include "TLGlobal.h"
+
+#include <QDate>
+
+QString LineReversesId;
+
+namespace {
+
+TQnDataMod& dm()
+{
+    return *QnDataMod;
+}
+
+const QString kPayment = QStringLiteral("Payment");
+const QString kAllocated = QStringLiteral("Allocated");
+const QString kUnallocated = QStringLiteral("Unallocated");
+
+QDateTime today()
+{
+    return QDateTime(QDate::currentDate(), QTime(0, 0));
+}
+
+QVariant orToday(const QDateTime& d)
+{
+    return d.isValid() ? d : today();
+}
+
+// One value of the first row of a select, or an invalid variant without a row.
+QVariant firstValue(TCustomADODataSet& q, const QString& sql, const TParamValues& params, const QString& field)
+{
+    q.SetSQL(sql);
+    for (const auto& [name, value] : params)
+        q.Parameters.ParamByName(name).Value = value;
+    q.Open();
+    const QVariant value = q.Eof() ? QVariant() : q.FieldByName(field).Value;
+    q.Close();
+    return value;
+}
+
+// A refused line write rolls back as a whole and says why.
+TUnitReport refused(const QString& refusal)
+{
+    MessageDlg(refusal, mtError, mbOK);
+    return TUnitReport{QString(), -1, false};
+}
+
+const char* const kGridColumns =
+    "SELECT BillLineDate, BillLineServTypeID, BillLineServDesc, BillLineBillNo, BillLineServPrice, BillLineQty, "
+    "BillLineAmount, BillLIneTaxPerc, BillLineTaxAmount, BillLineDC, BillLineID, BillLineTotalAmount";
+
+void loadLines(TCustomADODataSet& dataSet, TDataSource& source, const char* form, const char* grid, const QString& billNo,
+               bool posRef)
+{
+    // Newest first; lines of one day in the order they were written.
+    BindGrid(dataSet, source, FormControl<TDataGrid>(QLatin1String(form), QLatin1String(grid)),
+             QLatin1String(kGridColumns) + (posRef ? QStringLiteral(", BillLinePOSRef") : QString()) +
+                 QStringLiteral(" FROM QN_BILLLINES WHERE BillLineBillNo = :PBillNo ORDER BY BillLineDate DESC, BillLineDateTime DESC"),
+             {{"PBillNo", billNo.trimmed()}});
+}
+
+void sumCharges(const QString& billNo, const QString& errorPrefix)
+{
+    RunFetch(dm().QNQuery,
+             QStringLiteral("SELECT SUM(BillLineTotalAmount) AS TotServiceCharge, SUM(BillLineTaxAmount) AS TotServiceChargeTax "
+                            "FROM QN_BILLLINES WHERE BillLineBillNo = :PBillNo AND BillLineServTypeId <> :PBillServType"),
+             {{"PBillNo", billNo.trimmed()}, {"PBillServType", kPayment}}, errorPrefix);
+}
+
+// Fetch with count: the query is opened once for the simple text and left prepared.
+void fetchCounted(TCustomADODataSet& q, const QString& sql, const TParamValues& params, const QString& errorPrefix,
+                  const QString& failure)
+{
+    RunFetch(q, sql, params, errorPrefix);
+    q.Open();
+    const int n = q.RecordCount();
+    q.Close();
+    ShowStatusSimple(n > 0 ? QStringLiteral("Success - ") + QString::number(n) + QStringLiteral(" BillLine Fetched") : failure);
+}
+
+} // namespace
+
+TBillLineRow LineRowFromBuffer()
+{
+    TBillLineRow row;
+    row.BillNo = CurBillNo.trimmed();
+    row.ServTypeId = SelectedServGuid.trimmed();
+    row.ServDesc = LineServDesc;
+    row.ServPrice = LineServPrice;
+    row.Qty = LineQty;
+    row.Amount = LineAmount;
+    row.TaxId = LineTaxId.trimmed();
+    row.TaxPerc = LineTaxPerc;
+    row.TaxAmount = LineTaxAmount;
+    row.DC = LineDC.trimmed();
+    row.TotalAmount = LineTotalAmount;
+    row.TaxIndicator = TaxInclusive.trimmed();
+    row.ServCost = LineServCost;
+    row.PosRef = PosLineRefNo;
+    row.ShiftUser = EnteredShiftUserId.trimmed();
+    row.ShiftUserName = AuditShiftUserName;
+    return row;
+}
+
+TBillLineRow PaymentLineRowFromBuffer()
+{
+    TBillLineRow row = LineRowFromBuffer();
+    row.ServTypeId = kPayment;
+    row.ServDesc = LineServDesc.trimmed();
+    row.ServCost = QVariant();
+    row.PosRef = QVariant();
+    row.AcctPeriodStr = NewLineAcctPeriodStr;
+    row.AcctPeriodYearStr = NewLineAcctPeriodYearStr;
+    row.ShiftUser = NewLineShiftUser;
+    row.ShiftUserName = NewLineShiftUserName;
+    row.Dummy1 = NewLineDummy1;
+    row.Dummy0 = NewLineDummy0;
+    row.DummyChar = NewLineDummyChar;
+    row.ShiftDate = NewLineShiftDate;
+    row.ShiftTimeStr = NewLineShiftTimeStr.trimmed();
+    return row;
+}
+
+QString InsertLineStep(TCustomADODataSet& q, const TBillLineRow& row, QString& refusal)
+{
+    // Only an open bill takes lines: another desk may have finalised it since it was shown.
+    const QVariant status = firstValue(q, QStringLiteral("SELECT BillStatus FROM qn_BILLHEADER WHERE BillNo = :PBillNo"),
+                                       {{"PBillNo", row.BillNo}}, QStringLiteral("BillStatus"));
+    if (!status.isValid()) {
+        refusal = KeyNotFoundText(QStringLiteral("Bill ") + row.BillNo);
+        return QString();
+    }
+    if (status.toString().trimmed() != StatusOpen) {
+        refusal = QStringLiteral("Bill ") + row.BillNo + QStringLiteral(" is ") + status.toString().trimmed() +
+                  QStringLiteral(": no line can be posted on it.");
+        return QString();
+    }
+    if (!row.ContraOf.isEmpty()) {
+        const QVariant type = firstValue(q,
+                                         QStringLiteral("SELECT BillLineServTypeID FROM QN_BILLLINES WHERE BillLineID = :PId AND BillLineBillNo = :PBillNo"),
+                                         {{"PId", row.ContraOf}, {"PBillNo", row.BillNo}}, QStringLiteral("BillLineServTypeID"));
+        if (!type.isValid()) {
+            refusal = QStringLiteral("No Bill Line was selected for removal.");
+            return QString();
+        }
+        if (type.toString().trimmed() == kPayment) {
+            refusal = QStringLiteral("A payment line cannot be reversed here.\rUse the Apply Payment Function to view/remove this payment.");
+            return QString();
+        }
+        const QVariant done = firstValue(q, QStringLiteral("SELECT BillLineID FROM QN_BILLLINES WHERE BillLineContraOf = :PId"),
+                                         {{"PId", row.ContraOf}}, QStringLiteral("BillLineID"));
+        if (done.isValid()) {
+            refusal = QStringLiteral("This line has been reversed already: it cannot be reversed again.");
+            return QString();
+        }
+    }
+    const QString id = NewGuidString();
+    if (id.isEmpty()) {
+        refusal = QStringLiteral("No new line id could be made: nothing was posted.");
+        return QString();
+    }
+    MakeTimeText();
+    TParamValues values = {{"PBillLineID", id},
+                           {"PBillLineBillNo", row.BillNo},
+                           {"PBillLineServTypeID", row.ServTypeId},
+                           {"PBillLineServDesc", row.ServDesc},
+                           {"PBillLineDate", orToday(row.LineDate)},
+                           {"PBillLineServPrice", row.ServPrice},
+                           {"PBillLineQty", row.Qty},
+                           {"PBillLineAmount", row.Amount},
+                           {"PBillLineTaxID", row.TaxId},
+                           {"PBillLIneTaxPerc", row.TaxPerc},
+                           {"PBillLineTaxAmount", row.TaxAmount},
+                           {"PBIllLineTaxDate", orToday(row.TaxDate)},
+                           {"PBillLineDC", row.DC},
+                           {"PBillLineTotalAmount", row.TotalAmount},
+                           {"PBillLineTaxIndicator", row.TaxIndicator},
+                           {"PBillLineDateTime", Now()},
+                           {"PBillLineShiftUser", row.ShiftUser},
+                           {"PBillLineShiftUserName", row.ShiftUserName},
+                           {"PBillLineAcctPeriodStr", row.AcctPeriodStr},
+                           {"PBillLineAcctPeriodYearStr", row.AcctPeriodYearStr},
+                           {"PBillLineDummy1", row.Dummy1},
+                           {"PBillLineDummy0", row.Dummy0},
+                           {"PBillLineDummyChar", row.DummyChar},
+                           {"PBillLineShiftDate", orToday(row.ShiftDate)},
+                           {"PBillLineShiftTimeStr", row.ShiftTimeStr.isEmpty() ? TimeHHMM : row.ShiftTimeStr},
+                           {"PBillLineDebtorInd", QStringLiteral("D")}};
+    if (row.ServCost.isValid())
+        values.append({QStringLiteral("PBillLineServCost"), row.ServCost.toDouble()});
+    if (row.PosRef.isValid())
+        values.append({QStringLiteral("PBillLinePOSRef"), row.PosRef.toInt()});
+    if (!row.ContraOf.isEmpty())
+        values.append({QStringLiteral("PBillLineContraOf"), row.ContraOf});
+    QStringList columns, params;
+    for (const auto& [name, value] : values) {
+        columns << name.mid(1);
+        params << QLatin1Char(':') + name;
+    }
+    if (ExecBound(q, QStringLiteral("INSERT INTO QN_BILLLINES (") + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                         params.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                  values) <= 0) {
+        refusal = QStringLiteral("Failure - by Bill Line creation. ");
+        return QString();
+    }
+    StoreBillSums(q, row.BillNo);
+    return id;
+}
+
+bool MarkPaymentStep(TCustomADODataSet& q, const QString& payNo, const QString& billNo, const QString& newStatus,
+                     const QString& shiftUser, const QString& shiftUserName, QString& refusal)
+{
+    // The status the payment must still have: what another desk did first is not done twice.
+    QString from;
+    if (newStatus == kAllocated)
+        from = kUnallocated;
+    else if (newStatus == kUnallocated)
+        from = kAllocated;
+    TParamValues values = {{"PPayStatus", newStatus}, {"PPayDateTime", today()}, {"PPayBillNoFK", billNo}, {"PPayNo", payNo}};
+    QString guard;
+    if (!from.isEmpty()) {
+        guard = QStringLiteral(" AND PayStatus = :PFromStatus");
+        values.append({QStringLiteral("PFromStatus"), from});
+    }
+    if (ExecBound(q, QStringLiteral("UPDATE qn_PAYMENT SET PayStatus = :PPayStatus, PayDateTime = :PPayDateTime, PayBillNoFK = :PPayBillNoFK "
+                                    "WHERE PayNo = :PPayNo") + guard,
+                  values) <= 0) {
+        refusal = QStringLiteral("Payment ") + payNo + QStringLiteral(" is no longer ") + (from.isEmpty() ? QStringLiteral("there") : from) +
+                  QStringLiteral(": another desk has changed it. Nothing was posted.");
+        return false;
+    }
+    TAuditRow audit;
+    audit.ShiftUserId = shiftUser;
+    audit.ShiftUserName = shiftUserName;
+    audit.TxnDesc = QStringLiteral("Payment ") + newStatus.toLower();
+    audit.RoomNo = AuditRoomNo;
+    audit.DocNo = payNo;
+    audit.Status = newStatus;
+    audit.GuestName = AuditGuestName;
+    audit.Amount = firstValue(q, QStringLiteral("SELECT PayAmount FROM qn_PAYMENT WHERE PayNo = :PPayNo"), {{"PPayNo", payNo}},
+                              QStringLiteral("PayAmount"))
+                       .toDouble();
+    WriteAuditRow(q, audit);
+    return true;
+}
+
+void InsertBillLine()
+{
+    TBillLineRow row = LineRowFromBuffer();
+    row.ContraOf = LineReversesId.trimmed();
+    if (!KeyLocated(row.BillNo, QStringLiteral("Bill number")))
+        return;
+    RunWriteUnit(dm().BillLineQuery, QStringLiteral("Problem by Bill Line creation. Details: "), [&](TCustomADODataSet& q) {
+        QString refusal;
+        if (InsertLineStep(q, row, refusal).isEmpty())
+            return refused(refusal);
+        return TUnitReport{QStringLiteral("Success - 1 BillLine created"), 0};
+    });
+}
+
+void InsertBillLinePayment()
+{
+    PaymentLineCreatedOk = false;
+    const TBillLineRow row = PaymentLineRowFromBuffer();
+    const QString payNo = SelectedPayNo.trimmed();
+    if (!KeyLocated(row.BillNo, QStringLiteral("Bill number")) || !KeyLocated(payNo, QStringLiteral("Payment number")))
+        return;
+    bool created = false;
+    const bool committed = RunWriteUnit(dm().BillLineQuery, QStringLiteral("Problem by Bill Line Payment creation. Details: "), [&](TCustomADODataSet& q) {
+        QString refusal;
+        if (InsertLineStep(q, row, refusal).isEmpty())
+            return refused(refusal);
+        if (!MarkPaymentStep(dm().PaymentQuery, payNo, row.BillNo, NewPayStatus.trimmed(), row.ShiftUser, row.ShiftUserName, refusal))
+            return refused(refusal);
+        created = true;
+        return TUnitReport{QStringLiteral("Success - 1 BillLine Payment created for ") + row.BillNo, 0};
+    });
+    PaymentLineCreatedOk = committed && created;
+}
+
+void InsertDirectBillLine()
+{
+    TBillLineRow row = LineRowFromBuffer();
+    row.PosRef = QVariant();
+    const QString resv = BillResvNo.trimmed();
+    if (!KeyLocated(row.BillNo, QStringLiteral("Bill number")) || !KeyLocated(resv, QStringLiteral("Reservation number")))
+        return;
+    RunWriteUnit(dm().BillLineQuery, QStringLiteral("Problem by Direct Bill Creation. Details: "), [&](TCustomADODataSet& q) {
+        QString refusal;
+        const QString id = InsertLineStep(q, row, refusal);
+        if (id.isEmpty())
+            return refused(refusal);
+        ExecBound(dm().ResvQuery, QStringLiteral("UPDATE qn_RESERVA SET ResvBillNoFK = :PBillNo, ResvBillLineGuidFK = :PLineId WHERE ResvNo = :PResvNo"),
+                  {{"PBillNo", row.BillNo}, {"PLineId", id}, {"PResvNo", resv}});
+        return TUnitReport{};
+    });
+}
+
+void PostFreePosBillLine()
+{
+    TBillLineRow row = LineRowFromBuffer();
+    row.LineDate = PosLineDate;
+    row.TaxDate = PosLineTaxDate;
+    if (!KeyLocated(row.BillNo, QStringLiteral("Bill number")))
+        return;
+    RunWriteUnit(dm().BillLineQuery, QStringLiteral("Problem Posting FreePos Bill Line. Details: "), [&](TCustomADODataSet& q) {
+        QString refusal;
+        // The row first: a row another desk posted meanwhile is not posted twice.
+        const int rows = ExecBound(dm().QNQuery,
+                                   QStringLiteral("UPDATE TL_FREEPOS SET FPosErrMess = :PErr, FPosProcessMode = :PMode, "
+                                                  "FPosBillLineStatus = :PNewStatus, FPosUserId = :PUser, FPosDateTime = :PNow "
+                                                  "WHERE FPosBillLineRefNoPK = :PRef AND UPPER(TRIM(FPosBillLineStatus)) = :PWaiting"),
+                                   {{"PErr", PosErrorText},
+                                    {"PMode", PosProcessMode},
+                                    {"PNewStatus", PosNewStatus},
+                                    {"PUser", PosUserId},
+                                    {"PNow", Now()},
+                                    {"PRef", PosLineRefNo},
+                                    {"PWaiting", QStringLiteral("NEW")}});
+        if (rows <= 0)
+            return refused(QStringLiteral("Point-of-sale row ") + QString::number(PosLineRefNo) +
+                           QStringLiteral(" is no longer waiting: another desk has posted it. Nothing was posted."));
+        if (InsertLineStep(q, row, refusal).isEmpty())
+            return refused(refusal);
+        return TUnitReport{};
+    });
+}
+
+void SetFreePosError()
+{
+    TWriteTexts texts;
+    texts.ErrorPrefix = QStringLiteral("Problem by Update FreePOs OnError. Details: ");
+    texts.CountRows = false;
+    RunWrite(dm().BillLineQuery,
+             QStringLiteral("UPDATE TL_FREEPOS SET FPosErrMess = :PErr, FPosProcessMode = :PMode, FPosUserId = :PUser, "
+                            "FPosDateTime = :PNow WHERE FPosBillLineRefNoPK = :PRef"),
+             {{"PErr", PosErrorText}, {"PMode", PosProcessMode}, {"PUser", PosUserId}, {"PNow", Now()}, {"PRef", PosLineRefNo}}, texts);
+}
+
+void FetchFreePosByRef()
+{
+    RunFetch(dm().QNQuery, QStringLiteral("SELECT * FROM TL_FREEPOS WHERE FPosBillLineRefNoPK = :PFPosRefNo"), {{"PFPosRefNo", PosRefNo}},
+             QStringLiteral("Problem  Fetching FreePos for manual correction. Details: "));
+}
+
+void FetchFreePosForPosting()
+{
+    RunFetch(dm().QNQuery,
+             QStringLiteral("SELECT * FROM TL_FREEPOS WHERE FPosResvNo = :PResvNo AND UPPER(TRIM(FPosBillLineStatus)) = UPPER(TRIM(:PStatus)) "
+                            "AND (FPosBillLineBillNo = :PBillNo OR FPosBillLineBillNo = '' OR FPosBillLineBillNo IS NULL) "
+                            "ORDER BY FPosBillLineRefNoPK DESC"),
+             {{"PResvNo", CurBillResvNo.trimmed()}, {"PStatus", PosLineStatusFilter}, {"PBillNo", CurBillNo.trimmed()}},
+             QStringLiteral("Problem  Fetching FreePos for AUTO Posting. Details: "));
+}
+
+void FetchBillLine()
+{
+    fetchCounted(dm().BillLineQuery,
+                 QStringLiteral("SELECT BillLineID, BillLineBillNo, BillLineServTypeID, BillLineServDesc, BillLineDate, BillLineServPrice, "
+                                "BillLineQty, BillLineAmount, BillLineTaxID, BillLIneTaxPerc, BillLineTaxAmount, BIllLineTaxDate, "
+                                "BillLineDC, BillLineTotalAmount, BillLineTaxIndicator, BillLineServCost, BillLinePOSRef, BillLineContraOf "
+                                "FROM QN_BILLLINES WHERE BillLineID = :PBillLineID"),
+                 {{"PBillLineID", SelBillLineId.trimmed()}}, QStringLiteral("Problem by Bill Line fetch. Details: "),
+                 QStringLiteral("Failure - by Bill Line fetch. "));
+}
+
+void FetchBillLinesForPrint()
+{
+    fetchCounted(dm().BillLineQuery,
+                 QStringLiteral("SELECT BillValueSpent, BillTaxTotal, BillTotal, BillLineDate, BillLineServTypeID, BillLineServDesc, "
+                                "BillLineBillNo, BillLineServPrice, BillLineQty, BillLineAmount, BillLIneTaxPerc, BillLineTaxAmount, "
+                                "BillLineDC, BillLineID, BillLineTotalAmount, BillLinePOSRef FROM QN_BILLLINES "
+                                "INNER JOIN qn_BILLHEADER ON BillLineBillNo = BillNo WHERE BillLineBillNo = :PBillNo "
+                                "ORDER BY BillLineDate DESC, BillLineDateTime DESC"),
+                 {{"PBillNo", SelectedBillNo.trimmed()}}, QStringLiteral("Problem by Bill Line to print fetch. Details: "),
+                 QStringLiteral("Failure - by Bill Line to print fetch. "));
+}
+
+void SumBillCharges()
+{
+    sumCharges(SelectedBillNo, QStringLiteral("Problem by Summing Service Charges. Details: "));
+}
+
+void SumSplitBillCharges()
+{
+    sumCharges(SelectedSplitBillNo, QStringLiteral("Problem by Summing Service Charges for split bill. Details: "));
+}
+
+void LoadBillLinesGrid()
+{
+    loadLines(dm().ADOBillLineDataSet, dm().BillLineDataSource, "frmCreateBill", "grdBillLines", SelectedBillNo, true);
+}
+
+void LoadSplitBillLinesGrid()
+{
+    loadLines(dm().ADOSplitBillLinesDataSet, dm().ADOSplitBillLinesDataSource, "frmSplitBill", "grdSplitBillLines", SelectedSplitBillNo, true);
+}
+
+void LoadSundryBillLinesGrid()
+{
+    loadLines(dm().ADOSundryBillLineDataSet, dm().ADOSundryBillLineDataSource, "frmSundryBill", "grdSunBillLines", SelectedBillNo, false);
+}
+
+bool LoadLineForReversal()
+{
+    LineReversesId.clear();
+    FetchBillLine();
+    TCustomADODataSet& q = dm().BillLineQuery;
+    q.Open();
+    const bool found = !q.Eof();
+    if (found) {
+        auto text = [&q](const char* f) { return q.FieldByName(QLatin1String(f)).AsString().trimmed(); };
+        auto value = [&q](const char* f) { return q.FieldByName(QLatin1String(f)).AsFloat(); };
+        SelectedServGuid = text("BillLineServTypeID");
+        LineServDesc = text("BillLineServDesc");
+        LineServPrice = value("BillLineServPrice");
+        LineServCost = value("BillLineServCost");
+        LineQty = q.FieldByName(QStringLiteral("BillLineQty")).AsInteger();
+        LineAmount = value("BillLineAmount");
+        LineTaxId = text("BillLineTaxID");
+        LineTaxPerc = value("BillLIneTaxPerc");
+        LineTaxAmount = value("BillLineTaxAmount");
+        LineDC = text("BillLineDC");
+        LineTotalAmount = value("BillLineTotalAmount");
+        TaxInclusive = text("BillLineTaxIndicator");
+        PosLineRefNo = q.FieldByName(QStringLiteral("BillLinePOSRef")).AsInteger();
+        LineReversesId = text("BillLineID");
+    }
+    q.Close();
+    return found;
+}
+
+void ReverseBillLine()
+{
+    LineAmount = -LineAmount;
+    LineTaxAmount = -LineTaxAmount;
+    LineTotalAmount = -LineTotalAmount;
+    LineDC = LineDC == QLatin1String("C") ? QStringLiteral("D") : QStringLiteral("C");
+}

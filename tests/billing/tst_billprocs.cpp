@@ -1,0 +1,495 @@
+// Bill header and line procedures: the invoice's one-unit creation and automatic booking, charges
+// and their reversal, the sums stored from the lines, the finalisers and the point-of-sale posting.
+#include "BillFixture.h"
+
+#include "MessageService.h"
+#include "ProcedurePattern.h"
+#include "StatusLine.h"
+#include "TLGlobal.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QTextStream>
+
+namespace {
+
+using TAmounts = QList<double>;
+
+// The second desk: another process creating the invoice of the same reservation.
+int runSecondDesk(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    AssignGlobalTexts();
+    TQnDataMod mod;
+    QnDataMod = &mod;
+    TMessageScript script;
+    mod.ADOConnection.ConnectionString = QString::fromLocal8Bit(argv[2]);
+    mod.ADOConnection.Open();
+    QTextStream out(stdout);
+    out << "ready" << Qt::endl;
+    QTextStream in(stdin);
+    in.readLine(); // go
+    BillResvNo = QString::fromLocal8Bit(argv[3]);
+    CurBillGuestNo = "QN-000001";
+    CurBillGuestName = "Ann Smith";
+    LogonId = "desk2";
+    AutoBookReservationCharges();
+    out << (BillCreatedOk ? SelectedBillNo : QString("refused")) << Qt::endl;
+    for (const QString& text : script.Texts())
+        out << text << Qt::endl;
+    QnDataMod = nullptr;
+    return 0;
+}
+
+} // namespace
+
+class TestBillProcs : public QObject {
+    Q_OBJECT
+
+    TBillFixture fx;
+
+    QString lineId(const QString& bill, const QString& where)
+    {
+        return fx.row("SELECT BillLineID FROM QN_BILLLINES WHERE BillLineBillNo = :PNo AND " + where, {{"PNo", bill}})
+            .value("billlineid")
+            .toString();
+    }
+
+    // The reversal dialog's OK on a line: load, turn, post.
+    void reverse(const QString& bill, const QString& id)
+    {
+        CurBillNo = bill;
+        SelBillLineId = id;
+        if (LoadLineForReversal()) {
+            ReverseBillLine();
+            InsertBillLine();
+        }
+        LineReversesId.clear();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QN_REQUIRE_BACKEND();
+        AssignGlobalTexts();
+        fx.setUp();
+    }
+    void cleanupTestCase() { fx.tearDown(); }
+    void init() { fx.clear(); }
+
+    void autoBookingPostsTheStayAndAllocatesOpenPayments_data()
+    {
+        QTest::addColumn<QString>("taxIn");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<QString>("taxKey");
+        QTest::addColumn<TAmounts>("payments");
+        QTest::addColumn<double>("tax");
+        QTest::addColumn<double>("lineTotal");
+        QTest::addColumn<double>("balance");
+        QTest::newRow("inclusive, two payments") << "Y" << 1000.0 << "VAT" << TAmounts{100, 50} << 130.43 << 1000.0 << 850.0;
+        QTest::newRow("inclusive 15 %") << "Y" << 1150.0 << "VAT" << TAmounts{} << 150.0 << 1150.0 << 1150.0;
+        QTest::newRow("exclusive 15 %") << "N" << 1150.0 << "VAT" << TAmounts{} << 172.5 << 1322.5 << 1322.5;
+        // Without a key of its own the reservation takes its service's (0 %).
+        QTest::newRow("service's key") << "N" << 1000.0 << "" << TAmounts{200} << 0.0 << 1000.0 << 800.0;
+    }
+    void autoBookingPostsTheStayAndAllocatesOpenPayments()
+    {
+        QFETCH(QString, taxIn);
+        QFETCH(double, total);
+        QFETCH(QString, taxKey);
+        QFETCH(TAmounts, payments);
+        QFETCH(double, tax);
+        QFETCH(double, lineTotal);
+        QFETCH(double, balance);
+        fx.taxInclusive(taxIn);
+        fx.addReservation("RV-000001", total, taxKey);
+        fx.addReservation("RV-000002", 500);
+        for (int i = 0; i < payments.size(); ++i)
+            fx.addPayment(QString("PAY-00000%1").arg(i + 1), "RV-000001", payments[i]);
+        fx.addPayment("PAY-000008", "RV-000001", 70, "Refund");
+        fx.addPayment("PAY-000009", "RV-000002", 30);
+
+        TMessageScript script;
+        TStatusRecorder status;
+        QCOMPARE(fx.book("RV-000001"), QString("BL-000001"));
+        QCOMPARE(script.Texts(), QStringList());
+        QCOMPARE(status.Panel[0], QString("Success - Bill Number BL-000001 was created."));
+        QCOMPARE(CurBillNo, QString("BL-000001"));
+
+        QCOMPARE(fx.count("QN_BILLLINES"), 1 + payments.size());
+        const QVariantMap stay = fx.row("SELECT * FROM QN_BILLLINES WHERE BillLineServTypeID = '{SERV-ROOM}'");
+        QCOMPARE(stay.value("billlineservdesc").toString(), QString("Accommodation"));
+        QCOMPARE(stay.value("billlineamount").toDouble(), total);
+        QCOMPARE(stay.value("billlineqty").toInt(), 1);
+        QCOMPARE(stay.value("billlinetaxamount").toDouble(), tax);
+        QCOMPARE(stay.value("billlinetotalamount").toDouble(), lineTotal);
+        QCOMPARE(stay.value("billlinetaxid").toString(), taxKey.isEmpty() ? QString("ZERO") : taxKey);
+        QCOMPARE(stay.value("billlinetaxindicator").toString(), taxIn);
+        QCOMPARE(stay.value("billlineshiftuser").toString(), QString("Auto"));
+        QCOMPARE(stay.value("billlineshiftusername").toString(), QString("clerk"));
+        QCOMPARE(stay.value("billlineacctperiodstr").toString(), QString());
+        QVERIFY(stay.value("billlineposref").isNull());
+        const QVariantMap resv = fx.row("SELECT ResvBillCreated, ResvBillNoFK, ResvBillLineGuidFK FROM qn_RESERVA WHERE ResvNo = 'RV-000001'");
+        QCOMPARE(resv.value("resvbillcreated").toString(), QString("Y"));
+        QCOMPARE(resv.value("resvbillnofk").toString(), QString("BL-000001"));
+        QCOMPARE(resv.value("resvbilllineguidfk").toString(), stay.value("billlineid").toString());
+
+        MakeMonthYearText();
+        for (int i = 0; i < payments.size(); ++i) {
+            const QString no = QString("PAY-00000%1").arg(i + 1);
+            const QVariantMap line = fx.row("SELECT * FROM QN_BILLLINES WHERE BillLineServDesc = :PNo", {{"PNo", no}});
+            QCOMPARE(line.value("billlineservtypeid").toString(), QString("Payment"));
+            QCOMPARE(line.value("billlinedc").toString(), QString("C"));
+            QCOMPARE(line.value("billlinetotalamount").toDouble(), -payments[i]);
+            QCOMPARE(line.value("billlineamount").toDouble(), 0.0);
+            QCOMPARE(line.value("billlineacctperiodstr").toString(), DateMonthText);
+            QCOMPARE(line.value("billlineshiftuser").toString(), QString("Auto"));
+            const QVariantMap pay = fx.row("SELECT PayStatus, PayBillNoFK FROM qn_PAYMENT WHERE PayNo = :PNo", {{"PNo", no}});
+            QCOMPARE(pay.value("paystatus").toString(), QString("Allocated"));
+            QCOMPARE(pay.value("paybillnofk").toString(), QString("BL-000001"));
+        }
+        QCOMPARE(fx.count("QN_SHIFTAUDIT WHERE AudTxnDesc = 'Payment allocated' AND AudShiftUserIdFK = 'Auto'"), int(payments.size()));
+        // Payments of another reservation, or no longer open, stay as they were.
+        QCOMPARE(fx.row("SELECT PayStatus FROM qn_PAYMENT WHERE PayNo = 'PAY-000008'").value("paystatus").toString(), QString("Refund"));
+        QCOMPARE(fx.row("SELECT PayStatus, PayBillNoFK FROM qn_PAYMENT WHERE PayNo = 'PAY-000009'").value("paystatus").toString(),
+                 QString("Unallocated"));
+
+        QCOMPARE(fx.number("SELECT BillTotal AS v FROM qn_BILLHEADER WHERE BillNo = 'BL-000001'"), balance);
+        fx.verifySumsFromLines("BL-000001");
+        QCOMPARE(fx.count("QN_SHIFTAUDIT WHERE AudTxnDesc = 'New bill/invoice created' AND AudDocNo = 'BL-000001' AND AudRoomNo = '12'"), 1);
+        // The booking's clerk is its own: no "Auto" is left for the next posting.
+        QCOMPARE(EnteredShiftUserId, QString("U1"));
+    }
+
+    void autoBookingIsRefusedWhole_data()
+    {
+        QTest::addColumn<QString>("taxKey");
+        QTest::addColumn<QString>("taxIn");
+        QTest::addColumn<bool>("billedBefore");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("invoice exists") << "VAT" << "Y" << true << "An invoice already exists for this reservation.";
+        QTest::newRow("tax key gone") << "GONE" << "Y" << false << "The tax rate of reservation RV-000001 was not found: nothing was booked.";
+        QTest::newRow("tax flag unknown") << "VAT" << "X" << false
+                                          << "The tax-inclusive parameter is neither \"Y\" nor \"N\": nothing was booked.";
+    }
+    void autoBookingIsRefusedWhole()
+    {
+        QFETCH(QString, taxKey);
+        QFETCH(QString, taxIn);
+        QFETCH(bool, billedBefore);
+        QFETCH(QString, message);
+        fx.addReservation("RV-000001", 1000, taxKey);
+        fx.addPayment("PAY-000001", "RV-000001", 100);
+        if (billedBefore) {
+            QCOMPARE(fx.book("RV-000001"), QString("BL-000001"));
+            fx.exec("UPDATE qn_PAYMENT SET PayStatus = 'Unallocated' WHERE PayNo = 'PAY-000001'");
+        }
+        fx.taxInclusive(taxIn);
+        const int headers = fx.count("qn_BILLHEADER");
+        const int lines = fx.count("QN_BILLLINES");
+        const int audits = fx.count("QN_SHIFTAUDIT");
+        TMessageScript script;
+        QCOMPARE(fx.book("RV-000001"), QString());
+        QCOMPARE(script.Texts(), QStringList{message});
+        QCOMPARE(fx.count("qn_BILLHEADER"), headers);
+        QCOMPARE(fx.count("QN_BILLLINES"), lines);
+        QCOMPARE(fx.count("QN_SHIFTAUDIT"), audits);
+        QCOMPARE(fx.row("SELECT PayStatus FROM qn_PAYMENT").value("paystatus").toString(), QString("Unallocated"));
+        QCOMPARE(fx.row("SELECT ResvBillCreated FROM qn_RESERVA").value("resvbillcreated").toString(), QString(billedBefore ? "Y" : "N"));
+        QCOMPARE(fx.number("SELECT SeqLast AS v FROM qn_Sequence WHERE SeqNoID = 'BILL'"), double(headers));
+    }
+
+    void aStatementFailingInsideTheBookingLeavesNothing()
+    {
+        fx.addReservation("RV-000001", 1000);
+        fx.addPayment("PAY-000001", "RV-000001", 100);
+        fx.addPayment("PAY-000002", "RV-000001", 50);
+        // The second payment line cannot be written.
+        if (TestBackend::IsPostgres()) {
+            fx.exec("CREATE FUNCTION qn_test_refuse() RETURNS trigger AS $$ BEGIN IF NEW.BillLineServDesc = 'PAY-000002' THEN "
+                    "RAISE EXCEPTION 'line refused'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+            fx.exec("CREATE TRIGGER qn_test_refuse BEFORE INSERT ON QN_BILLLINES FOR EACH ROW EXECUTE FUNCTION qn_test_refuse()");
+        } else {
+            fx.exec("CREATE TRIGGER qn_test_refuse BEFORE INSERT ON QN_BILLLINES WHEN NEW.BillLineServDesc = 'PAY-000002' "
+                    "BEGIN SELECT RAISE(ABORT, 'line refused'); END");
+        }
+        TMessageScript script;
+        const QString number = fx.book("RV-000001");
+        fx.exec("DROP TRIGGER qn_test_refuse" + QString(TestBackend::IsPostgres() ? " ON QN_BILLLINES" : ""));
+        if (TestBackend::IsPostgres())
+            fx.exec("DROP FUNCTION qn_test_refuse()");
+        QCOMPARE(number, QString());
+        QCOMPARE(script.Shown().size(), 1);
+        QVERIFY2(script.Texts()[0].startsWith("Could not create the invoice: nothing was booked. Details: "), qPrintable(script.Texts()[0]));
+        QCOMPARE(fx.count("qn_BILLHEADER"), 0);
+        QCOMPARE(fx.count("QN_BILLLINES"), 0);
+        QCOMPARE(fx.count("QN_SHIFTAUDIT"), 0);
+        QCOMPARE(fx.count("qn_PAYMENT WHERE PayStatus = 'Unallocated'"), 2);
+        QCOMPARE(fx.row("SELECT ResvBillCreated FROM qn_RESERVA").value("resvbillcreated").toString(), QString("N"));
+        QCOMPARE(fx.number("SELECT SeqLast AS v FROM qn_Sequence WHERE SeqNoID = 'BILL'"), 0.0);
+        QVERIFY(!BillCreatedOk);
+    }
+
+    // Two desks create the invoice of one reservation at the same moment.
+    void twoDesksCreatingOneInvoiceGetOne()
+    {
+        fx.addReservation("RV-000001", 1000);
+        fx.addPayment("PAY-000001", "RV-000001", 100);
+        fx.addPayment("PAY-000002", "RV-000001", 50);
+        QProcess desk;
+        desk.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        desk.start(QCoreApplication::applicationFilePath(), {"--second-desk", fx.db->ConnectionPairs(), "RV-000001"});
+        QVERIFY2(desk.waitForStarted(), qPrintable(desk.errorString()));
+        while (!desk.canReadLine() && desk.state() == QProcess::Running)
+            desk.waitForReadyRead(1000);
+        QCOMPARE(desk.readLine().trimmed(), QByteArray("ready"));
+        desk.write("go\n");
+        desk.waitForBytesWritten();
+        TMessageScript script;
+        const QString mine = fx.book("RV-000001");
+        QVERIFY(desk.waitForFinished(60000));
+        const QStringList theirs = QString::fromUtf8(desk.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+        QVERIFY(!theirs.isEmpty());
+        const bool iWon = !mine.isEmpty();
+        QCOMPARE(iWon, theirs[0] == "refused");
+        const QStringList refusal = iWon ? theirs.mid(1) : script.Texts();
+        QCOMPARE(refusal, QStringList{"An invoice already exists for this reservation."});
+        QCOMPARE(fx.count("qn_BILLHEADER"), 1);
+        QCOMPARE(fx.count("QN_BILLLINES WHERE BillLineServTypeID = '{SERV-ROOM}'"), 1);
+        QCOMPARE(fx.count("QN_BILLLINES WHERE BillLineServTypeID = 'Payment'"), 2);
+        QCOMPARE(fx.count("qn_PAYMENT WHERE PayStatus = 'Allocated'"), 2);
+        QCOMPARE(fx.number("SELECT BillTotal AS v FROM qn_BILLHEADER"), 850.0);
+    }
+
+    void chargesAndReversalsKeepTheSumsOfTheLines()
+    {
+        fx.addReservation("RV-000001", 100);
+        const QString bill = fx.book("RV-000001");
+        fx.taxInclusive("N");
+        TMessageScript script;
+        TStatusRecorder status;
+        fx.charge(bill, "{SERV-VOUCHER}", 20, 1, 15, "C");
+        QCOMPARE(status.Panel[0], QString("Success - 1 BillLine created"));
+        const QString credit = lineId(bill, "BillLineServTypeID = '{SERV-VOUCHER}'");
+        QVariantMap line = fx.row("SELECT * FROM QN_BILLLINES WHERE BillLineID = :PId", {{"PId", credit}});
+        QCOMPARE(line.value("billlineservprice").toDouble(), -20.0);
+        QCOMPARE(line.value("billlineamount").toDouble(), -20.0);
+        QCOMPARE(line.value("billlinetaxamount").toDouble(), -3.0);
+        QCOMPARE(line.value("billlinetotalamount").toDouble(), -23.0);
+        QCOMPARE(line.value("billlinedc").toString(), QString("C"));
+        QCOMPARE(line.value("billlinedebtorind").toString(), QString("D"));
+        QCOMPARE(line.value("billlineposref").toInt(), 0);
+        fx.verifySumsFromLines(bill);
+        QCOMPARE(fx.number("SELECT BillTotal AS v FROM qn_BILLHEADER"), 77.0);
+
+        reverse(bill, credit);
+        QCOMPARE(script.Texts(), QStringList());
+        line = fx.row("SELECT * FROM QN_BILLLINES WHERE BillLineContraOf = :PId", {{"PId", credit}});
+        QCOMPARE(line.value("billlineservprice").toDouble(), -20.0);
+        QCOMPARE(line.value("billlineamount").toDouble(), 20.0);
+        QCOMPARE(line.value("billlinetaxamount").toDouble(), 3.0);
+        QCOMPARE(line.value("billlinetotalamount").toDouble(), 23.0);
+        QCOMPARE(line.value("billlinedc").toString(), QString("D"));
+        fx.verifySumsFromLines(bill);
+        QCOMPARE(fx.number("SELECT BillTotal AS v FROM qn_BILLHEADER"), 100.0);
+
+        // A line is reversed once; its contra may be reversed in turn.
+        reverse(bill, credit);
+        QCOMPARE(script.Texts(), QStringList{"This line has been reversed already: it cannot be reversed again."});
+        reverse(bill, line.value("billlineid").toString());
+        QCOMPARE(fx.count("QN_BILLLINES"), 4);
+        QCOMPARE(fx.number("SELECT BillTotal AS v FROM qn_BILLHEADER"), 77.0);
+        fx.verifySumsFromLines(bill);
+    }
+
+    void paymentLinesAndClosedBillsRefuseLines()
+    {
+        fx.addReservation("RV-000001", 100);
+        fx.addPayment("PAY-000001", "RV-000001", 100);
+        const QString bill = fx.book("RV-000001");
+        TMessageScript script;
+        reverse(bill, lineId(bill, "BillLineServTypeID = 'Payment'"));
+        QCOMPARE(script.Texts(),
+                 QStringList{"A payment line cannot be reversed here.\rUse the Apply Payment Function to view/remove this payment."});
+        fx.exec("UPDATE qn_BILLHEADER SET BillStatus = 'Paid'");
+        script.Clear();
+        fx.charge(bill, "{SERV-BAR}", 12.5, 1, 15, "D");
+        QCOMPARE(script.Texts(), QStringList{"Bill BL-000001 is Paid: no line can be posted on it."});
+        QCOMPARE(fx.count("QN_BILLLINES"), 2);
+        QVERIFY(WriteFailed);
+    }
+
+    void finalisersDecideFromTheLines_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<TAmounts>("charges");
+        QTest::addColumn<TAmounts>("paymentLines");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("paid at zero") << "Paid" << TAmounts{100} << TAmounts{-100} << "";
+        QTest::newRow("paid at 0.004") << "Paid" << TAmounts{100.004} << TAmounts{-100} << "";
+        QTest::newRow("paid owing 0.01") << "Paid" << TAmounts{100.01} << TAmounts{-100} << BalanceOpenText(0.01);
+        QTest::newRow("paid in credit 0.01") << "Paid" << TAmounts{99.99} << TAmounts{-100} << BalanceOpenText(-0.01);
+        QTest::newRow("cancelled, payments on it") << "Cancelled" << TAmounts{100} << TAmounts{-100} << PaymentsOnBillText();
+        QTest::newRow("cancelled, payment taken back") << "Cancelled" << TAmounts{100} << TAmounts{-100, 100} << "";
+        QTest::newRow("cancelled, no payment") << "Cancelled" << TAmounts{100} << TAmounts{} << "";
+    }
+    void finalisersDecideFromTheLines()
+    {
+        QFETCH(QString, status);
+        QFETCH(TAmounts, charges);
+        QFETCH(TAmounts, paymentLines);
+        QFETCH(QString, refusal);
+        for (const auto& [bill, billType] : {std::pair{"BL-000001", "RSV"}, std::pair{"BL-000002", "SUN"}}) {
+            fx.exec("INSERT INTO qn_BILLHEADER (BillNo, BillType, BillResvNoFK, BillStatus) VALUES (:PNo, :PType, 'RV-000001', 'Open')",
+                    {{"PNo", bill}, {"PType", billType}});
+            int i = 0;
+            for (const auto& [type, amounts] : {std::pair{"{SERV-BAR}", charges}, std::pair{"Payment", paymentLines}})
+                for (double amount : amounts)
+                    fx.exec("INSERT INTO QN_BILLLINES (BillLineID, BillLineBillNo, BillLineServTypeID, BillLineAmount, BillLineTotalAmount) "
+                            "VALUES (:PId, :PNo, :PType, :PAmount, :PAmount)",
+                            {{"PId", QString("%1-%2").arg(bill).arg(i++)}, {"PNo", bill}, {"PType", type},
+                             {"PAmount", amount}});
+        }
+        fx.addReservation("RV-000001", 100);
+        CurBillStatus = status;
+        CurBillCancRea = status == "Cancelled" ? "  no show " : "";
+        BillResvNo = "RV-000001";
+        for (const QString bill : {"BL-000001", "BL-000002"}) {
+            TMessageScript script;
+            CurBillNo = bill;
+            bill == "BL-000001" ? UpdateResvBillForCheckOut() : UpdateBillStatus();
+            QCOMPARE(BillStatusChanged, refusal.isEmpty());
+            QCOMPARE(script.Texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+            const QVariantMap h = fx.row("SELECT BillStatus, BillCancRea FROM qn_BILLHEADER WHERE BillNo = :PNo", {{"PNo", bill}});
+            QCOMPARE(h.value("billstatus").toString(), refusal.isEmpty() ? status : QString("Open"));
+            if (refusal.isEmpty())
+                QCOMPARE(h.value("billcancrea").toString(), QString(status == "Cancelled" ? "no show" : ""));
+            QCOMPARE(fx.count("QN_SHIFTAUDIT WHERE AudDocNo = :PNo", {{"PNo", bill}}), refusal.isEmpty() ? 1 : 0);
+        }
+        QCOMPARE(fx.row("SELECT ResvStatus FROM qn_RESERVA").value("resvstatus").toString(),
+                 QString(refusal.isEmpty() ? "Checked-Out" : "Checked-In"));
+    }
+
+    void checkOutStampsTheBillItsLinesAndTheReservation()
+    {
+        fx.addReservation("RV-000001", 100);
+        fx.addPayment("PAY-000001", "RV-000001", 100);
+        const QString bill = fx.book("RV-000001");
+        fx.exec("UPDATE QN_BILLLINES SET BillLineAcctPeriodStr = '7', BillLineAcctPeriodYearStr = '2020' WHERE BillLineServTypeID = 'Payment'");
+        CurBillNo = bill;
+        BillResvNo = "RV-000001";
+        CurBillStatus = "Paid";
+        CurBillCancRea.clear();
+        ResvTotalForBill = 100;
+        EnteredShiftUserId = "U1";
+        TStatusRecorder status;
+        TMessageScript script;
+        UpdateResvBillForCheckOut();
+        QCOMPARE(script.Texts(), QStringList());
+        QVERIFY(BillStatusChanged);
+        QCOMPARE(status.Panel[0], QString("Success - 1 BL-000001 updated "));
+        MakeMonthYearText();
+        QVERIFY(!DateMonthText.startsWith('0'));
+        const QVariantMap h = fx.row("SELECT * FROM qn_BILLHEADER");
+        QCOMPARE(h.value("billstatus").toString(), QString("Paid"));
+        QCOMPARE(h.value("billdatepaid").toDateTime().date(), QDate::currentDate());
+        QCOMPARE(h.value("billacctperiodstr").toString(), DateMonthText);
+        QCOMPARE(h.value("billacctperiodyearstr").toString(), DateYearText);
+        QCOMPARE(fx.row("SELECT BillLineAcctPeriodStr FROM QN_BILLLINES WHERE BillLineServTypeID = '{SERV-ROOM}'").value("billlineacctperiodstr").toString(),
+                 DateMonthText);
+        QCOMPARE(fx.row("SELECT BillLineAcctPeriodStr FROM QN_BILLLINES WHERE BillLineServTypeID = 'Payment'").value("billlineacctperiodstr").toString(),
+                 QString("7"));
+        QCOMPARE(fx.row("SELECT ResvStatus FROM qn_RESERVA").value("resvstatus").toString(), QString("Checked-Out"));
+        const QVariantMap paid = fx.row("SELECT * FROM QN_SHIFTAUDIT WHERE AudDocNo = :PNo AND AudTxnDesc = 'Paid'", {{"PNo", bill}});
+        QCOMPARE(paid.value("audstatus").toString(), QString("Paid"));
+        QCOMPARE(paid.value("audamount").toDouble(), 100.0);
+        QCOMPARE(paid.value("audshiftuseridfk").toString(), QString("U1"));
+        const QVariantMap out = fx.row("SELECT * FROM QN_SHIFTAUDIT WHERE AudTxnDesc = 'Check-out guest'");
+        QCOMPARE(out.value("auddocno").toString(), QString("RV-000001"));
+        QCOMPARE(out.value("audstatus").toString(), QString("Checked-Out"));
+        QCOMPARE(out.value("audamount").toDouble(), 100.0);
+
+        // A second check-out (another desk's, or a stale screen) changes nothing.
+        const int audits = fx.count("QN_SHIFTAUDIT");
+        UpdateResvBillForCheckOut();
+        QVERIFY(!BillStatusChanged);
+        QCOMPARE(script.Texts(), QStringList{BillNotOpenText(bill)});
+        QCOMPARE(fx.count("QN_SHIFTAUDIT"), audits);
+    }
+
+    void aPointOfSaleRowPostsOnce()
+    {
+        fx.addReservation("RV-000001", 100);
+        const QString bill = fx.book("RV-000001");
+        fx.exec("INSERT INTO TL_FREEPOS (FPosBillLineRefNoPK, FPosBillLineStatus, FPosResvNo, FposBillLineServDesc) VALUES (41, 'NEW', 'RV-000001', 'Beer')");
+        CurBillNo = bill;
+        SelectedServGuid = "{SERV-BAR}";
+        LineServDesc = "Beer";
+        LineServPrice = LineAmount = LineTotalAmount = 30;
+        LineQty = 1;
+        LineTaxAmount = 0;
+        LineDC = "D";
+        PosLineRefNo = 41;
+        PosLineDate = PosLineTaxDate = QDateTime(QDate(2026, 12, 1), QTime(0, 0));
+        PosNewStatus = "Posted";
+        PosErrorText.clear();
+        PosProcessMode = "AUTO";
+        PosUserId = "U1";
+        TMessageScript script;
+        PostFreePosBillLine();
+        QCOMPARE(script.Texts(), QStringList());
+        const QVariantMap line = fx.row("SELECT BillLinePOSRef, BillLineDate FROM QN_BILLLINES WHERE BillLineServDesc = 'Beer'");
+        QCOMPARE(line.value("billlineposref").toInt(), 41);
+        QCOMPARE(line.value("billlinedate").toDateTime().date(), QDate(2026, 12, 1));
+        QCOMPARE(fx.row("SELECT FPosBillLineStatus FROM TL_FREEPOS").value("fposbilllinestatus").toString(), QString("Posted"));
+        PostFreePosBillLine();
+        QCOMPARE(script.Texts(), QStringList{"Point-of-sale row 41 is no longer waiting: another desk has posted it. Nothing was posted."});
+        QCOMPARE(fx.count("QN_BILLLINES WHERE BillLinePOSRef = 41"), 1);
+        fx.verifySumsFromLines(bill);
+    }
+
+    void billsTakeOneSeriesAndTheirAuditRoom()
+    {
+        CurBillType = "SUN";
+        CurBillResvNo.clear();
+        CurBillGuestNo = "SUNDRY";
+        CurBillGuestName = "Walk-in";
+        CurBillCreditCardNo.clear();
+        CurBillSplitFlag.clear();
+        TStatusRecorder status;
+        InsertBill();
+        QVERIFY(BillCreatedOk);
+        QCOMPARE(SelectedBillNo, QString("BL-000001"));
+        QCOMPARE(SundryBillViewCaption, QString("BL-000001"));
+        QCOMPARE(status.Panel[0], QString("Success - Bill Number BL-000001 was created."));
+        QCOMPARE(fx.row("SELECT AudRoomNo FROM QN_SHIFTAUDIT").value("audroomno").toString(), QString("N/A"));
+        const QVariantMap h = fx.row("SELECT * FROM qn_BILLHEADER");
+        QCOMPARE(h.value("billstatus").toString(), QString("Open"));
+        QCOMPARE(h.value("billshiftuser").toString(), QString("Sys"));
+        QCOMPARE(h.value("billccv").toString(), QString());
+
+        CurBillType = "RSV";
+        CurBillSplitFlag = "Y";
+        CurBillCrossRef = "BL-000001";
+        CurBillRoomNo = "14";
+        InsertSplitBill();
+        QVERIFY(BillCreatedOk);
+        QCOMPARE(SelectedSplitBillNo, QString("BL-000002"));
+        QCOMPARE(SelectedBillNo, QString("BL-000001"));
+        const QVariantMap split = fx.row("SELECT * FROM qn_BILLHEADER WHERE BillNo = 'BL-000002'");
+        QCOMPARE(split.value("billcrossref").toString(), QString("BL-000001"));
+        QCOMPARE(split.value("billshiftuser").toString(), QString("U1"));
+        QCOMPARE(fx.row("SELECT AudRoomNo FROM QN_SHIFTAUDIT WHERE AudDocNo = 'BL-000002'").value("audroomno").toString(), QString("14"));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && qstrcmp(argv[1], "--second-desk") == 0)
+        return runSecondDesk(argc, argv);
+    QApplication app(argc, argv);
+    QTEST_SET_MAIN_SOURCE_PATH
+    TestBillProcs test;
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_billprocs.moc"
