@@ -3,7 +3,9 @@
 
 #include "BillHeaders.h"
 #include "BillLines.h"
+#include "DataGrid.h"
 #include "DataSet.h"
+#include "FormLookup.h"
 #include "GlobalText.h"
 #include "MessageService.h"
 #include "ProcedurePattern.h"
@@ -208,4 +210,31 @@ int CountResvUnallocatedPayments()
     const int n = q.Eof() ? 0 : q.FieldByName(QStringLiteral("n")).AsInteger();
     q.Close();
     return n;
+}
+
+void FetchResvRoomsForBill()
+{
+    RunFetch(dm().RoomAllocQuery, QStringLiteral("SELECT AllocRoomNo FROM QN_ROOMALLOC WHERE AllocResvNo = :PResvNo ORDER BY AllocRoomNo"),
+             {{"PResvNo", SelectedResvNo.trimmed()}}, QStringLiteral("Problem while fetching the rooms of the reservation. Details: "));
+}
+
+void LoadBillRoomListGrid()
+{
+    BindGrid(dm().ADOBillRoomListDataSet, dm().BillRoomListDataSource,
+             FormControl<TDataGrid>(QStringLiteral("frmCreateBill"), QStringLiteral("grdGroupList")),
+             QStringLiteral("SELECT AllocRoomNo, AllocGuestName, AllocNoAdults, AllocRateAdult, AllocNoChild, AllocRateChild, AllocRateIdFK "
+                            "FROM QN_ROOMALLOC WHERE AllocResvNo = :PResvNo ORDER BY AllocRoomNo"),
+             {{"PResvNo", SelectedResvNo.trimmed()}});
+}
+
+double StoredBillPaymentNet(const QString& billNo)
+{
+    TCustomADODataSet& q = dm().QNQuery;
+    RunFetch(q, QStringLiteral("SELECT COALESCE(SUM(BillLineTotalAmount), 0) AS Net FROM QN_BILLLINES WHERE BillLineBillNo = :PBillNo "
+                               "AND BillLineServTypeID = :PPayment"),
+             {{"PBillNo", billNo.trimmed()}, {"PPayment", QStringLiteral("Payment")}}, QStringLiteral("Problem by Summing the payments. Details: "));
+    q.Open();
+    const double net = q.Eof() ? 0 : q.FieldByName(QStringLiteral("Net")).AsFloat();
+    q.Close();
+    return net;
 }

@@ -461,15 +461,33 @@ void DeleteReservationCascade()
         return;
     const TParamValues key = {{"PResvNo", number}};
     RunWriteUnit(dm().ResvQuery, QStringLiteral("Resv delete problem Details: "), [&](TCustomADODataSet& q) {
-        // Every bill of the reservation goes, split bills included, so that no row outlives it.
+        // Every bill of the reservation goes, split bills included, so that no row outlives it;
+        // each leaves its audit row.
+        QVector<TAuditRow> bills;
+        dm().BillHeaderQuery.SetSQL(QStringLiteral("SELECT BillNo, BillStatus, BillGuestName, BillTotal FROM qn_BILLHEADER "
+                                                   "WHERE BillResvNoFK = :PResvNo ORDER BY BillNo"));
+        dm().BillHeaderQuery.Parameters.ParamByName(QStringLiteral("PResvNo")).Value = number;
+        dm().BillHeaderQuery.Open();
+        for (; !dm().BillHeaderQuery.Eof(); dm().BillHeaderQuery.Next()) {
+            TCustomADODataSet& b = dm().BillHeaderQuery;
+            TAuditRow row = AuditRowFromContext(QStringLiteral("Bill deleted"), b.FieldByName(QStringLiteral("BillNo")).AsString().trimmed(),
+                                                b.FieldByName(QStringLiteral("BillStatus")).AsString().trimmed());
+            row.GuestName = b.FieldByName(QStringLiteral("BillGuestName")).AsString().trimmed();
+            row.Amount = b.FieldByName(QStringLiteral("BillTotal")).AsFloat();
+            bills.append(row);
+        }
+        dm().BillHeaderQuery.Close();
         QString text;
         if (exec(dm().BillLineQuery,
                  QStringLiteral("DELETE FROM QN_BILLLINES WHERE BillLineBillNo IN "
                                 "(SELECT BillNo FROM qn_BILLHEADER WHERE BillResvNoFK = :PResvNo)"),
                  key) > 0)
             text = QStringLiteral("BillLines deleted -  Success -  wait...");
-        if (exec(dm().BillHeaderQuery, QStringLiteral("DELETE FROM qn_BILLHEADER WHERE BillResvNoFK = :PResvNo"), key) > 0)
+        if (exec(dm().BillHeaderQuery, QStringLiteral("DELETE FROM qn_BILLHEADER WHERE BillResvNoFK = :PResvNo"), key) > 0) {
             text = QStringLiteral("Bill deleted -  Success - wait...");
+            for (const TAuditRow& row : bills)
+                WriteAuditRow(q, row);
+        }
         if (exec(dm().PaymentQuery, QStringLiteral("DELETE FROM qn_PAYMENT WHERE PayResvNoFK = :PResvNo"), key) > 0)
             text = QStringLiteral("Payments deleted -  Success - wait...");
         exec(dm().RoomAllocQuery, QStringLiteral("DELETE FROM QN_ROOMALLOC WHERE AllocResvNo = :PResvNo"), key);

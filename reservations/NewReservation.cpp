@@ -24,6 +24,7 @@
 #include <QMenu>
 
 TfrmNewReservation* frmNewReservation = nullptr;
+std::function<void(const QString&, const QString&)> OpenReservationInvoice;
 
 namespace {
 
@@ -92,6 +93,10 @@ TfrmNewReservation::TfrmNewReservation(QWidget* parent) : QDialog(parent), ui(ne
     connect(ui->btnNewGuest, &QPushButton::clicked, this, &TfrmNewReservation::btnNewGuestClick);
     connect(ui->btnView, &QPushButton::clicked, this, &TfrmNewReservation::btnViewClick);
     connect(ui->btnPayMethod, &QPushButton::clicked, this, &TfrmNewReservation::btnPayMethodClick);
+    connect(ui->btnViewInvoice, &QPushButton::clicked, this, [this] {
+        if (OpenReservationInvoice)
+            OpenReservationInvoice(ui->edtResNo->text().trimmed(), ui->edtGuestNumber->text().trimmed());
+    });
     connect(ui->cboResType, qOverload<int>(&QComboBox::activated), this, [this] {
         copyPicked("cboResType", "edtResType", QStringLiteral("The reservation types are not setup.") + kNotSetUp);
     });

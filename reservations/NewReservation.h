@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QDialog>
 #include <QStringList>
+#include <functional>
 
 namespace Ui {
 class TfrmNewReservation;
@@ -82,3 +83,6 @@ private:
 };
 
 extern TfrmNewReservation* frmNewReservation;
+
+// Opens the invoice of a reservation (number, guest): set by the program to the invoice form.
+extern std::function<void(const QString& resvNo, const QString& guestNo)> OpenReservationInvoice;

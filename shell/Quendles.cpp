@@ -14,6 +14,7 @@
 #include "QnUpdateStats.h"
 #include "ReservationActions.h"
 #include "BillHeaders.h"
+#include "CreateBill.h"
 #include "DataGrid.h"
 #include "DbError.h"
 #include "ExplorerViews.h"
@@ -745,8 +746,16 @@ void TfrmMainForm::connectGridActions()
     };
     item(ui->NewGuest, [] { NewGuestClick(); });
     item(ui->ChangeGuestDetails, [] { ChangeGuestDetailsClick(); });
-    later(ui->NewBill, &SelectedResvNo, QStringLiteral("No Reservation was selected."));
-    later(ui->ChangeBill, &SelectedBillNo, QStringLiteral("Select the bill to be changed."));
+    item(ui->NewBill, [this] {
+        if (selectedOrSay(SelectedResvNo, QStringLiteral("No Reservation was selected.")))
+            OpenInvoiceFromCreateBillView();
+    });
+    item(ui->ChangeBill, [this] {
+        if (!selectedOrSay(SelectedBillNo, QStringLiteral("Select the bill to be changed.")))
+            return;
+        OpenInvoiceFromChangeView();
+        ReopenMainGrid();
+    });
     later(ui->popChangeSundryBill, &SelectedBillNo, QStringLiteral("Select a  bill to be changed."));
     later(ui->popSundryPayment, &SelectedPayNo, QStringLiteral("Select a payment to be applied (i.e. allocate or unallocate)."));
     later(ui->popPaymentControl, &SelectedPayNo, QStringLiteral("Select a payment to be applied (allocate or unallocate)."));

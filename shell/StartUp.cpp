@@ -17,6 +17,10 @@
 #include "QnUpdateStats.h"
 #include "NewReservation.h"
 #include "PayMethod.h"
+#include "BillAddItems.h"
+#include "BillRemoveItems.h"
+#include "CreateBill.h"
+#include "FinalizeResvBill.h"
 #include "SetupOrg.h"
 #include "TravAg.h"
 #include "TravAgDetails.h"
@@ -85,6 +89,11 @@ bool CreateProgramForms()
     frmGuestHistory = new TfrmGuestHistory(owner);
     frmResSummary = new TfrmResSummary(owner);
     frmPaymentMethod = new TfrmPaymentMethod(owner);
+    frmCreateBill = new TfrmCreateBill(owner);
+    frmBillAddItems = new TfrmBillAddItems(owner);
+    frmBillRemoveItems = new TfrmBillRemoveItems(owner);
+    frmResvFinalizeBill = new TfrmResvFinalizeBill(owner);
+    OpenReservationInvoice = OpenInvoiceFromReservation;
     frmSetupQuendles = new TfrmSetupQuendles(owner);
     frmSetupResSeasons = new TfrmSetupResSeasons(owner);
     frmSetupCardTypes = new TfrmSetupCardTypes(owner);

@@ -402,6 +402,7 @@ private slots:
         QCOMPARE(fx.count("QN_BILLLINES WHERE BillLineBillNo LIKE '%2'"), 4);
         QCOMPARE(fx.count("qn_PAYMENT"), 2);
         QCOMPARE(fx.count("qn_PAYMENT WHERE PayResvNoFK = 'RV-000001'"), 0);
+        QCOMPARE(fx.count("QN_SHIFTAUDIT WHERE AudTxnDesc = 'Bill deleted' AND AudDocNo IN ('BL-000001', 'BL-000011')"), 2);
         // Without a reservation number nothing is deleted at all.
         SelectedResvNo.clear();
         TMessageScript script;

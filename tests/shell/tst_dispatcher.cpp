@@ -343,10 +343,10 @@ private slots:
         const QString createBill = "SelectedResvNo=c1 PayMethodResvNo=c1 SelectedGuestNo=c10 PayMethodResvDate=c2 PayMethodGuestName=c4 "
                                    "AuditGuestName=c4";
         QTest::newRow("create bill, right") << "Create Bill" << "right" << "" << createBill << "";
-        QTest::newRow("create bill, double") << "Create Bill" << "double" << "" << createBill << "New Bill" + later;
+        QTest::newRow("create bill, double") << "Create Bill" << "double" << "" << createBill << "modal:frmPaymentMethod";
         const QString checkOut = "SelectedGuestNo=c10 SelectedResvNo=c4 PayMethodResvNo=c4 SelectedBillNo=c1 SelectedBillStatus=c3";
         QTest::newRow("check-out, right") << "Change and CheckOut" << "right" << "" << checkOut << "";
-        QTest::newRow("check-out, double") << "Change and CheckOut" << "double" << "" << checkOut << "Bill Accounting" + later;
+        QTest::newRow("check-out, double") << "Change and CheckOut" << "double" << "" << checkOut << "modal:frmCreateBill";
         QTest::newRow("sundry bills, click") << "Sundry Bill Admin" << "click" << "" << "SelectedBillNo=c1 SelectedSundryBillStatus=c4"
                                              << "";
         QTest::newRow("sundry bills, right") << "Sundry Bill Admin" << "right" << "" << "SelectedBillNo=c1 SelectedSundryBillStatus=c4"

@@ -1,0 +1,34 @@
+#pragma once
+#include <QDialog>
+#include <functional>
+
+class QLineEdit;
+class QPushButton;
+
+// "Remove Item": shows the line SelBillLineId and, confirmed, posts its contra line on CurBillNo.
+class TfrmBillRemoveItems : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmBillRemoveItems(QWidget* parent = nullptr);
+
+    std::function<void()> AfterPost;
+
+    QLineEdit* edtItem;
+    QLineEdit* edtQuantity;
+    QLineEdit* edtPrice;
+    QLineEdit* edtPriceXQty;
+    QLineEdit* edtTaxPercent;
+    QLineEdit* edtTaxAmount;
+    QLineEdit* edtTotalAmount;
+    QLineEdit* edtDC;
+    QPushButton* btnOk;
+    QPushButton* btnCancel;
+
+    void FormShow();
+    void btnOkClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+extern TfrmBillRemoveItems* frmBillRemoveItems;

@@ -1,0 +1,861 @@
+#include "CreateBill.h"
+
+#include "BillAddItems.h"
+#include "BillForms.h"
+#include "BillHeaders.h"
+#include "BillLines.h"
+#include "BillRemoveItems.h"
+#include "CardCipher.h"
+#include "CardData.h"
+#include "CodeLists.h"
+#include "DataGrid.h"
+#include "DataSet.h"
+#include "FinalizeResvBill.h"
+#include "GlobalText.h"
+#include "Guests.h"
+#include "InvoiceBooking.h"
+#include "MessageService.h"
+#include "ModalService.h"
+#include "Money.h"
+#include "MoneyEdit.h"
+#include "PayMethod.h"
+#include "QuendleProclib.h"
+#include "QuendlesDataMod.h"
+#include "Reservations.h"
+#include "StatusLine.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TfrmCreateBill* frmCreateBill = nullptr;
+
+using namespace BillForms;
+
+namespace {
+
+const QString kUserIdError = QStringLiteral("Enter the correct User Id assigned to you.\r\rCheck with your administrator.");
+const QString kPayment = QStringLiteral("Payment");
+
+QString dateText(const QDateTime& d)
+{
+    return d.isValid() ? d.date().toString(QLocale().dateFormat(QLocale::ShortFormat)) : QString();
+}
+
+QString text(TCustomADODataSet& q, const char* field)
+{
+    return q.FieldByName(QLatin1String(field)).AsString().trimmed();
+}
+
+qint64 cents(double amount)
+{
+    return std::llround(RoundMoney(amount) * 100.0);
+}
+
+// What the later forms of the invoice say until they are built.
+void notBuilt(const QString& caption)
+{
+    QString name = caption;
+    name.remove(QLatin1Char('&'));
+    ShowStatusSimple(name + QStringLiteral(" is not built yet in this version."));
+}
+
+TMoneyEdit* money(QWidget* parent, const char* name, int decimals = 2)
+{
+    auto* e = new TMoneyEdit(parent);
+    e->setObjectName(QLatin1String(name));
+    e->SetDecimals(decimals);
+    e->setReadOnly(true);
+    return e;
+}
+
+} // namespace
+
+TfrmCreateBill::TfrmCreateBill(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmCreateBill"));
+    setWindowTitle(QStringLiteral("Tolvane - Invoice"));
+
+    // Header
+    auto* header = new QGroupBox(this);
+    header->setObjectName(QStringLiteral("pnlBillHeader"));
+    auto* hg = new QGridLayout(header);
+    memNameAddress = new QPlainTextEdit(header);
+    memNameAddress->setObjectName(QStringLiteral("memNameAddress"));
+    memNameAddress->setReadOnly(true);
+    memNameAddress->setMaximumHeight(110);
+    hg->addWidget(new QLabel(QStringLiteral("Name and Address:"), header), 0, 0);
+    hg->addWidget(memNameAddress, 1, 0, 5, 1);
+    struct TCaptioned {
+        QLabel** label;
+        const char* name;
+        const char* caption;
+        int row, col;
+    };
+    const TCaptioned labels[] = {
+        {&lblGuestNoV, "lblGuestNoV", "Guest No.: ", 0, 1},         {&lblResNoV, "lblResNoV", "Reservation No.:", 1, 1},
+        {&lblResvDateV, "lblResvDateV", "Date:", 2, 1},             {&lblPersonsV, "lblPersonsV", "Total Persons:", 3, 1},
+        {&lblRoomNumberV, "lblRoomNumberV", "Room No.:", 4, 1},     {&lblBillVATNoV, "lblBillVATNoV", "", 5, 1},
+        {&lblBillNoV, "lblBillNoV", "Invoice No.:", 0, 3},          {&lblDateTimeV, "lblDateTimeV", "Date:", 1, 3},
+        {&lblStatusV, "lblStatusV", "Status:", 2, 3},               {&lblCancReaV, "lblCancReaV", "Cancelled Reason:", 3, 3},
+        {&lblBillSentToV, "lblBillSentToV", "Bill to:", 4, 3},
+    };
+    for (const TCaptioned& c : labels) {
+        *c.label = Label(header, c.name);
+        hg->addWidget(new QLabel(QLatin1String(c.caption), header), c.row, c.col);
+        hg->addWidget(*c.label, c.row, c.col + 1);
+    }
+    lblDurationFromV = Label(header, "lblDurationFromV");
+    lblDurationToV = Label(header, "lblDurationToV");
+    auto* duration = new QHBoxLayout;
+    duration->addWidget(lblDurationFromV);
+    duration->addWidget(new QLabel(QStringLiteral("-"), header));
+    duration->addWidget(lblDurationToV);
+    hg->addWidget(new QLabel(QStringLiteral("Duration:"), header), 5, 3);
+    hg->addLayout(duration, 5, 4);
+    edtResvTotal = money(header, "edtResvTotal");
+    edtDeposit = money(header, "edtDeposit");
+    hg->addWidget(new QLabel(QStringLiteral("Accomm. Total:"), header), 0, 5);
+    hg->addWidget(edtResvTotal, 0, 6);
+    hg->addWidget(new QLabel(QStringLiteral("Deposit:"), header), 1, 5);
+    hg->addWidget(edtDeposit, 1, 6);
+
+    auto* pay = new QGroupBox(QStringLiteral("Payment Details"), this);
+    pay->setObjectName(QStringLiteral("pnlBillPayments"));
+    auto* pg = new QGridLayout(pay);
+    const TCaptioned payLabels[] = {
+        {&lblPayMethodV, "lblPayMethodV", "Payment Method:", 0, 0},  {&lblCreditCardTypeV, "lblCreditCardTypeV", "Credit CardType:", 0, 2},
+        {&lblCreditCardNoV, "lblCreditCardNoV", "Credit Card No.:", 0, 4}, {&lblExpDate, "lblExpDate", "Expiry Date:", 1, 0},
+        {&lblAuthCodeV, "lblAuthCodeV", "Comments:", 1, 2},
+    };
+    for (const TCaptioned& c : payLabels) {
+        *c.label = Label(pay, c.name);
+        pg->addWidget(new QLabel(QLatin1String(c.caption), pay), c.row, c.col);
+        pg->addWidget(*c.label, c.row, c.col + 1);
+    }
+
+    // Pages
+    pgcBill = new QTabWidget(this);
+    pgcBill->setObjectName(QStringLiteral("pgcBill"));
+    auto* invoice = new QWidget(pgcBill);
+    invoice->setObjectName(QStringLiteral("tabBillDetails"));
+    pgcBill->addTab(invoice, QStringLiteral("Invoice"));
+    grdBillLines = new TDataGrid(invoice);
+    grdBillLines->setObjectName(QStringLiteral("grdBillLines"));
+    popCreateBill = new QMenu(this);
+    popCreateBill->setObjectName(QStringLiteral("popCreateBill"));
+    popAddItem = popCreateBill->addAction(QStringLiteral("&Add Item"));
+    popAddItem->setObjectName(QStringLiteral("popAddItem"));
+    popRemoveItem = popCreateBill->addAction(QStringLiteral("&Reverse Item"));
+    popRemoveItem->setObjectName(QStringLiteral("popRemoveItem"));
+    PrintBillSummary1 = popCreateBill->addAction(QStringLiteral("&Print Bill Summary"));
+    PrintBillSummary1->setObjectName(QStringLiteral("PrintBillSummary1"));
+    grdBillLines->SetPopupMenu(popCreateBill);
+
+    lblCurrName = Label(invoice, "lblCurrName", QStringLiteral("N/A"));
+    edtForexRate = money(invoice, "edtForexRate", 6);
+    edtForexTax = money(invoice, "edtForexTax");
+    edtForexTot = money(invoice, "edtForexTot");
+    edtServiceCharge = money(invoice, "edtServiceCharge");
+    chkBillDayUseInd = new QCheckBox(QStringLiteral("Day Use"), invoice);
+    chkBillDayUseInd->setObjectName(QStringLiteral("chkBillDayUseInd"));
+    auto* totals = new QHBoxLayout;
+    totals->addWidget(new QLabel(QStringLiteral("FOREX:"), invoice));
+    totals->addWidget(lblCurrName);
+    totals->addWidget(new QLabel(QStringLiteral("Rate:"), invoice));
+    totals->addWidget(edtForexRate);
+    totals->addWidget(edtForexTax);
+    totals->addWidget(edtForexTot);
+    totals->addStretch();
+    totals->addWidget(chkBillDayUseInd);
+    totals->addWidget(new QLabel(QStringLiteral("Total Charges:"), invoice));
+    totals->addWidget(edtServiceCharge);
+
+    btnCheckOut = Button(invoice, "btnCheckOut", QStringLiteral("Check-Out"));
+    btnPayment = Button(invoice, "btnPayment", QStringLiteral("&Payment"));
+    btnCancel = Button(invoice, "btnCancel", QStringLiteral("&Cancel Inv."));
+    btnPrint = Button(invoice, "btnPrint", QStringLiteral("&Print Invoice"));
+    btnAddItem = Button(invoice, "btnAddItem", QStringLiteral("&Add Item"));
+    chkBillTaxInvoice = new QCheckBox(QStringLiteral("Print as Tax Invoice"), invoice);
+    chkBillTaxInvoice->setObjectName(QStringLiteral("chkBillTaxInvoice"));
+    chkBillTaxInvoice->setChecked(true);
+    edtBillUserId = new QLineEdit(invoice);
+    edtBillUserId->setObjectName(QStringLiteral("edtBillUserId"));
+    edtBillUserId->setMaxLength(5);
+    auto* actions = new QHBoxLayout;
+    actions->addWidget(new QLabel(QStringLiteral("Enter User Id.:"), invoice));
+    actions->addWidget(edtBillUserId);
+    for (QPushButton* b : {btnAddItem, btnPayment, btnCheckOut, btnCancel, btnPrint})
+        actions->addWidget(b);
+    actions->addWidget(chkBillTaxInvoice);
+    actions->addStretch();
+    auto* il = new QVBoxLayout(invoice);
+    il->addWidget(grdBillLines, 1);
+    il->addLayout(totals);
+    il->addLayout(actions);
+
+    auto* pos = new QWidget(pgcBill);
+    pos->setObjectName(QStringLiteral("tabBillFreepos"));
+    pgcBill->addTab(pos, QStringLiteral("FreePOS Transactions"));
+    btnBookBillFreePos = Button(pos, "btnBookBillFreePos", QStringLiteral("&Book to Bill"));
+    btnBillCorrectFreePos = Button(pos, "btnBillCorrectFreePos", QStringLiteral("&Correct"));
+    btnRefreshBillFreePos = Button(pos, "btnRefreshBillFreePos", QStringLiteral("&Refresh"));
+    auto* posl = new QHBoxLayout(pos);
+    for (QPushButton* b : {btnBookBillFreePos, btnBillCorrectFreePos, btnRefreshBillFreePos})
+        posl->addWidget(b);
+    posl->addStretch();
+
+    auto* group = new QWidget(pgcBill);
+    group->setObjectName(QStringLiteral("tabGroupList"));
+    pgcBill->addTab(group, QStringLiteral("Group List"));
+    grdGroupList = new TDataGrid(group);
+    grdGroupList->setObjectName(QStringLiteral("grdGroupList"));
+    popGroupList = new QMenu(this);
+    popGroupList->setObjectName(QStringLiteral("popGroupList"));
+    CreateSplitBill1 = popGroupList->addAction(QStringLiteral("Create a Split Invoice"));
+    CreateSplitBill1->setObjectName(QStringLiteral("CreateSplitBill1"));
+    PrintGroupList1 = popGroupList->addAction(QStringLiteral("&Print Group List"));
+    PrintGroupList1->setObjectName(QStringLiteral("PrintGroupList1"));
+    grdGroupList->SetPopupMenu(popGroupList);
+    (new QVBoxLayout(group))->addWidget(grdGroupList);
+
+    auto* splits = new QWidget(pgcBill);
+    splits->setObjectName(QStringLiteral("tabSplitBill"));
+    pgcBill->addTab(splits, QStringLiteral("Split Invoices"));
+    grdSplitBill = new TDataGrid(splits);
+    grdSplitBill->setObjectName(QStringLiteral("grdSplitBill"));
+    popMenuEditsplitBill = new QMenu(this);
+    popMenuEditsplitBill->setObjectName(QStringLiteral("popMenuEditsplitBill"));
+    popEditSplitBill = popMenuEditsplitBill->addAction(QStringLiteral("Edit Split Invoice"));
+    popEditSplitBill->setObjectName(QStringLiteral("popEditSplitBill"));
+    grdSplitBill->SetPopupMenu(popMenuEditsplitBill);
+    (new QVBoxLayout(splits))->addWidget(grdSplitBill);
+
+    btnCalciulator = Button(this, "btnCalciulator", QStringLiteral("Calculator"));
+    edtBillBal = money(this, "edtBillBal");
+    edtBillBal->setVisible(false);
+    btnClose = Button(this, "btnClose", QStringLiteral("&Close"));
+    btnViewFreePosMain = Button(this, "btnViewFreePosMain", QStringLiteral("freePOS"));
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(btnCalciulator);
+    bottom->addWidget(btnViewFreePosMain);
+    bottom->addStretch();
+    bottom->addWidget(btnClose);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(header, 3);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(pay);
+    layout->addWidget(pgcBill, 1);
+    layout->addLayout(bottom);
+    resize(1240, 740);
+    NoDefaultButtons(this);
+    layOutGrids();
+
+    connect(btnAddItem, &QPushButton::clicked, this, &TfrmCreateBill::AddItemClick);
+    connect(popAddItem, &QAction::triggered, this, &TfrmCreateBill::AddItemClick);
+    connect(popRemoveItem, &QAction::triggered, this, &TfrmCreateBill::RemoveItemClick);
+    connect(grdBillLines, &TDataGrid::CellRightClicked, this, &TfrmCreateBill::grdBillLinesRightClick);
+    connect(btnCheckOut, &QPushButton::clicked, this, &TfrmCreateBill::btnCheckOutClick);
+    connect(btnCancel, &QPushButton::clicked, this, &TfrmCreateBill::btnCancelClick);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(chkBillDayUseInd, &QCheckBox::clicked, this, [this] {
+        if (InvoiceDayUseInd == QLatin1String("Y"))
+            chkBillDayUseInd->setChecked(true);
+    });
+    // The forms of payments, the print, split invoices, point of sale and the calculator come later.
+    for (QPushButton* b : {btnPayment, btnPrint, btnCalciulator, btnViewFreePosMain, btnBookBillFreePos, btnBillCorrectFreePos,
+                           btnRefreshBillFreePos})
+        connect(b, &QPushButton::clicked, this, [b] { notBuilt(b->text()); });
+    for (QAction* a : {PrintBillSummary1, CreateSplitBill1, PrintGroupList1, popEditSplitBill})
+        connect(a, &QAction::triggered, this, [a] { notBuilt(a->text()); });
+}
+
+void TfrmCreateBill::layOutGrids()
+{
+    ReadTaxInclusiveFlag();
+    const auto right = Qt::AlignRight | Qt::AlignVCenter;
+    const auto centre = Qt::AlignCenter;
+    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
+    grdBillLines->SetColumns({{QStringLiteral("BillLineDate"), QStringLiteral("Date"), left, 80},
+                              {QStringLiteral("BillLinePOSRef"), QStringLiteral("POS Ref. #"), left, 100, 0},
+                              {QStringLiteral("BillLineServDesc"), QStringLiteral("Service Charges"), left, 268},
+                              {QStringLiteral("BillLineQty"), QStringLiteral("Qty."), centre, 30},
+                              {QStringLiteral("BillLineServPrice"),
+                               TaxInclusive == QLatin1String("N") ? QStringLiteral("Price [Excl.]") : QStringLiteral("Price [Incl.]"), right, 120, 2},
+                              {QStringLiteral("BillLineAmount"), QStringLiteral("Amount"), right, 100, 2},
+                              {QStringLiteral("BillLIneTaxPerc"), QStringLiteral("Tax %"), centre, 50, 2},
+                              {QStringLiteral("BillLineTaxAmount"), QStringLiteral("Tax Amount"), right, 100, 2},
+                              {QStringLiteral("BillLineTotalAmount"), QStringLiteral("Balance"), right, 100, 2},
+                              {QStringLiteral("BillLineID"), QStringLiteral("ID")},
+                              {QStringLiteral("BillLineServTypeID"), QStringLiteral("ServiceType")}});
+    grdBillLines->SetColumnVisible(10, false);
+    grdBillLines->SetColumnVisible(11, false);
+    grdBillLines->SetShowSelection(true);
+    grdBillLines->SetFooters({{6}, {8}, {9}});
+    grdGroupList->SetColumns({{QStringLiteral("AllocRoomNo"), QStringLiteral("Room #"), left, 100},
+                              {QStringLiteral("AllocGuestName"), QStringLiteral("Guest Name"), left, 390},
+                              {QStringLiteral("AllocNoAdults"), QStringLiteral("Adults"), centre, 45},
+                              {QStringLiteral("AllocRateAdult"), QStringLiteral("Adult Rate"), right, 120, 2},
+                              {QStringLiteral("AllocNoChild"), QStringLiteral("Child"), centre, 45},
+                              {QStringLiteral("AllocRateChild"), QStringLiteral("Child Rate"), right, 120, 2},
+                              {QStringLiteral("AllocRateIDFK"), QStringLiteral("Rate Type"), left, 120}});
+    grdGroupList->SetFooters({{3}, {4}, {5}, {6}});
+    grdSplitBill->SetColumns({{QStringLiteral("BillNo"), QStringLiteral("Invoice #"), left, 80},
+                              {QStringLiteral("BillDate"), QStringLiteral("Date"), left, 80},
+                              {QStringLiteral("BillGuestNoFK"), QStringLiteral("Guest #"), left, 80},
+                              {QStringLiteral("BillGuestName"), QStringLiteral("Name"), left, 390},
+                              {QStringLiteral("BillTotal"), QStringLiteral("Amount"), right, 90, 2},
+                              {QStringLiteral("BillStatus"), QStringLiteral("Status"), left, 100},
+                              {QStringLiteral("BillRoomNo"), QStringLiteral("Room #"), left, 100},
+                              {QStringLiteral("BillSplitFlag"), QStringLiteral("Split"), centre, 40}});
+    grdSplitBill->SetFooters({{5}});
+}
+
+void TfrmCreateBill::loadGrids()
+{
+    layOutGrids();
+    LoadBillLinesGrid();
+    LoadBillRoomListGrid();
+    LoadSplitBillGrid();
+}
+
+void TfrmCreateBill::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    FormShow();
+}
+
+void TfrmCreateBill::FormShow()
+{
+    edtBillUserId->clear();
+    edtServiceCharge->SetValue(0);
+    pgcBill->setCurrentIndex(0);
+    lblCancReaV->clear();
+    SelBillLineId.clear();
+    SelBillLineServType.clear();
+    if (CurrentView == NavCreateBill) {
+        setWindowTitle(QStringLiteral("New Bill"));
+        EnableInvoiceEditing();
+        CreateInvoice();
+    } else if (CurrentView == NavChangeAndCheckOut || CurrentView == NavManageReservations) {
+        setWindowTitle(QStringLiteral("Change and CheckOut"));
+        setEditing(SelectedBillStatus != StatusPaid && SelectedBillStatus != StatusCancelled);
+        LoadInvoice();
+    }
+}
+
+void TfrmCreateBill::CreateInvoice()
+{
+    lblStatusV->setText(StatusOpen);
+    lblDateTimeV->setText(QDate::currentDate().toString(QLocale().dateFormat(QLocale::ShortFormat)));
+    LoadInvoiceGuest();
+    LoadInvoiceReservation();
+    FillInvoiceAddress();
+    LoadInvoiceRooms();
+    LoadInvoicePaymentDetails();
+    PrepareInvoiceHeader();
+    // Marking the reservation billed, the header, the stay and the open payments: one unit.
+    AutoBookReservationCharges();
+    if (!BillCreatedOk) {
+        lblBillNoV->clear();
+        InvoiceBillNo.clear();
+        DisableInvoiceEditing();
+        return;
+    }
+    lblBillNoV->setText(SelectedBillNo);
+    CurBillNo = SelectedBillNo;
+    InvoiceBillNo = SelectedBillNo;
+    loadGrids();
+    LoadInvoiceChargeTotals();
+    if (InvoiceCurrInd == QLatin1String("Y")) {
+        // Right after the booking the box shows the stay's tax and total.
+        edtForexTax->SetValue(RoundMoney(LineTaxAmount * InvoiceCurrRate));
+        edtForexTot->SetValue(RoundMoney(ResvTotalForBill * InvoiceCurrRate));
+    }
+}
+
+void TfrmCreateBill::LoadInvoice()
+{
+    LoadInvoiceGuest();
+    LoadInvoiceChargeTotals();
+    LoadInvoiceReservation();
+    FillInvoiceAddress();
+    LoadInvoiceRooms();
+    LoadInvoicePaymentDetails();
+    ReadReservationBillHeader();
+    if (CurBillSplitFlagRead != QLatin1String("Y")) {
+        InvoiceBillNo = CurBillNo;
+    } else {
+        // A split bill picked in the explorer shows its main invoice.
+        SelectedBillNo = CurBillCrossRefRead;
+        InvoiceBillNo = CurBillCrossRefRead;
+        LoadInvoiceChargeTotals();
+        ReadReservationBillHeader();
+        setEditing(CurBillStatus == StatusOpen);
+    }
+    if (CurBillStatus != StatusOpen)
+        setEditing(false);
+    lblBillNoV->setText(CurBillNo);
+    lblStatusV->setText(CurBillStatus);
+    lblDateTimeV->setText(CurBillDate);
+    lblCancReaV->setText(CurBillCancRea);
+    loadGrids();
+}
+
+void TfrmCreateBill::LoadInvoiceGuest()
+{
+    FetchGuest();
+    TCustomADODataSet& q = QnDataMod->GuestQuery;
+    q.Open();
+    if (!q.Eof()) {
+        lblGuestNoV->setText(text(q, "GuestNo"));
+        CurBillGuestNo = text(q, "GuestNo");
+        CurBillAccountNo = text(q, "GuestAccNo");
+        guestTitle_ = text(q, "GuestTitleDesc");
+        guestFirst_ = text(q, "GuestFirstName");
+        guestSurname_ = text(q, "GuestSurname");
+        guestAdd1_ = text(q, "GuestAdd1");
+        guestAdd2_ = text(q, "GuestAdd2");
+        guestCity_ = text(q, "GuestCity");
+        guestState_ = text(q, "GuestState");
+        guestCountry_ = text(q, "GuestCountry");
+        guestPostCode_ = text(q, "GuestPostCode");
+        guestTaxNo_ = text(q, "GuestTaxNo");
+        AuditGuestName = guestSurname_;
+    }
+    q.Close();
+}
+
+void TfrmCreateBill::LoadInvoiceReservation()
+{
+    FetchReservation();
+    TCustomADODataSet& q = QnDataMod->ResvQuery;
+    q.Open();
+    if (!q.Eof()) {
+        const QString no = text(q, "ResvNo");
+        lblResNoV->setText(no);
+        BillResvNo = no;
+        CurBillResvNo = no;
+        InvoiceResvDate = dateText(q.FieldByName(QStringLiteral("ResvDate")).AsDateTime());
+        lblResvDateV->setText(InvoiceResvDate);
+        InvoiceArrivalText = dateText(q.FieldByName(QStringLiteral("ResvDateArrive")).AsDateTime());
+        InvoiceDepartText = dateText(q.FieldByName(QStringLiteral("ResvDateDepart")).AsDateTime());
+        lblDurationFromV->setText(InvoiceArrivalText);
+        lblDurationToV->setText(InvoiceDepartText);
+        InvoiceDepartDate = q.FieldByName(QStringLiteral("ResvDateDepart")).AsDateTime().date();
+        InvoiceTotalNights = q.FieldByName(QStringLiteral("ResvTotalNights")).AsInteger();
+        InvoiceResvStatus = text(q, "ResvStatus");
+        InvoiceCurrInd = text(q, "ResvCurrInd");
+        SelectedForexId = text(q, "ResvCurrencyIdFK");
+        InvoiceCurrRate = q.FieldByName(QStringLiteral("ResvCurrencyRate")).AsFloat();
+        InvoiceDayUseInd = text(q, "ResvDayUseInd");
+        chkBillDayUseInd->setChecked(InvoiceDayUseInd == QLatin1String("Y"));
+        InvoiceBillToInd = text(q, "ResvBillAddressInd");
+        lblBillSentToV->setText(InvoiceBillToInd);
+        InvoiceAgentId = text(q, "ResvAgentIdFK");
+        lblPersonsV->setText(QString::number(q.FieldByName(QStringLiteral("ResvAdults")).AsInteger() +
+                                             q.FieldByName(QStringLiteral("ResvChild")).AsInteger()));
+        ResvTotalForBill = q.FieldByName(QStringLiteral("ResvTotal")).AsFloat();
+        edtResvTotal->SetValue(ResvTotalForBill);
+        edtDeposit->SetValue(q.FieldByName(QStringLiteral("ResvDeposit")).AsFloat());
+        LineTaxId = text(q, "ResvTaxKeyIdFK");
+        SelectedServGuid = text(q, "ResvServIdFK");
+    }
+    q.Close();
+    forexSign_.clear();
+    if (InvoiceCurrInd != QLatin1String("Y")) {
+        edtForexRate->SetValue(0);
+        edtForexTax->SetValue(0);
+        edtForexTot->SetValue(0);
+        lblCurrName->clear();
+    } else {
+        ReadCurrency();
+        forexSign_ = CurForexSign;
+        ShowInvoiceForexTotals();
+    }
+    if (InvoiceBillToInd == QLatin1String("A")) {
+        CurTaGuid = InvoiceAgentId;
+        ReadTravAgent();
+        taName_ = CurTaName;
+        taAdd1_ = CurTaAdd1;
+        taAdd2_ = CurTaAdd2;
+        taCity_ = CurTaCity;
+        taCounty_ = CurTaCounty;
+        taCountry_ = CurTaCountry;
+        taPostCode_ = CurTaPostCode;
+        taVatNo_ = CurTaVatNo;
+        lblBillVATNoV->setText(QStringLiteral("VAT/Tax No.: ") + taVatNo_);
+    } else if (InvoiceBillToInd == QLatin1String("G")) {
+        lblBillVATNoV->setText(QStringLiteral("VAT/Tax No.: ") + guestTaxNo_);
+    } else {
+        lblBillVATNoV->clear();
+    }
+}
+
+void TfrmCreateBill::FillInvoiceAddress()
+{
+    memNameAddress->clear();
+    QStringList lines;
+    auto optional = [&lines](const QString& s) {
+        if (!s.isEmpty())
+            lines << s;
+    };
+    if (InvoiceBillToInd == QLatin1String("A")) {
+        lines << taName_ << taAdd1_;
+        optional(taAdd2_);
+        lines << taPostCode_ + QStringLiteral("  ") + taCity_;
+        optional(taCounty_);
+        optional(taCountry_);
+    } else if (InvoiceBillToInd.isEmpty() || InvoiceBillToInd == QLatin1String("G")) {
+        lines << guestTitle_ + QLatin1Char(' ') + guestFirst_ + QLatin1Char(' ') + guestSurname_ << guestAdd1_;
+        optional(guestAdd2_);
+        lines << guestPostCode_ + QStringLiteral("  ") + guestCity_;
+        optional(guestState_);
+        optional(guestCountry_);
+    }
+    memNameAddress->setPlainText(lines.join(QLatin1Char('\n')));
+}
+
+void TfrmCreateBill::LoadInvoiceRooms()
+{
+    FetchResvRoomsForBill();
+    TCustomADODataSet& q = QnDataMod->RoomAllocQuery;
+    q.Open();
+    const QString room = q.Eof() ? QString() : text(q, "AllocRoomNo");
+    q.Close();
+    lblRoomNumberV->setText(room);
+    AuditRoomNo = room;
+}
+
+void TfrmCreateBill::LoadInvoicePaymentDetails()
+{
+    for (QLabel* l : {lblPayMethodV, lblCreditCardTypeV, lblCreditCardNoV, lblExpDate, lblAuthCodeV})
+        l->clear();
+    FetchReservationPayment();
+    TCustomADODataSet& q = QnDataMod->ResvQuery;
+    q.Open();
+    if (!q.Eof()) {
+        lblPayMethodV->setText(text(q, "PayMethodDesc"));
+        SelectedCardTypeId = text(q, "ResvCardTypeIdFK");
+        const QString stored = text(q, "ResvCreditCardNo");
+        // Shown masked to its last four digits.
+        lblCreditCardNoV->setText(stored.isEmpty() ? QString() : MaskCardNumber(CardNumberFromStorage(stored)));
+        lblAuthCodeV->setText(text(q, "ResvPayComments"));
+        if (!SelectedCardTypeId.isEmpty())
+            lblExpDate->setText(q.FieldByName(QStringLiteral("ResvExpDate")).AsDateTime().date().toString(QStringLiteral("MM/yyyy")));
+    }
+    q.Close();
+    if (!SelectedCardTypeId.isEmpty()) {
+        FetchCardTypeDesc();
+        TCustomADODataSet& c = QnDataMod->CreditCardQuery;
+        c.Open();
+        lblCreditCardTypeV->setText(c.Eof() ? QString() : text(c, "CardTypeDesc"));
+        c.Close();
+    }
+}
+
+void TfrmCreateBill::PrepareInvoiceHeader()
+{
+    CurBillGuestName = guestFirst_ + QLatin1Char(' ') + guestSurname_;
+    for (QString* s : {&CurBillAdd1, &CurBillAdd2, &CurBillTown, &CurBillPostCode, &CurBillCounty, &CurBillCountry, &CurBillPayMethod,
+                       &CurBillCardType, &CurBillCreditCardNo, &CurBillCCV, &CurBillSplitFlag, &CurBillCancRea, &CurBillPayComments})
+        s->clear();
+    CurBillCardExpDate = QDate::currentDate();
+    CurBillType = QStringLiteral("RSV");
+}
+
+void TfrmCreateBill::LoadInvoiceChargeTotals()
+{
+    edtServiceCharge->SetValue(0);
+    InvoiceChargesTax = 0;
+    SumBillCharges();
+    TCustomADODataSet& q = QnDataMod->QNQuery;
+    q.Open();
+    if (!q.Eof()) {
+        ShowStatusSimple(QStringLiteral("Service charges fetched."));
+        edtServiceCharge->SetValue(q.FieldByName(QStringLiteral("TotServiceCharge")).AsFloat());
+        InvoiceChargesTax = q.FieldByName(QStringLiteral("TotServiceChargeTax")).AsFloat();
+    }
+    q.Close();
+}
+
+void TfrmCreateBill::ShowInvoiceForexTotals()
+{
+    lblCurrName->setText(forexSign_);
+    edtForexRate->SetValue(InvoiceCurrRate);
+    edtForexTax->SetValue(RoundMoney(InvoiceChargesTax * InvoiceCurrRate));
+    edtForexTot->SetValue(RoundMoney(edtServiceCharge->Value() * InvoiceCurrRate));
+}
+
+void TfrmCreateBill::RefreshInvoiceLines()
+{
+    SelectedBillNo = InvoiceBillNo;
+    LoadBillLinesGrid();
+    grdBillLines->RecalcFooters();
+}
+
+void TfrmCreateBill::setEditing(bool on)
+{
+    for (QAction* a : {popAddItem, popRemoveItem, CreateSplitBill1})
+        a->setEnabled(on);
+    for (QPushButton* b : {btnAddItem, btnPayment, btnCancel, btnCheckOut, btnBookBillFreePos, btnBillCorrectFreePos, btnRefreshBillFreePos})
+        b->setEnabled(on);
+}
+
+void TfrmCreateBill::EnableInvoiceEditing()
+{
+    setEditing(true);
+}
+
+void TfrmCreateBill::DisableInvoiceEditing()
+{
+    setEditing(false);
+}
+
+bool TfrmCreateBill::CheckInvoiceUserId()
+{
+    EnteredShiftUserId = edtBillUserId->text().trimmed();
+    AuditShiftUserId = EnteredShiftUserId;
+    AuditShiftUserName.clear();
+    ShiftUserFound = false;
+    if (!EnteredShiftUserId.isEmpty())
+        ReadShiftUserName();
+    if (!ShiftUserFound) {
+        MessageDlg(kUserIdError, mtError, mbOK);
+        edtBillUserId->setFocus();
+        return false;
+    }
+    return true;
+}
+
+void TfrmCreateBill::AddItemClick()
+{
+    if (!CheckInvoiceUserId())
+        return;
+    CurBillNo = InvoiceBillNo;
+    BillCallerTag.clear();
+    frmBillAddItems->AfterPost = [this] { RefreshInvoiceLines(); };
+    ShowModal(frmBillAddItems);
+    LoadInvoiceChargeTotals();
+    if (InvoiceCurrInd == QLatin1String("Y"))
+        ShowInvoiceForexTotals();
+}
+
+void TfrmCreateBill::RemoveItemClick()
+{
+    if (!CheckInvoiceUserId())
+        return;
+    if (SelBillLineId.isEmpty()) {
+        MessageDlg(QStringLiteral("No Bill Line was selected for removal."), mtInformation, mbOK);
+        return;
+    }
+    CurBillNo = InvoiceBillNo;
+    BillCallerTag.clear();
+    frmBillRemoveItems->AfterPost = [this] { RefreshInvoiceLines(); };
+    ShowModal(frmBillRemoveItems);
+    LoadInvoiceChargeTotals();
+    if (InvoiceCurrInd == QLatin1String("Y"))
+        ShowInvoiceForexTotals();
+}
+
+void TfrmCreateBill::grdBillLinesRightClick(int column, int row)
+{
+    SelBillLineId.clear();
+    SelBillLineServType.clear();
+    if (column < 1 || row < 1 || row > grdBillLines->RowCount())
+        return;
+    SelBillLineId = grdBillLines->Value(10, row).toString().trimmed();
+    SelBillLineServType = grdBillLines->Value(11, row).toString().trimmed();
+    grdBillLines->selectRow(row - 1);
+    if (SelBillLineServType == kPayment && lblStatusV->text() == StatusOpen)
+        MessageDlg(QStringLiteral("Use the Apply Payment Function to view/remove this payment.\r(see Manage Payments Option)"), mtInformation,
+                   mbOK);
+}
+
+void TfrmCreateBill::saveTotals()
+{
+    if (grdBillLines->RowCount() == 0 || InvoiceBillNo.isEmpty())
+        return;
+    CurBillNo = InvoiceBillNo;
+    UpdateBillTotals();
+}
+
+void TfrmCreateBill::CountUnallocatedPayments()
+{
+    InvoiceUnallocatedCount = CountResvUnallocatedPayments();
+    ShowStatusPanel(0, InvoiceUnallocatedCount == 0 ? QStringLiteral("No unallocated payment lines found - OK . ")
+                                                    : QStringLiteral("Success - ") + QString::number(InvoiceUnallocatedCount) +
+                                                          QStringLiteral(" Guest Payments  fetched"));
+}
+
+bool TfrmCreateBill::ValidateCheckOut()
+{
+    CheckOutRefused = true;
+    saveTotals();
+    CountUnallocatedPayments();
+    SelectedBillNo = InvoiceBillNo;
+    FetchBillHeaderWithGuest();
+    TCustomADODataSet& q = QnDataMod->BillHeaderQuery;
+    q.Open();
+    if (!q.Eof())
+        BillTotalSum = q.FieldByName(QStringLiteral("BillTotal")).AsFloat();
+    q.Close();
+    if (!CheckInvoiceUserId())
+        return false;
+    if (cents(BillTotalSum) != 0) {
+        edtBillBal->SetValue(grdBillLines->FooterValue(9));
+        MessageBox(this, QStringLiteral("The Bill cannot be finalized, a balance of ") + FormatRegionalNumber(BillTotalSum, 2) + QStringLiteral(" is open."),
+                   QStringLiteral("Balance owing"), MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    const QDate today = QDate::currentDate();
+    if (InvoiceDepartDate > today) {
+        if (InvoiceDayUseInd != QLatin1String("Y")) {
+            MessageBox(this, MsgCheckOutBeforeDepart, QStringLiteral("Date check"), MB_OK | MB_ICONERROR);
+            return false;
+        }
+        MessageDlg(QStringLiteral("Day Use booking. Early check-out will take place."), mtInformation, mbOK);
+    }
+    // An early day-use check-out leaves no payment behind either.
+    if (InvoiceUnallocatedCount > 0) {
+        MessageBox(this,
+                   QStringLiteral("There are  ") + QString::number(InvoiceUnallocatedCount) + QStringLiteral(" unallocated payment(s) for this reservation.\r") +
+                       QStringLiteral("The Reservation # is ") + lblResNoV->text() + QStringLiteral("\r") +
+                       QStringLiteral(" Use the Manage Payments option to allocate them for this reservation and then finalize this bill."),
+                   QStringLiteral("Unallocated payments"), MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    CheckOutRefused = false;
+    return true;
+}
+
+void TfrmCreateBill::btnCheckOutClick()
+{
+    if (!ValidateCheckOut())
+        return;
+    const QString question = QStringLiteral("CHECK: \rHave all freePOS items been charged?\rHas the RESV amount ") + edtResvTotal->text() +
+                             QStringLiteral(" been billed?\r") + QStringLiteral("Has the RESV amount been adjusted for the correct period of stay?\r") +
+                             QStringLiteral("SPLIT BILLS: Have the correct splits been charged?\r") + QStringLiteral(" \r") +
+                             QStringLiteral("The bill status will be changed to PAID.\r") +
+                             QStringLiteral("This action CANNOT be UNDONE. Do you wish to continue?");
+    if (MessageDlg(question, mtWarning, mbYes | mbNo) != mrYes)
+        return;
+    InvoiceNewBillStatus = StatusPaid;
+    FinalizeInvoice(QString());
+}
+
+bool TfrmCreateBill::ValidateInvoiceCancel()
+{
+    CancelRefused = true;
+    if (!CheckInvoiceUserId())
+        return false;
+    if (InvoiceDepartDate > QDate::currentDate().addDays(1)) {
+        MessageBox(this, MsgCancelBeforeDepart, QStringLiteral("Date check"), MB_OK | MB_ICONINFORMATION);
+        return false;
+    }
+    CountUnallocatedPayments();
+    // Money on the bill must be taken back first.
+    if (cents(StoredBillPaymentNet(InvoiceBillNo)) != 0) {
+        MessageDlg(PaymentsOnBillText(), mtError, mbOK);
+        return false;
+    }
+    CancelRefused = false;
+    return true;
+}
+
+void TfrmCreateBill::btnCancelClick()
+{
+    if (!ValidateInvoiceCancel())
+        return;
+    const QString question =
+        InvoiceUnallocatedCount > 0
+            ? QStringLiteral("There are  ") + QString::number(InvoiceUnallocatedCount) + QStringLiteral(" unallocated payments.") +
+                  QStringLiteral("Do you still want CANCEL the bill?\r") + QStringLiteral("This action CANNOT BE UNDONE.")
+            : QStringLiteral("The bill will be cancelled and this action\rCANNOT BE UNDONE. Do you still wish to continue? ");
+    if (MessageDlg(question, mtWarning, mbYes | mbNo) != mrYes)
+        return;
+    frmResvFinalizeBill->Finalize = [this](const QString& reason) {
+        InvoiceNewBillStatus = StatusCancelled;
+        FinalizeInvoice(reason);
+    };
+    ShowModal(frmResvFinalizeBill);
+}
+
+void TfrmCreateBill::FinalizeInvoice(const QString& reason)
+{
+    // PrepareInvoiceStatusChange: the sums are stored from the lines by the finaliser itself.
+    CurBillNo = lblBillNoV->text().trimmed();
+    BillResvNo = lblResNoV->text().trimmed();
+    CurBillCancRea = InvoiceNewBillStatus == StatusCancelled ? reason.trimmed() : QString();
+    CurBillStatus = InvoiceNewBillStatus;
+    UpdateResvBillForCheckOut();
+    ShowStoredInvoiceStatus();
+}
+
+void TfrmCreateBill::ShowStoredInvoiceStatus()
+{
+    // The status as stored, whatever was intended.
+    SelectedBillNo = InvoiceBillNo;
+    ReadReservationBillHeader();
+    lblStatusV->setText(CurBillStatus);
+    lblCancReaV->setText(CurBillCancRea);
+    setEditing(CurBillStatus == StatusOpen);
+}
+
+void TfrmCreateBill::done(int result)
+{
+    if (BillSource != QLatin1String("Reservation"))
+        RefreshMainGrid();
+    saveTotals();
+    CurBillNo.clear();
+    QDialog::done(result);
+}
+
+void OpenInvoiceFromCreateBillView()
+{
+    // The payment details first; their OK goes on to the invoice, and the view is read again.
+    if (ShowModal(frmPaymentMethod) != mrOk)
+        return;
+    CurrentView = NavCreateBill;
+    ShowModal(frmCreateBill);
+    RefreshMainGrid();
+}
+
+void OpenInvoiceFromChangeView()
+{
+    ShowModal(frmCreateBill);
+}
+
+void OpenInvoiceFromReservation(const QString& resvNo, const QString& guestNo)
+{
+    SelectedResvNo = resvNo;
+    FetchResvBillHeaders();
+    TCustomADODataSet& q = QnDataMod->BillHeaderQuery;
+    q.Open();
+    SelectedBillNo = q.Eof() ? QString() : text(q, "BillNo");
+    SelectedBillStatus = q.Eof() ? QString() : text(q, "BillStatus");
+    q.Close();
+    if (SelectedBillNo.isEmpty()) {
+        MessageDlg(QStringLiteral("No invoice was found for reservation ") + resvNo + QLatin1Char('.'), mtInformation, mbOK);
+        return;
+    }
+    BillSource = QStringLiteral("Reservation");
+    CurrentView = NavChangeAndCheckOut;
+    SelectedGuestNo = guestNo;
+    ShowModal(frmCreateBill);
+    CurrentView = NavManageReservations;
+    BillSource.clear();
+}

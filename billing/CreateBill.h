@@ -1,0 +1,100 @@
+#pragma once
+#include <QDate>
+#include <QDialog>
+
+class QAction;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class TDataGrid;
+class TMoneyEdit;
+
+// The reservation invoice: creates the bill of a reservation (CurrentView "Create Bill") or shows
+// an existing one ("Change and CheckOut", "Manage Reservations"), and is the hub of its postings,
+// the check-out and the cancellation.
+class TfrmCreateBill : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmCreateBill(QWidget* parent = nullptr);
+
+    // Header
+    QPlainTextEdit* memNameAddress;
+    QLabel *lblBillVATNoV, *lblBillSentToV, *lblGuestNoV, *lblResNoV, *lblResvDateV, *lblPersonsV, *lblDurationFromV,
+        *lblDurationToV, *lblRoomNumberV, *lblCancReaV, *lblBillNoV, *lblDateTimeV, *lblStatusV;
+    TMoneyEdit *edtResvTotal, *edtDeposit;
+    // Payment details
+    QLabel *lblPayMethodV, *lblCreditCardTypeV, *lblCreditCardNoV, *lblExpDate, *lblAuthCodeV;
+    // Pages
+    QTabWidget* pgcBill;
+    TDataGrid *grdBillLines, *grdGroupList, *grdSplitBill;
+    QMenu *popCreateBill, *popGroupList, *popMenuEditsplitBill;
+    QAction *popAddItem, *popRemoveItem, *PrintBillSummary1, *CreateSplitBill1, *PrintGroupList1, *popEditSplitBill;
+    QLabel* lblCurrName;
+    TMoneyEdit *edtForexRate, *edtForexTax, *edtForexTot, *edtServiceCharge, *edtBillBal;
+    QCheckBox *chkBillDayUseInd, *chkBillTaxInvoice;
+    QPushButton *btnCheckOut, *btnPayment, *btnCancel, *btnPrint, *btnAddItem, *btnClose, *btnCalciulator, *btnViewFreePosMain;
+    QPushButton *btnBookBillFreePos, *btnBillCorrectFreePos, *btnRefreshBillFreePos;
+    QLineEdit* edtBillUserId;
+
+    // State
+    QString InvoiceBillNo, InvoiceBillToInd, InvoiceCurrInd, InvoiceDayUseInd, InvoiceResvDate, InvoiceResvStatus,
+        InvoiceAgentId, InvoiceNewBillStatus;
+    double InvoiceCurrRate = 0, InvoiceChargesTax = 0;
+    QDate InvoiceDepartDate;
+    int InvoiceTotalNights = 0, InvoiceUnallocatedCount = 0;
+    bool CheckOutRefused = false, CancelRefused = false;
+
+    void FormShow();
+    void CreateInvoice();
+    void LoadInvoice();
+    void LoadInvoiceGuest();
+    void LoadInvoiceReservation();
+    void FillInvoiceAddress();
+    void LoadInvoiceRooms();
+    void LoadInvoicePaymentDetails();
+    void PrepareInvoiceHeader();
+    void LoadInvoiceChargeTotals();
+    void ShowInvoiceForexTotals();
+    void RefreshInvoiceLines();
+    void EnableInvoiceEditing();
+    void DisableInvoiceEditing();
+    bool CheckInvoiceUserId();
+    void AddItemClick();
+    void RemoveItemClick();
+    void grdBillLinesRightClick(int column, int row);
+    // Check-out and cancellation
+    bool ValidateCheckOut();
+    void btnCheckOutClick();
+    bool ValidateInvoiceCancel();
+    void btnCancelClick();
+    void CountUnallocatedPayments();
+    // Finalises with InvoiceNewBillStatus and reason, then shows the status as stored.
+    void FinalizeInvoice(const QString& reason);
+    void ShowStoredInvoiceStatus();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void done(int result) override;
+
+private:
+    void layOutGrids();
+    void loadGrids();
+    void setEditing(bool on);
+    void saveTotals();
+    QString guestTitle_, guestFirst_, guestSurname_, guestAdd1_, guestAdd2_, guestCity_, guestState_, guestCountry_,
+        guestPostCode_, guestTaxNo_;
+    QString taName_, taAdd1_, taAdd2_, taCity_, taCounty_, taCountry_, taPostCode_, taVatNo_;
+    QString forexSign_;
+};
+
+extern TfrmCreateBill* frmCreateBill;
+
+// The invoice's openers: the explorer's "Create Bill" (through the payment-details dialog), its
+// Change and CheckOut, and the reservation editor's Invoice button.
+void OpenInvoiceFromCreateBillView();
+void OpenInvoiceFromChangeView();
+void OpenInvoiceFromReservation(const QString& resvNo, const QString& guestNo);

@@ -1,0 +1,320 @@
+// The reservation invoice as a clerk uses it: from the explorer's Create Bill through the payment
+// details to the invoice, a charge added and reversed, the balance settled and the check-out; and
+// the check-out and cancel rules of an open invoice as one table. One program start-up serves all.
+#include "BillAddItems.h"
+#include "BillLines.h"
+#include "BillRemoveItems.h"
+#include "CreateBill.h"
+#include "DataGrid.h"
+#include "FinalizeResvBill.h"
+#include "GlobalText.h"
+#include "InvoiceBooking.h"
+#include "LoginDlg.h"
+#include "MessageService.h"
+#include "ModalService.h"
+#include "MoneyEdit.h"
+#include "Quendles.h"
+#include "QuendleProclib.h"
+#include "QuendlesDataMod.h"
+#include "Registry.h"
+#include "SecurityFixture.h"
+#include "StartUp.h"
+#include "TestSql.h"
+#include "ui_MainForm.h"
+
+#include <QAction>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QTreeWidgetItem>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QDate kToday = QDate::currentDate();
+
+} // namespace
+
+class TestInvoicePath : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TSecurityFixture> fx;
+    std::unique_ptr<TTestConfigHome> home;
+    QTemporaryDir folder;
+
+    Ui::frmMainForm* ui() const { return frmMainForm->ui; }
+    void sql(const QString& text, const QVariantMap& values = {}) { TestSql::Exec(fx->Conn, text, values); }
+    QVariantMap row(const QString& text, const QVariantMap& values = {}) { return TestSql::FirstRow(fx->Conn, text, values); }
+
+    void select(const QString& view)
+    {
+        for (int i = 0;; ++i) {
+            QTreeWidgetItem* node = frmMainForm->NavigatorNode(i);
+            QVERIFY2(node, qPrintable(view));
+            if (node->text(0) == view) {
+                ui()->trTreeview->setCurrentItem(node);
+                break;
+            }
+        }
+        frmMainForm->trTreeviewDblClick();
+        QCOMPARE(CurrentView, view);
+    }
+
+    int rowOf(TDataGrid* grid, int column, const QString& text) const
+    {
+        for (int r = 1; r <= grid->RowCount(); ++r)
+            if (grid->Cells(column, r).trimmed() == text)
+                return r;
+        return -1;
+    }
+
+    void addReservation(const QString& no, QDate departs, const QString& dayUse = "N")
+    {
+        sql("INSERT INTO qn_RESERVA (ResvNo, ResvDate, ResvGuestNoFK, ResvStatus, ResvTotal, ResvServIdFK, ResvTaxKeyIdFK, ResvBillCreated, "
+            "ResvDateArrive, ResvDateDepart, ResvDayUseInd, ResvAdults, ResvChild, ResvTotalNights, ResvBillAddressInd) "
+            "VALUES (:PNo, :PArrive, 'QN-000001', 'Checked-In', 100, '{SERV-ROOM}', 'ZERO', 'N', :PArrive, :PDepart, :PDayUse, 2, 0, 1, 'G')",
+            {{"PNo", no}, {"PArrive", QDateTime(departs.addDays(-1), QTime(0, 0))}, {"PDepart", QDateTime(departs, QTime(0, 0))},
+             {"PDayUse", dayUse}});
+    }
+
+    // The payment form's allocation, standing in for it: the payment and its line on the bill.
+    void allocatePayment(const QString& payNo, const QString& resv, const QString& bill, double amount)
+    {
+        sql("INSERT INTO qn_PAYMENT (PayNo, PayResvNoFK, PayAmount, PayStatus) VALUES (:PNo, :PResv, :PAmount, 'Unallocated')",
+            {{"PNo", payNo}, {"PResv", resv}, {"PAmount", amount}});
+        CurBillNo = bill;
+        LineServDesc = payNo;
+        LineTotalAmount = -amount;
+        LineAmount = LineServPrice = LineTaxAmount = LineTaxPerc = 0;
+        LineQty = 0;
+        LineDC = "C";
+        SelectedPayNo = payNo;
+        NewPayStatus = "Allocated";
+        NewLineShiftUser = "U1";
+        NewLineShiftUserName = "Thandi";
+        PaymentLineCreatedOk = false;
+        InsertBillLinePayment();
+        QVERIFY(PaymentLineCreatedOk);
+    }
+
+    // An open invoice of a new reservation, shown as the explorer's Change and CheckOut shows it.
+    void showInvoice(const QString& resv, QDate departs, const QString& dayUse)
+    {
+        addReservation(resv, departs, dayUse);
+        BillResvNo = resv;
+        CurBillGuestNo = "QN-000001";
+        CurBillGuestName = "Ann Smith";
+        {
+            TMessageScript quiet;
+            AutoBookReservationCharges();
+        }
+        QVERIFY(BillCreatedOk);
+        SelectedResvNo = resv;
+        SelectedGuestNo = "QN-000001";
+        SelectedBillStatus = "Open";
+        CurrentView = NavChangeAndCheckOut;
+        frmCreateBill->show();
+        QCOMPARE(frmCreateBill->lblStatusV->text(), QString("Open"));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QN_REQUIRE_BACKEND();
+        AssignGlobalTexts();
+        fx = std::make_unique<TSecurityFixture>();
+        home = std::make_unique<TTestConfigHome>();
+        fx->Db.WriteUdl(folder.path());
+        WriteCurrentUserString(kTolvaneRegistryKey, kTolvaneUdlValue, folder.path() + "/");
+        TMessageScript messages;
+        TLoginScript login;
+        login.Enter("admin", FixturePassword("admin"));
+        QVERIFY(CreateProgramForms());
+        frmMainForm->resize(1280, 800);
+        frmMainForm->show();
+        sql("INSERT INTO QN_SHIFTUSER (ShiftUserId, ShiftUserName) VALUES ('U1', 'Thandi')");
+        sql("INSERT INTO QN_SERVICEGROUP (ServiceGUID, ServiceID, ServiceInd) VALUES ('{GRP-1}', 'Bar', 'Service')");
+        sql("INSERT INTO QN_TAXTABLE (TaxKeyID, TaxDesc, TaxPerc) VALUES ('VAT', 'Vat', 15)");
+        sql("INSERT INTO QN_TAXTABLE (TaxKeyID, TaxDesc, TaxPerc) VALUES ('ZERO', 'None', 0)");
+        sql("INSERT INTO QN_SERVICE (ServGUID, ServIDFK, ServTaxIDFK, ServDesc, ServPrice, ServDC) "
+            "VALUES ('{SERV-ROOM}', '{GRP-1}', 'ZERO', 'Accommodation', 0, 'D')");
+        sql("INSERT INTO QN_SERVICE (ServGUID, ServIDFK, ServTaxIDFK, ServDesc, ServPrice, ServDC) "
+            "VALUES ('{SERV-BEER}', '{GRP-1}', 'VAT', 'Beer', 30, 'D')");
+        sql("INSERT INTO qn_GUESTS (GuestNo, GuestTitleID, GuestFirstName, GuestSurname, GuestAdd1, GuestCity, GuestPostCode) "
+            "VALUES ('QN-000001', NULL, 'Ann', 'Smith', '1 Long Street', 'Cape Town', '8001')");
+        sql("UPDATE QN_PARAMS SET ParamTaxIn = 'Y'");
+    }
+    void cleanupTestCase()
+    {
+        delete frmMainForm;
+        frmMainForm = nullptr;
+        delete QnDataMod;
+        QnDataMod = nullptr;
+        home.reset();
+        fx.reset();
+    }
+    void cleanup()
+    {
+        if (frmCreateBill)
+            frmCreateBill->hide();
+        for (const char* table : {"QN_BILLLINES", "qn_BILLHEADER", "qn_PAYMENT", "qn_RESERVA", "QN_SHIFTAUDIT"})
+            sql(QString("DELETE FROM %1").arg(table));
+    }
+
+    void aStayIsBilledChargedReversedSettledAndCheckedOut()
+    {
+        addReservation("RV-000001", kToday);
+        select(NavCreateBill);
+        TDataGrid* grid = ui()->grdMainGrid;
+        const int resvRow = rowOf(grid, 1, "RV-000001");
+        QVERIFY(resvRow > 0);
+        QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->visualRect(grid->model()->index(resvRow - 1, 1)).center());
+        QCOMPARE(SelectedResvNo, QString("RV-000001"));
+
+        TMessageScript messages;
+        TModalScript modal;
+        QString status, balance;
+        modal.Then([](QDialog* payDetails) { payDetails->accept(); });
+        modal.Then([&](QDialog*) {
+            TfrmCreateBill* f = frmCreateBill;
+            QCOMPARE(f->windowTitle(), QString("New Bill"));
+            QCOMPARE(f->lblBillNoV->text(), QString("BL-000001"));
+            QCOMPARE(f->memNameAddress->toPlainText(), QString(" Ann Smith\n1 Long Street\n8001  Cape Town"));
+            QCOMPARE(f->grdBillLines->RowCount(), 1);
+            QTest::keyClicks(f->edtBillUserId, "U1");
+            QTest::mouseClick(f->btnAddItem, Qt::LeftButton);
+            QCOMPARE(f->grdBillLines->RowCount(), 2);
+            QCOMPARE(f->edtServiceCharge->Value(), 160.0);
+            // The beer is picked with a right click and reversed.
+            const int beer = rowOf(f->grdBillLines, 3, "Beer");
+            QVERIFY(beer > 0);
+            f->grdBillLinesRightClick(3, beer);
+            f->popRemoveItem->trigger();
+            QCOMPARE(f->grdBillLines->RowCount(), 3);
+            QCOMPARE(f->edtServiceCharge->Value(), 100.0);
+            allocatePayment("PAY-000001", "RV-000001", "BL-000001", 100);
+            f->RefreshInvoiceLines();
+            QCOMPARE(f->grdBillLines->FooterValue(9), 0.0);
+            QTest::mouseClick(f->btnCheckOut, Qt::LeftButton);
+            status = f->lblStatusV->text();
+            balance = QString::number(f->grdBillLines->FooterValue(9));
+            QVERIFY(!f->btnAddItem->isEnabled());
+        });
+        modal.Then([&](QDialog* add) {
+            auto* f = static_cast<TfrmBillAddItems*>(add);
+            const int item = rowOf(f->grdAddItem, 2, "Beer");
+            QVERIFY(item > 0);
+            f->grdAddItemClick(2, item);
+            QCOMPARE(f->edtTaxAmount->text(), QString("3.91"));
+            f->edtQuantity->setText("2");
+            QTest::mouseClick(f->btnOK, Qt::LeftButton);
+            QCOMPARE(f->edtAddItem->text(), QString());
+        });
+        modal.Then([](QDialog* remove) {
+            auto* f = static_cast<TfrmBillRemoveItems*>(remove);
+            QCOMPARE(f->edtItem->text(), QString("Beer"));
+            QCOMPARE(f->edtTotalAmount->text(), QString("60.00"));
+            QTest::mouseClick(f->btnOk, Qt::LeftButton);
+        });
+        ui()->NewBill->trigger();
+        QCOMPARE(modal.ShownNames(), QStringList({"frmPaymentMethod", "frmCreateBill", "frmBillAddItems", "frmBillRemoveItems"}));
+        QCOMPARE(status, QString("Paid"));
+        QCOMPARE(balance, QString("0"));
+        QStringList asked = messages.Texts();
+        QCOMPARE(asked.size(), 2);
+        QCOMPARE(asked[0], MsgConfirmRemoveItem);
+        QVERIFY(asked[1].startsWith("CHECK: \rHave all freePOS items been charged?\rHas the RESV amount 100.00 been billed?"));
+        QCOMPARE(row("SELECT BillStatus FROM qn_BILLHEADER").value("billstatus").toString(), QString("Paid"));
+        QCOMPARE(row("SELECT ResvStatus FROM qn_RESERVA").value("resvstatus").toString(), QString("Checked-Out"));
+        QCOMPARE(row("SELECT COUNT(*) AS n FROM QN_BILLLINES").value("n").toInt(), 4);
+        QCOMPARE(row("SELECT BillLineShiftUser FROM QN_BILLLINES WHERE BillLineServDesc = 'Beer' AND BillLineDC = 'D'")
+                     .value("billlineshiftuser")
+                     .toString(),
+                 QString("U1"));
+        // The explorer's Create Bill no longer lists the reservation.
+        QCOMPARE(rowOf(grid, 1, "RV-000001"), -1);
+    }
+
+    void checkOutAndCancelRules_data()
+    {
+        QTest::addColumn<QString>("action");   // check-out, cancel
+        QTest::addColumn<int>("departsIn");    // days from today
+        QTest::addColumn<QString>("dayUse");
+        QTest::addColumn<QString>("userId");
+        QTest::addColumn<double>("paid");      // a payment allocated to the bill
+        QTest::addColumn<bool>("unallocated"); // a payment of the reservation left unallocated
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("message");  // the refusal, empty when it goes through
+        QTest::addColumn<QString>("status");
+        const QString owing = "The Bill cannot be finalized, a balance of 100.00 is open.";
+        const QString open = " unallocated payment(s) for this reservation.\r";
+        QTest::newRow("check-out, unknown user") << "check-out" << 0 << "N" << "ZZ" << 100.0 << false << ""
+                                                 << "Enter the correct User Id assigned to you.\r\rCheck with your administrator." << "Open";
+        QTest::newRow("check-out, balance owing") << "check-out" << 0 << "N" << "U1" << 0.0 << false << "" << owing << "Open";
+        QTest::newRow("check-out, departs tomorrow") << "check-out" << 1 << "N" << "U1" << 100.0 << false << "" << MsgCheckOutBeforeDepart
+                                                     << "Open";
+        QTest::newRow("check-out, payment left") << "check-out" << 0 << "N" << "U1" << 100.0 << true << ""
+                                                 << "There are  1" + open << "Open";
+        QTest::newRow("check-out, day use with payment left") << "check-out" << 1 << "Y" << "U1" << 100.0 << true << ""
+                                                              << "There are  1" + open << "Open";
+        QTest::newRow("check-out, day use early") << "check-out" << 1 << "Y" << "U1" << 100.0 << false << "" << "" << "Paid";
+        QTest::newRow("check-out") << "check-out" << 0 << "N" << "U1" << 100.0 << false << "" << "" << "Paid";
+        QTest::newRow("cancel, unknown user") << "cancel" << 0 << "N" << "" << 0.0 << false << "gone"
+                                              << "Enter the correct User Id assigned to you.\r\rCheck with your administrator." << "Open";
+        QTest::newRow("cancel, departs in two days") << "cancel" << 2 << "N" << "U1" << 0.0 << false << "gone" << MsgCancelBeforeDepart
+                                                     << "Open";
+        QTest::newRow("cancel, payments on the bill") << "cancel" << 1 << "N" << "U1" << 100.0 << false << "gone"
+                                                      << "Unallocate the payments of this bill before cancelling it." << "Open";
+        QTest::newRow("cancel, reason of blanks") << "cancel" << 1 << "N" << "U1" << 0.0 << false << "   "
+                                                  << "A cancellation reason must be entered." << "Open";
+        QTest::newRow("cancel, departs tomorrow") << "cancel" << 1 << "N" << "U1" << 0.0 << true << " no show " << "" << "Cancelled";
+    }
+    void checkOutAndCancelRules()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, departsIn);
+        QFETCH(QString, dayUse);
+        QFETCH(QString, userId);
+        QFETCH(double, paid);
+        QFETCH(bool, unallocated);
+        QFETCH(QString, reason);
+        QFETCH(QString, message);
+        QFETCH(QString, status);
+        showInvoice("RV-000002", kToday.addDays(departsIn), dayUse);
+        const QString bill = SelectedBillNo;
+        if (paid > 0)
+            allocatePayment("PAY-000001", "RV-000002", bill, paid);
+        if (unallocated)
+            sql("INSERT INTO qn_PAYMENT (PayNo, PayResvNoFK, PayAmount, PayStatus) VALUES ('PAY-000002', 'RV-000002', 5, 'Unallocated')");
+        TfrmCreateBill* f = frmCreateBill;
+        f->RefreshInvoiceLines();
+        f->edtBillUserId->setText(userId);
+        TMessageScript messages;
+        TModalScript modal;
+        modal.Then([&](QDialog*) {
+            frmResvFinalizeBill->edtResvCancelledReason->setText(reason);
+            QTest::mouseClick(frmResvFinalizeBill->btnResvOK, Qt::LeftButton);
+        });
+        QTest::mouseClick(action == "check-out" ? f->btnCheckOut : f->btnCancel, Qt::LeftButton);
+        const QStringList shown = messages.Texts();
+        if (message.isEmpty()) {
+            // Only the questions (and the day-use notice) were shown, each answered Yes.
+            for (const QString& text : shown)
+                QVERIFY2(text.startsWith("CHECK:") || text.startsWith("Day Use booking.") || text.startsWith("There are  1 unallocated payments.") ||
+                             text.startsWith("The bill will be cancelled"),
+                         qPrintable(text));
+        } else {
+            QVERIFY2(!shown.isEmpty() && shown.last().startsWith(message), qPrintable(shown.join(" | ")));
+        }
+        QCOMPARE(row("SELECT BillStatus FROM qn_BILLHEADER WHERE BillNo = :PNo", {{"PNo", bill}}).value("billstatus").toString(), status);
+        QCOMPARE(f->lblStatusV->text(), status);
+        QCOMPARE(f->btnCheckOut->isEnabled(), status == "Open");
+        QCOMPARE(row("SELECT ResvStatus FROM qn_RESERVA").value("resvstatus").toString(), QString(status == "Open" ? "Checked-In" : "Checked-Out"));
+        if (status == "Cancelled")
+            QCOMPARE(f->lblCancReaV->text(), QString("no show"));
+    }
+};
+
+QTEST_MAIN(TestInvoicePath)
+#include "tst_invoicepath.moc"
