@@ -109,7 +109,7 @@ private slots:
         int added = 0;
         for (auto t = base.cbegin(); t != base.cend(); ++t)
             added += updated.value(t.key()).size() - t->size();
-        QCOMPARE(added, 20);
+        QCOMPARE(added, 21);
         QCOMPARE(FindUpdateTag(conn, q, kUpdateVersionTag14), kUpdateVersionTag14);
         TADOQuery log(&conn);
         log.SetSQL("SELECT CurrDateTime FROM QN_CURRENCY");
