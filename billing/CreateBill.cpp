@@ -22,6 +22,7 @@
 #include "QuendleProclib.h"
 #include "QuendlesDataMod.h"
 #include "Reservations.h"
+#include "RoomAllocation.h"
 #include "StatusLine.h"
 
 #include <QAction>
@@ -532,7 +533,7 @@ void TfrmCreateBill::FillInvoiceAddress()
 void TfrmCreateBill::LoadInvoiceRooms()
 {
     FetchResvRoomsForBill();
-    TCustomADODataSet& q = QnDataMod->RoomAllocQuery;
+    TCustomADODataSet& q = QnDataMod->RoomsBookedQuery;
     q.Open();
     const QString room = q.Eof() ? QString() : text(q, "AllocRoomNo");
     q.Close();

@@ -212,21 +212,6 @@ int CountResvUnallocatedPayments()
     return n;
 }
 
-void FetchResvRoomsForBill()
-{
-    RunFetch(dm().RoomAllocQuery, QStringLiteral("SELECT AllocRoomNo FROM QN_ROOMALLOC WHERE AllocResvNo = :PResvNo ORDER BY AllocRoomNo"),
-             {{"PResvNo", SelectedResvNo.trimmed()}}, QStringLiteral("Problem while fetching the rooms of the reservation. Details: "));
-}
-
-void LoadBillRoomListGrid()
-{
-    BindGrid(dm().ADOBillRoomListDataSet, dm().BillRoomListDataSource,
-             FormControl<TDataGrid>(QStringLiteral("frmCreateBill"), QStringLiteral("grdGroupList")),
-             QStringLiteral("SELECT AllocRoomNo, AllocGuestName, AllocNoAdults, AllocRateAdult, AllocNoChild, AllocRateChild, AllocRateIdFK "
-                            "FROM QN_ROOMALLOC WHERE AllocResvNo = :PResvNo ORDER BY AllocRoomNo"),
-             {{"PResvNo", SelectedResvNo.trimmed()}});
-}
-
 double StoredBillPaymentNet(const QString& billNo)
 {
     TCustomADODataSet& q = dm().QNQuery;

@@ -16,9 +16,5 @@ void AutoBookReservationCharges();
 // The unallocated payments of a reservation (SelectedResvNo), as the check-out and cancel checks count them.
 int CountResvUnallocatedPayments();
 
-// The rooms of SelectedResvNo (AllocRoomNo, ordered by room) into RoomAllocQuery; the caller opens it.
-void FetchResvRoomsForBill();
-// frmCreateBill.grdGroupList: the room allocations of SelectedResvNo, ordered by room.
-void LoadBillRoomListGrid();
 // The net of the payment lines of a bill as stored now (0 without any).
 double StoredBillPaymentNet(const QString& billNo);
