@@ -239,8 +239,7 @@ bool MarkPaymentStep(TCustomADODataSet& q, const QString& payNo, const QString& 
     if (ExecBound(q, QStringLiteral("UPDATE qn_PAYMENT SET PayStatus = :PPayStatus, PayDateTime = :PPayDateTime, PayBillNoFK = :PPayBillNoFK "
                                     "WHERE PayNo = :PPayNo") + guard,
                   values) <= 0) {
-        refusal = QStringLiteral("Payment ") + payNo + QStringLiteral(" is no longer ") + (from.isEmpty() ? QStringLiteral("there") : from) +
-                  QStringLiteral(": another desk has changed it. Nothing was posted.");
+        refusal = QStringLiteral("This payment was changed at another desk.");
         return false;
     }
     TAuditRow audit;

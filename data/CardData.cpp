@@ -75,3 +75,13 @@ QString CardNumberFromStorage(const QString& stored, bool* ok)
     }
     return *number;
 }
+
+QString MaskedCardFromStorage(const QString& stored)
+{
+    const QString number = stored.trimmed();
+    if (number.isEmpty())
+        return {};
+    bool ok = false;
+    const QString clear = CardNumberFromStorage(number, &ok);
+    return ok ? MaskCardNumber(clear) : QString();
+}

@@ -16,3 +16,7 @@ bool CardNumberForStorage(const QString& number, QString& stored);
 // before is returned as it is. Empty with *ok false, after the error dialog, when this desk's key
 // cannot read it.
 QString CardNumberFromStorage(const QString& stored, bool* ok = nullptr);
+
+// A stored card number as lists, views and prints show it: masked to its last four digits; empty
+// when there is none or this desk's key cannot read it.
+QString MaskedCardFromStorage(const QString& stored);

@@ -54,17 +54,6 @@ struct TCloseOnExit {
     ~TCloseOnExit() { q.Close(); }
 };
 
-// The masked number of a card-number column (the number is decrypted only to take its last digits).
-QString maskedCard(const QString& stored)
-{
-    const QString number = stored.trimmed();
-    if (number.isEmpty())
-        return {};
-    bool ok = false;
-    const QString clear = CardNumberFromStorage(number, &ok);
-    return ok ? MaskCardNumber(clear) : QString();
-}
-
 QString text(TCustomADODataSet& q, const char* field) { return q.FieldByName(QLatin1String(field)).AsString().trimmed(); }
 QString stored(TCustomADODataSet& q, const char* field) { return q.FieldByName(QLatin1String(field)).AsString(); }
 
@@ -198,14 +187,12 @@ void ReadPaymentDetails()
 {
     clear({&DocPayMethodDesc, &DocCardNo, &DocCardTypeDesc, &DocPayComments, &DocAmountText, &SelectedCardTypeId});
     DocAmount = 0;
-    FetchPayment();
-    {
+    if (FetchPayment()) {
         TCustomADODataSet& q = QnDataMod->PaymentQuery;
         TCloseOnExit closer{q};
-        q.Open();
         if (q.RecordCount() > 0) {
             DocPayMethodDesc = text(q, "PayMethodDesc");
-            DocCardNo = maskedCard(text(q, "PayCreditCardNo"));
+            DocCardNo = MaskedCardFromStorage(text(q, "PayCreditCardNo"));
             SelectedCardTypeId = text(q, "PayCardTypeIdFK");
             DocPayComments = text(q, "PayComments");
             DocAmount = q.FieldByName(QStringLiteral("PayAmount")).AsFloat();
@@ -219,11 +206,9 @@ void ReadPaymentBillLine()
 {
     clear({&DocAmountText, &DocBillNo});
     DocAmount = 0;
-    FetchSundryPaymentBillLine();
-    {
+    if (FetchSundryPaymentBillLine()) {
         TCustomADODataSet& q = QnDataMod->BillLineQuery;
         TCloseOnExit closer{q};
-        q.Open();
         if (q.RecordCount() > 0) {
             // Payment lines are stored negative.
             DocAmount = -q.FieldByName(QStringLiteral("BillLineTotalAmount")).AsFloat();
@@ -254,7 +239,7 @@ void ReadBillHeaderDetails()
             DocCounty = text(q, "BillCounty");
             DocCountry = text(q, "BillCountry");
             SelectedPayMethodId = text(q, "BillPayMethodFK");
-            DocCardNo = maskedCard(text(q, "BillCreditCardNo"));
+            DocCardNo = MaskedCardFromStorage(text(q, "BillCreditCardNo"));
             SelectedCardTypeId = text(q, "BillPayCardTypeFK");
             DocPayComments = text(q, "BillPayComments");
         }

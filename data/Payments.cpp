@@ -1,56 +1,365 @@
 #include "Payments.h"
 
+#include "AuditTrail.h"
+#include "BillLines.h"
+#include "CardData.h"
+#include "DataGrid.h"
 #include "DataSet.h"
 #include "DbError.h"
+#include "DocumentNumbers.h"
+#include "FormLookup.h"
 #include "GlobalText.h"
+#include "MessageService.h"
 #include "ProcedurePattern.h"
+#include "QuendleProclib.h"
 #include "QuendlesDataMod.h"
 #include "StatusLine.h"
+#include "TLGlobal.h"
+
+#include <QDate>
+#include <QDateTime>
+
+QString AllocBillNo;
+QString AllocBillStatus;
+double AllocBillBalance = 0;
+double AllocPayAmount = 0;
+QString AllocPayAmountText;
+int AllocBillCount = 0;
 
 namespace {
 
-// Runs the fetch, then counts its rows for the status text.
-void fetchAndReport(TCustomADODataSet& q, const QString& sql, const TParamValues& params, const QString& errorPrefix,
+TQnDataMod& dm()
+{
+    return *QnDataMod;
+}
+
+const QString kAllocated = QStringLiteral("Allocated");
+const QString kUnallocated = QStringLiteral("Unallocated");
+const QString kChangedElsewhere = QStringLiteral("This payment was changed at another desk.");
+
+QDateTime today()
+{
+    return QDateTime(QDate::currentDate(), QTime(0, 0));
+}
+
+// A fetch whose rows are counted for the status text; the query stays open for the caller.
+bool fetchAndReport(TCustomADODataSet& q, const QString& sql, const TParamValues& params, const QString& errorPrefix,
                     const std::function<QString(int rows)>& status)
 {
-    RunFetch(q, sql, params, errorPrefix);
+    if (!RunFetch(q, sql, params, errorPrefix))
+        return false;
+    ShowStatusSimple(status(q.RecordCount()));
+    return true;
+}
+
+QString countedText(int rows, const QString& none, const QString& what)
+{
+    return rows == 0 ? none : QStringLiteral("Success - ") + QString::number(rows) + what;
+}
+
+// The payment's row as the insert writes it; false when its card number cannot be stored.
+bool paymentValues(TParamValues& values)
+{
+    QString card;
+    if (!CardNumberForStorage(NewPayCreditCardNo.trimmed(), card))
+        return false;
+    values = {{"PPayDate", today()},
+              {"PPayResvNoFK", NewPayResvNo.trimmed()},
+              {"PPayGuestNoFK", NewPayGuestNo.trimmed()},
+              {"PPayMethodIdFK", NewPayMethodId.trimmed()},
+              {"PPayCardTypeIdFK", NewPayCardTypeId.trimmed()},
+              {"PPayAllocRef", NewPayAllocRef.trimmed()},
+              {"PPayAmount", NewPayAmount},
+              {"PPayCreditCardNo", card},
+              // The security code is never stored.
+              {"PPayCCVNo", QString()},
+              {"PPayCheckNo", NewPayCheckNo},
+              {"PPayPayerName", NewPayPayerName},
+              {"PPayComments", NewPayComments},
+              {"PPayCardExpDate", NewPayCardExpDate},
+              {"PPayStatus", NewPayStatus.trimmed()},
+              {"PPayBankName", NewPayBankName},
+              {"PPaySunBillNoFK", NewPaySunBillNo.trimmed()},
+              {"PPayBillNoFK", CurBillNo.trimmed()},
+              {"PPayDateTime", Now()},
+              {"PPayShiftUser", NewLineShiftUser.trimmed()},
+              {"PPayShiftUserName", NewLineShiftUserName},
+              {"PPayDummy1", NewLineDummy1},
+              {"PPayDummy0", NewLineDummy0},
+              {"PPayDummyChar", NewLineDummyChar},
+              {"PPayShiftDate", NewLineShiftDate.isValid() ? NewLineShiftDate : today()},
+              {"PPayShiftTimeStr", NewLineShiftTimeStr.trimmed()},
+              {"PPayAcctPeriodStr", NewLineAcctPeriodStr.trimmed()},
+              {"PPayAcctPeriodYearStr", NewLineAcctPeriodYearStr.trimmed()},
+              {"PPayDepInd", NewPayDepositInd.trimmed()}};
+    return true;
+}
+
+// The number, the row; the texts of the panel once committed. Empty after an error or refusal.
+QString createPayment(const TParamValues& values)
+{
+    TCreateTexts texts;
+    texts.SuccessPrefix = QStringLiteral("Success - Payment Number ");
+    texts.NoRowText = QStringLiteral("Failure - by Payment creation - sequence number skipped. ");
+    texts.ErrorPrefix = QStringLiteral("Problem by Payment creation. Sequence number skipped. Details: ");
     int rows = 0;
-    try {
-        q.Open();
-        rows = q.RecordCount();
-        q.Close();
-    } catch (const EDatabaseError&) {
-        return; // the fetch has shown its error
-    }
-    ShowStatusSimple(status(rows));
+    const QString number = CreateNumberedDocument(dm().SeqNoQuery, kCounterPayment, PrefixPayNo, texts, [&](const QString& no) {
+        TParamValues all = values;
+        all.prepend({QStringLiteral("PPayNo"), no.trimmed()});
+        QStringList columns, params;
+        for (const auto& [name, value] : all) {
+            columns << name.mid(1);
+            params << QLatin1Char(':') + name;
+        }
+        rows = ExecBound(dm().PaymentQuery,
+                         QStringLiteral("INSERT INTO qn_PAYMENT (") + columns.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+                             params.join(QStringLiteral(", ")) + QLatin1Char(')'),
+                         all);
+        return rows;
+    });
+    return rows > 0 ? number.trimmed() : QString();
+}
+
+void movePayment(bool allocation)
+{
+    PaymentLineCreatedOk = false;
+    FillPaymentLineBuffer(AllocBillNo, SelectedPayNo, AllocPayAmount, allocation);
+    NewPayStatus = allocation ? kAllocated : kUnallocated;
+    InsertBillLinePayment();
 }
 
 } // namespace
 
-void FetchPayment()
+void ClearAllocationPick()
 {
-    const QString number = SelectedPayNo.trimmed();
-    fetchAndReport(QnDataMod->PaymentQuery,
-                   QStringLiteral("SELECT PayNo, PayDate, PayResvNoFK, ResvGuestNoFK, PayMethodIdFK, PayCardTypeIdFK, PayAllocRef, "
-                                  "PayAmount, PayCreditCardNo, PayCCVNo, PayCheckNo, PayPayerName, PayComments, PayCardExpDate, "
-                                  "PayStatus, PayBankName, PayMethodDesc, PayDepInd FROM qn_PAYMENT "
-                                  "INNER JOIN qn_RESERVA ON PayResvNoFK = ResvNo "
-                                  "INNER JOIN qn_PAYMETHOD ON PayMethodIdFK = PayMethodID WHERE PayNo = :PPayNo"),
-                   {{"PPayNo", number}}, QStringLiteral("Problem by Payment No. Fetch. Details: "), [&](int rows) {
-                       return rows == 0 ? QStringLiteral("Failure - by Payment Fetch ") + number
-                                        : QStringLiteral("Success - Payment Number ") + number + QStringLiteral(" Fetched.");
-                   });
+    AllocBillNo.clear();
+    AllocBillStatus.clear();
+    AllocBillBalance = 0;
+    AllocPayAmount = 0;
+    AllocPayAmountText.clear();
+    AllocBillCount = 0;
 }
 
-void FetchSundryPaymentBillLine()
+void InsertPayment()
 {
-    fetchAndReport(QnDataMod->BillLineQuery,
-                   QStringLiteral("SELECT BillLineServDesc, BillLineBillNo, BillLineDate, BillLineTotalAmount FROM QN_BILLLINES "
-                                  "INNER JOIN qn_PAYMENT ON PayNo = BillLineServDesc WHERE PayNo = :PDesc"),
-                   {{"PDesc", SelectedPayNo.trimmed()}},
-                   QStringLiteral("Problem by Sunrdy Payment linked to Bill fetch. Details: "), [](int rows) {
-                       return rows == 0 ? QStringLiteral("Failure - by Sundry Payment linked to Bill fetch.")
-                                        : QStringLiteral("Success - ") + QString::number(rows) +
-                                              QStringLiteral(" Bill payment line Fetched");
-                   });
+    PaymentCreatedOk = false;
+    TParamValues values;
+    if (!paymentValues(values))
+        return;
+    const QString number = createPayment(values);
+    if (number.isEmpty())
+        return;
+    SelectedPayNo = number;
+    PaymentCreatedOk = true;
+}
+
+void InsertPaymentAllocated()
+{
+    PaymentCreatedOk = false;
+    PaymentLineCreatedOk = false;
+    TParamValues values;
+    if (!paymentValues(values))
+        return;
+    QString number;
+    const double amount = NewPayAmount;
+    const bool committed = RunWriteUnit(dm().PaymentQuery, QStringLiteral("Problem by Payment creation. Sequence number skipped. Details: "),
+                                        [&](TCustomADODataSet&) {
+                                            number = createPayment(values);
+                                            if (!number.isEmpty()) {
+                                                SelectedPayNo = number;
+                                                FillPaymentLineBuffer(CurBillNo, number, amount, true);
+                                                NewPayStatus = kAllocated;
+                                                // A refusal or error of the line fails this whole unit.
+                                                InsertBillLinePayment();
+                                            }
+                                            return TUnitReport{};
+                                        });
+    if (!committed) {
+        // Nothing of the unit was kept: no payment, no line, the number not used.
+        SelectedPayNo.clear();
+        PaymentLineCreatedOk = false;
+        return;
+    }
+    PaymentCreatedOk = !number.isEmpty();
+    PaymentLineCreatedOk = PaymentCreatedOk;
+}
+
+void UpdatePaymentStatus()
+{
+    const QString number = SelectedPayNo.trimmed();
+    if (!KeyLocated(number, QStringLiteral("Payment number")))
+        return;
+    const QString newStatus = PayStatusUpdate.trimmed();
+    const QString shiftUser = EnteredShiftUserId.trimmed().isEmpty() ? QStringLiteral("Sys") : EnteredShiftUserId.trimmed();
+    const QString shiftUserName = AuditShiftUserName.trimmed().isEmpty() ? LogonId : AuditShiftUserName;
+    bool changedElsewhere = false;
+    RunWriteUnit(dm().PaymentQuery, QStringLiteral("Update Problem with Payment Status update. Details: "), [&](TCustomADODataSet& q) {
+        // Only an unallocated payment is refunded: the status is checked by the update itself.
+        const int rows = ExecBound(q,
+                                   QStringLiteral("UPDATE qn_PAYMENT SET PayStatus = :PPayStatus, PayDateTime = :PPayDateTime "
+                                                  "WHERE PayNo = :PPayNo AND PayStatus = :PFromStatus"),
+                                   {{"PPayStatus", newStatus}, {"PPayDateTime", Now()}, {"PPayNo", number}, {"PFromStatus", kUnallocated}});
+        if (rows <= 0) {
+            q.SetSQL(QStringLiteral("SELECT PayNo FROM qn_PAYMENT WHERE PayNo = :PPayNo"));
+            q.Parameters.ParamByName(QStringLiteral("PPayNo")).Value = number;
+            q.Open();
+            const bool exists = !q.Eof();
+            q.Close();
+            if (!exists)
+                return TUnitReport{QStringLiteral("Failure - by Payment status update - retry update action"), -1, false};
+            changedElsewhere = true;
+            return TUnitReport{QString(), -1, false};
+        }
+        TAuditRow audit;
+        audit.ShiftUserId = shiftUser;
+        audit.ShiftUserName = shiftUserName;
+        audit.TxnDesc = QStringLiteral("Payment ") + newStatus.toLower();
+        audit.RoomNo = AuditRoomNo;
+        audit.DocNo = number;
+        audit.Status = newStatus;
+        audit.GuestName = AuditGuestName;
+        q.SetSQL(QStringLiteral("SELECT PayAmount FROM qn_PAYMENT WHERE PayNo = :PPayNo"));
+        q.Parameters.ParamByName(QStringLiteral("PPayNo")).Value = number;
+        q.Open();
+        audit.Amount = q.Eof() ? 0 : q.FieldByName(QStringLiteral("PayAmount")).AsFloat();
+        q.Close();
+        WriteAuditRow(q, audit);
+        return TUnitReport{QStringLiteral("Success - ") + QString::number(rows) + QLatin1Char(' ') + number + QStringLiteral("status updated ")};
+    });
+    // Told once the transaction has ended, so no desk waits on this one while the box is open.
+    if (changedElsewhere)
+        MessageDlg(kChangedElsewhere, mtError, mbOK);
+}
+
+void FillPaymentLineBuffer(const QString& billNo, const QString& payNo, double amount, bool allocation)
+{
+    CurBillNo = billNo.trimmed();
+    SelectedServGuid = QStringLiteral("Payment");
+    LineServDesc = payNo.trimmed();
+    LineServPrice = 0;
+    LineQty = 0;
+    LineAmount = 0;
+    LineTaxPerc = 0;
+    LineTaxAmount = 0;
+    LineTaxId.clear();
+    TaxInclusive.clear();
+    LineDC = allocation ? QStringLiteral("C") : QStringLiteral("D");
+    LineTotalAmount = allocation ? -amount : amount;
+    MakeMonthYearText();
+    MakeTimeText();
+    NewLineAcctPeriodStr = DateMonthText;
+    NewLineAcctPeriodYearStr = DateYearText;
+    NewLineDummy1 = 1;
+    NewLineDummy0 = 0;
+    NewLineDummyChar.clear();
+    NewLineShiftUser = EnteredShiftUserId.trimmed().isEmpty() ? QStringLiteral("Sys") : EnteredShiftUserId.trimmed();
+    NewLineShiftUserName = AuditShiftUserName.trimmed().isEmpty() ? LogonId : AuditShiftUserName;
+    NewLineShiftDate = today();
+    NewLineShiftTimeStr = TimeHHMM;
+}
+
+void AllocatePayment()
+{
+    movePayment(true);
+}
+
+void UnallocatePayment()
+{
+    movePayment(false);
+}
+
+bool FetchPayment()
+{
+    const QString number = SelectedPayNo.trimmed();
+    return fetchAndReport(dm().PaymentQuery,
+                          QStringLiteral("SELECT PayNo, PayDate, PayResvNoFK, ResvGuestNoFK, PayMethodIdFK, PayCardTypeIdFK, PayAllocRef, "
+                                         "PayAmount, PayCreditCardNo, PayCCVNo, PayCheckNo, PayPayerName, PayComments, PayCardExpDate, "
+                                         "PayStatus, PayBankName, PayMethodDesc, PayDepInd FROM qn_PAYMENT "
+                                         "INNER JOIN qn_RESERVA ON PayResvNoFK = ResvNo "
+                                         "INNER JOIN qn_PAYMETHOD ON PayMethodIdFK = PayMethodID WHERE PayNo = :PPayNo"),
+                          {{"PPayNo", number}}, QStringLiteral("Problem by Payment No. Fetch. Details: "), [&](int rows) {
+                              return rows == 0 ? QStringLiteral("Failure - by Payment Fetch ") + number
+                                               : QStringLiteral("Success - Payment Number ") + number + QStringLiteral(" Fetched.");
+                          });
+}
+
+bool FetchUnallocatedBillPayments()
+{
+    return fetchAndReport(dm().PaymentQuery,
+                          QStringLiteral("SELECT PayNo, PayAmount, PayStatus, BillNo, PayResvNoFK, PayGuestNoFK, PayDate FROM qn_PAYMENT "
+                                         "INNER JOIN qn_BILLHEADER ON PayResvNoFK = BillResvNoFK "
+                                         "WHERE PayResvNoFK = :PResvNo AND BillNo = :PBillNo AND PayStatus = :PPayStatus"),
+                          {{"PResvNo", SelectedResvNo.trimmed()}, {"PBillNo", SelectedBillNo.trimmed()}, {"PPayStatus", kUnallocated}},
+                          QStringLiteral("Problem by Bill Line fetch. Details: "), [](int rows) {
+                              return countedText(rows, QStringLiteral("Failure - by Bill Line fetch. "), QStringLiteral(" BillLine Fetched"));
+                          });
+}
+
+bool FetchUnallocatedResvPayments()
+{
+    return RunFetch(dm().QNQuery,
+                    QStringLiteral("SELECT PayNo, PayAmount, PayStatus, PayResvNoFK, PayGuestNoFK, PayDate FROM qn_PAYMENT "
+                                   "WHERE PayResvNoFK = :PResvNo AND PayStatus = :PPayStatus"),
+                    {{"PResvNo", BillResvNo.trimmed()}, {"PPayStatus", kUnallocated}},
+                    QStringLiteral("Direct Bill: Problem fetching Unallocated Payments. Details: "));
+}
+
+bool FetchPaymentWithBill()
+{
+    return fetchAndReport(dm().PaymentQuery,
+                          QStringLiteral("SELECT PayNo, PayAmount, PayStatus, BillNo, BillStatus, PayResvNoFK, PayGuestNoFK, PayDate, PayDepInd "
+                                         "FROM qn_PAYMENT INNER JOIN qn_BILLHEADER ON PayResvNoFK = BillResvNoFK "
+                                         "WHERE PayNo = :PPayNo ORDER BY BillNo"),
+                          {{"PPayNo", SelectedPayNo.trimmed()}}, QStringLiteral("Problem by Payment linked to Bill fetch. Details: "),
+                          [](int rows) {
+                              return countedText(rows, QStringLiteral("Not Found - Payment linked to Bill fetch."),
+                                                 QStringLiteral(" BillLine Fetched"));
+                          });
+}
+
+bool FetchPaymentStatus()
+{
+    return fetchAndReport(dm().PaymentQuery,
+                          QStringLiteral("SELECT PayNo, PayAmount, PayStatus, PayDate, PayAllocRef FROM qn_PAYMENT WHERE PayNo = :PPayNo"),
+                          {{"PPayNo", SelectedPayNo.trimmed()}}, QStringLiteral("Problem by fetching payment. Details: "), [](int rows) {
+                              return countedText(rows, QStringLiteral("Payment not found."), QStringLiteral(" Payment Fetched"));
+                          });
+}
+
+bool FetchSundryPaymentBillLine()
+{
+    return fetchAndReport(dm().BillLineQuery,
+                          QStringLiteral("SELECT BillLineServDesc, BillLineBillNo, BillLineDate, BillLineTotalAmount FROM QN_BILLLINES "
+                                         "INNER JOIN qn_PAYMENT ON PayNo = BillLineServDesc WHERE PayNo = :PDesc"),
+                          {{"PDesc", SelectedPayNo.trimmed()}},
+                          QStringLiteral("Problem by Sunrdy Payment linked to Bill fetch. Details: "), [](int rows) {
+                              return countedText(rows, QStringLiteral("Failure - by Sundry Payment linked to Bill fetch."),
+                                                 QStringLiteral(" Bill payment line Fetched"));
+                          });
+}
+
+bool FetchPaymentAlloc()
+{
+    return fetchAndReport(dm().PaymentQuery,
+                          QStringLiteral("SELECT PayNo, PayAmount, PayStatus, PayBillNoFK, PayResvNoFK, PayGuestNoFK, PayAllocRef, PayDate "
+                                         "FROM qn_PAYMENT WHERE PayNo = :PPayNo"),
+                          {{"PPayNo", SelectedPayNo.trimmed()}}, QStringLiteral("Problem by Payment linked to Bill fetch. Details: "),
+                          [](int rows) {
+                              return countedText(rows, QStringLiteral("A Payment with a bill not found."), QStringLiteral(" BillLine Fetched"));
+                          });
+}
+
+bool LoadPayAllocGrid()
+{
+    try {
+        BindGrid(dm().ADOPayAllocDataSet, dm().ADOPayAllocDataSource,
+                 FormControl<TDataGrid>(QStringLiteral("frmPayAlloc"), QStringLiteral("grdPayAlloc")),
+                 QStringLiteral("SELECT BillNo, BillSplitFlag, BillStatus, BillTotal, BillResvNoFK, BillGuestNoFK, BillGuestName "
+                                "FROM qn_BILLHEADER WHERE BillResvNoFK = :PResvNo ORDER BY BillNo"),
+                 {{"PResvNo", SelectedResvNo.trimmed()}});
+    } catch (const EDatabaseError& e) {
+        MessageDlg(QStringLiteral("Fetching Bills for payment allocation failed - retry. Details: ") + e.Message, mtError, mbOK);
+        return false;
+    }
+    return true;
 }

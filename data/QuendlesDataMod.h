@@ -204,6 +204,9 @@ public:
     TDataSource ADOSplitBillLinesDataSource{&ADOSplitBillLinesDataSet};
     TADODataSet ADOSundryBillLineDataSet{&ADOConnection};
     TDataSource ADOSundryBillLineDataSource{&ADOSundryBillLineDataSet};
+    // The bill picker's list of a reservation's bills (Payments.cpp).
+    TADODataSet ADOPayAllocDataSet{&ADOConnection};
+    TDataSource ADOPayAllocDataSource{&ADOPayAllocDataSet};
     // --- end of bills
 
     // --- Security: the six tables and the manager bound to them.

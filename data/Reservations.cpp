@@ -647,3 +647,12 @@ bool BindPayMethodLookups()
     };
     return bindLookups(QStringLiteral("frmPaymentMethod"), kLists);
 }
+
+bool BindEnterPaymentLookups()
+{
+    static const TLookupList kLists[] = {
+        {"cboPayMethod", "SELECT PayMethodID AS K, PayMethodDesc AS T FROM qn_PAYMETHOD ORDER BY UPPER(PayMethodDesc)"},
+        {"cboCreditCardType", "SELECT CardTypeID AS K, CardTypeDesc AS T FROM qn_CreditCard ORDER BY UPPER(CardTypeDesc)"},
+    };
+    return bindLookups(QStringLiteral("frmEnterPayment"), kLists);
+}

@@ -79,3 +79,5 @@ bool CheckResvQuoteExists(); // false: the fetch failed and has said so
 bool BindResvLookups();
 // The payment dialog's lists (method, card type, currency) of frmPaymentMethod, in the same way.
 bool BindPayMethodLookups();
+// The payment form's method and card-type lists.
+bool BindEnterPaymentLookups();
