@@ -20,6 +20,12 @@ TQnDataMod::TQnDataMod(QObject* parent) : QObject(parent), ADOConnection(QString
     SetReferenceDataCommands();
     SetRoomsAndRatesCommands();
     SetSearchLookupCommands();
+    // The explorer lists and the guest grids show their first rows at once and read on as they scroll.
+    for (TCustomADODataSet* list : {static_cast<TCustomADODataSet*>(&ADOTLMainGridDataSet), static_cast<TCustomADODataSet*>(&ADOQuickSearchDataSet),
+                                    static_cast<TCustomADODataSet*>(&ADOGuestHistoryDataSet),
+                                    static_cast<TCustomADODataSet*>(&ADOGuestConsumptionDataSet),
+                                    static_cast<TCustomADODataSet*>(&ADOGuestPrefRoomDataSet)})
+        list->SetBlockRows(kListBlockRows);
     ADOSecUserTable.SetTableName(QStringLiteral("QN_SECURITY_USER"));
     ADOSecUserAccessTable.SetTableName(QStringLiteral("QN_SECURITY_USERACCESS"));
     ADOSecGroupTable.SetTableName(QStringLiteral("QN_SECURITY_GROUPS"));

@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
@@ -199,6 +200,50 @@ QString computedValueRefusal(TADOConnection& conn, const QSqlError& error, const
     return width > 0 ? FieldWidthText(field, width) : FieldNumberText(field);
 }
 
+// The offsets outside parentheses and quoted strings where re matches a whole word.
+QVector<qsizetype> topLevelWords(const QString& text, const QRegularExpression& re)
+{
+    QVector<qsizetype> out;
+    for (const qsizetype i : topLevelOffsets(text))
+        if ((i == 0 || !text[i - 1].isLetterOrNumber())
+            && re.match(text, i, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption).hasMatch())
+            out << i;
+    return out;
+}
+
+// How a SELECT is read in blocks: its rows in a total order (the statement's own order, its ties
+// broken by every column, so that no row falls between two blocks or shows in both) and its count
+// and sums without the order. False for a statement that has no order of its own, a LIMIT, or a
+// column list that cannot be counted.
+bool blockPlan(const QString& sql, QString& ordered, QString& unordered)
+{
+    static const QRegularExpression select(QStringLiteral(R"(^\s*SELECT\s+(?:(?:DISTINCT|ALL)\s+)?)"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression from(QStringLiteral(R"(FROM\b)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression orderBy(QStringLiteral(R"(ORDER\s+BY\b)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression limit(QStringLiteral(R"((LIMIT|OFFSET|FETCH)\b)"), QRegularExpression::CaseInsensitiveOption);
+    QString text = sql.trimmed();
+    if (text.endsWith(u';'))
+        text.chop(1);
+    const auto head = select.match(text);
+    const QVector<qsizetype> froms = topLevelWords(text, from);
+    const QVector<qsizetype> orders = topLevelWords(text, orderBy);
+    if (!head.hasMatch() || froms.isEmpty() || orders.isEmpty() || !topLevelWords(text, limit).isEmpty())
+        return false;
+    const qsizetype order = orders.last();
+    if (QStringView(text).mid(order).contains(u'?'))
+        return false;
+    const QStringList columns = splitTopLevel(QStringView(text).mid(head.capturedEnd(), froms.first() - head.capturedEnd()));
+    for (const QString& c : columns)
+        if (c == QLatin1String("*") || c.endsWith(QLatin1String(".*")))
+            return false;
+    ordered = text;
+    for (int c = 1; c <= columns.size(); ++c)
+        ordered += QStringLiteral(", ") + QString::number(c);
+    unordered = text.left(order).trimmed();
+    return true;
+}
+
 bool changesRows(const QString& sql)
 {
     static const QRegularExpression re(QStringLiteral(R"(^\s*(INSERT|UPDATE|DELETE)\b)"), QRegularExpression::CaseInsensitiveOption);
@@ -263,7 +308,7 @@ int digits(QStringView t, int from, int n)
 
 // The canonical form this layer stores, read digit by digit: a list reads thousands of them, and
 // the general parse below costs more than the rest of the row.
-QDateTime parseCanonicalText(QStringView t)
+QDateTime parseCanonicalText(QStringView t, Qt::TimeSpec spec = Qt::LocalTime)
 {
     if (t.size() != 23 || t[4] != u'-' || t[7] != u'-' || t[10] != u' ' || t[13] != u':' || t[16] != u':' || t[19] != u'.')
         return {};
@@ -275,7 +320,7 @@ QDateTime parseCanonicalText(QStringView t)
     const QTime time(h, mi, sec, ms);
     if (!date.isValid() || !time.isValid())
         return {};
-    return QDateTime(date, time);
+    return QDateTime(date, time, spec);
 }
 
 // From the text's fields: a local time that the zone skips keeps its date and time.
@@ -301,6 +346,36 @@ QDateTime parseDateTimeText(const QString& s)
 [[noreturn]] void invalidDate()
 {
     throw EDatabaseError(QStringLiteral("An invalid date or time cannot be stored."));
+}
+
+// Rows keep a date-time as its wall-clock fields in a UTC value: building a local-time value asks
+// the C library for the zone (a stat of /etc/localtime each time), which cost more than the rest of
+// a long list. Only the cells that are read become local values.
+QVariant storedValue(const QVariant& value, bool dateTimeColumn)
+{
+    if (!value.isValid() || value.isNull())
+        return QVariant();
+    if (value.typeId() == QMetaType::QDateTime) {
+        const QDateTime dt = value.toDateTime();
+        return dt.timeSpec() == Qt::UTC ? dt : QDateTime(dt.date(), dt.time(), Qt::UTC);
+    }
+    if (dateTimeColumn && value.typeId() == QMetaType::QString) {
+        const QString text = value.toString();
+        if (const QDateTime dt = parseCanonicalText(text, Qt::UTC); dt.isValid())
+            return dt;
+        const QDateTime dt = parseDateTimeText(text);
+        if (dt.date().isValid())
+            return QDateTime(dt.date(), dt.time(), Qt::UTC);
+    }
+    return value;
+}
+
+QVariant shownValue(const QVariant& stored)
+{
+    if (stored.typeId() != QMetaType::QDateTime)
+        return stored;
+    const QDateTime dt = stored.toDateTime();
+    return QDateTime(dt.date(), dt.time());
 }
 
 } // namespace
@@ -478,6 +553,18 @@ void TCustomADODataSet::raiseStatementError(const QSqlError& error)
     Connection->RaiseStatementError(refusal);
 }
 
+QVector<QVariant> TCustomADODataSet::boundValues()
+{
+    QVector<QVariant> values(paramOrder_.size());
+    try {
+        for (int i = 0; i < paramOrder_.size(); ++i)
+            values[i] = boundValue(i);
+    } catch (const EDatabaseError& e) {
+        Connection->RaiseStatementError(e.Message);
+    }
+    return values;
+}
+
 void TCustomADODataSet::runStatement(bool keepRows)
 {
     // A link lost by an earlier action is made again before anything is sent; inside the unit
@@ -502,18 +589,12 @@ void TCustomADODataSet::runStatement(bool keepRows)
     QSqlQuery q(Connection->Database());
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
-    QVector<QVariant> values(paramOrder_.size());
+    const QVector<QVariant> values = boundValues();
     if (paramOrder_.isEmpty()) {
         // Without parameters the statement runs as it stands: PostgreSQL cannot prepare DDL.
         if (!q.exec(positionalSql_))
             raiseStatementError(q.lastError());
     } else {
-        try {
-            for (int i = 0; i < paramOrder_.size(); ++i)
-                values[i] = boundValue(i);
-        } catch (const EDatabaseError& e) {
-            Connection->RaiseStatementError(e.Message);
-        }
         if (!q.prepare(positionalSql_))
             raiseStatementError(q.lastError());
         for (int i = 0; i < values.size(); ++i)
@@ -548,7 +629,7 @@ void TCustomADODataSet::runStatement(bool keepRows)
     while (q.next()) {
         QVector<QVariant> row(rec.count());
         for (int c = 0; c < rec.count(); ++c)
-            row[c] = FromDbValue(q.value(c), dateTimeColumn[c]);
+            row[c] = storedValue(q.value(c), dateTimeColumn[c]);
         rows_.push_back(std::move(row));
     }
     // Rows come one by one from a server: a link lost half-way is an error, not a shorter list.
@@ -557,6 +638,160 @@ void TCustomADODataSet::runStatement(bool keepRows)
         rows_.clear();
         raiseStatementError(q.lastError());
     }
+}
+
+
+void TCustomADODataSet::openInBlocks()
+{
+    if (!Connection || !Connection->Connected())
+        throw EDatabaseError(QStringLiteral("The database connection is not open."));
+    QString unordered;
+    if (changesRows_ || !blockPlan(positionalSql_, orderedSql_, unordered)) {
+        runStatement(true);
+        totalRows_ = int(rows_.size());
+        return;
+    }
+    values_ = boundValues();
+    fieldNames_.clear();
+    rows_.clear();
+    sums_.clear();
+    rowsAffected_ = -1;
+    // The first block, the count and the sums see the same rows.
+    const bool own = !Connection->InTransaction();
+    if (own)
+        Connection->BeginReadTrans();
+    try {
+        rows_ = readRows(0, blockRows_);
+        totalRows_ = int(rows_.size());
+        if (totalRows_ == blockRows_) {
+            QStringList parts{QStringLiteral("COUNT(*)")};
+            QVector<int> summed;
+            for (int c = 0; c < fieldNames_.size(); ++c) {
+                const QString& name = fieldNames_[c];
+                if (numericColumn_.value(c) && !name.contains(u'"') && fieldNames_.count(name) == 1) {
+                    parts << QStringLiteral("SUM(\"%1\")").arg(name);
+                    summed << c;
+                }
+            }
+            const QString sql = QStringLiteral("SELECT %1 FROM (%2) qn_list").arg(parts.join(QStringLiteral(", ")), unordered);
+            QSqlQuery q(Connection->Database());
+            runRead(q, sql);
+            if (q.next()) {
+                totalRows_ = std::max(totalRows_, q.value(0).toInt());
+                for (int i = 0; i < summed.size(); ++i)
+                    sums_.insert(summed[i], q.value(i + 1).isNull() ? 0.0 : q.value(i + 1).toDouble());
+            }
+        }
+        if (own)
+            Connection->CommitTrans();
+    } catch (const EDatabaseError&) {
+        if (own)
+            Connection->RollbackTrans();
+        rows_.clear();
+        totalRows_ = 0;
+        throw;
+    }
+}
+
+void TCustomADODataSet::runRead(QSqlQuery& q, const QString& sql)
+{
+    q.setForwardOnly(true);
+    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+    if (!q.prepare(sql))
+        raiseStatementError(q.lastError());
+    for (int i = 0; i < values_.size(); ++i)
+        q.bindValue(i, values_[i]);
+    if (!q.exec())
+        raiseStatementError(q.lastError());
+    if (StatementTraceOn())
+        TraceStatement({sql, values_, true, true});
+}
+
+QVector<QVector<QVariant>> TCustomADODataSet::readRows(int offset, int limit)
+{
+    const bool sqlite = Connection->Backend() == TDbBackend::SQLite;
+    const QString all = sqlite ? QStringLiteral("-1") : QStringLiteral("ALL");
+    const QString sql = orderedSql_ + QStringLiteral(" LIMIT %1 OFFSET %2").arg(limit < 0 ? all : QString::number(limit)).arg(offset);
+    QSqlQuery q(Connection->Database());
+    runRead(q, sql);
+    const QSqlRecord rec = q.record();
+    const int width = rec.count();
+    if (fieldNames_.isEmpty()) {
+        dateTimeColumn_.fill(false, width);
+        numericColumn_.fill(false, width);
+        const QStringList declared = sqlite ? Engine::SqliteDeclaredTypes(q) : QStringList();
+        for (int c = 0; c < width; ++c) {
+            fieldNames_ << rec.fieldName(c);
+            if (sqlite && c < declared.size()) {
+                const TColumnType type = ParseColumnType(declared[c]);
+                dateTimeColumn_[c] = type.Kind == TColumnType::DateTime;
+                // An expression has no declared type: its values tell.
+                numericColumn_[c] = type.Numeric() || declared[c].isEmpty();
+            } else if (!sqlite) {
+                const int id = rec.field(c).metaType().id();
+                numericColumn_[c] = id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::Double
+                                    || id == QMetaType::UInt || id == QMetaType::ULongLong;
+            }
+        }
+    }
+    QVector<QVector<QVariant>> rows;
+    while (q.next()) {
+        QVector<QVariant> row(width);
+        for (int c = 0; c < width; ++c)
+            row[c] = storedValue(q.value(c), dateTimeColumn_[c]);
+        rows.push_back(std::move(row));
+    }
+    if (sqlite && offset == 0)
+        for (int c = 0; c < width; ++c)
+            if (numericColumn_[c] && !rows.isEmpty()) {
+                const int id = rows.first()[c].typeId();
+                if (rows.first()[c].isValid() && id != QMetaType::Int && id != QMetaType::LongLong && id != QMetaType::Double)
+                    numericColumn_[c] = false;
+            }
+    return rows;
+}
+
+// A block shorter than asked ends the list, whatever the count said.
+void TCustomADODataSet::appendRows(QVector<QVector<QVariant>> rows, int asked)
+{
+    const int first = int(rows_.size());
+    const bool ended = asked < 0 || rows.size() < asked;
+    if (!rows.isEmpty()) {
+        emit RowsAboutToLoad(first, first + int(rows.size()) - 1);
+        rows_ += std::move(rows);
+    }
+    if (ended || int(rows_.size()) > totalRows_)
+        totalRows_ = int(rows_.size());
+    emit RowsLoaded();
+}
+
+void TCustomADODataSet::FetchMore()
+{
+    if (!CanFetchMore())
+        return;
+    // Blocks grow as the clerk scrolls on, so reaching the end of a long list takes few statements.
+    const int asked = std::clamp(int(rows_.size()), blockRows_, 10 * blockRows_);
+    appendRows(readRows(int(rows_.size()), asked), asked);
+}
+
+void TCustomADODataSet::FetchAll()
+{
+    if (CanFetchMore())
+        appendRows(readRows(int(rows_.size()), -1), -1);
+}
+
+void TCustomADODataSet::loadThrough(int row) const
+{
+    if (row >= int(rows_.size()) && row < RecordCount())
+        const_cast<TCustomADODataSet*>(this)->FetchAll();
+}
+
+bool TCustomADODataSet::ColumnSum(int column, double& sum) const
+{
+    if (!active_ || !sums_.contains(column))
+        return false;
+    sum = sums_.value(column);
+    return true;
 }
 
 void TCustomADODataSet::ExecSQL()
@@ -570,7 +805,10 @@ void TCustomADODataSet::Open()
 {
     if (active_)
         return;
-    runStatement(true);
+    if (blockRows_ > 0)
+        openInBlocks();
+    else
+        runStatement(true);
     active_ = true;
     cursor_ = 0;
     emit DataChanged();
@@ -584,15 +822,27 @@ void TCustomADODataSet::Requery()
         return;
     }
     const QVariant current = (!Eof() && !fieldNames_.isEmpty()) ? rows_[cursor_][0] : QVariant();
-    runStatement(true);
-    active_ = true;
+    if (blockRows_ > 0)
+        openInBlocks();
+    else
+        runStatement(true);
     cursor_ = 0;
-    if (!current.isNull())
-        for (int r = 0; r < rows_.size(); ++r)
-            if (rows_[r][0] == current) {
-                cursor_ = r;
-                break;
-            }
+    if (!current.isNull()) {
+        auto find = [&](int from) {
+            for (int r = from; r < rows_.size(); ++r)
+                if (rows_[r][0] == current)
+                    return r;
+            return -1;
+        };
+        int found = find(0);
+        if (found < 0 && CanFetchMore()) {
+            const int from = int(rows_.size());
+            rows_ += readRows(from, -1);
+            totalRows_ = int(rows_.size());
+            found = find(from);
+        }
+        cursor_ = std::max(found, 0);
+    }
     emit DataChanged();
     emit RowChanged(cursor_);
 }
@@ -603,6 +853,8 @@ void TCustomADODataSet::Close()
         return;
     active_ = false;
     rows_.clear();
+    sums_.clear();
+    totalRows_ = 0;
     cursor_ = 0;
     emit DataChanged();
 }
@@ -611,12 +863,13 @@ void TCustomADODataSet::SetRecNo(int row)
 {
     if (!active_)
         return;
-    cursor_ = std::clamp(row, 0, int(rows_.size()));
+    loadThrough(row);
+    cursor_ = std::clamp(row, 0, RecordCount());
     emit RowChanged(cursor_);
 }
 
 void TCustomADODataSet::First() { SetRecNo(0); }
-void TCustomADODataSet::Last() { SetRecNo(std::max(0, int(rows_.size()) - 1)); }
+void TCustomADODataSet::Last() { SetRecNo(std::max(0, RecordCount() - 1)); }
 void TCustomADODataSet::Next() { if (!Eof()) SetRecNo(cursor_ + 1); }
 void TCustomADODataSet::Prior() { if (cursor_ > 0) SetRecNo(cursor_ - 1); }
 
@@ -635,7 +888,7 @@ TField TCustomADODataSet::FindField(const QString& name) const
         return {};
     if (Eof())
         return TField(fieldNames_[idx], QVariant());
-    return TField(fieldNames_[idx], rows_[cursor_][idx]);
+    return TField(fieldNames_[idx], shownValue(rows_[cursor_][idx]));
 }
 
 TField TCustomADODataSet::FieldByName(const QString& name) const
@@ -647,9 +900,10 @@ TField TCustomADODataSet::FieldByName(const QString& name) const
 
 QVariant TCustomADODataSet::Value(int row, int column) const
 {
+    loadThrough(row);
     if (row < 0 || row >= rows_.size() || column < 0 || column >= fieldNames_.size())
         return {};
-    return rows_[row][column];
+    return shownValue(rows_[row][column]);
 }
 
 bool TCustomADODataSet::Locate(const QString& field, const QVariant& value)
@@ -657,8 +911,9 @@ bool TCustomADODataSet::Locate(const QString& field, const QVariant& value)
     const int idx = fieldIndex(field);
     if (idx < 0)
         throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(field));
+    FetchAll();
     for (int r = 0; r < rows_.size(); ++r) {
-        const QVariant& v = rows_[r][idx];
+        const QVariant v = shownValue(rows_[r][idx]);
         if (v.isNull())
             continue;
         const bool match = (value.typeId() == QMetaType::QString || v.typeId() == QMetaType::QString)

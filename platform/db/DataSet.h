@@ -9,7 +9,11 @@
 #include <QVector>
 
 class QSqlError;
+class QSqlQuery;
 class TADOConnection;
+
+// Rows a long list reads at a time: a screenful and more.
+inline constexpr int kListBlockRows = 200;
 
 // One field of the current row.
 class TField {
@@ -73,10 +77,23 @@ public:
     void SetActive(bool on) { on ? Open() : Close(); }
 
     int RowsAffected() const { return rowsAffected_; } // -1 after a statement that returns rows
-    int RecordCount() const { return active_ ? int(rows_.size()) : 0; }
+    int RecordCount() const { return active_ ? (blockRows_ > 0 ? totalRows_ : int(rows_.size())) : 0; }
+
+    // A list of any length: with n > 0 an ordered SELECT is read n rows at a time (set before Open;
+    // 0, the default, reads every row at once). Its row count comes from COUNT(*) and the sums of
+    // its number columns from SUM over the same statement, in the read transaction of the first
+    // block. A row read through Value, the current row or Locate is read whatever its block.
+    void SetBlockRows(int n) { blockRows_ = n; }
+    int BlockRows() const { return blockRows_; }
+    int LoadedCount() const { return int(rows_.size()); }
+    bool CanFetchMore() const { return active_ && int(rows_.size()) < RecordCount(); }
+    void FetchMore();   // the next block
+    void FetchAll();    // every row not yet read
+    // The sum of a column over every row, when the statement's SUM gave it (a list read in blocks).
+    bool ColumnSum(int column, double& sum) const;
     int RecNo() const { return cursor_; }                 // 0-based current row
     void SetRecNo(int row);
-    bool Eof() const { return !active_ || cursor_ >= int(rows_.size()); }
+    bool Eof() const { return !active_ || cursor_ >= RecordCount(); }
     bool Bof() const { return !active_ || cursor_ <= 0; }
     bool IsEmpty() const { return RecordCount() == 0; }
     void First();
@@ -96,6 +113,8 @@ public:
 signals:
     void DataChanged();      // opened, closed or re-read
     void RowChanged(int row);
+    void RowsAboutToLoad(int first, int last); // a further block: rows first..last are added
+    void RowsLoaded();
 
 protected:
     virtual QString EffectiveSQL() const { return sql_; }
@@ -103,6 +122,12 @@ protected:
 private:
     int fieldIndex(const QString& name) const;
     void runStatement(bool keepRows);
+    QVector<QVariant> boundValues();
+    void runRead(QSqlQuery& q, const QString& sql); // one statement of a list read in blocks
+    void openInBlocks();
+    QVector<QVector<QVariant>> readRows(int offset, int limit); // limit < 0: to the end
+    void appendRows(QVector<QVector<QVariant>> rows, int asked);
+    void loadThrough(int row) const;
     [[noreturn]] void raiseStatementError(const QSqlError& error);
     QVariant boundValue(int position) const;
 
@@ -121,6 +146,15 @@ private:
     int cursor_ = 0;
     QStringList fieldNames_;
     QVector<QVector<QVariant>> rows_;
+
+    int blockRows_ = 0;
+    int totalRows_ = 0;
+    QString orderedSql_;       // the statement with its order made total: blocks never overlap
+    QString aggregateSql_;     // COUNT(*) and SUMs over the statement without its order
+    QVector<QVariant> values_; // bound to every block
+    QVector<bool> dateTimeColumn_;
+    QVector<bool> numericColumn_;
+    QHash<int, double> sums_;
 };
 
 class TADOQuery : public TCustomADODataSet {

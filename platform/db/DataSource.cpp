@@ -9,23 +9,68 @@ TDataSource::TDataSource(TCustomADODataSet* dataSet, QObject* parent)
 void TDataSource::SetDataSet(TCustomADODataSet* dataSet)
 {
     beginResetModel();
-    if (conn_)
-        disconnect(conn_);
+    for (const auto& c : conns_)
+        disconnect(c);
+    conns_.clear();
     dataSet_ = dataSet;
-    if (dataSet_)
-        conn_ = connect(dataSet_, &TCustomADODataSet::DataChanged, this, &TDataSource::reset);
+    if (dataSet_) {
+        conns_ << connect(dataSet_, &TCustomADODataSet::DataChanged, this, &TDataSource::reset);
+        conns_ << connect(dataSet_, &TCustomADODataSet::RowsAboutToLoad, this,
+                          [this](int first, int last) { beginInsertRows({}, first, last); });
+        conns_ << connect(dataSet_, &TCustomADODataSet::RowsLoaded, this, [this] {
+            const int loaded = dataSet_->LoadedCount();
+            if (loaded != shownRows_) {
+                shownRows_ = loaded;
+                endInsertRows();
+            }
+        });
+    }
+    shownRows_ = dataSet_ ? dataSet_->LoadedCount() : 0;
     endResetModel();
 }
 
 void TDataSource::reset()
 {
     beginResetModel();
+    shownRows_ = (dataSet_ && dataSet_->Active()) ? dataSet_->LoadedCount() : 0;
     endResetModel();
 }
 
 int TDataSource::rowCount(const QModelIndex& parent) const
 {
-    return (parent.isValid() || !dataSet_) ? 0 : dataSet_->RecordCount();
+    return (parent.isValid() || !dataSet_) ? 0 : shownRows_;
+}
+
+bool TDataSource::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && dataSet_ && dataSet_->CanFetchMore();
+}
+
+void TDataSource::fetchMore(const QModelIndex& parent)
+{
+    if (!parent.isValid() && dataSet_)
+        dataSet_->FetchMore();
+}
+
+void TDataSource::FetchAll()
+{
+    if (dataSet_)
+        dataSet_->FetchAll();
+}
+
+int TDataSource::TotalRows() const
+{
+    return dataSet_ ? dataSet_->RecordCount() : 0;
+}
+
+QVariant TDataSource::Value(int row, int column) const
+{
+    return dataSet_ ? dataSet_->Value(row, column) : QVariant();
+}
+
+bool TDataSource::FieldSum(int column, double& sum) const
+{
+    return dataSet_ && dataSet_->ColumnSum(column, sum);
 }
 
 int TDataSource::columnCount(const QModelIndex& parent) const

@@ -4,7 +4,9 @@
 
 #include "DataSet.h"
 
-// Read-only item model over a dataset's snapshot; grids and lookup lists bind to it.
+// Read-only item model over a dataset's snapshot; grids and lookup lists bind to it. Over a dataset
+// read in blocks it holds the rows read so far and reads the next block when the view asks for more
+// (canFetchMore/fetchMore); Value and TotalRows reach every row.
 class TDataSource : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -18,6 +20,13 @@ public:
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool canFetchMore(const QModelIndex& parent) const override;
+    void fetchMore(const QModelIndex& parent) override;
+
+    int TotalRows() const;                       // every row of the list, read or not
+    void FetchAll();
+    QVariant Value(int row, int column) const;   // reads the row's block when needed
+    bool FieldSum(int column, double& sum) const; // the list's own sum of a column, when it has one
 
     int FieldColumn(const QString& fieldName) const; // -1 when absent; any letter case
 
@@ -25,5 +34,6 @@ private:
     void reset();
 
     QPointer<TCustomADODataSet> dataSet_;
-    QMetaObject::Connection conn_;
+    QVector<QMetaObject::Connection> conns_;
+    int shownRows_ = 0;
 };

@@ -20,6 +20,7 @@ public:
     TDataSource* source = nullptr;
     QVector<TGridColumn> columns;
     QMetaObject::Connection reset;
+    QVector<QMetaObject::Connection> follow;
     int floatPlaces = 2;
     bool floatGroups = false;
     std::function<QColor(int, int)> cellColor;
@@ -34,12 +35,26 @@ public:
     {
         return parent.isValid() ? 0 : int(columns.size()) + 1;
     }
-    QVariant raw(int row, int column) const
+    bool canFetchMore(const QModelIndex& parent) const override
+    {
+        return !parent.isValid() && source && source->canFetchMore({});
+    }
+    void fetchMore(const QModelIndex& parent) override
+    {
+        if (!parent.isValid() && source)
+            source->fetchMore({});
+    }
+    int field(int column) const
     {
         if (!source || column <= 0 || column > columns.size())
-            return {};
-        const int field = source->FieldColumn(columns[column - 1].Field);
-        return field < 0 ? QVariant() : source->data(source->index(row, field));
+            return -1;
+        return source->FieldColumn(columns[column - 1].Field);
+    }
+    // Any row of the list, read or not (print, export and footers see them all).
+    QVariant raw(int row, int column) const
+    {
+        const int f = field(column);
+        return f < 0 ? QVariant() : source->Value(row, f);
     }
     QString text(const QVariant& v) const
     {
@@ -101,6 +116,8 @@ public:
         beginResetModel();
         endResetModel();
     }
+    void beginRows(int first, int last) { beginInsertRows({}, first, last); }
+    void endRows() { endInsertRows(); }
 };
 
 namespace {
@@ -240,8 +257,16 @@ void TDataGrid::SetDataSource(TDataSource* source)
         disconnect(model_->reset);
     source_ = source;
     model_->source = source;
-    if (source)
+    for (const auto& c : model_->follow)
+        disconnect(c);
+    model_->follow.clear();
+    if (source) {
         model_->reset = connect(source, &QAbstractItemModel::modelReset, model_, [this] { model_->refresh(); });
+        // A further block of the list: its rows are added below the ones shown.
+        model_->follow << connect(source, &QAbstractItemModel::rowsAboutToBeInserted, model_,
+                                  [this](const QModelIndex&, int first, int last) { model_->beginRows(first, last); });
+        model_->follow << connect(source, &QAbstractItemModel::rowsInserted, model_, [this] { model_->endRows(); });
+    }
     if (footer_->sourceChanged)
         disconnect(footer_->sourceChanged);
     if (source)
@@ -343,6 +368,10 @@ QModelIndex TDataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers mod
     if (rows == 0)
         return {};
     const int column = current.isValid() ? qMax(current.column(), first) : first;
+    if (action == MoveEnd && source_) {
+        source_->FetchAll();
+        return model_->index(model_->rowCount() - 1, column);
+    }
     if (action == MoveHome || action == MoveEnd)
         return model_->index(action == MoveHome ? 0 : rows - 1, column);
     if (!current.isValid()) {
@@ -443,14 +472,15 @@ void TDataGrid::RecalcFooters()
 {
     footer_->texts.clear();
     footer_->values.clear();
-    const int rows = model_->rowCount();
+    const int rows = RowCount();
     for (const TGridFooter& cell : footer_->cells) {
         if (cell.Kind == TFooterKind::Text) {
             footer_->texts[cell.Column] = cell.Format;
             continue;
         }
         double value = rows;
-        if (cell.Kind == TFooterKind::Sum) {
+        const int field = model_->field(cell.Column);
+        if (cell.Kind == TFooterKind::Sum && !(field >= 0 && source_->FieldSum(field, value))) {
             value = 0;
             for (int row = 0; row < rows; ++row) {
                 bool ok = false;
@@ -565,7 +595,7 @@ void TDataGrid::currentChanged(const QModelIndex& current, const QModelIndex& pr
     }
 }
 
-int TDataGrid::RowCount() const { return model_->rowCount(); }
+int TDataGrid::RowCount() const { return source_ ? source_->TotalRows() : 0; }
 int TDataGrid::ColumnCount() const { return model_->columnCount(); }
 
 QString TDataGrid::Cells(int column, int row) const

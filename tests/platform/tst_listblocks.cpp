@@ -1,0 +1,208 @@
+// A long list read in blocks: the first block at once, every further row once as the grid scrolls,
+// its count and sums from the statement, and every row for whoever reads them all.
+#include "Connection.h"
+#include "DataGrid.h"
+#include "DataSet.h"
+#include "DataSource.h"
+#include "DbError.h"
+#include "TestDb.h"
+#include "Workbook.h"
+
+#include <QScrollBar>
+#include <QSet>
+#include <QSqlQuery>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+constexpr int kRows = 5000;
+// Seven names only: ties of the order run across every block's edge.
+const QString kOrdered = QStringLiteral("SELECT ListID, ListName, ListAmount, ListQty FROM qn_List ORDER BY UPPER(ListName)");
+
+} // namespace
+
+class TestListBlocks : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TTestDatabase> db;
+    std::unique_ptr<TADOConnection> conn;
+
+    // Every row of sql read at once, as before blocks: the reference.
+    QVector<QVector<QVariant>> allRows(const QString& sql, int qtyAbove = -1)
+    {
+        TADOQuery q(conn.get());
+        q.SetSQL(sql);
+        if (qtyAbove >= 0)
+            q.Parameters.ParamByName("PQty").Value = qtyAbove;
+        q.Open();
+        QVector<QVector<QVariant>> rows;
+        for (int r = 0; r < q.RecordCount(); ++r)
+            rows.push_back({q.Value(r, 0), q.Value(r, 1), q.Value(r, 2), q.Value(r, 3)});
+        return rows;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        QN_REQUIRE_BACKEND();
+        db = std::make_unique<TTestDatabase>();
+        conn = std::make_unique<TADOConnection>();
+        db->Connect(*conn);
+        // Straight through the driver: the connection's column checks on SQLite would run per row.
+        QSqlQuery q(conn->Database());
+        QVERIFY(q.exec("CREATE TABLE qn_List (ListID INTEGER PRIMARY KEY, ListName VARCHAR(20), ListAmount NUMERIC(19,4), ListQty INTEGER)"));
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO qn_List (ListID, ListName, ListAmount, ListQty) "
+                                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                                      "SELECT i, 'name' || CAST(i % 7 AS VARCHAR(2)), (i % 100) * 1.25, i % 10 FROM n")
+                           .arg(kRows)));
+    }
+    void cleanupTestCase()
+    {
+        conn.reset();
+        db.reset();
+    }
+
+    void scrollingToTheEndReadsEveryRowOnce()
+    {
+        TADODataSet list(conn.get());
+        list.SetBlockRows(kListBlockRows);
+        list.SetSQL(kOrdered);
+        TDataSource source(&list);
+        TDataGrid grid;
+        grid.SetColumns({{"ListID", "No"}, {"ListName", "Name"}, {"ListAmount", "Amount"}});
+        grid.SetDataSource(&source);
+        grid.resize(600, 400);
+        grid.show();
+        list.Open();
+        QCOMPARE(list.RecordCount(), kRows);
+        QCOMPARE(source.rowCount(), kListBlockRows);
+        QCOMPARE(grid.model()->rowCount(), kListBlockRows);
+        QVERIFY(grid.model()->canFetchMore({}));
+
+        for (int turns = 0; turns < 100 && grid.model()->canFetchMore({}); ++turns) {
+            grid.scrollToBottom();
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(grid.model()->rowCount(), kRows);
+        QCOMPARE(list.LoadedCount(), kRows);
+
+        QSet<int> seen;
+        QString previous;
+        for (int r = 0; r < kRows; ++r) {
+            QVERIFY2(!seen.contains(list.Value(r, 0).toInt()), "a row read twice");
+            seen.insert(list.Value(r, 0).toInt());
+            const QString name = list.Value(r, 1).toString().toUpper();
+            QVERIFY2(previous <= name, "out of the statement's order");
+            previous = name;
+        }
+        QCOMPARE(seen.size(), kRows);
+        QCOMPARE(grid.Cells(1, kRows), list.Value(kRows - 1, 0).toString());
+    }
+
+    void countAndSumsComeFromTheStatement_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<int>("qtyAbove");
+        QTest::newRow("the whole list") << kOrdered << -1;
+        QTest::newRow("a search with a bound value")
+            << "SELECT ListID, ListName, ListAmount, ListQty FROM qn_List WHERE ListQty > :PQty ORDER BY ListID DESC" << 6;
+        QTest::newRow("shorter than a block")
+            << "SELECT ListID, ListName, ListAmount, ListQty FROM qn_List WHERE ListID > :PQty ORDER BY ListID" << kRows - 50;
+    }
+    void countAndSumsComeFromTheStatement()
+    {
+        QFETCH(QString, sql);
+        QFETCH(int, qtyAbove);
+        const QVector<QVector<QVariant>> reference = allRows(sql, qtyAbove);
+        double amount = 0;
+        double qty = 0;
+        for (const auto& row : reference) {
+            amount += row[2].toDouble();
+            qty += row[3].toDouble();
+        }
+
+        TADODataSet list(conn.get());
+        list.SetBlockRows(kListBlockRows);
+        list.SetSQL(sql);
+        if (qtyAbove >= 0)
+            list.Parameters.ParamByName("PQty").Value = qtyAbove;
+        TDataSource source(&list);
+        TDataGrid grid;
+        grid.SetColumns({{"ListID", "No"}, {"ListAmount", "Amount"}, {"ListQty", "Qty"}});
+        grid.SetDataSource(&source);
+        list.Open();
+        grid.SetFooters({{1, TFooterKind::Count, "%d"}, {2, TFooterKind::Sum, "%.2n"}, {3, TFooterKind::Sum, "%d"}});
+
+        QCOMPARE(list.RecordCount(), int(reference.size()));
+        QCOMPARE(grid.RowCount(), int(reference.size()));
+        QCOMPARE(grid.FooterValue(1), double(reference.size()));
+        QCOMPARE(grid.FooterValue(2), amount);
+        QCOMPARE(grid.FooterValue(3), qty);
+        // The footers did not read the list to the end.
+        QCOMPARE(list.LoadedCount(), std::min(int(reference.size()), kListBlockRows));
+        QVERIFY(!conn->InTransaction());
+    }
+
+    void whatNeedsEveryRowReadsThemAll()
+    {
+        const QVector<QVector<QVariant>> reference = allRows(
+            "SELECT ListID, ListName, ListAmount, ListQty FROM qn_List ORDER BY ListID");
+        TADODataSet list(conn.get());
+        list.SetBlockRows(kListBlockRows);
+        list.SetSQL("SELECT ListID, ListName, ListAmount, ListQty FROM qn_List ORDER BY ListID");
+        TDataSource source(&list);
+        TDataGrid grid;
+        grid.SetColumns({{"ListID", "No"}, {"ListName", "Name"}});
+        grid.SetDataSource(&source);
+        list.Open();
+
+        // An export takes every row, in order, beyond the rows read so far.
+        const TSheet sheet = GridSheet(grid);
+        QCOMPARE(sheet.Rows.size(), reference.size());
+        QCOMPARE(sheet.Rows.last().first(), reference.last().first());
+        QCOMPARE(grid.model()->rowCount(), kRows); // the grid shows what was read
+
+        list.Close();
+        list.Open();
+        QVERIFY(list.Locate("ListID", 4321));
+        QCOMPARE(list.RecNo(), 4320);
+        QCOMPARE(list.FieldByName("ListName").AsString(), reference[4320][1].toString());
+    }
+
+    void refreshKeepsTheCurrentRow_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::newRow("in the first block") << 17;
+        QTest::newRow("far down the list") << 4000;
+    }
+    void refreshKeepsTheCurrentRow()
+    {
+        QFETCH(int, row);
+        TADODataSet list(conn.get());
+        list.SetBlockRows(kListBlockRows);
+        list.SetSQL("SELECT ListID, ListName FROM qn_List ORDER BY ListID DESC");
+        list.Open();
+        list.SetRecNo(row);
+        const int id = list.FieldByName("ListID").AsInteger();
+        list.Requery();
+        QCOMPARE(list.RecNo(), row);
+        QCOMPARE(list.FieldByName("ListID").AsInteger(), id);
+        QCOMPARE(list.RecordCount(), kRows);
+    }
+
+    void aFailedListLeavesNoTransaction()
+    {
+        TADODataSet list(conn.get());
+        list.SetBlockRows(kListBlockRows);
+        list.SetSQL("SELECT ListID, NoSuchColumn FROM qn_List ORDER BY ListID");
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, list.Open());
+        QVERIFY(!list.Active());
+        QVERIFY(!conn->InTransaction());
+        QCOMPARE(list.RecordCount(), 0);
+    }
+};
+
+QTEST_MAIN(TestListBlocks)
+#include "tst_listblocks.moc"
