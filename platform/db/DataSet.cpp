@@ -675,7 +675,7 @@ void TCustomADODataSet::openInBlocks()
             }
             const QString sql = QStringLiteral("SELECT %1 FROM (%2) qn_list").arg(parts.join(QStringLiteral(", ")), unordered);
             QSqlQuery q(Connection->Database());
-            runRead(q, sql);
+            runRead(q, sql, true);
             if (q.next()) {
                 totalRows_ = std::max(totalRows_, q.value(0).toInt());
                 for (int i = 0; i < summed.size(); ++i)
@@ -693,7 +693,7 @@ void TCustomADODataSet::openInBlocks()
     }
 }
 
-void TCustomADODataSet::runRead(QSqlQuery& q, const QString& sql)
+void TCustomADODataSet::runRead(QSqlQuery& q, const QString& sql, bool summary)
 {
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
@@ -704,7 +704,7 @@ void TCustomADODataSet::runRead(QSqlQuery& q, const QString& sql)
     if (!q.exec())
         raiseStatementError(q.lastError());
     if (StatementTraceOn())
-        TraceStatement({sql, values_, true, true});
+        TraceStatement({sql, values_, true, true, summary});
 }
 
 QVector<QVector<QVariant>> TCustomADODataSet::readRows(int offset, int limit)

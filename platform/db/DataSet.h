@@ -123,7 +123,7 @@ private:
     int fieldIndex(const QString& name) const;
     void runStatement(bool keepRows);
     QVector<QVariant> boundValues();
-    void runRead(QSqlQuery& q, const QString& sql); // one statement of a list read in blocks
+    void runRead(QSqlQuery& q, const QString& sql, bool summary = false); // one statement of a list read in blocks
     void openInBlocks();
     QVector<QVector<QVariant>> readRows(int offset, int limit); // limit < 0: to the end
     void appendRows(QVector<QVector<QVariant>> rows, int asked);

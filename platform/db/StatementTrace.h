@@ -12,6 +12,7 @@ struct TTracedStatement {
     QVector<QVariant> Values;
     bool Prepared = false;   // prepared and bound; false: run as it stands (transactions, DDL)
     bool ReadsRows = false;  // the rows were fetched
+    bool Summary = false;    // its one row is a list's count and sums, not a row of the list
 };
 
 using TStatementObserver = std::function<void(const TTracedStatement&)>;

@@ -4,6 +4,7 @@
 #include "BenchData.h"
 #include "Benchmark.h"
 #include "Connection.h"
+#include "DataSet.h"
 #include "DbError.h"
 #include "ExplorerViews.h"
 #include "TestDb.h"
@@ -127,7 +128,8 @@ private slots:
             QVERIFY2(r.Statements > 0, qPrintable(r.Operation));
             byName[r.Operation] = r;
         }
-        // Every list and search of the catalogue, and the grid shows every row its statement gave.
+        // Every list and search of the catalogue: the grid holds the rows its statements fetched,
+        // and its count tells every row of the list.
         int catalogue = 0;
         for (const TExplorerView& v : ExplorerViews()) {
             QStringList names{v.Caption + " / list"};
@@ -137,11 +139,14 @@ private slots:
                 ++catalogue;
                 QVERIFY2(byName.contains(name), qPrintable(name));
                 QCOMPARE(byName[name].Rows, byName[name].FloorRows);
+                QVERIFY2(byName[name].Rows <= byName[name].Found, qPrintable(name));
             }
         }
         QCOMPARE(results.size(), catalogue + 9);
-        QCOMPARE(byName["Manage Guests / list"].Rows, guests);
-        QCOMPARE(byName["Manage Reservations / list"].Rows, recent);
+        QVERIFY(guests > kListBlockRows); // the list is read in blocks
+        QCOMPARE(byName["Manage Guests / list"].Found, guests);
+        QCOMPARE(byName["Manage Guests / list"].Rows, kListBlockRows);
+        QCOMPARE(byName["Manage Reservations / list"].Found, recent);
         for (const char* name : {"Guests Today / list", "Manage Reservations / Reservation Number", "Manage Guests / Guest Number",
                                  "Change and CheckOut / Bill Number", "Manage Quotations / Quote Id", "Guest quick search / surname"})
             QVERIFY2(byName[name].Rows > 0, name);

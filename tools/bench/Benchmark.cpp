@@ -59,7 +59,8 @@ double median(QVector<double> v)
 // drew and the new keys, so a replayed insert writes rows of its own.
 using TSubstitute = std::function<QVariant(const QVariant&)>;
 
-// The recorded statements through bare QtSql; the rows fetched in all.
+// The recorded statements through bare QtSql; the rows of the lists fetched in all (a list's count
+// and sums are fetched and timed, but their row is none of the list's).
 int replay(const QSqlDatabase& db, const QVector<TTracedStatement>& trace, const TSubstitute& substitute)
 {
     int rows = 0;
@@ -86,7 +87,7 @@ int replay(const QSqlDatabase& db, const QVector<TTracedStatement>& trace, const
             while (q.next()) {
                 for (int c = 0; c < columns; ++c)
                     (void)q.value(c);
-                ++rows;
+                rows += !st.Summary;
             }
         }
     }
@@ -110,7 +111,8 @@ struct TOperation {
     QString Kind;
     std::function<void()> Prepare;        // untimed, before each run of ours
     std::function<void()> Ours;
-    std::function<int()> Rows;            // read after ours
+    std::function<int()> Rows;            // read after ours: the rows its grids hold
+    std::function<int()> Found;           // the rows its count tells (lists read in blocks: all of them)
     // Numbered documents: the counter and prefix whose next number the floor writes instead.
     QString Counter;
     QString Prefix;
@@ -304,11 +306,14 @@ struct TBenchmark::TState {
     {
         QVector<TOperation> ops;
         TADODataSet& grid = mod->ADOTLMainGridDataSet;
+        // What the main grid holds once the list is shown, and the "N Record(s) found" it reports.
+        const std::function<int()> shown = [this] { return mainGrid->model()->rowCount(); };
+        const std::function<int()> found = [&grid] { return grid.RecordCount(); };
         for (const TExplorerView& v : ExplorerViews()) {
             const QString caption = v.Caption;
             ops << TOperation{caption + QStringLiteral(" / list"), QStringLiteral("list"),
                               [this, &v] { prepareSearch(v, v.List); }, [caption] { RunExplorerList(caption); },
-                              [&grid] { return grid.RecordCount(); }, {}, {}, {}};
+                              shown, found, {}, {}, {}};
             for (const TExplorerQuery& q : v.Searches) {
                 const QString option = q.Option;
                 const QVector<int> footers = ExplorerFootersOf(v, q);
@@ -319,14 +324,16 @@ struct TBenchmark::TState {
                                       if (!footers.isEmpty())
                                           SumMainGridFooters(footers);
                                   },
-                                  [&grid] { return grid.RecordCount(); }, {}, {}, {}};
+                                  shown, found, {}, {}, {}};
             }
         }
         TADODataSet& quick = mod->ADOQuickSearchDataSet;
         ops << TOperation{"Guest quick search / default list", "quick search", [] {}, [] { LoadDefaultGuestList(); },
+                          [&quick] { return quick.LoadedCount(); },
                           [&quick] { return quick.RecordCount(); }, {}, {}, {}};
         ops << TOperation{"Guest quick search / surname", "quick search", [this] { SearchValue = surnamePrefix; },
-                          [] { QuickSearchGuestsBySurname(); }, [&quick] { return quick.RecordCount(); }, {}, {}, {}};
+                          [] { QuickSearchGuestsBySurname(); }, [&quick] { return quick.LoadedCount(); },
+                          [&quick] { return quick.RecordCount(); }, {}, {}, {}};
         ops << TOperation{"Guest form / open a guest", "form",
                           [this] {
                               GuestFormMode = QStringLiteral("Change");
@@ -334,26 +341,26 @@ struct TBenchmark::TState {
                           },
                           [this] { guestForm->FormShow(); },
                           [this] {
-                              return mod->ADOGuestHistoryDataSet.RecordCount() + mod->ADOGuestConsumptionDataSet.RecordCount()
-                                     + mod->ADOGuestPrefRoomDataSet.RecordCount() + 1;
+                              return mod->ADOGuestHistoryDataSet.LoadedCount() + mod->ADOGuestConsumptionDataSet.LoadedCount()
+                                     + mod->ADOGuestPrefRoomDataSet.LoadedCount() + 1;
                           },
-                          {}, {}, {}};
+                          {}, {}, {}, {}};
         ops << TOperation{"Reservation editor / open a reservation", "form",
                           [this] {
                               ResvFormMode = QStringLiteral("Change");
                               SelectedResvNo = resvNo;
                           },
-                          [this] { resvForm->FormShow(); }, [] { return 1; }, {}, {}, {}};
+                          [this] { resvForm->FormShow(); }, [] { return 1; }, {}, {}, {}, {}};
         ops << TOperation{"Save / new guest", "save", [this] { typeNewGuest(); }, [] { InsertGuest(); },
-                          [] { return GuestSaveOk ? 2 : 0; }, kCounterGuest, PrefixGuestNo, [] { return SelectedGuestNo; }};
+                          [] { return GuestSaveOk ? 2 : 0; }, {}, kCounterGuest, PrefixGuestNo, [] { return SelectedGuestNo; }};
         ops << TOperation{"Save / new reservation", "save", [this] { typeNewReservation(); }, [] { InsertReservation(); },
-                          [] { return ResvInsertedOk ? 2 : 0; }, kCounterReservation, PrefixResvNo,
+                          [] { return ResvInsertedOk ? 2 : 0; }, {}, kCounterReservation, PrefixResvNo,
                           [] { return SelectedResvNo; }};
         ops << TOperation{"In-use check / payment method in use", "check", [] { PayMethodSelDesc = QStringLiteral("Cash"); },
-                          [] { CheckPayMethodInUse(); }, [] { return PayMethodInUse ? 1 : 0; }, {}, {}, {}};
+                          [] { CheckPayMethodInUse(); }, [] { return PayMethodInUse ? 1 : 0; }, {}, {}, {}, {}};
         ops << TOperation{"In-use check / payment method not in use", "check",
                           [] { PayMethodSelDesc = QStringLiteral("Voucher"); }, [] { CheckPayMethodInUse(); },
-                          [] { return PayMethodInUse ? 1 : 0; }, {}, {}, {}};
+                          [] { return PayMethodInUse ? 1 : 0; }, {}, {}, {}, {}};
         auto drawn = std::make_shared<QString>();
         ops << TOperation{"Document number / draw", "number", [] {},
                           [this, drawn] {
@@ -362,7 +369,7 @@ struct TBenchmark::TState {
                                   return TUnitReport{};
                               });
                           },
-                          [drawn] { return drawn->isEmpty() ? 0 : 1; }, kCounterBill, PrefixBillNo, [drawn] { return *drawn; }};
+                          [drawn] { return drawn->isEmpty() ? 0 : 1; }, {}, kCounterBill, PrefixBillNo, [drawn] { return *drawn; }};
         return ops;
     }
 
@@ -411,6 +418,7 @@ struct TBenchmark::TState {
         }
         SetStatementObserver({});
         r.Rows = op.Rows();
+        r.Found = op.Found ? op.Found() : r.Rows;
         r.Statements = int(trace.size());
         const QString oursNumber = op.OursNumber ? op.OursNumber() : QString();
         auto runFloor = [&]() {
@@ -547,9 +555,10 @@ QString FormatResults(const QString& backend, const QVector<TBenchResult>& resul
     for (const TBenchResult& r : results)
         width = std::max(width, int(r.Operation.size()));
     QString out = QStringLiteral("Backend: %1\n").arg(backend);
-    out += QStringLiteral("%1  %2  %3  %4  %5  %6\n")
+    out += QStringLiteral("%1  %2  %3  %4  %5  %6  %7\n")
                .arg(QStringLiteral("operation"), -width)
                .arg(QStringLiteral("rows"), 7)
+               .arg(QStringLiteral("found"), 7)
                .arg(QStringLiteral("ours ms"), 9)
                .arg(QStringLiteral("floor ms"), 9)
                .arg(QStringLiteral("ratio"), 6)
@@ -558,9 +567,10 @@ QString FormatResults(const QString& backend, const QVector<TBenchResult>& resul
     for (const TBenchResult& r : results) {
         const QString miss = MissedTargets(r, sqlite);
         missed += !miss.isEmpty();
-        out += QStringLiteral("%1  %2  %3  %4  %5  %6\n")
+        out += QStringLiteral("%1  %2  %3  %4  %5  %6  %7\n")
                    .arg(r.Operation, -width)
                    .arg(r.Rows, 7)
+                   .arg(r.Found, 7)
                    .arg(r.OursMs, 9, 'f', 2)
                    .arg(r.FloorMs, 9, 'f', 2)
                    .arg(r.FloorMs > 0 ? r.OursMs / r.FloorMs : 0.0, 6, 'f', 2)
@@ -578,6 +588,7 @@ QByteArray ResultsJson(const QString& backend, const QVector<TBenchResult>& resu
         ops.append(QJsonObject{{"operation", r.Operation},
                                {"kind", r.Kind},
                                {"rows", r.Rows},
+                               {"found", r.Found},
                                {"floorRows", r.FloorRows},
                                {"statements", r.Statements},
                                {"oursMs", r.OursMs},

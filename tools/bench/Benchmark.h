@@ -19,7 +19,8 @@ struct TBenchOptions {
 struct TBenchResult {
     QString Operation;
     QString Kind;          // "list", "search", "quick search", "form", "save", "check", "number"
-    int Rows = 0;          // what ours shows (grid rows), read or wrote
+    int Rows = 0;          // what ours shows (the rows its grids hold), read or wrote
+    int Found = 0;         // the rows its count tells: more than Rows for a list read in blocks
     int FloorRows = 0;     // rows the floor fetched (saves: written)
     int Statements = 0;
     double OursMs = 0;     // medians
@@ -49,6 +50,6 @@ private:
     std::unique_ptr<TState> s_;
 };
 
-// One table: operation, rows, ours, floor, ratio and the targets missed.
+// One table: operation, rows shown and found, ours, floor, ratio and the targets missed.
 QString FormatResults(const QString& backend, const QVector<TBenchResult>& results);
 QByteArray ResultsJson(const QString& backend, const QVector<TBenchResult>& results, const QString& load);
