@@ -14,9 +14,8 @@ const QString kCreate = QStringLiteral("CREATE");
 const QString kUpdate = QStringLiteral("UPDATE");
 }
 
-TCodeListDialog::TCodeListDialog(QWidget* parent) : QDialog(parent)
+TCodeListDialog::TCodeListDialog(QWidget* parent) : TQnForm(parent)
 {
-    connect(this, &TCodeListDialog::Shown, this, &TCodeListDialog::FormShow);
 }
 
 void TCodeListDialog::Configure(const TCodeListDialogSpec& spec, QPushButton* save, QPushButton* cancel)
@@ -30,13 +29,6 @@ void TCodeListDialog::Configure(const TCodeListDialogSpec& spec, QPushButton* sa
     setFixedHeight(sizeHint().height());
     connect(save, &QPushButton::clicked, this, &TCodeListDialog::btnSaveClick);
     connect(cancel, &QPushButton::clicked, this, &TCodeListDialog::btnCancelClick);
-}
-
-void TCodeListDialog::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) // a window restored by the desktop is not a new Show
-        emit Shown();
 }
 
 void TCodeListDialog::ClearFields()

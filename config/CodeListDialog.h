@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "QnForm.h"
 #include <QString>
 #include <functional>
 
@@ -27,7 +27,7 @@ struct TCodeListDialogSpec {
 
 // The modal "New"/"Change" dialog of a code list: one text, required, unique ignoring case.
 // Save validates, then inserts (and stays open for the next entry) or updates (and closes).
-class TCodeListDialog : public QDialog {
+class TCodeListDialog : public TQnForm {
     Q_OBJECT
 public:
     explicit TCodeListDialog(QWidget* parent = nullptr);
@@ -37,17 +37,13 @@ public:
     virtual void ClearFields();
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void btnSaveClick();
     void btnCancelClick();
-
-signals:
-    void Shown();
 
 protected:
     // Called by the concrete dialog's constructor once its layout is set up.
     void Configure(const TCodeListDialogSpec& spec, QPushButton* save, QPushButton* cancel);
-    void showEvent(QShowEvent* event) override;
     void reject() override;
 
     // Resets DuplicateFound and sets it for a missing or duplicate text, with its message.

@@ -25,7 +25,6 @@ TfrmCurrDetails::TfrmCurrDetails(QWidget* parent) : TSetupDialog(parent), ui(new
     ui->edtForexExRate->SetDecimals(6);
     ui->edtForexExRate->SetGroups(false);
     ui->edtCurrWebSite->installEventFilter(this);
-    connect(this, &TSetupDialog::Shown, this, &TfrmCurrDetails::FormShow);
     connect(ui->btnSave, &QPushButton::clicked, this, &TfrmCurrDetails::btnSaveClick);
     connect(ui->btnClose, &QPushButton::clicked, this, &TfrmCurrDetails::btnCloseClick);
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "RecordListTab.h"
+#include "SetupDialog.h"
 
 namespace Ui {
 class TfrmCurrDetails;
@@ -15,7 +15,7 @@ public:
     void ClearFields();
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void btnSaveClick();
     void btnCloseClick();
 

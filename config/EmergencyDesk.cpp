@@ -9,7 +9,6 @@
 #include "QuendlesDataMod.h"
 
 #include <QMenu>
-#include <QShowEvent>
 
 TfrmEmergencyDesk* frmEmergencyDesk = nullptr;
 
@@ -19,7 +18,7 @@ const QString kChange = QStringLiteral("&Change");
 constexpr int kGuidColumn = 6;
 } // namespace
 
-TfrmEmergencyDesk::TfrmEmergencyDesk(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmEmergencyDesk)
+TfrmEmergencyDesk::TfrmEmergencyDesk(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmEmergencyDesk)
 {
     ui->setupUi(this);
     ui->grdEmergency->SetColumns({{QStringLiteral("EmName"), QStringLiteral("Name"), Qt::AlignLeft | Qt::AlignVCenter, 180},
@@ -30,8 +29,18 @@ TfrmEmergencyDesk::TfrmEmergencyDesk(QWidget* parent) : QDialog(parent), ui(new 
                                   {QStringLiteral("EmGUID"), QStringLiteral("EmGuid"), Qt::AlignLeft | Qt::AlignVCenter, 0}});
     popEmergency = new QMenu(this);
     popEmergency->setObjectName(QStringLiteral("popEmergency"));
-    connect(popEmergency->addAction(QStringLiteral("&Edit")), &QAction::triggered, this, &TfrmEmergencyDesk::popEditClick);
-    connect(popEmergency->addAction(QStringLiteral("&Delete")), &QAction::triggered, this, &TfrmEmergencyDesk::popDeleteClick);
+    // Named items a policy can restrict; their keys work while the grid has the focus.
+    auto item = [this](const QString& caption, const char* name, QList<QKeySequence> keys, void (TfrmEmergencyDesk::*slot)()) {
+        QAction* a = popEmergency->addAction(caption);
+        a->setObjectName(QLatin1String(name));
+        a->setShortcuts(keys);
+        a->setShortcutContext(Qt::WidgetShortcut);
+        ui->grdEmergency->addAction(a);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    popEdit_ = item(QStringLiteral("&Edit"), "popEmergencyEdit", {Qt::Key_Return, Qt::Key_Enter}, &TfrmEmergencyDesk::popEditClick);
+    popDelete_ = item(QStringLiteral("&Delete"), "popEmergencyDelete", {QKeySequence::Delete}, &TfrmEmergencyDesk::popDeleteClick);
     ui->grdEmergency->SetPopupMenu(popEmergency);
     connect(ui->grdEmergency, &TDataGrid::CellDoubleClicked, this, &TfrmEmergencyDesk::grdEmergencyDblClickCell);
     connect(ui->grdEmergency, &TDataGrid::CellRightClicked, this, &TfrmEmergencyDesk::grdEmergencyRightClickCell);
@@ -43,13 +52,6 @@ TfrmEmergencyDesk::TfrmEmergencyDesk(QWidget* parent) : QDialog(parent), ui(new 
 TfrmEmergencyDesk::~TfrmEmergencyDesk()
 {
     delete ui;
-}
-
-void TfrmEmergencyDesk::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) // a window restored by the desktop is not a new Show
-        FormShow();
 }
 
 void TfrmEmergencyDesk::FormShow()
@@ -101,7 +103,7 @@ void TfrmEmergencyDesk::loadRow(int row)
 
 void TfrmEmergencyDesk::grdEmergencyDblClickCell(int column, int row)
 {
-    if (row > 0 && column > 0)
+    if (row > 0 && column > 0 && popEdit_->isEnabled()) // a double click is the pop-up's Edit
         loadRow(row);
 }
 
@@ -119,6 +121,8 @@ void TfrmEmergencyDesk::grdEmergencyRightClickCell(int column, int row)
 
 void TfrmEmergencyDesk::popEditClick()
 {
+    if (!popEdit_->isEnabled())
+        return; // restricted: the keys and the double click end here too
     if (rightRow_ <= 0 || rightRow_ > ui->grdEmergency->RowCount()) {
         MessageBox(this, QStringLiteral("No record was selected from the grid."), QStringLiteral("Record not selected"),
                    MB_OK | MB_ICONINFORMATION);
@@ -129,6 +133,8 @@ void TfrmEmergencyDesk::popEditClick()
 
 void TfrmEmergencyDesk::btnOKClick()
 {
+    if (!ui->btnOK->isEnabled())
+        return;
     if (ui->edtName->text().isEmpty() && ui->edtAddress->text().isEmpty() && ui->edtTelephone->text().isEmpty()
         && ui->edtComments->text().isEmpty()) {
         MessageBox(this, MsgNoEmergencyData, QStringLiteral("Cannot create Entry"), MB_OK | MB_ICONERROR);
@@ -149,6 +155,8 @@ void TfrmEmergencyDesk::btnOKClick()
 
 void TfrmEmergencyDesk::popDeleteClick()
 {
+    if (!popDelete_->isEnabled())
+        return;
     if (EmContactGuid.isEmpty())
         return;
     if (MessageDlg(MsgConfirmDeleteEntry, mtConfirmation, mbYes | mbNo) != mrYes)

@@ -1,7 +1,8 @@
 #pragma once
-#include <QDialog>
+#include "QnForm.h"
 #include <QString>
 
+class QAction;
 class QMenu;
 namespace Ui {
 class TfrmEmergencyDesk;
@@ -9,17 +10,16 @@ class TfrmEmergencyDesk;
 
 // The emergency contacts, kept in place: a grid over the contacts and the edits below it. The
 // mode is the caption of btnOK ("&Add Contact" or "&Change").
-class TfrmEmergencyDesk : public QDialog {
+class TfrmEmergencyDesk : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmEmergencyDesk(QWidget* parent = nullptr);
     ~TfrmEmergencyDesk() override;
 
-    Ui::TfrmEmergencyDesk* ui;
     QMenu* popEmergency = nullptr;
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void btnOKClick();
     void btnClearClick();
     void btnCloseClick();
@@ -29,9 +29,11 @@ public slots:
     void grdEmergencyRightClickCell(int column, int row);
 
 protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
+    Ui::TfrmEmergencyDesk* ui;
+    QAction* popEdit_ = nullptr;
+    QAction* popDelete_ = nullptr;
     void loadRow(int row);
     void refreshGrid();
     int rightRow_ = 0; // the data cell of the last right click, 0 when none

@@ -18,7 +18,7 @@ const QString kChange = QStringLiteral("ChangeLetter");
 constexpr int kIdColumn = 4;
 } // namespace
 
-TfrmLetters::TfrmLetters(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmLetters)
+TfrmLetters::TfrmLetters(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmLetters)
 {
     ui->setupUi(this);
     popLetters = new QMenu(this);
@@ -40,13 +40,6 @@ TfrmLetters::TfrmLetters(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmLett
 TfrmLetters::~TfrmLetters()
 {
     delete ui;
-}
-
-void TfrmLetters::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) // a window restored by the desktop is not a new Show
-        FormShow();
 }
 
 void TfrmLetters::FormShow()

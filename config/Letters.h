@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "QnForm.h"
 #include <QString>
 
 class QAction;
@@ -9,13 +9,12 @@ class TfrmLetters;
 }
 
 // The letter and e-mail templates; shown non-modally. "RVCONF" and "TODO" are the system's own.
-class TfrmLetters : public QDialog {
+class TfrmLetters : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmLetters(QWidget* parent = nullptr);
     ~TfrmLetters() override;
 
-    Ui::TfrmLetters* ui;
     QMenu* popLetters = nullptr;
     QAction* popEditLetter = nullptr;
     QAction* popDeleteLetter = nullptr;
@@ -29,7 +28,7 @@ public:
     void UnlockLetterId();
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void btnNewLetterClick();
     void btnConfSaveClick();
     void btnCloseClick();
@@ -38,8 +37,8 @@ public slots:
     void popEditLetterClick();
     void popDeleteLetterClick();
 
-protected:
-    void showEvent(QShowEvent* event) override;
+private:
+    Ui::TfrmLetters* ui;
 };
 
 extern TfrmLetters* frmLetters;

@@ -61,7 +61,7 @@ void setReportColours()
 
 } // namespace
 
-TfrmParms::TfrmParms(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmParms)
+TfrmParms::TfrmParms(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmParms)
 {
     ui->setupUi(this);
     TQnDataMod& dm = *QnDataMod;
@@ -120,13 +120,6 @@ TfrmParms::TfrmParms(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmParms)
 TfrmParms::~TfrmParms()
 {
     delete ui;
-}
-
-void TfrmParms::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) // a window restored by the desktop is not a new Show
-        FormShow();
 }
 
 bool TfrmParms::eventFilter(QObject* watched, QEvent* event)

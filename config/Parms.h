@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "QnForm.h"
 #include <QString>
 #include <QVector>
 
@@ -14,16 +14,14 @@ class TfrmParms;
 
 // The system parameters on four tabs (control, online booking, print colours, point of sale) and
 // the gallery folder. Each tab's Save writes only its own columns; the form stays open.
-class TfrmParms : public QDialog {
+class TfrmParms : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmParms(QWidget* parent = nullptr);
     ~TfrmParms() override;
 
-    Ui::TfrmParms* ui;
-
 public slots:
-    void FormShow();
+    void FormShow() override;
     // Control tab.
     void btnSaveClick();
     void btnCloseClick(); // asks when the tax radio differs from the stored flag
@@ -44,10 +42,10 @@ public slots:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    Ui::TfrmParms* ui;
     // One look-up of the online tab: its combo, the read-only edit that shows the description,
     // the list it offers, the buffer of its key and the message when the list is empty.
     struct TLookup {

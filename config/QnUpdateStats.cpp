@@ -9,7 +9,7 @@
 
 TfrmQnUpdateStats* frmQnUpdateStats = nullptr;
 
-TfrmQnUpdateStats::TfrmQnUpdateStats(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmQnUpdateStats)
+TfrmQnUpdateStats::TfrmQnUpdateStats(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmQnUpdateStats)
 {
     ui->setupUi(this);
     ui->grdUpdateStatus->SetColumns(
@@ -21,13 +21,6 @@ TfrmQnUpdateStats::TfrmQnUpdateStats(QWidget* parent) : QDialog(parent), ui(new 
 TfrmQnUpdateStats::~TfrmQnUpdateStats()
 {
     delete ui;
-}
-
-void TfrmQnUpdateStats::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) // a window restored by the desktop is not a new Show
-        FormShow();
 }
 
 void TfrmQnUpdateStats::FormShow()

@@ -1,25 +1,23 @@
 #pragma once
-#include <QDialog>
+#include "QnForm.h"
 
 namespace Ui {
 class TfrmQnUpdateStats;
 }
 
 // The database updates applied to this database, newest first.
-class TfrmQnUpdateStats : public QDialog {
+class TfrmQnUpdateStats : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmQnUpdateStats(QWidget* parent = nullptr);
     ~TfrmQnUpdateStats() override;
 
-    Ui::TfrmQnUpdateStats* ui;
-
 public slots:
-    void FormShow();
+    void FormShow() override;
     void btnCloseClick();
 
-protected:
-    void showEvent(QShowEvent* event) override;
+private:
+    Ui::TfrmQnUpdateStats* ui;
 };
 
 extern TfrmQnUpdateStats* frmQnUpdateStats;

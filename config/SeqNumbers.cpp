@@ -6,7 +6,7 @@
 
 TfrmSequenceNumber* frmSequenceNumber = nullptr;
 
-TfrmSequenceNumber::TfrmSequenceNumber(QWidget* parent) : QDialog(parent), ui(new Ui::frmSequenceNumber)
+TfrmSequenceNumber::TfrmSequenceNumber(QWidget* parent) : TQnForm(parent), ui(new Ui::frmSequenceNumber)
 {
     ui->setupUi(this);
     ui->grdNumberSequence->SetFixedColumnWidth(12);
@@ -25,13 +25,12 @@ TfrmSequenceNumber::~TfrmSequenceNumber()
     delete ui;
 }
 
-void TfrmSequenceNumber::showEvent(QShowEvent* event)
+void TfrmSequenceNumber::FormShow()
 {
-    QDialog::showEvent(event);
-    RunGuarded([this] { FormShow(); });
+    RunGuarded([this] { showCounters(); });
 }
 
-void TfrmSequenceNumber::FormShow()
+void TfrmSequenceNumber::showCounters()
 {
     TADOConnection& conn = QnDataMod->ADOConnection;
     if (!conn.Connected())

@@ -1,22 +1,22 @@
 #pragma once
-#include <QDialog>
+#include "QnForm.h"
 
 namespace Ui { class frmSequenceNumber; }
 
 // Read-only view of the document counters.
-class TfrmSequenceNumber : public QDialog {
+class TfrmSequenceNumber : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmSequenceNumber(QWidget* parent = nullptr);
     ~TfrmSequenceNumber() override;
-    Ui::frmSequenceNumber* ui;
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void btnCloseClick();
 
-protected:
-    void showEvent(QShowEvent* event) override;
+private:
+    void showCounters();
+    Ui::frmSequenceNumber* ui;
 };
 
 extern TfrmSequenceNumber* frmSequenceNumber;

@@ -6,7 +6,6 @@
 #include "GlobalText.h"
 #include "MessageService.h"
 #include "QuendlesDataMod.h"
-#include "RecordListTab.h"
 #include "CurrDetails.h"
 
 TfrmSetUpCurrency* frmSetUpCurrency = nullptr;
@@ -22,8 +21,7 @@ TfrmSetUpCurrency::TfrmSetUpCurrency(QWidget* parent) : TReferenceListForm(paren
     ui->setupUi(this);
     TQnDataMod& dm = *QnDataMod;
     // A currency named by a reservation, a bill or a quotation is kept; any other asks first.
-    currencies_ = new TRecordListTab(
-        this, {.Grid = ui->grdCurrency,
+    currencies_ = AddTab({.Grid = ui->grdCurrency,
                .BtnNew = ui->btnNewCurrency,
                .BtnChange = ui->btnChangeCurrency,
                .BtnDelete = ui->btnDeleteCurrency,
@@ -40,7 +38,7 @@ TfrmSetUpCurrency::TfrmSetUpCurrency(QWidget* parent) : TReferenceListForm(paren
                .CreateMode = QStringLiteral("NewForex"),
                .UpdateMode = QStringLiteral("ChangeForex"),
                .Take =
-                   [this](int row) {
+                   [this](int, int row) {
                        selectedId_ = ui->grdCurrency->Cells(kIdColumn, row).trimmed();
                        selectedName_ = ui->grdCurrency->Cells(1, row).trimmed();
                    },
@@ -71,7 +69,6 @@ TfrmSetUpCurrency::TfrmSetUpCurrency(QWidget* parent) : TReferenceListForm(paren
                                            "by a reservation, a bill or a quotation."),
                .InUseCaption = QStringLiteral("Cannot Delete Currency"),
                .ConfirmPrefix = QStringLiteral("Are you sure you want to delete currency: ")});
-    connect(this, &TReferenceListForm::Shown, this, &TfrmSetUpCurrency::FormShow);
     connect(ui->btnClose, &QPushButton::clicked, this, &TfrmSetUpCurrency::btnCloseClick);
 }
 
@@ -84,7 +81,7 @@ void TfrmSetUpCurrency::FormShow()
 {
     ui->grdCurrency->SetColumnVisible(kIdColumn, false);
     try {
-        currencies_->Bind();
+        ShowTabs(false);
     } catch (const EDatabaseError& e) {
         MessageDlg(QStringLiteral("There is no valid data base connection: ") + e.Message, mtError, mbOK);
     }

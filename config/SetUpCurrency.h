@@ -1,7 +1,7 @@
 #pragma once
 #include "ReferenceList.h"
 
-class TRecordListTab;
+class TListTab;
 namespace Ui {
 class TfrmSetUpCurrency;
 }
@@ -15,15 +15,15 @@ public:
 
     // The currency picked in the grid (its hidden id), empty when none.
     QString SelectedId() const { return selectedId_; }
-    TRecordListTab* CurrencyTab() const { return currencies_; }
+    TListTab* CurrencyTab() const { return currencies_; }
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void btnCloseClick();
 
 private:
     Ui::TfrmSetUpCurrency* ui;
-    TRecordListTab* currencies_ = nullptr;
+    TListTab* currencies_ = nullptr;
     QString selectedId_;
     QString selectedName_;
 };

@@ -17,10 +17,10 @@ namespace {
 const QString kNothingSelected = QStringLiteral("Nothing Selected");
 
 // A payment method row gives the dialog both its description and its account number.
-void takePayMethod(TDataGrid* grid, TCodeListDialog* dialog, int, int row)
+void takePayMethod(TDataGrid* grid, int row)
 {
     PayMethodSelDesc = grid->Cells(1, row);
-    if (auto* d = qobject_cast<TfrmSetupPaymentMethod*>(dialog)) {
+    if (auto* d = frmSetupPaymentMethod) {
         d->edtPayM->setText(PayMethodSelDesc);
         d->edtPayAccNo->setText(grid->Cells(2, row).trimmed());
     }
@@ -44,6 +44,7 @@ TfrmSetupPayment::TfrmSetupPayment(QWidget* parent) : TReferenceListForm(parent)
             .Dialog = [] { return frmSetupPaymentMethod; },
             .Mode = &PayMethodMode,
             .SelDesc = &PayMethodSelDesc,
+            .Take = [this](int, int row) { takePayMethod(ui->grdPayMethod, row); },
             .InUse = &PayMethodInUse,
             .CheckInUse = CheckPayMethodInUse,
             .Delete = DeletePayMethod,
@@ -52,8 +53,7 @@ TfrmSetupPayment::TfrmSetupPayment(QWidget* parent) : TReferenceListForm(parent)
             .NoDeleteCaption = kNothingSelected,
             .InUseText = MsgPayMethodInUse,
             .InUseCaption = QStringLiteral("Payment Method in use"),
-            .ConfirmPrefix = MsgConfirmDeletePayMethod,
-            .Take = takePayMethod});
+            .ConfirmPrefix = MsgConfirmDeletePayMethod});
     AddTab({.Grid = ui->grdCardType,
             .BtnNew = ui->btnAddCardType,
             .BtnChange = ui->btnChangeCardType,
@@ -74,7 +74,6 @@ TfrmSetupPayment::TfrmSetupPayment(QWidget* parent) : TReferenceListForm(parent)
             .InUseText = MsgCardTypeInUse,
             .InUseCaption = QStringLiteral("Credit Card Type in use"),
             .ConfirmPrefix = MsgConfirmDeleteCardType});
-    connect(this, &TReferenceListForm::Shown, this, &TfrmSetupPayment::FormShow);
     connect(ui->btnClose, &QPushButton::clicked, this, &TfrmSetupPayment::btnCloseClick);
 }
 

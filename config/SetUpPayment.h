@@ -13,7 +13,7 @@ public:
     ~TfrmSetupPayment() override;
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void btnCloseClick();
 
 private:

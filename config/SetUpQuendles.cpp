@@ -79,7 +79,6 @@ TfrmSetupQuendles::TfrmSetupQuendles(QWidget* parent) : TReferenceListForm(paren
             .InUseText = MsgGuestNationInUse,
             .InUseCaption = QStringLiteral("Cannot Delete Guest Nationality"),
             .ConfirmPrefix = MsgConfirmDeleteGuestNation});
-    connect(this, &TReferenceListForm::Shown, this, &TfrmSetupQuendles::FormShow);
     connect(ui->btnClose, &QPushButton::clicked, this, &TfrmSetupQuendles::btnCloseClick);
 }
 

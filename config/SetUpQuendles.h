@@ -13,7 +13,7 @@ public:
     ~TfrmSetupQuendles() override;
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void btnCloseClick();
 
 private:

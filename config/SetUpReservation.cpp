@@ -82,7 +82,6 @@ TfrmSetupReservation::TfrmSetupReservation(QWidget* parent) : TReferenceListForm
             .InUseText = MsgResSeasonInUse,
             .InUseCaption = QStringLiteral("Cannot Delete Season"),
             .ConfirmPrefix = MsgConfirmDeleteResSeason});
-    connect(this, &TReferenceListForm::Shown, this, &TfrmSetupReservation::FormShow);
     connect(ui->btnClose, &QPushButton::clicked, this, &TfrmSetupReservation::btnCloseClick);
     connect(ui->pgSetUpReservation, &QTabWidget::currentChanged, this, &TfrmSetupReservation::pgSetUpReservationChange);
 }

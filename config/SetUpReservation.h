@@ -13,7 +13,7 @@ public:
     ~TfrmSetupReservation() override;
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void btnCloseClick();
     void pgSetUpReservationChange();
 

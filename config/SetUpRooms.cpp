@@ -8,7 +8,6 @@
 #include "GlobalText.h"
 #include "MessageService.h"
 #include "QuendlesDataMod.h"
-#include "RecordListTab.h"
 #include "SetUpRoomType.h"
 #include "SetupRoomDetails.h"
 #include "SetupRoomRates.h"
@@ -55,8 +54,7 @@ TfrmSetupRooms::TfrmSetupRooms(QWidget* parent) : TReferenceListForm(parent), ui
             .InUseCaption = QStringLiteral("Cannot Delete Room Type"),
             .ConfirmPrefix = MsgConfirmDeleteRoomType});
 
-    rooms_ = new TRecordListTab(
-        this, {.Grid = ui->grdSetUpRooms,
+    rooms_ = AddTab({.Grid = ui->grdSetUpRooms,
                .BtnNew = ui->btnAddRoom,
                .BtnChange = ui->btnChangeRoom,
                .BtnDelete = ui->btnDeleteRoom,
@@ -72,7 +70,7 @@ TfrmSetupRooms::TfrmSetupRooms(QWidget* parent) : TReferenceListForm(parent), ui
                            {QStringLiteral("RoomTelExt"), QStringLiteral("Phone Ext."), kLeft, 70}},
                .Dialog = [] { return frmSetupRoomDetails; },
                .Mode = &RoomMode,
-               .Take = [this](int row) { SelectedRoomNo = ui->grdSetUpRooms->Cells(1, row).trimmed(); },
+               .Take = [this](int, int row) { SelectedRoomNo = ui->grdSetUpRooms->Cells(1, row).trimmed(); },
                .CanChange = [] { return !SelectedRoomNo.isEmpty(); },
                .CanDelete = [] { return !SelectedRoomNo.isEmpty(); },
                .InUse = &RoomInUse,
@@ -94,8 +92,7 @@ TfrmSetupRooms::TfrmSetupRooms(QWidget* parent) : TReferenceListForm(parent), ui
     rateColumns.append({QStringLiteral("RateFromDate"), QStringLiteral("Rate From"), kLeft, 85});
     rateColumns.append({QStringLiteral("RateToDate"), QStringLiteral("Rate To"), kLeft, 85});
     rateColumns.append({QStringLiteral("ResSeasonDesc"), QStringLiteral("Season"), kLeft, 140});
-    rates_ = new TRecordListTab(
-        this, {.Grid = ui->grdSetUpRoomRates,
+    rates_ = AddTab({.Grid = ui->grdSetUpRoomRates,
                .BtnNew = ui->btnAddRate,
                .BtnChange = ui->btnChangeRate,
                .BtnDelete = ui->bntDeleteRate,
@@ -105,7 +102,7 @@ TfrmSetupRooms::TfrmSetupRooms(QWidget* parent) : TReferenceListForm(parent), ui
                .Columns = rateColumns,
                .Dialog = [] { return frmSetupRoomRates; },
                .Mode = &RateMode,
-               .Take = [this](int row) { RateSelId = ui->grdSetUpRoomRates->Cells(1, row).trimmed(); },
+               .Take = [this](int, int row) { RateSelId = ui->grdSetUpRoomRates->Cells(1, row).trimmed(); },
                .CanChange = [] { return !RateSelId.isEmpty(); },
                .CanDelete = [] { return !RateSelId.isEmpty(); },
                .ClearSelection =
@@ -125,7 +122,6 @@ TfrmSetupRooms::TfrmSetupRooms(QWidget* parent) : TReferenceListForm(parent), ui
                .InUseCaption = QStringLiteral("Room Rate in use"),
                .ConfirmPrefix = MsgConfirmDeleteRate});
 
-    connect(this, &TReferenceListForm::Shown, this, &TfrmSetupRooms::FormShow);
     connect(ui->btnClose, &QPushButton::clicked, this, &TfrmSetupRooms::btnCloseClick);
     connect(ui->pgSetUpRooms, &QTabWidget::currentChanged, this, &TfrmSetupRooms::pgSetUpRoomsChange);
 }
@@ -144,8 +140,6 @@ void TfrmSetupRooms::FormShow()
     ui->btnAddRoomType->setFocus();
     try {
         ShowTabs(false);
-        rooms_->Bind();
-        rates_->Bind();
     } catch (const EDatabaseError& e) {
         MessageDlg(QStringLiteral("There is no valid data base connection: ") + e.Message, mtError, mbOK);
     }

@@ -1,7 +1,7 @@
 #pragma once
 #include "ReferenceList.h"
 
-class TRecordListTab;
+class TListTab;
 namespace Ui {
 class TfrmSetupRooms;
 }
@@ -13,18 +13,18 @@ public:
     explicit TfrmSetupRooms(QWidget* parent = nullptr);
     ~TfrmSetupRooms() override;
 
-    TRecordListTab* RoomsTab() const { return rooms_; }
-    TRecordListTab* RatesTab() const { return rates_; }
+    TListTab* RoomsTab() const { return rooms_; }
+    TListTab* RatesTab() const { return rates_; }
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void btnCloseClick();
     void pgSetUpRoomsChange();
 
 private:
     Ui::TfrmSetupRooms* ui;
-    TRecordListTab* rooms_ = nullptr;
-    TRecordListTab* rates_ = nullptr;
+    TListTab* rooms_ = nullptr;
+    TListTab* rates_ = nullptr;
 };
 
 extern TfrmSetupRooms* frmSetupRooms;

@@ -56,7 +56,7 @@ QString stored(TADODataSet& ds, const char* column)
 
 } // namespace
 
-TfrmSetupOrg::TfrmSetupOrg(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmSetupOrg)
+TfrmSetupOrg::TfrmSetupOrg(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmSetupOrg)
 {
     ui->setupUi(this);
     connect(ui->btnSave, &QPushButton::clicked, this, &TfrmSetupOrg::btnSaveClick);
@@ -67,13 +67,6 @@ TfrmSetupOrg::TfrmSetupOrg(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmSe
 TfrmSetupOrg::~TfrmSetupOrg()
 {
     delete ui;
-}
-
-void TfrmSetupOrg::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) // a window restored by the desktop is not a new Show
-        FormShow();
 }
 
 void TfrmSetupOrg::FormShow()

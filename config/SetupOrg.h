@@ -1,21 +1,19 @@
 #pragma once
-#include <QDialog>
+#include "QnForm.h"
 
 namespace Ui {
 class TfrmSetupOrg;
 }
 
 // The organisation record: names, addresses, communication and, on a second tab, the bank.
-class TfrmSetupOrg : public QDialog {
+class TfrmSetupOrg : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmSetupOrg(QWidget* parent = nullptr);
     ~TfrmSetupOrg() override;
 
-    Ui::TfrmSetupOrg* ui;
-
 public slots:
-    void FormShow();
+    void FormShow() override;
     void btnSaveClick();
     void btnSaveOrgbankDetailsClick();
     // Asks to save when a first-tab text differs from the stored row.
@@ -23,9 +21,9 @@ public slots:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
+    Ui::TfrmSetupOrg* ui;
     void collectBankDetails();
     bool changedFromStored();
 };

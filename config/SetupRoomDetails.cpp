@@ -30,7 +30,6 @@ TfrmSetupRoomDetails::TfrmSetupRoomDetails(QWidget* parent) : TSetupDialog(paren
         memo->setPlainText(memo->toPlainText().left(kLongTextLength));
         memo->moveCursor(QTextCursor::End);
     });
-    connect(this, &TSetupDialog::Shown, this, &TfrmSetupRoomDetails::FormShow);
     connect(ui->cboRoomType, &QComboBox::activated, this, &TfrmSetupRoomDetails::cboRoomTypeClick);
     connect(ui->btnBrowse1, &QPushButton::clicked, this, &TfrmSetupRoomDetails::btnBrowse1Click);
     connect(ui->btnBrowse2, &QPushButton::clicked, this, &TfrmSetupRoomDetails::btnBrowse2Click);

@@ -1,5 +1,5 @@
 #pragma once
-#include "RecordListTab.h"
+#include "SetupDialog.h"
 
 namespace Ui {
 class TfrmSetupRoomDetails;
@@ -16,7 +16,7 @@ public:
     void ResetFields();
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void cboRoomTypeClick();
     void btnBrowse1Click();
     void btnBrowse2Click();

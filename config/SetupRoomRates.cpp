@@ -17,7 +17,6 @@ TfrmSetupRoomRates::TfrmSetupRoomRates(QWidget* parent) : TSetupDialog(parent), 
         e->SetDecimals(2);
     ui->cboRateSeason->SetKeyField(QStringLiteral("ResSeasonID"));
     ui->cboRateSeason->SetListField(QStringLiteral("ResSeasonDesc"));
-    connect(this, &TSetupDialog::Shown, this, &TfrmSetupRoomRates::FormShow);
     connect(ui->cboRateSeason, &QComboBox::activated, this, &TfrmSetupRoomRates::cboRateSeasonClick);
     connect(ui->btnSave, &QPushButton::clicked, this, &TfrmSetupRoomRates::btnSaveClick);
     connect(ui->btnCancel, &QPushButton::clicked, this, &TfrmSetupRoomRates::btnCancelClick);

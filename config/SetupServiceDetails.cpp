@@ -20,7 +20,6 @@ TfrmSetupServiceDetails::TfrmSetupServiceDetails(QWidget* parent)
     ui->cboServiceID->SetListField(QStringLiteral("ServiceID"));
     ui->cboTaxID->SetKeyField(QStringLiteral("TaxKeyID"));
     ui->cboTaxID->SetListField(QStringLiteral("TaxKeyID;TaxPerc"));
-    connect(this, &TSetupDialog::Shown, this, &TfrmSetupServiceDetails::FormShow);
     connect(ui->cboServiceID, &QComboBox::activated, this, &TfrmSetupServiceDetails::cboServiceIDClick);
     connect(ui->cboTaxID, &QComboBox::activated, this, &TfrmSetupServiceDetails::cboTaxIDClick);
     connect(ui->btnSave, &QPushButton::clicked, this, &TfrmSetupServiceDetails::btnSaveClick);

@@ -1,5 +1,5 @@
 #pragma once
-#include "RecordListTab.h"
+#include "SetupDialog.h"
 
 namespace Ui {
 class TfrmSetupServiceDetails;
@@ -20,7 +20,7 @@ public:
                  const QString& sign, const QString& accNo);
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void cboServiceIDClick();
     void cboTaxIDClick();
     void btnSaveClick();

@@ -8,7 +8,6 @@
 #include "GlobalText.h"
 #include "MessageService.h"
 #include "QuendlesDataMod.h"
-#include "RecordListTab.h"
 #include "SetUpServiceIDDetails.h"
 #include "SetupServiceDetails.h"
 #include "StatusLine.h"
@@ -54,8 +53,7 @@ TfrmSetupServices::TfrmSetupServices(QWidget* parent) : TReferenceListForm(paren
             .InUseCaption = QStringLiteral("Cannot Delete Service Type"),
             .ConfirmPrefix = MsgConfirmDeleteServiceGroup});
 
-    services_ = new TRecordListTab(
-        this, {.Grid = ui->grdSetupServices,
+    services_ = AddTab({.Grid = ui->grdSetupServices,
                .BtnNew = ui->btnAddService,
                .BtnChange = ui->btnChangeService,
                .BtnDelete = ui->btnDeleteService,
@@ -72,7 +70,7 @@ TfrmSetupServices::TfrmSetupServices(QWidget* parent) : TReferenceListForm(paren
                            {QStringLiteral("ServAccNo"), QStringLiteral("Serv Account #"), kLeft, 110}},
                .Dialog = [] { return frmSetupServiceDetails; },
                .Mode = &ServiceMode,
-               .Take = [this](int row) { CopyServiceRowToDialog(row); },
+               .Take = [this](int, int row) { CopyServiceRowToDialog(row); },
                .ClickNeedsColumn = true,
                .CanChange = [] {
                    QLineEdit* group = serviceDialogEdit("edtServiceId");
@@ -97,7 +95,6 @@ TfrmSetupServices::TfrmSetupServices(QWidget* parent) : TReferenceListForm(paren
                .InUseCaption = QStringLiteral("Cannot Delete Service"),
                .ConfirmPrefix = MsgConfirmDeleteService});
 
-    connect(this, &TReferenceListForm::Shown, this, &TfrmSetupServices::FormShow);
     connect(ui->btnClose, &QPushButton::clicked, this, &TfrmSetupServices::btnCloseClick);
     connect(ui->pgSetupServices, &QTabWidget::currentChanged, this, &TfrmSetupServices::pgSetupServicesChange);
 }
@@ -132,7 +129,6 @@ void TfrmSetupServices::FormShow()
     ui->grdSetupServices->SetColumnVisible(kGroupKeyColumn, false);
     try {
         ShowTabs(false);
-        services_->Bind();
         TQnDataMod& dm = *QnDataMod;
         dm.ADOTaxDataSet.Close();
         dm.ADOTaxDataSet.Open();

@@ -1,7 +1,7 @@
 #pragma once
 #include "ReferenceList.h"
 
-class TRecordListTab;
+class TListTab;
 namespace Ui {
 class TfrmSetupServices;
 }
@@ -13,10 +13,10 @@ public:
     explicit TfrmSetupServices(QWidget* parent = nullptr);
     ~TfrmSetupServices() override;
 
-    TRecordListTab* ServicesTab() const { return services_; }
+    TListTab* ServicesTab() const { return services_; }
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void btnCloseClick();
     void pgSetupServicesChange();
 
@@ -25,7 +25,7 @@ private:
     void ClearServiceSelection();
 
     Ui::TfrmSetupServices* ui;
-    TRecordListTab* services_ = nullptr;
+    TListTab* services_ = nullptr;
 };
 
 extern TfrmSetupServices* frmSetupServices;

@@ -17,7 +17,6 @@ TfrmSetupTaxRateDetails::TfrmSetupTaxRateDetails(QWidget* parent)
     ui->edtTaxPerc->SetGroups(false);
     ui->edtTaxPerc->SetSigned(false); // no negative rate can be typed
     ui->edtTaxPerc->SetValue(0);
-    connect(this, &TSetupDialog::Shown, this, &TfrmSetupTaxRateDetails::FormShow);
     connect(ui->btnSave, &QPushButton::clicked, this, &TfrmSetupTaxRateDetails::btnSaveClick);
     connect(ui->btnCancel, &QPushButton::clicked, this, &TfrmSetupTaxRateDetails::btnCancelClick);
 }

@@ -1,5 +1,5 @@
 #pragma once
-#include "RecordListTab.h"
+#include "SetupDialog.h"
 
 namespace Ui {
 class TfrmSetupTaxRateDetails;
@@ -17,7 +17,7 @@ public:
     void ShowRow(const QString& key, const QString& percent, const QString& desc, const QString& externalKey);
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void btnSaveClick();
     void btnCancelClick();
 

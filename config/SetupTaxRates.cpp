@@ -6,7 +6,6 @@
 #include "GlobalText.h"
 #include "MessageService.h"
 #include "QuendlesDataMod.h"
-#include "RecordListTab.h"
 #include "SetupTaxRateDetails.h"
 
 #include <QLineEdit>
@@ -27,8 +26,7 @@ TfrmSetupTaxRates::TfrmSetupTaxRates(QWidget* parent) : TReferenceListForm(paren
 {
     ui->setupUi(this);
     TQnDataMod& dm = *QnDataMod;
-    taxes_ = new TRecordListTab(
-        this, {.Grid = ui->grdSetUpTaxRates,
+    taxes_ = AddTab({.Grid = ui->grdSetUpTaxRates,
                .BtnNew = ui->btnAddTaxRate,
                .BtnChange = ui->btnChangeTaxRate,
                .BtnDelete = ui->btnDeleteTaxRate,
@@ -42,7 +40,7 @@ TfrmSetupTaxRates::TfrmSetupTaxRates(QWidget* parent) : TReferenceListForm(paren
                            {QStringLiteral("TaxExtCode"), QStringLiteral("Tax External Code"), kLeft, 110}},
                .Dialog = [] { return frmSetupTaxRateDetails; },
                .Mode = &TaxRateMode,
-               .Take = [this](int row) { CopyTaxRowToDialog(row); },
+               .Take = [this](int, int row) { CopyTaxRowToDialog(row); },
                .CanChange = [] { return !dialogKey().isEmpty(); },
                .CanDelete = [] { return !TaxRateSelKey.isEmpty(); },
                .ClearSelection = [this] { ClearTaxRateSelection(); },
@@ -60,7 +58,6 @@ TfrmSetupTaxRates::TfrmSetupTaxRates(QWidget* parent) : TReferenceListForm(paren
                .InUseCaption = QStringLiteral("Cannot Delete Tax Rate"),
                .ConfirmPrefix = MsgConfirmDeleteTaxType,
                .DeleteClearsPanel = 0});
-    connect(this, &TReferenceListForm::Shown, this, &TfrmSetupTaxRates::FormShow);
     connect(ui->btnClose, &QPushButton::clicked, this, &TfrmSetupTaxRates::btnCloseClick);
 }
 
@@ -88,7 +85,7 @@ void TfrmSetupTaxRates::FormShow()
 {
     ui->btnAddTaxRate->setFocus();
     try {
-        taxes_->Bind();
+        ShowTabs(false);
     } catch (const EDatabaseError& e) {
         MessageDlg(QStringLiteral("There is no valid data base connection: ") + e.Message, mtError, mbOK);
     }

@@ -1,7 +1,7 @@
 #pragma once
 #include "ReferenceList.h"
 
-class TRecordListTab;
+class TListTab;
 namespace Ui {
 class TfrmSetupTaxRates;
 }
@@ -13,10 +13,10 @@ public:
     explicit TfrmSetupTaxRates(QWidget* parent = nullptr);
     ~TfrmSetupTaxRates() override;
 
-    TRecordListTab* TaxTab() const { return taxes_; }
+    TListTab* TaxTab() const { return taxes_; }
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void btnCloseClick();
 
 private:
@@ -24,7 +24,7 @@ private:
     void ClearTaxRateSelection();
 
     Ui::TfrmSetupTaxRates* ui;
-    TRecordListTab* taxes_ = nullptr;
+    TListTab* taxes_ = nullptr;
 };
 
 extern TfrmSetupTaxRates* frmSetupTaxRates;

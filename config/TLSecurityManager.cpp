@@ -100,7 +100,7 @@ QString TfrmTLSecurityManager::PolicyFormOfNode(const QString& nodeText)
     return {};
 }
 
-TfrmTLSecurityManager::TfrmTLSecurityManager(QWidget* parent) : QDialog(parent), ui(new Ui::frmTLSecurityManager)
+TfrmTLSecurityManager::TfrmTLSecurityManager(QWidget* parent) : TQnForm(parent), ui(new Ui::frmTLSecurityManager)
 {
     ui->setupUi(this);
     build(ui->trvSecMainApp, kMainTree);
@@ -116,13 +116,6 @@ TfrmTLSecurityManager::TfrmTLSecurityManager(QWidget* parent) : QDialog(parent),
 TfrmTLSecurityManager::~TfrmTLSecurityManager()
 {
     delete ui;
-}
-
-void TfrmTLSecurityManager::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
 }
 
 void TfrmTLSecurityManager::FormShow()

@@ -28,26 +28,40 @@ TfrmTravAg::TfrmTravAg(QWidget* parent) : TReferenceListForm(parent), ui(new Ui:
                                {QStringLiteral("TaTel"), QStringLiteral("Telephone"), Qt::AlignLeft | Qt::AlignVCenter, 100},
                                {QStringLiteral("TaId"), QStringLiteral("Agent ID"), Qt::AlignLeft | Qt::AlignVCenter, 80},
                                {QStringLiteral("TaGUID"), QString(), Qt::AlignLeft | Qt::AlignVCenter, 0}});
-    popTravAg = new QMenu(this);
-    popTravAg->setObjectName(QStringLiteral("popTravAg"));
-    connect(popTravAg->addAction(QStringLiteral("&Add")), &QAction::triggered, this, &TfrmTravAg::btnNewClick);
-    connect(popTravAg->addAction(QStringLiteral("&Change")), &QAction::triggered, this, &TfrmTravAg::btnChangeClick);
-    connect(popTravAg->addAction(QStringLiteral("&Delete")), &QAction::triggered, this, &TfrmTravAg::btnDeleteClick);
-    ui->grdTravAg->SetPopupMenu(popTravAg);
-    ui->grdTravAg->SetShowSelection(false);
-    connect(ui->grdTravAg, &TDataGrid::CellClicked, this, &TfrmTravAg::grdTravAgClickCell);
-    connect(ui->grdTravAg, &TDataGrid::CellRightClicked, this, &TfrmTravAg::grdTravAgClickCell);
-    connect(ui->grdTravAg, &TDataGrid::CellDoubleClicked, this, [this](int column, int row) {
-        if (row <= 0 || column <= 0)
-            return;
-        grdTravAgClickCell(column, row);
-        btnChangeClick();
-    });
-    connect(ui->btnNew, &QPushButton::clicked, this, &TfrmTravAg::btnNewClick);
-    connect(ui->btnChange, &QPushButton::clicked, this, &TfrmTravAg::btnChangeClick);
-    connect(ui->btnDelete, &QPushButton::clicked, this, &TfrmTravAg::btnDeleteClick);
+    // A row is the agent's id and key; a click elsewhere keeps the selection.
+    AddTab({.Grid = ui->grdTravAg,
+            .BtnNew = ui->btnNew,
+            .BtnChange = ui->btnChange,
+            .BtnDelete = ui->btnDelete,
+            .PopupName = QStringLiteral("popTravAg"),
+            .DataSet = &QnDataMod->ADOTravAgDataSet,
+            .Source = &QnDataMod->TravAgDataSource,
+            .Columns = ui->grdTravAg->Columns(),
+            .Dialog = [] { return frmAgentDetails; },
+            .Mode = &TravAgentMode,
+            .Take = [this](int, int row) {
+                TaRecId = ui->grdTravAg->Cells(kIdColumn, row).trimmed();
+                SelectedTaGuid = ui->grdTravAg->Cells(kGuidColumn, row).trimmed();
+            },
+            .ClickNeedsColumn = true,
+            .ClickElsewhere = [] {},
+            .CanChange = [] { return !TaRecId.isEmpty() || !SelectedTaGuid.isEmpty(); },
+            .CanDelete = [] { return !TaRecId.isEmpty() || !SelectedTaGuid.isEmpty(); },
+            .ClearSelection = [] { TaRecId.clear(); SelectedTaGuid.clear(); },
+            .InUse = &TravAgentInUse,
+            .CheckInUse = CheckTravAgentInUse,
+            .Delete = DeleteTravAgent,
+            .ConfirmName = [] { return TaRecId; },
+            .NoChangeText = QStringLiteral("Select an Agent to be changed."),
+            .NoDeleteText = QStringLiteral("Select an Agent to be deleted."),
+            .NoDeleteCaption = QStringLiteral("Nothing Selected"),
+            .NoDeleteIcon = MB_ICONINFORMATION,
+            .InUseText = QStringLiteral("The agent is currently referenced by a reservation\rand cannot be deleted."),
+            .InUseCaption = QStringLiteral("Cannot Delete Agent"),
+            .ConfirmPrefix = QStringLiteral("Agent: "),
+            .ConfirmSuffix = QStringLiteral(" will be deleted, please confirm."),
+            .NewCaption = QStringLiteral("&Add")});
     connect(ui->btnClose, &QPushButton::clicked, this, &TfrmTravAg::btnCloseClick);
-    connect(this, &TReferenceListForm::Shown, this, &TfrmTravAg::FormShow);
 }
 
 TfrmTravAg::~TfrmTravAg()
@@ -60,75 +74,11 @@ void TfrmTravAg::FormShow()
     ui->btnNew->setFocus();
     ui->grdTravAg->SetColumnVisible(kGuidColumn, false);
     try {
-        ui->grdTravAg->SetDataSource(&QnDataMod->TravAgDataSource);
         EnsureConnected(QnDataMod->ADOTravAgDataSet);
-        refresh();
+        ShowTabs(false);
     } catch (const EDatabaseError& e) {
         MessageDlg(QStringLiteral("There is no valid data base connection: ") + e.Message, mtError, mbOK);
     }
-}
-
-void TfrmTravAg::refresh()
-{
-    QnDataMod->ADOTravAgDataSet.Close();
-    QnDataMod->ADOTravAgDataSet.Open();
-}
-
-void TfrmTravAg::clearSelection()
-{
-    ui->grdTravAg->SetShowSelection(false);
-    TaRecId.clear();
-    SelectedTaGuid.clear();
-}
-
-void TfrmTravAg::grdTravAgClickCell(int column, int row)
-{
-    if (row <= 0 || column <= 0)
-        return;
-    ui->grdTravAg->SetShowSelection(true);
-    TaRecId = ui->grdTravAg->Cells(kIdColumn, row).trimmed();
-    SelectedTaGuid = ui->grdTravAg->Cells(kGuidColumn, row).trimmed();
-}
-
-void TfrmTravAg::btnNewClick()
-{
-    TravAgentMode = QStringLiteral("CREATE");
-    ShowModal(frmAgentDetails);
-    refresh();
-}
-
-void TfrmTravAg::btnChangeClick()
-{
-    if (TaRecId.isEmpty() && SelectedTaGuid.isEmpty()) {
-        MessageBox(this, QStringLiteral("Select an Agent to be changed."), QStringLiteral("Nothing Selected"),
-                   MB_OK | MB_ICONERROR);
-    } else {
-        TravAgentMode = QStringLiteral("UPDATE");
-        ShowModal(frmAgentDetails);
-        refresh();
-    }
-    clearSelection();
-}
-
-void TfrmTravAg::btnDeleteClick()
-{
-    TravAgentInUse = false;
-    if (TaRecId.isEmpty() && SelectedTaGuid.isEmpty()) {
-        MessageBox(this, QStringLiteral("Select an Agent to be deleted."), QStringLiteral("Nothing Selected"),
-                   MB_OK | MB_ICONINFORMATION);
-    } else {
-        CheckTravAgentInUse();
-        if (TravAgentInUse) {
-            MessageBox(this, QStringLiteral("The agent is currently referenced by a reservation\rand cannot be deleted."),
-                       QStringLiteral("Cannot Delete Agent"), MB_OK | MB_ICONERROR);
-        } else if (MessageDlg(QStringLiteral("Agent: ") + TaRecId + QStringLiteral(" will be deleted, please confirm."),
-                              mtConfirmation, mbYes | mbNo)
-                   == mrYes) {
-            DeleteTravAgent();
-            refresh();
-        }
-    }
-    clearSelection();
 }
 
 void TfrmTravAg::btnCloseClick()

@@ -12,20 +12,15 @@ public:
     explicit TfrmTravAg(QWidget* parent = nullptr);
     ~TfrmTravAg() override;
 
-    Ui::TfrmTravAg* ui;
-    QMenu* popTravAg = nullptr;
+    // The grid's pop-up menu (New, Change, Delete).
+    QMenu* Popup() const { return Tabs().first()->Popup(); }
 
 public slots:
-    void FormShow();
-    void btnNewClick();
-    void btnChangeClick();
-    void btnDeleteClick();
+    void FormShow() override;
     void btnCloseClick();
-    void grdTravAgClickCell(int column, int row);
 
 private:
-    void refresh();
-    void clearSelection();
+    Ui::TfrmTravAg* ui;
 };
 
 extern TfrmTravAg* frmTravAg;

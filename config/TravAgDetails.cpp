@@ -48,7 +48,7 @@ const TAgentField kFields[] = {
 
 } // namespace
 
-TfrmAgentDetails::TfrmAgentDetails(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmAgentDetails)
+TfrmAgentDetails::TfrmAgentDetails(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmAgentDetails)
 {
     ui->setupUi(this);
     // Unsigned numbers only: digits and the regional separators.
@@ -64,13 +64,6 @@ TfrmAgentDetails::TfrmAgentDetails(QWidget* parent) : QDialog(parent), ui(new Ui
 TfrmAgentDetails::~TfrmAgentDetails()
 {
     delete ui;
-}
-
-void TfrmAgentDetails::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) // a window restored by the desktop is not a new Show
-        FormShow();
 }
 
 void TfrmAgentDetails::clearFields()

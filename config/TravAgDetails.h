@@ -1,32 +1,30 @@
 #pragma once
-#include <QDialog>
+#include "QnForm.h"
 
 namespace Ui {
 class TfrmAgentDetails;
 }
 
 // Creates or changes one travel agent (from the agent list or the reservation editor).
-class TfrmAgentDetails : public QDialog {
+class TfrmAgentDetails : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmAgentDetails(QWidget* parent = nullptr);
     ~TfrmAgentDetails() override;
-
-    Ui::TfrmAgentDetails* ui;
 
     // Sets TravAgentRejected, with its message, when the entry cannot be saved.
     void ValidateTravAgent();
     void CollectTravAgentFields();
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void btnSaveClick();
     void btnCancelClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
+    Ui::TfrmAgentDetails* ui;
     void clearFields();
     void loadAgent();
     void markCommission(bool on);

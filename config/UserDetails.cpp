@@ -16,7 +16,7 @@ const QString kNew = QStringLiteral("NewUserId");
 const QString kChange = QStringLiteral("ChangeUserId");
 } // namespace
 
-TfrmUserDetails::TfrmUserDetails(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmUserDetails)
+TfrmUserDetails::TfrmUserDetails(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmUserDetails)
 {
     ui->setupUi(this);
     connect(ui->btnSave, &QPushButton::clicked, this, &TfrmUserDetails::btnSaveClick);
@@ -26,13 +26,6 @@ TfrmUserDetails::TfrmUserDetails(QWidget* parent) : QDialog(parent), ui(new Ui::
 TfrmUserDetails::~TfrmUserDetails()
 {
     delete ui;
-}
-
-void TfrmUserDetails::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) // a window restored by the desktop is not a new Show
-        FormShow();
 }
 
 void TfrmUserDetails::clearFields()

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "QnForm.h"
 #include <QString>
 
 namespace Ui {
@@ -7,23 +7,21 @@ class TfrmUserDetails;
 }
 
 // Creates a shift user or changes a user's name.
-class TfrmUserDetails : public QDialog {
+class TfrmUserDetails : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmUserDetails(QWidget* parent = nullptr);
     ~TfrmUserDetails() override;
 
-    Ui::TfrmUserDetails* ui;
-
 public slots:
-    void FormShow();
+    void FormShow() override;
     void btnSaveClick();
     void btnCloseClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
+    Ui::TfrmUserDetails* ui;
     bool validate();
     void clearFields();
 };

@@ -15,20 +15,37 @@ TfrmUsers* frmUsers = nullptr;
 TfrmUsers::TfrmUsers(QWidget* parent) : TReferenceListForm(parent), ui(new Ui::TfrmUsers)
 {
     ui->setupUi(this);
-    popUser = new QMenu(this);
-    popUser->setObjectName(QStringLiteral("popUser"));
-    connect(popUser->addAction(QStringLiteral("&New")), &QAction::triggered, this, &TfrmUsers::btnNewClick);
-    connect(popUser->addAction(QStringLiteral("&Change")), &QAction::triggered, this, &TfrmUsers::btnChangeClick);
-    connect(popUser->addAction(QStringLiteral("&Delete")), &QAction::triggered, this, &TfrmUsers::btnDeleteClick);
-    ui->grdUser->SetPopupMenu(popUser);
-    ui->grdUser->SetShowSelection(false);
-    connect(ui->grdUser, &TDataGrid::CellClicked, this, &TfrmUsers::grdUserClickCell);
-    connect(ui->grdUser, &TDataGrid::CellRightClicked, this, &TfrmUsers::grdUserClickCell);
-    connect(ui->btnNew, &QPushButton::clicked, this, &TfrmUsers::btnNewClick);
-    connect(ui->btnChange, &QPushButton::clicked, this, &TfrmUsers::btnChangeClick);
-    connect(ui->btnDelete, &QPushButton::clicked, this, &TfrmUsers::btnDeleteClick);
+    // Its messages are dialogs of their own; a delete asks nothing and keeps the selection.
+    auto tell = [](const QString& text, const QString&, int icon) {
+        MessageDlg(text, icon == MB_ICONERROR ? mtError : mtInformation, mbOK);
+    };
+    // The grid is bound, with its columns, by LoadShiftUserGrid on every showing.
+    AddTab({.Grid = ui->grdUser,
+            .BtnNew = ui->btnNew,
+            .BtnChange = ui->btnChange,
+            .BtnDelete = ui->btnDelete,
+            .PopupName = QStringLiteral("popUser"),
+            .DataSet = &QnDataMod->ADOUserDataSet,
+            .Source = &QnDataMod->ADOUserDataSource,
+            .Dialog = [] { return frmUserDetails; },
+            .Mode = &UserFormMode,
+            .CreateMode = QStringLiteral("NewUserId"),
+            .UpdateMode = QStringLiteral("ChangeUserId"),
+            .Take = [this](int, int row) { SetupShiftUserId = ui->grdUser->Cells(1, row).trimmed(); },
+            .ClickNeedsColumn = true,
+            .ClickElsewhere = [] { SetupShiftUserId.clear(); },
+            .CanChange = [] { return !SetupShiftUserId.isEmpty(); },
+            .CanDelete = [] { return !SetupShiftUserId.isEmpty(); },
+            .InUse = &ShiftUserInUse,
+            .CheckInUse = CheckShiftUserInUse,
+            .Delete = DeleteShiftUser,
+            .NoChangeText = QStringLiteral("No User was selected."),
+            .NoDeleteText = QStringLiteral("No User was selected for deletion."),
+            .NoSelectionIcon = MB_ICONINFORMATION,
+            .InUseText = QStringLiteral("User Deletion Constraint:\rThe User ID is referenced by Audit records\rand cannot be deleted."),
+            .Confirm = false,
+            .Tell = tell});
     connect(ui->btnClose, &QPushButton::clicked, this, &TfrmUsers::btnCloseClick);
-    connect(this, &TReferenceListForm::Shown, this, &TfrmUsers::FormShow);
 }
 
 TfrmUsers::~TfrmUsers()
@@ -39,57 +56,6 @@ TfrmUsers::~TfrmUsers()
 void TfrmUsers::FormShow()
 {
     LoadShiftUserGrid();
-}
-
-void TfrmUsers::refresh()
-{
-    QnDataMod->ADOUserDataSet.Close();
-    QnDataMod->ADOUserDataSet.Open();
-}
-
-void TfrmUsers::grdUserClickCell(int column, int row)
-{
-    if (row > 0 && column > 0) {
-        SetupShiftUserId = ui->grdUser->Cells(1, row).trimmed();
-        ui->grdUser->SetShowSelection(true);
-    } else {
-        SetupShiftUserId.clear();
-    }
-}
-
-void TfrmUsers::btnNewClick()
-{
-    UserFormMode = QStringLiteral("NewUserId");
-    ShowModal(frmUserDetails);
-    refresh();
-}
-
-void TfrmUsers::btnChangeClick()
-{
-    if (SetupShiftUserId.isEmpty()) {
-        MessageDlg(QStringLiteral("No User was selected."), mtInformation, mbOK);
-        return;
-    }
-    UserFormMode = QStringLiteral("ChangeUserId");
-    ShowModal(frmUserDetails);
-    refresh();
-}
-
-void TfrmUsers::btnDeleteClick()
-{
-    if (SetupShiftUserId.isEmpty()) {
-        MessageDlg(QStringLiteral("No User was selected for deletion."), mtInformation, mbOK);
-        return;
-    }
-    ShiftUserInUse = false;
-    CheckShiftUserInUse();
-    if (ShiftUserInUse) {
-        MessageDlg(QStringLiteral("User Deletion Constraint:\rThe User ID is referenced by Audit records\rand cannot be deleted."),
-                   mtError, mbOK);
-        return;
-    }
-    DeleteShiftUser();
-    refresh();
 }
 
 void TfrmUsers::btnCloseClick()

@@ -12,19 +12,15 @@ public:
     explicit TfrmUsers(QWidget* parent = nullptr);
     ~TfrmUsers() override;
 
-    Ui::TfrmUsers* ui;
-    QMenu* popUser = nullptr;
+    // The grid's pop-up menu (New, Change, Delete).
+    QMenu* Popup() const { return Tabs().first()->Popup(); }
 
 public slots:
-    void FormShow();
-    void btnNewClick();
-    void btnChangeClick();
-    void btnDeleteClick();
+    void FormShow() override;
     void btnCloseClick();
-    void grdUserClickCell(int column, int row);
 
 private:
-    void refresh();
+    Ui::TfrmUsers* ui;
 };
 
 extern TfrmUsers* frmUsers;

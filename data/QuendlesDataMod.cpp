@@ -36,10 +36,13 @@ TQnDataMod::TQnDataMod(QObject* parent) : QObject(parent), ADOConnection(QString
     connect(&uilSecurityManager, &TSecurityManager::FailedLogin, this, &TQnDataMod::uilSecurityManagerFailedLogin);
     connect(&uilSecurityManager, &TSecurityManager::DisabledLogin, this, &TQnDataMod::uilSecurityManagerDisabledLogin);
     connect(&uilSecurityDlg, &TSecurityDlg::UserDeleted, this, &TQnDataMod::uilSecurityDlgUserDeleted);
+    SetFormPolicyHook(&FormPolicies);
 }
 
 TQnDataMod::~TQnDataMod()
 {
+    if (FormPolicyHook() == &FormPolicies)
+        SetFormPolicyHook(nullptr);
     UdlPathValue.clear();
     ModuleSqlText.clear();
     GridSqlText.clear();

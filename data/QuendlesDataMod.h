@@ -6,6 +6,7 @@
 #include "Connection.h"
 #include "DataSet.h"
 #include "DataSource.h"
+#include "FormPolicy.h"
 #include "SecurityDlg.h"
 #include "SecurityManager.h"
 #include <functional>
@@ -219,6 +220,8 @@ public:
 
     TSecurityManager uilSecurityManager{&ADOConnection};
     TSecurityDlg uilSecurityDlg{&uilSecurityManager};
+    // Every form shown while this module lives carries the policy named after it.
+    TFormPolicyAttacher FormPolicies{&uilSecurityManager};
     // Run after a successful login (the main window shows the user).
     std::function<void()> OnSuccessfulLogin;
 

@@ -88,7 +88,7 @@ void bindLookup(TDBLookupComboBox* box, TCustomADODataSet& list, TDataSource& so
 } // namespace
 
 TfrmCreateQuendle::TfrmCreateQuendle(QWidget* parent)
-    : QDialog(parent), ui(new Ui::TfrmCreateQuendle), alertGuest(new TAlertWindow(this))
+    : TQnForm(parent), ui(new Ui::TfrmCreateQuendle), alertGuest(new TAlertWindow(this))
 {
     ui->setupUi(this);
     alertGuest->setObjectName(QStringLiteral("alertGuest"));
@@ -119,13 +119,6 @@ TfrmCreateQuendle::TfrmCreateQuendle(QWidget* parent)
 TfrmCreateQuendle::~TfrmCreateQuendle()
 {
     delete ui;
-}
-
-void TfrmCreateQuendle::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) // a window restored by the desktop is not a new Show
-        FormShow();
 }
 
 void TfrmCreateQuendle::FormShow()

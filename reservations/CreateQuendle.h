@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "QnForm.h"
 #include <QHash>
 
 class TAlertWindow;
@@ -9,13 +9,12 @@ class TfrmCreateQuendle;
 
 // The guest profile form: creates a guest (GuestFormMode "New") or shows and changes one
 // ("Change", SelectedGuestNo), with the guest's past stays, invoices and consumption.
-class TfrmCreateQuendle : public QDialog {
+class TfrmCreateQuendle : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmCreateQuendle(QWidget* parent = nullptr);
     ~TfrmCreateQuendle() override;
 
-    Ui::TfrmCreateQuendle* ui;
     TAlertWindow* alertGuest;
 
     void ClearGuestForm();
@@ -27,7 +26,7 @@ public:
     bool FieldsChanged() const;
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void btnSaveClick();
     void btnCancelClick();
     void FormClose();
@@ -46,9 +45,9 @@ public slots:
     void reject() override;
 
 protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
+    Ui::TfrmCreateQuendle* ui;
     bool save(); // validates and saves; true when the guest was written
     void fillLookups();
     void closeForm();

@@ -42,7 +42,7 @@ QString yesNo(bool on)
 
 } // namespace
 
-TfrmNewReservation::TfrmNewReservation(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmNewReservation)
+TfrmNewReservation::TfrmNewReservation(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmNewReservation)
 {
     ui->setupUi(this);
     for (QComboBox* times : {ui->cboArriveTime, ui->cboDepartTime}) {
@@ -145,13 +145,6 @@ void TfrmNewReservation::copyPicked(const char* listName, const char* editName, 
         return;
     }
     edit->setText(list->currentText());
-}
-
-void TfrmNewReservation::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
 }
 
 void TfrmNewReservation::closeEvent(QCloseEvent* event)

@@ -1,6 +1,6 @@
 #pragma once
 #include <QDate>
-#include <QDialog>
+#include "QnForm.h"
 #include <QStringList>
 #include <functional>
 
@@ -12,13 +12,12 @@ class TAlertWindow;
 
 // Creates, shows and changes one reservation, in the mode ResvFormMode ("New" or "Change", then the
 // reservation SelectedResvNo). Closing hides it; the next showing clears and reloads it.
-class TfrmNewReservation : public QDialog {
+class TfrmNewReservation : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmNewReservation(QWidget* parent = nullptr);
     ~TfrmNewReservation() override;
 
-    Ui::TfrmNewReservation* ui;
     QMenu* popRes = nullptr;
     TAlertWindow* alertGuest = nullptr;
 
@@ -31,7 +30,7 @@ public:
     bool ResvDataChanged = false;
     double ResvForexRate = 0;
 
-    void FormShow();
+    void FormShow() override;
     void LoadReservationDetails();
     void ValidateReservation();
     void SaveReservationFields();
@@ -66,11 +65,11 @@ public slots:
     void btnPayMethodClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    Ui::TfrmNewReservation* ui;
     QStringList snapshotValues() const;
     void closeDropDowns();
     void prepareResvTaxFields();

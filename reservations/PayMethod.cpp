@@ -28,7 +28,7 @@ constexpr int kExpiryDays = 730;
 
 } // namespace
 
-TfrmPaymentMethod::TfrmPaymentMethod(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmPaymentMethod)
+TfrmPaymentMethod::TfrmPaymentMethod(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmPaymentMethod)
 {
     ui->setupUi(this);
     auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
@@ -62,13 +62,6 @@ TfrmPaymentMethod::~TfrmPaymentMethod()
 bool TfrmPaymentMethod::ShowsForeignAmounts() const
 {
     return ui->chkForex->isChecked();
-}
-
-void TfrmPaymentMethod::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
 }
 
 void TfrmPaymentMethod::hideEvent(QHideEvent* event)

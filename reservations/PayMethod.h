@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "QnForm.h"
 
 namespace Ui {
 class TfrmPaymentMethod;
@@ -9,19 +9,17 @@ class TfrmPaymentMethod;
 // also shown in. It shows PayMethodResvNo, PayMethodResvDate and PayMethodGuestName and loads the
 // stored details of SelectedResvNo; opened from the reservation editor for a cancelled or
 // checked-out reservation it is read-only.
-class TfrmPaymentMethod : public QDialog {
+class TfrmPaymentMethod : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmPaymentMethod(QWidget* parent = nullptr);
     ~TfrmPaymentMethod() override;
 
-    Ui::TfrmPaymentMethod* ui;
-
     // The rate of the currency shown, whole; its field shows six decimals.
     double ForexRate = 0;
     bool ShowsForeignAmounts() const;
 
-    void FormShow();
+    void FormShow() override;
     void LoadReservationPayment();
     void LockPaymentFields();
     void UnlockPaymentFields();
@@ -34,11 +32,11 @@ public slots:
     void cboForexSelect(int index);
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    Ui::TfrmPaymentMethod* ui;
     void setRate(double rate);
     // A stored card that this desk's key cannot read: saving would replace it, so nothing is saved.
     bool cardUnreadable_ = false;

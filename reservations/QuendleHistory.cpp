@@ -16,7 +16,7 @@ TfrmGuestHistory* frmGuestHistory = nullptr;
 QString GuestHistoryFirstName;
 QString GuestHistorySurname;
 
-TfrmGuestHistory::TfrmGuestHistory(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmGuestHistory)
+TfrmGuestHistory::TfrmGuestHistory(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmGuestHistory)
 {
     ui->setupUi(this);
     popGuestHistory = new QMenu(this);
@@ -29,13 +29,6 @@ TfrmGuestHistory::TfrmGuestHistory(QWidget* parent) : QDialog(parent), ui(new Ui
 TfrmGuestHistory::~TfrmGuestHistory()
 {
     delete ui;
-}
-
-void TfrmGuestHistory::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
 }
 
 void TfrmGuestHistory::FormShow()

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "QnForm.h"
 
 class QMenu;
 class QAction;
@@ -8,23 +8,22 @@ class TfrmGuestHistory;
 }
 
 // The invoices of a guest's reservations (SelectedGuestNo), one row per bill, with their totals.
-class TfrmGuestHistory : public QDialog {
+class TfrmGuestHistory : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmGuestHistory(QWidget* parent = nullptr);
     ~TfrmGuestHistory() override;
 
-    Ui::TfrmGuestHistory* ui;
     QMenu* popGuestHistory;
     QAction* PrintHistory;
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void PrintClick();
     void btnCloseClick() { close(); }
 
-protected:
-    void showEvent(QShowEvent* event) override;
+private:
+    Ui::TfrmGuestHistory* ui;
 };
 
 extern TfrmGuestHistory* frmGuestHistory;

@@ -32,7 +32,7 @@ void noGuestSelected(QWidget* owner)
 
 } // namespace
 
-TfrmQuendleQuickSearch::TfrmQuendleQuickSearch(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmQuendleQuickSearch)
+TfrmQuendleQuickSearch::TfrmQuendleQuickSearch(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmQuendleQuickSearch)
 {
     ui->setupUi(this);
     ui->cboSearchOptions->setCurrentIndex(-1);
@@ -59,13 +59,6 @@ TfrmQuendleQuickSearch::TfrmQuendleQuickSearch(QWidget* parent) : QDialog(parent
 TfrmQuendleQuickSearch::~TfrmQuendleQuickSearch()
 {
     delete ui;
-}
-
-void TfrmQuendleQuickSearch::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
 }
 
 void TfrmQuendleQuickSearch::FormShow()

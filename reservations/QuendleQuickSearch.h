@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "QnForm.h"
 
 class QAction;
 class QMenu;
@@ -10,20 +10,19 @@ class TfrmQuendleQuickSearch;
 // The guest quick search: finds a returning guest by the start of a name, town or company, or lists
 // the guests of the last 120 days, and hands the picked guest to the reservation editor or opens
 // the guest's profile.
-class TfrmQuendleQuickSearch : public QDialog {
+class TfrmQuendleQuickSearch : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmQuendleQuickSearch(QWidget* parent = nullptr);
     ~TfrmQuendleQuickSearch() override;
 
-    Ui::TfrmQuendleQuickSearch* ui;
     QMenu* popQuickSearch;
     QAction* popSelectGuest;
     QAction* popView;
     QAction* prtPrint;
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void btnFindClick();
     void btnRefreshClick();
     void btnCloseClick();
@@ -34,9 +33,9 @@ public slots:
     void prtPrintClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
+    Ui::TfrmQuendleQuickSearch* ui;
     void loadDefaultList();
 };
 

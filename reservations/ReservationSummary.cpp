@@ -15,7 +15,7 @@
 
 TfrmResSummary* frmResSummary = nullptr;
 
-TfrmResSummary::TfrmResSummary(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmResSummary)
+TfrmResSummary::TfrmResSummary(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmResSummary)
 {
     ui->setupUi(this);
     popResSummary = new QMenu(this);
@@ -29,13 +29,6 @@ TfrmResSummary::TfrmResSummary(QWidget* parent) : QDialog(parent), ui(new Ui::Tf
 TfrmResSummary::~TfrmResSummary()
 {
     delete ui;
-}
-
-void TfrmResSummary::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
 }
 
 void TfrmResSummary::FormShow()

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "QnForm.h"
 
 class QMenu;
 class QAction;
@@ -8,24 +8,23 @@ class TfrmResSummary;
 }
 
 // A guest's reservations (SelectedGuestNo), newest first.
-class TfrmResSummary : public QDialog {
+class TfrmResSummary : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmResSummary(QWidget* parent = nullptr);
     ~TfrmResSummary() override;
 
-    Ui::TfrmResSummary* ui;
     QMenu* popResSummary;
     QAction* Print1;
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void Print1Click();
     void btnViewClick();
     void btnCloseClick() { close(); }
 
-protected:
-    void showEvent(QShowEvent* event) override;
+private:
+    Ui::TfrmResSummary* ui;
 };
 
 extern TfrmResSummary* frmResSummary;

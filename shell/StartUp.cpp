@@ -141,11 +141,11 @@ bool CreateProgramForms()
 void AttachFormPolicies(QWidget* owner)
 {
     // Every form carries the policy named after it, applied whenever it is shown. The main window
-    // and the list forms apply theirs themselves (after the login, and with their tabs).
+    // applies its own after the login; a TQnForm attaches its own when first shown.
     if (!owner || !QnDataMod)
         return;
     for (QWidget* form : owner->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-        if (!form->isWindow() || !form->objectName().startsWith(QLatin1String("frm")) || qobject_cast<TReferenceListForm*>(form))
+        if (!form->isWindow() || !form->objectName().startsWith(QLatin1String("frm")) || qobject_cast<TQnForm*>(form))
             continue;
         AttachFormPolicy(form, &QnDataMod->uilSecurityManager);
     }

@@ -252,7 +252,24 @@ TFormPolicy* AttachFormPolicy(QWidget* form, TSecurityManager* manager, bool app
     if (TFormPolicy* existing = FindFormPolicy(form))
         return existing;
     auto* policy = new TFormPolicy(form, form->objectName(), manager);
-    if (applyOnShow)
+    if (applyOnShow && !qobject_cast<TQnForm*>(form)) // a TQnForm applies it itself, and refuses to open without it
         new TPolicyOnShow(form, policy);
     return policy;
+}
+
+bool TFormPolicyAttacher::ApplyPolicy(TQnForm& form)
+{
+    TFormPolicy* policy = AttachFormPolicy(&form, manager_, false);
+    // Links made since the last showing join the policy once.
+    const auto& links = form.PolicyLinks();
+    const int taken = form.property("qnPolicyLinksTaken").toInt();
+    for (int i = taken; i < links.size(); ++i) {
+        QList<QObject*> group;
+        for (const QPointer<QObject>& o : links[i])
+            group << o.data();
+        policy->Link(group);
+    }
+    form.setProperty("qnPolicyLinksTaken", int(links.size()));
+    policy->Apply();
+    return !policy->IsRestricted(&form);
 }

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "QnForm.h"
 #include "SecurityManager.h"
 
 class QWidget;
@@ -67,7 +68,18 @@ private:
 // The policy of a form, named after its object name (its instance name), made once and applied
 // each time the form is shown (a window the desktop restores is not a new showing). A policy
 // that cannot be read leaves the form as it is: without its database the form cannot work anyway.
-// A form that applies its policy itself passes applyOnShow false.
+// A form that applies its policy itself passes applyOnShow false; a TQnForm always does.
 TFormPolicy* AttachFormPolicy(QWidget* form, TSecurityManager* manager, bool applyOnShow = true);
 // The policy a form carries, or nullptr.
 TFormPolicy* FindFormPolicy(const QWidget* form);
+
+// The program's forms (TQnForm) get their policy through this hook: attached on the first showing,
+// with the form's linked items, and applied on every showing.
+class TFormPolicyAttacher : public TFormPolicyHook {
+public:
+    explicit TFormPolicyAttacher(TSecurityManager* manager) : manager_(manager) {}
+    bool ApplyPolicy(TQnForm& form) override;
+
+private:
+    TSecurityManager* manager_;
+};

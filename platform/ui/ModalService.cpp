@@ -1,6 +1,7 @@
 #include "ModalService.h"
 
 #include "MessageService.h"
+#include "QnForm.h"
 
 #include <QDialog>
 #include <QStringList>
@@ -43,10 +44,12 @@ QStringList TModalScript::ShownNames() const
 
 int TModalScript::run(QDialog* form)
 {
-    shown_.append(form);
     form->setResult(QDialog::Rejected);
     // Shown without a modal loop: the show handler runs as it would under exec().
     form->show();
+    if (auto* f = qobject_cast<TQnForm*>(form); f && f->Refused())
+        return mrCancel; // it never opened: no showing to act on
+    shown_.append(form);
     if (!actions_.isEmpty()) {
         const TAction action = actions_.takeFirst();
         action(form);

@@ -8,7 +8,7 @@
 #include "MessageService.h"
 #include "ModalService.h"
 #include "MoneyEdit.h"
-#include "RecordListTab.h"
+#include "ListTab.h"
 #include "ReferenceData.h"
 #include "RoomsAndRates.h"
 #include "SetUpCurrency.h"

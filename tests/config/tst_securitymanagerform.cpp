@@ -8,7 +8,7 @@
 #include "PasswordHash.h"
 #include "TestPasswords.h"
 #include "TLSecurityManager.h"
-#include "ui_TLSecurityManager.h"
+#include "FormControls.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -76,7 +76,7 @@ class TestSecurityManagerForm : public QObject {
         QTreeWidgetItem* n = node(tree, text);
         QVERIFY2(n, qPrintable(text));
         tree->setCurrentItem(n);
-        if (tree == frmTLSecurityManager->ui->trvSecMainApp)
+        if (tree == Control<QTreeWidget>(frmTLSecurityManager, "trvSecMainApp"))
             frmTLSecurityManager->trvSecMainAppDblClick();
         else
             frmTLSecurityManager->trvSecConfigDblClick();
@@ -110,25 +110,25 @@ private slots:
         TfrmTLSecurityManager* f = frmTLSecurityManager;
         f->show();
         QCOMPARE(f->windowTitle(), QString("Tolvane Security Manager"));
-        QTabWidget* pages = f->ui->pgcSecManager;
+        QTabWidget* pages = Control<QTabWidget>(f, "pgcSecManager");
         QCOMPARE(pages->tabText(0), QString("Main Application Security Policies"));
         QCOMPARE(pages->tabToolTip(0), QString("Double click to define main application security policies"));
         QCOMPARE(pages->tabText(1), QString("Configuration Security Policies"));
         QCOMPARE(pages->tabToolTip(1), QString("Double click to define configuration security policies"));
-        QCOMPARE(f->ui->btnUserMan->text(), QString("&User Management"));
-        QCOMPARE(f->ui->btnCloseSecManager->text(), QString("&Close"));
-        QCOMPARE(nodeTexts(f->ui->trvSecMainApp),
+        QCOMPARE(Control<QPushButton>(f, "btnUserMan")->text(), QString("&User Management"));
+        QCOMPARE(Control<QPushButton>(f, "btnCloseSecManager")->text(), QString("&Close"));
+        QCOMPARE(nodeTexts(Control<QTreeWidget>(f, "trvSecMainApp")),
                  QStringList({"TOLVANE SECURITY POLICIES", "Main Application Policy", "Reservation Centre", "Manage Reservations",
                               "Room Allocation", "Delete Room", "Guest Master", "Manage Guests", "Bill and CheckOut", "Create Bill",
                               "Split Bill", "Create Sundry Bill", "Add Item", "Payment Centre", "Create Payment", "Quotes",
                               "Manage Quotations", "Audit", "Audit Trace"}));
-        QCOMPARE(nodeTexts(f->ui->trvSecConfig),
+        QCOMPARE(nodeTexts(Control<QTreeWidget>(f, "trvSecConfig")),
                  QStringList({"TOLVANE CONFIG SECURITY POLICIES", "Setup Reservations", "Setup Rooms", "Setup Quendles", "Setup Payments",
                               "Setup Currency", "Setup Organisation", "Setup Tax Rates", "Setup Services", "Setup Agencies", "Params",
                               "Setup Users", "Setup Charges and Levies"}));
         const QSet<QString> bold{"TOLVANE SECURITY POLICIES", "Reservation Centre", "Guest Master", "Bill and CheckOut",
                                  "Payment Centre", "Quotes", "Audit", "TOLVANE CONFIG SECURITY POLICIES"};
-        for (QTreeWidget* tree : {f->ui->trvSecMainApp, f->ui->trvSecConfig}) {
+        for (QTreeWidget* tree : {Control<QTreeWidget>(f, "trvSecMainApp"), Control<QTreeWidget>(f, "trvSecConfig")}) {
             QCOMPARE(tree->toolTip(), QString("Double click to select"));
             QVERIFY(tree->styleSheet().contains("height: 20px"));
             for (QTreeWidgetItemIterator it(tree); *it; ++it) {
@@ -174,7 +174,7 @@ private slots:
                 shown << d->objectName();
                 title = d->windowTitle();
             });
-            doubleClick(n.Config ? frmTLSecurityManager->ui->trvSecConfig : frmTLSecurityManager->ui->trvSecMainApp, n.Text);
+            doubleClick(n.Config ? Control<QTreeWidget>(frmTLSecurityManager, "trvSecConfig") : Control<QTreeWidget>(frmTLSecurityManager, "trvSecMainApp"), n.Text);
             QVERIFY2(shown == (form.isEmpty() ? QStringList{} : QStringList{"uilFormPolicy" + form + "Dlg"}), n.Text);
             if (!form.isEmpty())
                 QCOMPARE(title, "Form Policy - " + form);
@@ -196,8 +196,8 @@ private slots:
         logIn(user);
         frmTLSecurityManager->show();
         // The default policy of a new database closes the security settings to a desk user...
-        QCOMPARE(frmTLSecurityManager->ui->btnUserMan->isEnabled(), opens);
-        QCOMPARE(frmTLSecurityManager->ui->trvSecConfig->isEnabled(), opens);
+        QCOMPARE(Control<QPushButton>(frmTLSecurityManager, "btnUserMan")->isEnabled(), opens);
+        QCOMPARE(Control<QTreeWidget>(frmTLSecurityManager, "trvSecConfig")->isEnabled(), opens);
         // ...and the dialogs refuse such a caller themselves.
         TMessageScript messages;
         TModalScript modal;
@@ -238,7 +238,7 @@ private slots:
             tick(d->findChild<QListWidget*>("lstHolders"), holders);
             d->findChild<QPushButton*>("btnOK")->click();
         });
-        doubleClick(frmTLSecurityManager->ui->trvSecConfig, "Setup Reservations");
+        doubleClick(Control<QTreeWidget>(frmTLSecurityManager, "trvSecConfig"), "Setup Reservations");
         QCOMPARE(modal.Shown().size(), 1);
         QCOMPARE(modal.Pending(), 0);
         QCOMPARE(fx.column("SELECT FormName || '|' || Permission || '|' || Action || '|' || Items FROM QN_SECURITY_PERMISSIONS "

@@ -248,15 +248,21 @@ private slots:
         fx.mod->uilSecurityManager.Logout();
     }
 
-    void reservationListReportsAMissingConnection()
+    // Without its database the form's permissions cannot be read: it does not open unrestricted.
+    void listWithoutItsDatabaseDoesNotOpen()
     {
         fx.conn().Close();
         fx.conn().ConnectionString = "Provider=SQLite;Data Source=" + fx.db->TempPath() + "/missing/none.db";
         TMessageScript messages;
         frmSetupReservation->show();
         QCOMPARE(messages.Shown().size(), 1);
-        QVERIFY(messages.Shown()[0].Text.startsWith("There is no valid data base connection: "));
-        QVERIFY(frmSetupReservation->isVisible());
+        QVERIFY2(messages.Shown()[0].Text.startsWith("The permissions of this form cannot be read: "),
+                 qPrintable(messages.Shown()[0].Text));
+        QVERIFY(!frmSetupReservation->isVisible());
+        TModalScript modal;
+        QCOMPARE(ShowModal(frmSetupReservation), int(mrCancel));
+        QVERIFY(modal.Shown().isEmpty());
+        QCOMPARE(messages.Shown().size(), 2);
     }
 };
 

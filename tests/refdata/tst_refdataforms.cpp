@@ -237,7 +237,7 @@ private slots:
         fx.exec("DELETE FROM qn_RESERVA");
         messages.Answer(mrYes);
         ClickCell(grid, 1, 1, Qt::RightButton);
-        PopupItem(frmTravAg->popTravAg, "&Delete")->trigger();
+        PopupItem(frmTravAg->Popup(), "&Delete")->trigger();
         QCOMPARE(messages.Texts(), QStringList{"Agent: TUI will be deleted, please confirm."});
         QCOMPARE(fx.count("QN_TRAVAG"), 0);
         QCOMPARE(grid->RowCount(), 0);
@@ -297,7 +297,7 @@ private slots:
             QCOMPARE(fx.count("QN_SHIFTUSER"), 2);
             messages.Clear();
             ClickCell(grid, 1, RowOf(grid, 1, "CD2"), Qt::RightButton);
-            PopupItem(frmUsers->popUser, "&Delete")->trigger();
+            PopupItem(frmUsers->Popup(), "&Delete")->trigger();
             QVERIFY(messages.Shown().isEmpty());
             QCOMPARE(fx.count("QN_SHIFTUSER"), 1);
             QCOMPARE(grid->RowCount(), 1);

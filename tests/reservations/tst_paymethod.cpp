@@ -12,8 +12,7 @@
 #include "PayMethod.h"
 #include "ReservationActions.h"
 #include "StatusLine.h"
-#include "ui_NewReservation.h"
-#include "ui_PayMethod.h"
+#include "FormControls.h"
 
 #include <QCheckBox>
 #include <QDateEdit>
@@ -27,7 +26,6 @@ class TestPayMethod : public QObject {
     std::unique_ptr<TfrmNewReservation> editor;
     std::unique_ptr<TfrmPaymentMethod> dialog;
 
-    Ui::TfrmPaymentMethod* ui() { return dialog->ui; }
     static void pick(QComboBox* list, const QString& text)
     {
         const int index = list->findText(text);
@@ -38,13 +36,13 @@ class TestPayMethod : public QObject {
     // What a clerk enters for a card payment shown in euros.
     void enterCard()
     {
-        pick(ui()->cboPayMethod, "Credit Card");
-        pick(ui()->cboCardType, "Visa");
-        ui()->edtCreditCardNo->setText("4111111111111111");
-        ui()->edtCCV->setText("123");
-        ui()->edtBankName->setText("First Bank");
-        ui()->chkForex->setChecked(true);
-        pick(ui()->cboForex, "Euro");
+        pick(Control<QComboBox>(dialog.get(), "cboPayMethod"), "Credit Card");
+        pick(Control<QComboBox>(dialog.get(), "cboCardType"), "Visa");
+        Control<QLineEdit>(dialog.get(), "edtCreditCardNo")->setText("4111111111111111");
+        Control<QLineEdit>(dialog.get(), "edtCCV")->setText("123");
+        Control<QLineEdit>(dialog.get(), "edtBankName")->setText("First Bank");
+        Control<QCheckBox>(dialog.get(), "chkForex")->setChecked(true);
+        pick(Control<QComboBox>(dialog.get(), "cboForex"), "Euro");
     }
     // The editor open on the reservation, its Pay Method clicked once per dialog action.
     void throughEditor(const QString& no, const QList<TModalScript::TAction>& dialogActions,
@@ -53,10 +51,10 @@ class TestPayMethod : public QObject {
         TModalScript modal;
         modal.Then([&](QDialog*) {
             for (int i = 0; i < dialogActions.size(); ++i)
-                editor->ui->btnPayMethod->click();
+                Control<QPushButton>(editor.get(), "btnPayMethod")->click();
             if (afterwards)
                 afterwards();
-            editor->ui->btnClose->click();
+            Control<QPushButton>(editor.get(), "btnClose")->click();
         });
         for (const auto& action : dialogActions)
             modal.Then(action);
@@ -109,37 +107,37 @@ private slots:
         TStatusRecorder status;
         throughEditor("RV-000005",
                       {[&](QDialog*) {
-                           QCOMPARE(ui()->edtResvNumber->text(), QString("RV-000005"));
-                           QCOMPARE(ui()->edtGuestName->text(), QString("Ann Smith"));
-                           QCOMPARE(ui()->edtPayerName->text(), QString("Ann Smith"));
-                           QCOMPARE(ui()->edtCreditCardNo->text(), QString("0"));
-                           QCOMPARE(ui()->edtPayMethod->text(), QString());
-                           QCOMPARE(ui()->dteExpDate->date(), QDate::currentDate().addDays(730));
-                           QVERIFY(ui()->btnOk->isEnabled());
+                           QCOMPARE(Control<QLineEdit>(dialog.get(), "edtResvNumber")->text(), QString("RV-000005"));
+                           QCOMPARE(Control<QLineEdit>(dialog.get(), "edtGuestName")->text(), QString("Ann Smith"));
+                           QCOMPARE(Control<QLineEdit>(dialog.get(), "edtPayerName")->text(), QString("Ann Smith"));
+                           QCOMPARE(Control<QLineEdit>(dialog.get(), "edtCreditCardNo")->text(), QString("0"));
+                           QCOMPARE(Control<QLineEdit>(dialog.get(), "edtPayMethod")->text(), QString());
+                           QCOMPARE(Control<QDateEdit>(dialog.get(), "dteExpDate")->date(), QDate::currentDate().addDays(730));
+                           QVERIFY(Control<QPushButton>(dialog.get(), "btnOk")->isEnabled());
                            enterCard();
-                           QCOMPARE(ui()->edtForexName->text(), QString("Euro"));
-                           QCOMPARE(ui()->edtForexRate->text(), QString("0.500000"));
-                           ui()->btnOk->click();
+                           QCOMPARE(Control<QLineEdit>(dialog.get(), "edtForexName")->text(), QString("Euro"));
+                           QCOMPARE(Control<TMoneyEdit>(dialog.get(), "edtForexRate")->text(), QString("0.500000"));
+                           Control<QPushButton>(dialog.get(), "btnOk")->click();
                            QVERIFY(!dialog->isVisible());
                        },
                        [&](QDialog*) {
                            // Read back: the card in full for the dialog, never the security code.
-                           QCOMPARE(ui()->edtPayMethod->text(), QString("Credit Card"));
-                           QCOMPARE(ui()->edtCardType->text(), QString("Visa"));
-                           QCOMPARE(ui()->edtCreditCardNo->text(), QString("4111111111111111"));
-                           QCOMPARE(ui()->edtCCV->text(), QString("0"));
-                           QCOMPARE(ui()->edtBankName->text(), QString("First Bank"));
-                           QCOMPARE(ui()->edtForexName->text(), QString("Euro"));
-                           QVERIFY(ui()->chkForex->isChecked());
-                           QCOMPARE(editor->ui->edtForexGrandTot->Value(), 575.0);
-                           QCOMPARE(editor->ui->edtForexTaxTot->Value(), 75.0);
+                           QCOMPARE(Control<QLineEdit>(dialog.get(), "edtPayMethod")->text(), QString("Credit Card"));
+                           QCOMPARE(Control<QLineEdit>(dialog.get(), "edtCardType")->text(), QString("Visa"));
+                           QCOMPARE(Control<QLineEdit>(dialog.get(), "edtCreditCardNo")->text(), QString("4111111111111111"));
+                           QCOMPARE(Control<QLineEdit>(dialog.get(), "edtCCV")->text(), QString("0"));
+                           QCOMPARE(Control<QLineEdit>(dialog.get(), "edtBankName")->text(), QString("First Bank"));
+                           QCOMPARE(Control<QLineEdit>(dialog.get(), "edtForexName")->text(), QString("Euro"));
+                           QVERIFY(Control<QCheckBox>(dialog.get(), "chkForex")->isChecked());
+                           QCOMPARE(Control<TMoneyEdit>(editor.get(), "edtForexGrandTot")->Value(), 575.0);
+                           QCOMPARE(Control<TMoneyEdit>(editor.get(), "edtForexTaxTot")->Value(), 75.0);
                            // Unticked: the currency stays on the row with indicator "N".
-                           ui()->chkForex->setChecked(false);
-                           ui()->btnCancel->click();
+                           Control<QCheckBox>(dialog.get(), "chkForex")->setChecked(false);
+                           Control<QPushButton>(dialog.get(), "btnCancel")->click();
                        }},
                       [&] {
-                          QCOMPARE(editor->ui->edtForexGrandTot->Value(), 0.0);
-                          QCOMPARE(editor->ui->lblForex->text(), QString("0"));
+                          QCOMPARE(Control<TMoneyEdit>(editor.get(), "edtForexGrandTot")->Value(), 0.0);
+                          QCOMPARE(Control<QLabel>(editor.get(), "lblForex")->text(), QString("0"));
                       });
         QCOMPARE(messages.Texts(), QStringList());
         const QVariantMap r = fx.row("SELECT * FROM qn_RESERVA WHERE ResvNo = 'RV-000005'");
@@ -159,10 +157,10 @@ private slots:
                             {{"resvpaymethodidfk", "{PM-CASH}"}, {"resvcurrencyidfk", "{FX-1}"}, {"resvcurrencyrate", 0.5}, {"resvcurrind", "Y"}});
         TMessageScript messages;
         showDialog("RV-000006", [&](QDialog*) {
-            QVERIFY(ui()->chkForex->isChecked());
-            QCOMPARE(ui()->edtForexName->text(), QString("Euro"));
-            ui()->chkForex->setChecked(false);
-            ui()->btnOk->click();
+            QVERIFY(Control<QCheckBox>(dialog.get(), "chkForex")->isChecked());
+            QCOMPARE(Control<QLineEdit>(dialog.get(), "edtForexName")->text(), QString("Euro"));
+            Control<QCheckBox>(dialog.get(), "chkForex")->setChecked(false);
+            Control<QPushButton>(dialog.get(), "btnOk")->click();
         });
         QCOMPARE(messages.Texts(), QStringList());
         const QVariantMap r = fx.row("SELECT ResvCurrencyIdFK, ResvCurrencyRate, ResvCurrInd, ResvCreditCardNo FROM qn_RESERVA");
@@ -202,18 +200,18 @@ private slots:
         TMessageScript messages;
         showDialog("RV-000007", [&](QDialog*) {
             if (!method.isEmpty())
-                pick(ui()->cboPayMethod, method);
+                pick(Control<QComboBox>(dialog.get(), "cboPayMethod"), method);
             if (!cardType.isEmpty())
-                pick(ui()->cboCardType, cardType);
-            ui()->edtCreditCardNo->setText(cardNo);
-            ui()->chkForex->setChecked(forex);
-            ui()->btnOk->click();
+                pick(Control<QComboBox>(dialog.get(), "cboCardType"), cardType);
+            Control<QLineEdit>(dialog.get(), "edtCreditCardNo")->setText(cardNo);
+            Control<QCheckBox>(dialog.get(), "chkForex")->setChecked(forex);
+            Control<QPushButton>(dialog.get(), "btnOk")->click();
             QCOMPARE(dialog->isVisible(), !caption.isEmpty());
             if (auto* list = dialog->findChild<QComboBox*>(target))
                 QVERIFY(list->view()->isVisible());
             else if (!target.isEmpty())
                 QCOMPARE(dialog->focusWidget() ? dialog->focusWidget()->objectName() : QString(), target);
-            ui()->btnCancel->click();
+            Control<QPushButton>(dialog.get(), "btnCancel")->click();
         });
         QCOMPARE(messages.Shown().size(), caption.isEmpty() ? 0 : 1);
         if (!caption.isEmpty()) {
@@ -241,16 +239,16 @@ private slots:
         QFETCH(bool, locked);
         fx.storeReservation("RV-000008", status);
         auto check = [&](QDialog*) {
-            for (QWidget* w : std::initializer_list<QWidget*>{ui()->cboPayMethod, ui()->edtBankName, ui()->cboCardType, ui()->dteExpDate,
-                                                              ui()->edtCreditCardNo, ui()->edtCCV, ui()->edtPayerName, ui()->edtComments,
-                                                              ui()->btnReset, ui()->btnOk})
+            for (QWidget* w : std::initializer_list<QWidget*>{Control<QComboBox>(dialog.get(), "cboPayMethod"), Control<QLineEdit>(dialog.get(), "edtBankName"), Control<QComboBox>(dialog.get(), "cboCardType"), Control<QDateEdit>(dialog.get(), "dteExpDate"),
+                                                              Control<QLineEdit>(dialog.get(), "edtCreditCardNo"), Control<QLineEdit>(dialog.get(), "edtCCV"), Control<QLineEdit>(dialog.get(), "edtPayerName"), Control<QLineEdit>(dialog.get(), "edtComments"),
+                                                              Control<QPushButton>(dialog.get(), "btnReset"), Control<QPushButton>(dialog.get(), "btnOk")})
                 QVERIFY2(w->isEnabled() != locked, qPrintable(w->objectName()));
-            QVERIFY(ui()->btnCancel->isEnabled());
-            ui()->btnCancel->click();
+            QVERIFY(Control<QPushButton>(dialog.get(), "btnCancel")->isEnabled());
+            Control<QPushButton>(dialog.get(), "btnCancel")->click();
         };
         TMessageScript messages;
         if (fromCreateBill) {
-            editor->ui->cboResStatus->setEditText(status);
+            Control<QComboBox>(editor.get(), "cboResStatus")->setEditText(status);
             CurrentView = NavCreateBill;
             showDialog("RV-000008", check);
         } else {
@@ -264,12 +262,12 @@ private slots:
         fx.storeReservation("RV-000009", "Confirmed");
         showDialog("RV-000009", [&](QDialog*) {
             enterCard();
-            ui()->btnReset->click();
-            QCOMPARE(ui()->edtCreditCardNo->text(), QString("0"));
-            QCOMPARE(ui()->edtCCV->text(), QString("0"));
-            QCOMPARE(ui()->edtCardType->text(), QString());
-            QCOMPARE(ui()->edtPayMethod->text(), QString("Credit Card"));
-            ui()->btnCancel->click();
+            Control<QPushButton>(dialog.get(), "btnReset")->click();
+            QCOMPARE(Control<QLineEdit>(dialog.get(), "edtCreditCardNo")->text(), QString("0"));
+            QCOMPARE(Control<QLineEdit>(dialog.get(), "edtCCV")->text(), QString("0"));
+            QCOMPARE(Control<QLineEdit>(dialog.get(), "edtCardType")->text(), QString());
+            QCOMPARE(Control<QLineEdit>(dialog.get(), "edtPayMethod")->text(), QString("Credit Card"));
+            Control<QPushButton>(dialog.get(), "btnCancel")->click();
         });
         QCOMPARE(fx.row("SELECT ResvPayMethodIdFK FROM qn_RESERVA")["resvpaymethodidfk"].toString(), QString());
     }
@@ -282,10 +280,10 @@ private slots:
         fx.storeReservation("RV-000010", "Confirmed", {{"resvpaymethodidfk", "{PM-CARD}"}, {"resvcreditcardno", foreign}});
         TMessageScript messages;
         showDialog("RV-000010", [&](QDialog*) {
-            QCOMPARE(ui()->edtCreditCardNo->text(), QString("0"));
-            QVERIFY(!ui()->btnOk->isEnabled());
-            QVERIFY(!ui()->edtCreditCardNo->isEnabled());
-            ui()->btnCancel->click();
+            QCOMPARE(Control<QLineEdit>(dialog.get(), "edtCreditCardNo")->text(), QString("0"));
+            QVERIFY(!Control<QPushButton>(dialog.get(), "btnOk")->isEnabled());
+            QVERIFY(!Control<QLineEdit>(dialog.get(), "edtCreditCardNo")->isEnabled());
+            Control<QPushButton>(dialog.get(), "btnCancel")->click();
         });
         QCOMPARE(messages.Shown().size(), 1);
         QVERIFY(messages.Texts()[0].startsWith("The stored card number cannot be read"));

@@ -9,7 +9,7 @@
 #include "NewReservation.h"
 #include "ReservationActions.h"
 #include "StatusLine.h"
-#include "ui_NewReservation.h"
+#include "FormControls.h"
 
 #include <QLineEdit>
 
@@ -19,7 +19,6 @@ class TestResvForm : public QObject {
     TResvFixture fx;
     std::unique_ptr<TfrmNewReservation> form;
 
-    Ui::TfrmNewReservation* ui() { return form->ui; }
     static void pick(QComboBox* list, int index)
     {
         list->setCurrentIndex(index);
@@ -28,14 +27,14 @@ class TestResvForm : public QObject {
     // What a clerk types for a new reservation.
     void fillNew()
     {
-        ui()->edtResvUserId->setText("U1");
-        ui()->edtGuestNumber->setText("QN-000001");
-        ui()->edtGuestName->setText("Ann Smith");
-        pick(ui()->cboResType, 0);
-        pick(ui()->cboResSource, 0);
-        pick(ui()->cboResSeason, 1);
-        pick(ui()->cboServType, 0);
-        ui()->edtComments->setText("first");
+        Control<QLineEdit>(form.get(), "edtResvUserId")->setText("U1");
+        Control<QLineEdit>(form.get(), "edtGuestNumber")->setText("QN-000001");
+        Control<QLineEdit>(form.get(), "edtGuestName")->setText("Ann Smith");
+        pick(Control<QComboBox>(form.get(), "cboResType"), 0);
+        pick(Control<QComboBox>(form.get(), "cboResSource"), 0);
+        pick(Control<QComboBox>(form.get(), "cboResSeason"), 1);
+        pick(Control<QComboBox>(form.get(), "cboServType"), 0);
+        Control<QLineEdit>(form.get(), "edtComments")->setText("first");
     }
     void openChange(const QString& no, const TModalScript::TAction& action)
     {
@@ -71,21 +70,21 @@ private slots:
         TStatusRecorder status;
         TModalScript modal;
         modal.Then([&](QDialog*) {
-            QCOMPARE(ui()->cboResStatus->currentText(), QString("Confirmed"));
-            QVERIFY(!ui()->btnAllocRoom->isEnabled());
+            QCOMPARE(Control<QComboBox>(form.get(), "cboResStatus")->currentText(), QString("Confirmed"));
+            QVERIFY(!Control<QPushButton>(form.get(), "btnAllocRoom")->isEnabled());
             fillNew();
-            QCOMPARE(ui()->edtResType->text(), QString("ResType 1"));
-            QCOMPARE(ui()->edtServType->text(), QString("Room"));
-            ui()->btnSave->click();
+            QCOMPARE(Control<QLineEdit>(form.get(), "edtResType")->text(), QString("ResType 1"));
+            QCOMPARE(Control<QLineEdit>(form.get(), "edtServType")->text(), QString("Room"));
+            Control<QPushButton>(form.get(), "btnSave")->click();
             QCOMPARE(messages.Texts(), QStringList());
-            QCOMPARE(ui()->edtResNo->text(), QString("RV-000001"));
+            QCOMPARE(Control<QLineEdit>(form.get(), "edtResNo")->text(), QString("RV-000001"));
             QCOMPARE(ResvFormMode, QString("Change"));
-            QVERIFY(ui()->btnAllocRoom->isEnabled());
-            QCOMPARE(ui()->edtGuestName->text(), QString("Ann Smith"));
-            ui()->edtComments->setText("second");
-            ui()->btnSave->click();
+            QVERIFY(Control<QPushButton>(form.get(), "btnAllocRoom")->isEnabled());
+            QCOMPARE(Control<QLineEdit>(form.get(), "edtGuestName")->text(), QString("Ann Smith"));
+            Control<QLineEdit>(form.get(), "edtComments")->setText("second");
+            Control<QPushButton>(form.get(), "btnSave")->click();
             QCOMPARE(status.Panel[0], QString("Success - Reservation Number RV-000001 was updated."));
-            ui()->btnClose->click();
+            Control<QPushButton>(form.get(), "btnClose")->click();
             QVERIFY(!form->isVisible());
         });
         NewReservationClick();
@@ -107,15 +106,15 @@ private slots:
         TModalScript modal;
         modal.Then([&](QDialog*) {
             fillNew();
-            ui()->edtResvUserId->setText("XX");
-            ui()->btnSave->click();
+            Control<QLineEdit>(form.get(), "edtResvUserId")->setText("XX");
+            Control<QPushButton>(form.get(), "btnSave")->click();
             QCOMPARE(messages.Texts(), QStringList{"Enter the correct User Id assigned to you.\r\rCheck with your administrator."});
             QCOMPARE(ResvFormMode, QString("New"));
-            QCOMPARE(ui()->edtComments->text(), QString("first"));
+            QCOMPARE(Control<QLineEdit>(form.get(), "edtComments")->text(), QString("first"));
             // Unsaved: the close asks, and No leaves without saving.
             messages.Clear();
             messages.Answer(mrNo);
-            ui()->btnClose->click();
+            Control<QPushButton>(form.get(), "btnClose")->click();
             QCOMPARE(messages.Texts(), QStringList{MsgDataNotSaved});
             QVERIFY(!form->isVisible());
         });
@@ -140,17 +139,17 @@ private slots:
         TMessageScript messages;
         openChange("RV-000004", [&](QDialog*) {
             // Fields outside the change check close without a question.
-            ui()->edtGroupName->setText("Choir");
-            ui()->chkDayUse->setChecked(true);
-            ui()->btnClose->click();
+            Control<QLineEdit>(form.get(), "edtGroupName")->setText("Choir");
+            Control<QCheckBox>(form.get(), "chkDayUse")->setChecked(true);
+            Control<QPushButton>(form.get(), "btnClose")->click();
             QCOMPARE(messages.Texts(), QStringList());
             QVERIFY(!form->isVisible());
         });
         openChange("RV-000004", [&](QDialog*) {
-            ui()->edtResvUserId->setText("U1");
-            ui()->edtComments->setText("changed");
+            Control<QLineEdit>(form.get(), "edtResvUserId")->setText("U1");
+            Control<QLineEdit>(form.get(), "edtComments")->setText("changed");
             messages.Answer(answer);
-            ui()->btnClose->click();
+            Control<QPushButton>(form.get(), "btnClose")->click();
             QCOMPARE(messages.Texts(), QStringList{MsgDataNotSaved});
             QCOMPARE(form->isVisible(), open);
         });
@@ -172,12 +171,12 @@ private slots:
         fx.storeReservation("RV-000002", status, {{"resvcancelledrea", "ill"}});
         TMessageScript messages;
         openChange("RV-000002", [&](QDialog*) {
-            for (QWidget* w : std::initializer_list<QWidget*>{ui()->btnSave, ui()->cboResStatus, ui()->cboResType,
-                                                              ui()->edtComments, ui()->radAccomComm, ui()->btnAllocRoom})
+            for (QWidget* w : std::initializer_list<QWidget*>{Control<QPushButton>(form.get(), "btnSave"), Control<QComboBox>(form.get(), "cboResStatus"), Control<QComboBox>(form.get(), "cboResType"),
+                                                              Control<QLineEdit>(form.get(), "edtComments"), Control<QRadioButton>(form.get(), "radAccomComm"), Control<QPushButton>(form.get(), "btnAllocRoom")})
                 QCOMPARE(w->isEnabled(), !locked);
-            QVERIFY(ui()->btnClose->isEnabled());
-            QVERIFY(ui()->btnPayMethod->isEnabled());
-            ui()->btnClose->click();
+            QVERIFY(Control<QPushButton>(form.get(), "btnClose")->isEnabled());
+            QVERIFY(Control<QPushButton>(form.get(), "btnPayMethod")->isEnabled());
+            Control<QPushButton>(form.get(), "btnClose")->click();
             QVERIFY(!form->isVisible());
         });
         QCOMPARE(messages.Texts(), QStringList());
@@ -189,22 +188,22 @@ private slots:
         fx.exec("INSERT INTO QN_ROOMALLOC (AllocResvNo, AllocRoomNo) VALUES ('RV-000003', '12')");
         TMessageScript messages;
         openChange("RV-000003", [&](QDialog*) {
-            ui()->edtResvUserId->setText("U1");
-            const int cancelled = ui()->cboResStatus->findText("Cancelled");
-            ui()->cboResStatus->setCurrentIndex(cancelled);
-            emit ui()->cboResStatus->activated(cancelled);
+            Control<QLineEdit>(form.get(), "edtResvUserId")->setText("U1");
+            const int cancelled = Control<QComboBox>(form.get(), "cboResStatus")->findText("Cancelled");
+            Control<QComboBox>(form.get(), "cboResStatus")->setCurrentIndex(cancelled);
+            emit Control<QComboBox>(form.get(), "cboResStatus")->activated(cancelled);
             QCOMPARE(messages.Texts(), QStringList{MsgCancelledWarning});
-            QVERIFY(ui()->edtCancelledReason->isEnabled());
+            QVERIFY(Control<QLineEdit>(form.get(), "edtCancelledReason")->isEnabled());
             messages.Clear();
-            ui()->btnSave->click();
+            Control<QPushButton>(form.get(), "btnSave")->click();
             QCOMPARE(messages.Texts(), QStringList{MsgCancelReasonRequired});
             QCOMPARE(fx.count("QN_ROOMALLOC"), 1);
             messages.Clear();
-            ui()->edtCancelledReason->setText("ill");
-            ui()->btnSave->click();
+            Control<QLineEdit>(form.get(), "edtCancelledReason")->setText("ill");
+            Control<QPushButton>(form.get(), "btnSave")->click();
             QCOMPARE(messages.Texts(), QStringList());
-            QVERIFY(!ui()->btnSave->isEnabled());
-            ui()->btnClose->click();
+            QVERIFY(!Control<QPushButton>(form.get(), "btnSave")->isEnabled());
+            Control<QPushButton>(form.get(), "btnClose")->click();
             QVERIFY(!form->isVisible());
         });
         QCOMPARE(fx.count("QN_ROOMALLOC"), 0);
@@ -261,14 +260,14 @@ private slots:
         TStatusRecorder status;
         openChange("RV-000005", [&](QDialog*) {
             QCOMPARE(status.Panel[0] == "Success - currency Euro fetched.", currInd == "Y");
-            QCOMPARE(ui()->lblTaxPerStr->text(), label);
-            QCOMPARE(ui()->edtTaxTotal->Value(), tax);
-            QCOMPARE(ui()->edtGrandTotal->Value(), grand);
-            QCOMPARE(ui()->edtDeposit->Value(), deposit);
-            QCOMPARE(ui()->edtAmtDue->Value(), due);
-            QCOMPARE(ui()->edtForexGrandTot->Value(), forexTotal);
-            QCOMPARE(ui()->edtForexTaxTot->Value(), forexTax);
-            QCOMPARE(ui()->lblForex->text(), currInd == "Y" ? QString("0.5") : QString("0"));
+            QCOMPARE(Control<QLabel>(form.get(), "lblTaxPerStr")->text(), label);
+            QCOMPARE(Control<TMoneyEdit>(form.get(), "edtTaxTotal")->Value(), tax);
+            QCOMPARE(Control<TMoneyEdit>(form.get(), "edtGrandTotal")->Value(), grand);
+            QCOMPARE(Control<TMoneyEdit>(form.get(), "edtDeposit")->Value(), deposit);
+            QCOMPARE(Control<TMoneyEdit>(form.get(), "edtAmtDue")->Value(), due);
+            QCOMPARE(Control<TMoneyEdit>(form.get(), "edtForexGrandTot")->Value(), forexTotal);
+            QCOMPARE(Control<TMoneyEdit>(form.get(), "edtForexTaxTot")->Value(), forexTax);
+            QCOMPARE(Control<QLabel>(form.get(), "lblForex")->text(), currInd == "Y" ? QString("0.5") : QString("0"));
         });
         // A shown deposit is kept on the row.
         QCOMPARE(fx.row("SELECT ResvShadowDeposit FROM qn_RESERVA")["resvshadowdeposit"].toDouble(), deposit);
@@ -281,23 +280,23 @@ private slots:
                          {{"resvcomind", "RC"}, {"resvagentidfk", "{TA-1}"}, {"resvagentref", "REF7"}, {"resvcomperc", 12.5}});
         TMessageScript messages;
         openChange("RV-000006", [&](QDialog*) {
-            QVERIFY(ui()->radAccomComm->isChecked());
-            QCOMPARE(ui()->edtAgentName->text(), QString("Sun Tours"));
-            QCOMPARE(ui()->edtResvCommPerc->Value(), 12.5);
-            QVERIFY(ui()->edtAgentRef->isEnabled());
+            QVERIFY(Control<QRadioButton>(form.get(), "radAccomComm")->isChecked());
+            QCOMPARE(Control<QLineEdit>(form.get(), "edtAgentName")->text(), QString("Sun Tours"));
+            QCOMPARE(Control<TMoneyEdit>(form.get(), "edtResvCommPerc")->Value(), 12.5);
+            QVERIFY(Control<QLineEdit>(form.get(), "edtAgentRef")->isEnabled());
             // Picking the agent again takes its percentage.
-            ui()->edtResvCommPerc->SetValue(3);
-            pick(ui()->cboAgentName, 0);
-            QCOMPARE(ui()->edtResvCommPerc->Value(), 12.5);
-            ui()->radNoComm->click();
-            QCOMPARE(ui()->edtAgentRef->text(), QString());
-            QCOMPARE(ui()->edtAgentName->text(), QString());
-            QCOMPARE(ui()->edtResvCommPerc->text(), QString("0.000"));
-            QVERIFY(!ui()->edtAgentRef->isEnabled());
-            QVERIFY(ui()->chkResSendBillToGuest->isChecked());
-            ui()->edtResvUserId->setText("U1");
-            ui()->btnSave->click();
-            ui()->btnClose->click();
+            Control<TMoneyEdit>(form.get(), "edtResvCommPerc")->SetValue(3);
+            pick(Control<QComboBox>(form.get(), "cboAgentName"), 0);
+            QCOMPARE(Control<TMoneyEdit>(form.get(), "edtResvCommPerc")->Value(), 12.5);
+            Control<QRadioButton>(form.get(), "radNoComm")->click();
+            QCOMPARE(Control<QLineEdit>(form.get(), "edtAgentRef")->text(), QString());
+            QCOMPARE(Control<QLineEdit>(form.get(), "edtAgentName")->text(), QString());
+            QCOMPARE(Control<TMoneyEdit>(form.get(), "edtResvCommPerc")->text(), QString("0.000"));
+            QVERIFY(!Control<QLineEdit>(form.get(), "edtAgentRef")->isEnabled());
+            QVERIFY(Control<QCheckBox>(form.get(), "chkResSendBillToGuest")->isChecked());
+            Control<QLineEdit>(form.get(), "edtResvUserId")->setText("U1");
+            Control<QPushButton>(form.get(), "btnSave")->click();
+            Control<QPushButton>(form.get(), "btnClose")->click();
         });
         QCOMPARE(messages.Texts(), QStringList());
         const QVariantMap r = fx.row("SELECT ResvComInd, ResvAgentRef, ResvAgentIdFK, ResvComPerc FROM qn_RESERVA");
@@ -323,7 +322,7 @@ private slots:
         fx.storeReservation("RV-000007", "Confirmed");
         TMessageScript messages;
         openChange("RV-000007", [&](QDialog*) {
-            QCOMPARE(ui()->edtGuestName->text(), QString("Ann Smith"));
+            QCOMPARE(Control<QLineEdit>(form.get(), "edtGuestName")->text(), QString("Ann Smith"));
             QCOMPARE(form->alertGuest->Text(), alert);
             QCOMPARE(form->alertGuest->isVisible(), !alert.isEmpty());
         });

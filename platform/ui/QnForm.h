@@ -1,0 +1,55 @@
+#pragma once
+#include <QDialog>
+#include <QList>
+#include <QPointer>
+
+class TQnForm;
+
+// Reads and applies a form's policy. The program installs one (the data module, which holds the
+// security manager); without one, forms open unrestricted (tools and tests without a database).
+class TFormPolicyHook {
+public:
+    virtual ~TFormPolicyHook() = default;
+    // Restricts the form for the current user; false when the policy closes the form itself.
+    // Throws EDatabaseError when the policy cannot be read.
+    virtual bool ApplyPolicy(TQnForm& form) = 0;
+};
+
+void SetFormPolicyHook(TFormPolicyHook* hook);
+TFormPolicyHook* FormPolicyHook();
+
+// The base of the program's forms. Every showing the program asks for (show, ShowModal; not a
+// window the desktop restores) first applies the form's policy, then runs FormShow and emits
+// Shown. A form whose policy cannot be read does not open: "The permissions of this form cannot
+// be read: " and the reason; nor does a form its policy closes.
+class TQnForm : public QDialog {
+    Q_OBJECT
+public:
+    explicit TQnForm(QWidget* parent = nullptr, Qt::WindowFlags flags = {});
+
+    int exec() override;
+    void setVisible(bool visible) override;
+    // The last showing asked for was refused (unreadable policy, or the policy closes the form).
+    bool Refused() const { return refused_; }
+
+    // The groups of items that are one way to one action, restricted together.
+    const QList<QList<QPointer<QObject>>>& PolicyLinks() const { return links_; }
+
+signals:
+    void Shown();
+
+protected:
+    // What every showing does, after the policy holds.
+    virtual void FormShow() {}
+    // Ties items together for the policy: a restriction of one restricts them all (a button and
+    // its pop-up item, say). Call before the first showing.
+    void LinkPolicy(const QList<QObject*>& group);
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool admit();
+    QList<QList<QPointer<QObject>>> links_;
+    bool admitted_ = false;  // exec() applied the policy for the showing it starts
+    bool admitting_ = false; // the policy itself shows or hides the form
+    bool refused_ = false;
+};
