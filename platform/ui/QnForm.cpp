@@ -25,12 +25,8 @@ TQnForm::TQnForm(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags
 
 void TQnForm::LinkPolicy(const QList<QObject*>& group)
 {
-    QList<QPointer<QObject>> members;
-    for (QObject* o : group)
-        if (o)
-            members << o;
-    if (members.size() > 1)
-        links_ << members;
+    // The policy drops what is gone by then.
+    links_ << QList<QPointer<QObject>>(group.begin(), group.end());
 }
 
 bool TQnForm::admit()
