@@ -19,7 +19,6 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -128,7 +127,7 @@ int TDiarixAlarm::Check()
 // Planner form
 // ---------------------------------------------------------------------------------------------
 
-TfrmDiarix::TfrmDiarix(QWidget* parent) : QDialog(parent), Alarm(this)
+TfrmDiarix::TfrmDiarix(QWidget* parent) : TQnForm(parent), Alarm(this)
 {
     setObjectName(QStringLiteral("frmDiarix"));
     setWindowTitle(QStringLiteral("Tolvane Diarix"));
@@ -272,13 +271,6 @@ TfrmDiarix::TfrmDiarix(QWidget* parent) : QDialog(parent), Alarm(this)
     connect(btnPrintTLAppointments, &QPushButton::clicked, this, &TfrmDiarix::btnPrintTLAppointmentsClick);
     connect(btnSaveScratchPad, &QPushButton::clicked, this, &TfrmDiarix::btnSaveScratchPadClick);
     connect(btnCloseDiarix, &QPushButton::clicked, this, &QDialog::hide);
-}
-
-void TfrmDiarix::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
 }
 
 void TfrmDiarix::FormShow()
@@ -489,7 +481,7 @@ void TfrmDiarix::btnSaveScratchPadClick()
 // Notes form
 // ---------------------------------------------------------------------------------------------
 
-TfrmDiarixNotes::TfrmDiarixNotes(QWidget* parent) : QDialog(parent)
+TfrmDiarixNotes::TfrmDiarixNotes(QWidget* parent) : TQnForm(parent)
 {
     setObjectName(QStringLiteral("frmDiarixNotes"));
     setWindowTitle(QStringLiteral("Diarix Notes"));
@@ -539,13 +531,6 @@ TfrmDiarixNotes::TfrmDiarixNotes(QWidget* parent) : QDialog(parent)
     resize(560, 420);
     connect(btnSaveTLNotes, &QPushButton::clicked, this, &TfrmDiarixNotes::btnSaveTLNotesClick);
     connect(btnCloseTLNotes, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TfrmDiarixNotes::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
 }
 
 void TfrmDiarixNotes::FormShow()

@@ -2,7 +2,7 @@
 #include "Diary.h"
 #include "Planner.h"
 
-#include <QDialog>
+#include "QnForm.h"
 #include <QSet>
 #include <QTimer>
 #include <functional>
@@ -39,7 +39,7 @@ private:
 };
 
 // "Tolvane Diarix": the user's planner, the day's appointment list and the scratch pad.
-class TfrmDiarix : public QDialog {
+class TfrmDiarix : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmDiarix(QWidget* parent = nullptr);
@@ -80,7 +80,7 @@ public:
     void ArmDiarixAlarm();
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void dteCalDiarixSelectDate(const QDate& date);
     void btnNumDaysChange(int days);
     void plnDiarixPlannerPrev();
@@ -98,16 +98,13 @@ public slots:
     void dbTLDaySourceUpdateItem(const QString& key, const QDateTime& start, const QDateTime& end);
     void dbTLDaySourceDeleteItem(const QString& key);
 
-protected:
-    void showEvent(QShowEvent* event) override;
-
 private:
     void itemChanged(const QString& key, const QDateTime& start, const QDateTime& end);
     QHash<QString, TDiaryRow> rows_;
 };
 
 // "Diarix Notes": one appointment's subject, location and notes.
-class TfrmDiarixNotes : public QDialog {
+class TfrmDiarixNotes : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmDiarixNotes(QWidget* parent = nullptr);
@@ -126,11 +123,9 @@ public:
     void LoadDiarixNotes();
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void btnSaveTLNotesClick();
 
-protected:
-    void showEvent(QShowEvent* event) override;
 };
 
 extern TfrmDiarix* frmDiarix;

@@ -14,7 +14,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShowEvent>
 #include <QVBoxLayout>
 
 TfrmToDo* frmToDo = nullptr;
@@ -65,7 +64,7 @@ QPushButton* button(QWidget* parent, const char* name, const QString& caption)
 }
 } // namespace
 
-TfrmToDo::TfrmToDo(QWidget* parent) : QDialog(parent)
+TfrmToDo::TfrmToDo(QWidget* parent) : TQnForm(parent)
 {
     setObjectName(QStringLiteral("frmToDo"));
     setWindowTitle(QStringLiteral("To Do List"));
@@ -91,13 +90,6 @@ TfrmToDo::TfrmToDo(QWidget* parent) : QDialog(parent)
     connect(btnSave, &QPushButton::clicked, this, &TfrmToDo::btnSaveClick);
     connect(btnPrint, &QPushButton::clicked, this, &TfrmToDo::btnPrintClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::hide);
-}
-
-void TfrmToDo::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
 }
 
 void TfrmToDo::FormShow()
@@ -143,7 +135,7 @@ void TfrmToDo::btnPrintClick()
     RunReport(this, options, [&](TCanvas& c) { drawToDoList(c, text); });
 }
 
-TfrmAboutQuendles::TfrmAboutQuendles(QWidget* parent) : QDialog(parent)
+TfrmAboutQuendles::TfrmAboutQuendles(QWidget* parent) : TQnForm(parent)
 {
     setObjectName(QStringLiteral("frmAboutQuendles"));
     setWindowTitle(QStringLiteral("About Tolvane"));
@@ -187,13 +179,6 @@ TfrmAboutQuendles::TfrmAboutQuendles(QWidget* parent) : QDialog(parent)
     layout->addLayout(form);
     layout->addWidget(btnClose, 0, Qt::AlignRight);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
-}
-
-void TfrmAboutQuendles::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
 }
 
 void TfrmAboutQuendles::FormShow()

@@ -1,12 +1,12 @@
 #pragma once
-#include <QDialog>
+#include "QnForm.h"
 
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
 
 // "To Do List": one free-text task list shared by every user, kept as the letter template "TODO".
-class TfrmToDo : public QDialog {
+class TfrmToDo : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmToDo(QWidget* parent = nullptr);
@@ -20,19 +20,16 @@ public:
     void LoadToDoText();
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void btnSaveClick();
     void btnPrintClick();
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     QString emailFlag_; // the row's own flag, written back as it was
 };
 
 // "About Tolvane".
-class TfrmAboutQuendles : public QDialog {
+class TfrmAboutQuendles : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmAboutQuendles(QWidget* parent = nullptr);
@@ -52,10 +49,8 @@ public:
     void FillAboutLabels();
 
 public slots:
-    void FormShow();
+    void FormShow() override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
 };
 
 extern TfrmToDo* frmToDo;
