@@ -15,6 +15,9 @@
 #include "FormControls.h"
 
 #include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
 #include <QDateEdit>
 #include <QAbstractItemView>
 #include <QLineEdit>

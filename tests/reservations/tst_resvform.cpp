@@ -11,7 +11,12 @@
 #include "StatusLine.h"
 #include "FormControls.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
 
 class TestResvForm : public QObject {
     Q_OBJECT
