@@ -30,6 +30,8 @@ CREATE TABLE QN_SHIFTAUDIT (
 );
 CREATE INDEX ix_qn_shiftaudit_audtxndateonly ON QN_SHIFTAUDIT (AudTxnDateOnly);
 CREATE INDEX ix_qn_shiftaudit_audshiftuseridfk ON QN_SHIFTAUDIT (AudShiftUserIdFK);
+-- Keys and statuses compared ignoring letter case and blanks (status filters, in-use checks)
+CREATE INDEX ix_qn_shiftaudit_upper_audshiftuseridfk ON QN_SHIFTAUDIT (UPPER(TRIM(AudShiftUserIdFK)));
 
 -- Reservations: booking guest, status, stay period and persons (filled once
 -- rooms are allocated), totals, agent and commission, tax rule, payment
@@ -103,6 +105,20 @@ CREATE INDEX ix_qn_reserva_resvnightsbridgerefno ON qn_RESERVA (ResvNightsBridge
 CREATE INDEX ix_qn_reserva_resvdate ON qn_RESERVA (ResvDate);
 -- Guests Today (departing today or later) and the departure-date searches
 CREATE INDEX ix_qn_reserva_resvdatedepart ON qn_RESERVA (ResvDateDepart);
+-- Keys and statuses compared ignoring letter case and blanks (status filters, in-use checks)
+CREATE INDEX ix_qn_reserva_upper_resvstatus ON qn_RESERVA (UPPER(TRIM(ResvStatus)));
+CREATE INDEX ix_qn_reserva_upper_resvsourceidfk ON qn_RESERVA (UPPER(TRIM(ResvSourceIdFK)));
+CREATE INDEX ix_qn_reserva_upper_resvtypeidfk ON qn_RESERVA (UPPER(TRIM(ResvTypeIdFK)));
+CREATE INDEX ix_qn_reserva_upper_resvseasonidfk ON qn_RESERVA (UPPER(TRIM(ResvSeasonIdFK)));
+CREATE INDEX ix_qn_reserva_upper_resvpaymethodidfk ON qn_RESERVA (UPPER(TRIM(ResvPayMethodIdFK)));
+CREATE INDEX ix_qn_reserva_upper_resvcardtypeidfk ON qn_RESERVA (UPPER(TRIM(ResvCardTypeIdFK)));
+CREATE INDEX ix_qn_reserva_upper_resvagentidfk ON qn_RESERVA (UPPER(TRIM(ResvAgentIdFK)));
+CREATE INDEX ix_qn_reserva_upper_resvshiftclerk ON qn_RESERVA (UPPER(TRIM(ResvShiftClerk)));
+CREATE INDEX ix_qn_reserva_upper_resvtaxkeyidfk ON qn_RESERVA (UPPER(TRIM(ResvTaxKeyIdFK)));
+CREATE INDEX ix_qn_reserva_upper_resvservidfk ON qn_RESERVA (UPPER(TRIM(ResvServIdFK)));
+CREATE INDEX ix_qn_reserva_upper_resvcurrencyidfk ON qn_RESERVA (UPPER(TRIM(ResvCurrencyIdFK)));
+-- the lists' order, newest number first, whatever the letter case of numbers from older data
+CREATE INDEX ix_qn_reserva_upper_resvno ON qn_RESERVA (UPPER(ResvNo));
 
 -- Status words offered by the reservation status search.
 CREATE TABLE QN_RESVSTATUSLOOOKUP (
@@ -134,6 +150,10 @@ CREATE TABLE QN_ROOMALLOC (
 CREATE INDEX ix_qn_roomalloc_allocresvno ON QN_ROOMALLOC (AllocResvNo, AllocRoomNo);
 CREATE INDEX ix_qn_roomalloc_allocroomno ON QN_ROOMALLOC (AllocRoomNo);
 CREATE INDEX ix_qn_roomalloc_allocrateidfk ON QN_ROOMALLOC (AllocRateIdFK);
+-- Keys and statuses compared ignoring letter case and blanks (status filters, in-use checks)
+CREATE INDEX ix_qn_roomalloc_upper_allocroomno ON QN_ROOMALLOC (UPPER(TRIM(AllocRoomNo)));
+CREATE INDEX ix_qn_roomalloc_upper_allocrateidfk ON QN_ROOMALLOC (UPPER(TRIM(AllocRateIdFK)));
+CREATE INDEX ix_qn_roomalloc_upper_allocshiftclerk ON QN_ROOMALLOC (UPPER(TRIM(AllocShiftClerk)));
 
 -- Guest profiles.
 CREATE TABLE qn_GUESTS (
@@ -172,6 +192,12 @@ CREATE TABLE qn_GUESTS (
 CREATE INDEX ix_qn_guests_guestsurname ON qn_GUESTS (GuestSurname);
 -- the quick search's recent guests and the guests' date range
 CREATE INDEX ix_qn_guests_guestsince ON qn_GUESTS (GuestSince);
+-- Keys and statuses compared ignoring letter case and blanks (status filters, in-use checks)
+CREATE INDEX ix_qn_guests_upper_guestnatid ON qn_GUESTS (UPPER(TRIM(GuestNatID)));
+CREATE INDEX ix_qn_guests_upper_guesttitleid ON qn_GUESTS (UPPER(TRIM(GuestTitleID)));
+CREATE INDEX ix_qn_guests_upper_guesttypeid ON qn_GUESTS (UPPER(TRIM(GuestTypeID)));
+-- the lists' order, newest number first, whatever the letter case of numbers from older data
+CREATE INDEX ix_qn_guests_upper_guestno ON qn_GUESTS (UPPER(GuestNo));
 
 -- Quotation headers: the prospective guest, validity, status and an
 -- optional foreign currency.
@@ -204,6 +230,11 @@ CREATE TABLE QN_QUOTES (
 CREATE INDEX ix_qn_quotes_quotestatus ON QN_QUOTES (QuoteStatus);
 -- the 90-day quotation list and the quotations' date range
 CREATE INDEX ix_qn_quotes_quotedate ON QN_QUOTES (QuoteDate);
+-- Keys and statuses compared ignoring letter case and blanks (status filters, in-use checks)
+CREATE INDEX ix_qn_quotes_upper_quotestatus ON QN_QUOTES (UPPER(TRIM(QuoteStatus)));
+CREATE INDEX ix_qn_quotes_upper_quoteforexidfk ON QN_QUOTES (UPPER(TRIM(QuoteForexIdFK)));
+-- the lists' order, newest number first, whatever the letter case of numbers from older data
+CREATE INDEX ix_qn_quotes_upper_quoteid ON QN_QUOTES (UPPER(QuoteId));
 
 -- Quotation lines: one priced room or service item each.
 CREATE TABLE QN_QUOTELINES (
@@ -303,6 +334,14 @@ CREATE INDEX ix_qn_billheader_billguestnofk ON qn_BILLHEADER (BillGuestNoFK);
 CREATE INDEX ix_qn_billheader_billstatus ON qn_BILLHEADER (BillStatus);
 -- the bills' date-range searches
 CREATE INDEX ix_qn_billheader_billdate ON qn_BILLHEADER (BillDate);
+-- Keys and statuses compared ignoring letter case and blanks (status filters, in-use checks)
+CREATE INDEX ix_qn_billheader_upper_billstatus ON qn_BILLHEADER (UPPER(TRIM(BillStatus)));
+CREATE INDEX ix_qn_billheader_upper_billpaymethodfk ON qn_BILLHEADER (UPPER(TRIM(BillPayMethodFK)));
+CREATE INDEX ix_qn_billheader_upper_billpaycardtypefk ON qn_BILLHEADER (UPPER(TRIM(BillPayCardTypeFK)));
+CREATE INDEX ix_qn_billheader_upper_billshiftuser ON qn_BILLHEADER (UPPER(TRIM(BillShiftUser)));
+CREATE INDEX ix_qn_billheader_upper_billcurridfk ON qn_BILLHEADER (UPPER(TRIM(BillCurrIdFK)));
+-- the lists' order, newest number first, whatever the letter case of numbers from older data
+CREATE INDEX ix_qn_billheader_upper_billno ON qn_BILLHEADER (UPPER(BillNo));
 
 -- Bill lines: charges, credits, contra lines and payment allocations.
 -- Lines are never changed or deleted, a correction is a contra line.
@@ -337,6 +376,10 @@ CREATE TABLE QN_BILLLINES (
 );
 CREATE INDEX ix_qn_billlines_billlinebillno ON QN_BILLLINES (BillLineBillNo);
 CREATE INDEX ix_qn_billlines_billlineservdesc ON QN_BILLLINES (BillLineServDesc);
+-- Keys and statuses compared ignoring letter case and blanks (status filters, in-use checks)
+CREATE INDEX ix_qn_billlines_upper_billlineshiftuser ON QN_BILLLINES (UPPER(TRIM(BillLineShiftUser)));
+CREATE INDEX ix_qn_billlines_upper_billlinetaxid ON QN_BILLLINES (UPPER(TRIM(BillLineTaxID)));
+CREATE INDEX ix_qn_billlines_upper_billlineservtypeid ON QN_BILLLINES (UPPER(TRIM(BillLineServTypeID)));
 
 -- Status words offered by the bill status search.
 CREATE TABLE QN_BILLSTATUSLOOKUP (
@@ -385,6 +428,13 @@ CREATE INDEX ix_qn_payment_paystatus ON qn_PAYMENT (PayStatus);
 CREATE INDEX ix_qn_payment_payshiftdate ON qn_PAYMENT (PayShiftDate);
 -- today's sundry payments and the payments' date-range searches
 CREATE INDEX ix_qn_payment_paydate ON qn_PAYMENT (PayDate);
+-- Keys and statuses compared ignoring letter case and blanks (status filters, in-use checks)
+CREATE INDEX ix_qn_payment_upper_paystatus ON qn_PAYMENT (UPPER(TRIM(PayStatus)));
+CREATE INDEX ix_qn_payment_upper_paymethodidfk ON qn_PAYMENT (UPPER(TRIM(PayMethodIdFK)));
+CREATE INDEX ix_qn_payment_upper_paycardtypeidfk ON qn_PAYMENT (UPPER(TRIM(PayCardTypeIdFK)));
+CREATE INDEX ix_qn_payment_upper_payshiftuser ON qn_PAYMENT (UPPER(TRIM(PayShiftUser)));
+-- the lists' order, newest number first, whatever the letter case of numbers from older data
+CREATE INDEX ix_qn_payment_upper_payno ON qn_PAYMENT (UPPER(PayNo));
 
 -- Status words offered by the payment status searches.
 CREATE TABLE QN_PAYSTATUSLOOKUP (
