@@ -77,6 +77,13 @@ void TQnDataMod::ActivateSecurityTables()
 
 void TQnDataMod::uilSecurityManagerSuccessfulLogin()
 {
+    // The write-side checks need the column types: read now, not by the first save.
+    try {
+        ADOConnection.ReadColumnTypes();
+    } catch (const EDatabaseError&) {
+        // The first save reads them again and reports what is wrong.
+        ADOConnection.ForgetColumnTypes();
+    }
     if (OnSuccessfulLogin)
         OnSuccessfulLogin();
 }

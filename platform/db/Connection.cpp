@@ -5,6 +5,7 @@
 #include "StatementTrace.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -14,6 +15,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QTimer>
 
 // Closes a server connection's socket when a statement has had no answer by its deadline: libpq
 // blocks in the kernel, and a cancel request never reaches a frozen server.
@@ -82,6 +84,7 @@ private:
 
 namespace {
 QAtomicInt connectionCounter;
+constexpr int kCheckpointIdleMs = 2000;
 constexpr int kDefaultServerTimeout = 15;
 // Past the statement time-out the server still gets this long to answer before the desk gives up.
 constexpr int kClientGraceMs = 5000;
@@ -164,6 +167,7 @@ TADOConnection::TADOConnection(const QString& name)
 TADOConnection::~TADOConnection()
 {
     Close();
+    delete idle_;
 }
 
 QSqlDatabase TADOConnection::Database() const
@@ -294,9 +298,14 @@ void TADOConnection::openSqlite(const QString& file)
         Execute(QStringLiteral("PRAGMA journal_mode=WAL"));
         Execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
         // A list of a large database reads many pages: a 32 MB page cache (the default holds 2 MB)
-        // and reads through a memory map keep them out of system calls.
+        // and reads through a memory map, sized to hold the file as it grows, keep them out of
+        // system calls.
         Execute(QStringLiteral("PRAGMA cache_size=-32768"));
-        Execute(QStringLiteral("PRAGMA mmap_size=268435456"));
+        const qint64 mb = 1024 * 1024;
+        Execute(QStringLiteral("PRAGMA mmap_size=%1").arg(std::clamp(QFileInfo(file).size() * 2, 64 * mb, 4096 * mb)));
+        // The log is copied back when the desk is idle (Checkpoint); a save does it only once the
+        // log has grown large without an idle moment (a program without an event loop).
+        Execute(QStringLiteral("PRAGMA wal_autocheckpoint=10000"));
     } catch (const EDatabaseError& e) {
         db = QSqlDatabase();
         Close();
@@ -471,6 +480,24 @@ void TADOConnection::CommitTrans()
     afterCommit_.clear();
     for (const auto& action : actions)
         action();
+    if (backend_ == TDbBackend::SQLite && QCoreApplication::instance()) {
+        if (!idle_) {
+            idle_ = new QTimer;
+            idle_->setSingleShot(true);
+            idle_->setInterval(kCheckpointIdleMs);
+            QObject::connect(idle_, &QTimer::timeout, [this] { Checkpoint(); });
+        }
+        idle_->start(); // again from the last transaction
+    }
+}
+
+void TADOConnection::Checkpoint()
+{
+    if (backend_ != TDbBackend::SQLite || inTrans_ || !Connected())
+        return;
+    // PASSIVE waits for no reader or writer of another desk; what it cannot copy now waits for the next time.
+    QSqlQuery q(Database());
+    q.exec(QStringLiteral("PRAGMA wal_checkpoint(PASSIVE)"));
 }
 
 void TADOConnection::RollbackTrans()

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QSqlError;
+class QTimer;
 struct TDataLink;
 class EDatabaseError;
 
@@ -89,6 +90,11 @@ public:
     // The columns of table (lower case), from the same kept types.
     QStringList ColumnNames(const QString& table);
     void ForgetColumnTypes() { columnTypes_.clear(); columnTypesRead_ = false; }
+    // Reads the declared types now (after the log-in), so that the first save does not wait for them.
+    void ReadColumnTypes() { readColumnTypes(); }
+    // SQLite: copies the write-ahead log back into the database file. A desk does it when it has
+    // been idle a moment after a save, so that no save pays for it; nothing on PostgreSQL.
+    void Checkpoint();
 
     // Around every schema statement, whoever runs it. The kept column types are read again after
     // it; on SQLite a created or altered table gets its column checks again, and a column is
@@ -131,6 +137,7 @@ private:
     QVector<std::function<void()>> afterCommit_;
     bool columnTypesRead_ = false;
     QHash<QString, QHash<QString, TColumnType>> columnTypes_;
+    QTimer* idle_ = nullptr; // SQLite: the checkpoint after the last save
 };
 
 // Around every round trip to a server: past the connection's client time-out the link is closed,

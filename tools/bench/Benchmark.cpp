@@ -38,12 +38,16 @@
 #include <QSqlRecord>
 #include <QUuid>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr double kMaxMs = 100.0;
-constexpr double kMaxQuickSearchMs = 50.0;
-constexpr double kMaxRatio = 3.0;
+// What the clerk waits for a list, painted, the first time too.
+constexpr double kMaxListMsSqlite = 50.0;
+constexpr double kMaxListMsServer = 100.0;
+constexpr double kMaxCheckMs = 100.0;
+constexpr double kMaxRatio = 2.0;
 constexpr double kMaxSaveOverFloorMs = 5.0;
 
 double median(QVector<double> v)
@@ -53,6 +57,15 @@ double median(QVector<double> v)
     std::sort(v.begin(), v.end());
     const int n = int(v.size());
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
+}
+
+// The nearest-rank 95th percentile.
+double p95(QVector<double> v)
+{
+    if (v.isEmpty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(int(v.size()) - 1, int(std::ceil(0.95 * v.size())) - 1)];
 }
 
 // A value of the record the floor replays in place of the one ours used: the document number it
@@ -128,9 +141,12 @@ QString MissedTargets(const TBenchResult& r, bool sqlite)
         missed << r.Problem;
     const bool listOrSearch = r.Kind == QLatin1String("list") || r.Kind == QLatin1String("search");
     const bool quick = r.Kind == QLatin1String("quick search");
-    const double limit = quick ? kMaxQuickSearchMs : kMaxMs;
-    if (r.Kind != QLatin1String("number") && r.Kind != QLatin1String("check") && r.OursMs > limit)
+    const bool check = r.Kind == QLatin1String("check");
+    const double limit = (listOrSearch || quick) ? (sqlite ? kMaxListMsSqlite : kMaxListMsServer) : check ? kMaxCheckMs : kMaxMs;
+    if (r.Kind != QLatin1String("number") && r.OursMs > limit)
         missed << QStringLiteral("%1 ms > %2").arg(r.OursMs, 0, 'f', 1).arg(limit);
+    if ((listOrSearch || quick) && r.FirstMs > limit)
+        missed << QStringLiteral("first %1 ms > %2").arg(r.FirstMs, 0, 'f', 1).arg(limit);
     if ((listOrSearch || quick) && r.FloorMs > 0 && r.OursMs / r.FloorMs > kMaxRatio)
         missed << QStringLiteral("ratio %1 > %2").arg(r.OursMs / r.FloorMs, 0, 'f', 1).arg(kMaxRatio);
     if (sqlite && r.Kind == QLatin1String("save") && r.OursMs - r.FloorMs > kMaxSaveOverFloorMs)
@@ -410,8 +426,15 @@ struct TBenchmark::TState {
         QVector<TTracedStatement> trace;
         op.Prepare();
         SetStatementObserver([&trace](const TTracedStatement& s) { trace << s; });
+        // A list counts once its grid is painted.
+        const bool paints = op.Kind == QLatin1String("list") || op.Kind == QLatin1String("search");
+        QElapsedTimer first;
+        first.start();
         try {
             op.Ours();
+            if (paints)
+                mainGrid->grab();
+            r.FirstMs = double(first.nsecsElapsed()) / 1e6;
         } catch (...) {
             SetStatementObserver({});
             throw;
@@ -442,6 +465,8 @@ struct TBenchmark::TState {
             QElapsedTimer t;
             t.start();
             op.Ours();
+            if (paints)
+                mainGrid->grab();
             return double(t.nsecsElapsed()) / 1e6;
         };
         r.FloorRows = runFloor().first;
@@ -455,6 +480,8 @@ struct TBenchmark::TState {
             floor << runFloor().second;
         }
         r.OursMs = median(ours);
+        r.P95Ms = p95(ours);
+        r.MaxMs = *std::max_element(ours.cbegin(), ours.cend());
         r.FloorMs = median(floor);
         if (op.Kind == QLatin1String("save"))
             r.FloorRows = r.Rows; // the replay writes what ours wrote
@@ -474,6 +501,7 @@ TBenchmark::TBenchmark(const QString& connectionPairs) : s_(std::make_unique<TSt
     s_->mainForm->setObjectName(QStringLiteral("frmMainForm"));
     s_->mainGrid = new TDataGrid(s_->mainForm.get());
     s_->mainGrid->setObjectName(QStringLiteral("grdMainGrid"));
+    s_->mainGrid->resize(1240, 560); // the main window's grid at 1280 x 800
     s_->dateRange = new QCheckBox(s_->mainForm.get());
     s_->dateRange->setObjectName(QStringLiteral("chkDateRange"));
     SetupMainGridDesign(s_->mainGrid);
@@ -555,11 +583,14 @@ QString FormatResults(const QString& backend, const QVector<TBenchResult>& resul
     for (const TBenchResult& r : results)
         width = std::max(width, int(r.Operation.size()));
     QString out = QStringLiteral("Backend: %1\n").arg(backend);
-    out += QStringLiteral("%1  %2  %3  %4  %5  %6  %7\n")
+    out += QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8  %9  %10\n")
                .arg(QStringLiteral("operation"), -width)
                .arg(QStringLiteral("rows"), 7)
                .arg(QStringLiteral("found"), 7)
+               .arg(QStringLiteral("first ms"), 9)
                .arg(QStringLiteral("ours ms"), 9)
+               .arg(QStringLiteral("p95 ms"), 9)
+               .arg(QStringLiteral("max ms"), 9)
                .arg(QStringLiteral("floor ms"), 9)
                .arg(QStringLiteral("ratio"), 6)
                .arg(QStringLiteral("targets"));
@@ -567,11 +598,14 @@ QString FormatResults(const QString& backend, const QVector<TBenchResult>& resul
     for (const TBenchResult& r : results) {
         const QString miss = MissedTargets(r, sqlite);
         missed += !miss.isEmpty();
-        out += QStringLiteral("%1  %2  %3  %4  %5  %6  %7\n")
+        out += QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8  %9  %10\n")
                    .arg(r.Operation, -width)
                    .arg(r.Rows, 7)
                    .arg(r.Found, 7)
+                   .arg(r.FirstMs, 9, 'f', 2)
                    .arg(r.OursMs, 9, 'f', 2)
+                   .arg(r.P95Ms, 9, 'f', 2)
+                   .arg(r.MaxMs, 9, 'f', 2)
                    .arg(r.FloorMs, 9, 'f', 2)
                    .arg(r.FloorMs > 0 ? r.OursMs / r.FloorMs : 0.0, 6, 'f', 2)
                    .arg(miss.isEmpty() ? QStringLiteral("held") : miss);
@@ -592,6 +626,9 @@ QByteArray ResultsJson(const QString& backend, const QVector<TBenchResult>& resu
                                {"floorRows", r.FloorRows},
                                {"statements", r.Statements},
                                {"oursMs", r.OursMs},
+                               {"firstMs", r.FirstMs},
+                               {"p95Ms", r.P95Ms},
+                               {"maxMs", r.MaxMs},
                                {"floorMs", r.FloorMs},
                                {"ratio", r.FloorMs > 0 ? r.OursMs / r.FloorMs : 0.0},
                                {"missed", MissedTargets(r, sqlite)},

@@ -25,6 +25,9 @@ struct TBenchResult {
     int Statements = 0;
     double OursMs = 0;     // medians
     double FloorMs = 0;
+    double FirstMs = 0;    // ours, the first time after start-up
+    double P95Ms = 0;      // ours, of the timed runs
+    double MaxMs = 0;
     QString Problem;       // a message shown or a failure; empty when it ran as it should
 };
 
@@ -50,6 +53,7 @@ private:
     std::unique_ptr<TState> s_;
 };
 
-// One table: operation, rows shown and found, ours, floor, ratio and the targets missed.
+// One table: operation, rows shown and found, ours (first, median, p95, max), floor, ratio and the
+// targets missed.
 QString FormatResults(const QString& backend, const QVector<TBenchResult>& results);
 QByteArray ResultsJson(const QString& backend, const QVector<TBenchResult>& results, const QString& load);

@@ -39,6 +39,17 @@ QString loadAverage()
     return QString::fromLatin1(f.readAll()).section(' ', 0, 2);
 }
 
+// What one local-time value costs here: without TZ the C library looks the zone up each time.
+double localTimeMicros()
+{
+    constexpr int n = 20000;
+    QElapsedTimer t;
+    t.start();
+    for (int i = 0; i < n; ++i)
+        (void)QDateTime(QDate(2026, 1, 1).addDays(i % 365), QTime(10, 0)).offsetFromUtc(); // a library call: kept
+    return double(t.nsecsElapsed()) / 1e3 / n;
+}
+
 // The database a server's pairs name, created (UTF-8) when the server has none of that name; with
 // fresh, a benchmark database of that name is dropped first.
 void createServerDatabase(const QString& pairs, bool fresh)
@@ -113,6 +124,9 @@ int run(const QString& pairs, bool server, const TBenchOptions& o, const QString
     });
     err() << '\n';
     const QString load = loadBefore + QStringLiteral(" before, ") + loadAverage() + QStringLiteral(" after (1, 5, 15 min)");
+    const QByteArray tz = qgetenv("TZ");
+    out() << "TZ: " << (qEnvironmentVariableIsSet("TZ") ? QString::fromLocal8Bit(tz) : QStringLiteral("(unset)"))
+          << "; one local-time value: " << QString::number(localTimeMicros(), 'f', 2) << " us\n";
     out() << FormatResults(backend, results) << "Load average: " << load << "\n";
     if (!jsonFile.isEmpty()) {
         QFile f(jsonFile);
