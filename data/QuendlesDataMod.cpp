@@ -26,6 +26,9 @@ TQnDataMod::TQnDataMod(QObject* parent) : QObject(parent), ADOConnection(QString
                                     static_cast<TCustomADODataSet*>(&ADOGuestConsumptionDataSet),
                                     static_cast<TCustomADODataSet*>(&ADOGuestPrefRoomDataSet)})
         list->SetBlockRows(kListBlockRows);
+    // Each row of an explorer list and of the quick search is one document or guest, its number first.
+    ADOTLMainGridDataSet.SetBlockKeyed(true);
+    ADOQuickSearchDataSet.SetBlockKeyed(true);
     ADOSecUserTable.SetTableName(QStringLiteral("QN_SECURITY_USER"));
     ADOSecUserAccessTable.SetTableName(QStringLiteral("QN_SECURITY_USERACCESS"));
     ADOSecGroupTable.SetTableName(QStringLiteral("QN_SECURITY_GROUPS"));

@@ -117,8 +117,9 @@ CREATE INDEX ix_qn_reserva_upper_resvshiftclerk ON qn_RESERVA (UPPER(TRIM(ResvSh
 CREATE INDEX ix_qn_reserva_upper_resvtaxkeyidfk ON qn_RESERVA (UPPER(TRIM(ResvTaxKeyIdFK)));
 CREATE INDEX ix_qn_reserva_upper_resvservidfk ON qn_RESERVA (UPPER(TRIM(ResvServIdFK)));
 CREATE INDEX ix_qn_reserva_upper_resvcurrencyidfk ON qn_RESERVA (UPPER(TRIM(ResvCurrencyIdFK)));
--- the lists' order, newest number first, whatever the letter case of numbers from older data
-CREATE INDEX ix_qn_reserva_upper_resvno ON qn_RESERVA (UPPER(ResvNo));
+-- the lists' order, newest number first (whatever the letter case of numbers from older data), and
+-- the number that breaks its ties
+CREATE INDEX ix_qn_reserva_order_resvno ON qn_RESERVA (UPPER(ResvNo), ResvNo);
 
 -- Status words offered by the reservation status search.
 CREATE TABLE QN_RESVSTATUSLOOOKUP (
@@ -196,8 +197,9 @@ CREATE INDEX ix_qn_guests_guestsince ON qn_GUESTS (GuestSince);
 CREATE INDEX ix_qn_guests_upper_guestnatid ON qn_GUESTS (UPPER(TRIM(GuestNatID)));
 CREATE INDEX ix_qn_guests_upper_guesttitleid ON qn_GUESTS (UPPER(TRIM(GuestTitleID)));
 CREATE INDEX ix_qn_guests_upper_guesttypeid ON qn_GUESTS (UPPER(TRIM(GuestTypeID)));
--- the lists' order, newest number first, whatever the letter case of numbers from older data
-CREATE INDEX ix_qn_guests_upper_guestno ON qn_GUESTS (UPPER(GuestNo));
+-- the lists' order, newest number first (whatever the letter case of numbers from older data), and
+-- the number that breaks its ties
+CREATE INDEX ix_qn_guests_order_guestno ON qn_GUESTS (UPPER(GuestNo), GuestNo);
 
 -- Quotation headers: the prospective guest, validity, status and an
 -- optional foreign currency.
@@ -233,8 +235,9 @@ CREATE INDEX ix_qn_quotes_quotedate ON QN_QUOTES (QuoteDate);
 -- Keys and statuses compared ignoring letter case and blanks (status filters, in-use checks)
 CREATE INDEX ix_qn_quotes_upper_quotestatus ON QN_QUOTES (UPPER(TRIM(QuoteStatus)));
 CREATE INDEX ix_qn_quotes_upper_quoteforexidfk ON QN_QUOTES (UPPER(TRIM(QuoteForexIdFK)));
--- the lists' order, newest number first, whatever the letter case of numbers from older data
-CREATE INDEX ix_qn_quotes_upper_quoteid ON QN_QUOTES (UPPER(QuoteId));
+-- the lists' order, newest number first (whatever the letter case of numbers from older data), and
+-- the number that breaks its ties
+CREATE INDEX ix_qn_quotes_order_quoteid ON QN_QUOTES (UPPER(QuoteId), QuoteId);
 
 -- Quotation lines: one priced room or service item each.
 CREATE TABLE QN_QUOTELINES (
@@ -340,8 +343,9 @@ CREATE INDEX ix_qn_billheader_upper_billpaymethodfk ON qn_BILLHEADER (UPPER(TRIM
 CREATE INDEX ix_qn_billheader_upper_billpaycardtypefk ON qn_BILLHEADER (UPPER(TRIM(BillPayCardTypeFK)));
 CREATE INDEX ix_qn_billheader_upper_billshiftuser ON qn_BILLHEADER (UPPER(TRIM(BillShiftUser)));
 CREATE INDEX ix_qn_billheader_upper_billcurridfk ON qn_BILLHEADER (UPPER(TRIM(BillCurrIdFK)));
--- the lists' order, newest number first, whatever the letter case of numbers from older data
-CREATE INDEX ix_qn_billheader_upper_billno ON qn_BILLHEADER (UPPER(BillNo));
+-- the lists' order, newest number first (whatever the letter case of numbers from older data), and
+-- the number that breaks its ties
+CREATE INDEX ix_qn_billheader_order_billno ON qn_BILLHEADER (UPPER(BillNo), BillNo);
 
 -- Bill lines: charges, credits, contra lines and payment allocations.
 -- Lines are never changed or deleted, a correction is a contra line.
@@ -433,8 +437,9 @@ CREATE INDEX ix_qn_payment_upper_paystatus ON qn_PAYMENT (UPPER(TRIM(PayStatus))
 CREATE INDEX ix_qn_payment_upper_paymethodidfk ON qn_PAYMENT (UPPER(TRIM(PayMethodIdFK)));
 CREATE INDEX ix_qn_payment_upper_paycardtypeidfk ON qn_PAYMENT (UPPER(TRIM(PayCardTypeIdFK)));
 CREATE INDEX ix_qn_payment_upper_payshiftuser ON qn_PAYMENT (UPPER(TRIM(PayShiftUser)));
--- the lists' order, newest number first, whatever the letter case of numbers from older data
-CREATE INDEX ix_qn_payment_upper_payno ON qn_PAYMENT (UPPER(PayNo));
+-- the lists' order, newest number first (whatever the letter case of numbers from older data), and
+-- the number that breaks its ties
+CREATE INDEX ix_qn_payment_order_payno ON qn_PAYMENT (UPPER(PayNo), PayNo);
 
 -- Status words offered by the payment status searches.
 CREATE TABLE QN_PAYSTATUSLOOKUP (

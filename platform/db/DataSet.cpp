@@ -213,9 +213,11 @@ QVector<qsizetype> topLevelWords(const QString& text, const QRegularExpression& 
 
 // How a SELECT is read in blocks: its rows in a total order (the statement's own order, its ties
 // broken by every column, so that no row falls between two blocks or shows in both) and its count
-// and sums without the order. False for a statement that has no order of its own, a LIMIT, or a
-// column list that cannot be counted.
-bool blockPlan(const QString& sql, QString& ordered, QString& unordered)
+// and sums without the order. With keyed, the first column tells the rows apart and alone breaks
+// the ties, in the direction of the order's first term, so that one index on the order and the key
+// gives the first block without sorting every row. False for a statement that has no order of its
+// own, a LIMIT, or a column list that cannot be counted.
+bool blockPlan(const QString& sql, bool keyed, QString& ordered, QString& unordered)
 {
     static const QRegularExpression select(QStringLiteral(R"(^\s*SELECT\s+(?:(?:DISTINCT|ALL)\s+)?)"),
                                            QRegularExpression::CaseInsensitiveOption);
@@ -238,8 +240,15 @@ bool blockPlan(const QString& sql, QString& ordered, QString& unordered)
         if (c == QLatin1String("*") || c.endsWith(QLatin1String(".*")))
             return false;
     ordered = text;
-    for (int c = 1; c <= columns.size(); ++c)
-        ordered += QStringLiteral(", ") + QString::number(c);
+    if (keyed) {
+        static const QRegularExpression descending(QStringLiteral(R"(\bDESC\s*$)"), QRegularExpression::CaseInsensitiveOption);
+        const QStringList terms = splitTopLevel(QStringView(text).mid(orderBy.match(text, order).capturedEnd()));
+        const bool down = !terms.isEmpty() && descending.match(terms.first()).hasMatch();
+        ordered += down ? QStringLiteral(", 1 DESC") : QStringLiteral(", 1");
+    } else {
+        for (int c = 1; c <= columns.size(); ++c)
+            ordered += QStringLiteral(", ") + QString::number(c);
+    }
     unordered = text.left(order).trimmed();
     return true;
 }
@@ -646,7 +655,7 @@ void TCustomADODataSet::openInBlocks()
     if (!Connection || !Connection->Connected())
         throw EDatabaseError(QStringLiteral("The database connection is not open."));
     QString unordered;
-    if (changesRows_ || !blockPlan(positionalSql_, orderedSql_, unordered)) {
+    if (changesRows_ || !blockPlan(positionalSql_, blockKeyed_, orderedSql_, unordered)) {
         runStatement(true);
         totalRows_ = int(rows_.size());
         return;

@@ -84,6 +84,8 @@ public:
     // its number columns from SUM over the same statement, in the read transaction of the first
     // block. A row read through Value, the current row or Locate is read whatever its block.
     void SetBlockRows(int n) { blockRows_ = n; }
+    // The first column tells the rows apart (a document number): it alone breaks the order's ties.
+    void SetBlockKeyed(bool keyed) { blockKeyed_ = keyed; }
     int BlockRows() const { return blockRows_; }
     int LoadedCount() const { return int(rows_.size()); }
     bool CanFetchMore() const { return active_ && int(rows_.size()) < RecordCount(); }
@@ -148,6 +150,7 @@ private:
     QVector<QVector<QVariant>> rows_;
 
     int blockRows_ = 0;
+    bool blockKeyed_ = false;
     int totalRows_ = 0;
     QString orderedSql_;       // the statement with its order made total: blocks never overlap
     QString aggregateSql_;     // COUNT(*) and SUMs over the statement without its order

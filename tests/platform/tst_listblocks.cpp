@@ -64,10 +64,18 @@ private slots:
         db.reset();
     }
 
+    void scrollingToTheEndReadsEveryRowOnce_data()
+    {
+        QTest::addColumn<bool>("keyed");
+        QTest::newRow("ties broken by every column") << false;
+        QTest::newRow("ties broken by the key in the first column") << true;
+    }
     void scrollingToTheEndReadsEveryRowOnce()
     {
+        QFETCH(bool, keyed);
         TADODataSet list(conn.get());
         list.SetBlockRows(kListBlockRows);
+        list.SetBlockKeyed(keyed);
         list.SetSQL(kOrdered);
         TDataSource source(&list);
         TDataGrid grid;
