@@ -1,4 +1,5 @@
 #include "NewReservation.h"
+#include "ResvPrints.h"
 #include "ui_NewReservation.h"
 
 #include "CodeLists.h"
@@ -74,6 +75,10 @@ TfrmNewReservation::TfrmNewReservation(QWidget* parent) : TQnForm(parent), ui(ne
         QAction* item = popRes->addAction(QString::fromLatin1(text));
         item->setObjectName(QLatin1String(name));
     }
+    connect(popRes->findChild<QAction*>(QStringLiteral("popPrintOccupancy")), &QAction::triggered, this,
+            [this] { PrintResvRoomList(this); });
+    connect(ui->btnPrintConf, &QPushButton::clicked, this, [this] { PrintConfirmationClick(this); });
+    connect(ui->btnRegForm, &QPushButton::clicked, this, [this] { PrintRegistrationCard(this); });
     ui->grdRoomAlloc->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui->grdRoomAlloc, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { popRes->popup(ui->grdRoomAlloc->viewport()->mapToGlobal(at)); });

@@ -13,6 +13,8 @@
 #include "ModalService.h"
 #include "QnUpdateStats.h"
 #include "ReservationActions.h"
+#include "GlobalLists.h"
+#include "QNRoomOverview.h"
 #include "BillHeaders.h"
 #include "CreateBill.h"
 #include "DataGrid.h"
@@ -776,6 +778,24 @@ void TfrmMainForm::connectGridActions()
             ReopenMainGrid();
     });
     item(ui->RemoveGuest, [this] { RemoveGuestClick(); });
+    item(ui->ToolbarBrochure, [] {
+        if (frmRoomOverview)
+            frmRoomOverview->btnPrintBrochureClick();
+    });
+    item(ui->toolBarCleaningCheckList, [this] {
+        GlobalListName = QStringLiteral("Room Cleaning CheckList");
+        PrintGlobalList(this);
+    });
+    // The room overview, until the allocation form's "Rooms" leads to it.
+    auto* overview = new QAction(QStringLiteral("Room Overview"), this);
+    overview->setObjectName(QStringLiteral("ToolbarRoomOverview"));
+    overview->setToolTip(QStringLiteral("Room Overview"));
+    overview->setIcon(QIcon::fromTheme(QStringLiteral("view-list-details"), style()->standardIcon(QStyle::SP_FileDialogListView)));
+    ui->AdvToolBar1->insertAction(ui->ToolBarToDo, overview);
+    item(overview, [] {
+        if (frmRoomOverview)
+            ShowModal(frmRoomOverview);
+    });
 }
 
 void TfrmMainForm::clearSelection(bool rightClick)

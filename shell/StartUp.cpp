@@ -29,6 +29,8 @@
 #include "CurrDetails.h"
 #include "SetUpCurrency.h"
 #include "SetUpRooms.h"
+#include "CustomLetText.h"
+#include "QNRoomOverview.h"
 #include "SetupRoomDetails.h"
 #include "SetupRoomRates.h"
 #include "SetupServiceDetails.h"
@@ -94,6 +96,8 @@ bool CreateProgramForms()
     frmBillRemoveItems = new TfrmBillRemoveItems(owner);
     frmResvFinalizeBill = new TfrmResvFinalizeBill(owner);
     OpenReservationInvoice = OpenInvoiceFromReservation;
+    frmCustomText = new TfrmCustomText(owner);
+    frmRoomOverview = new TfrmRoomOverview(owner);
     frmSetupQuendles = new TfrmSetupQuendles(owner);
     frmSetupResSeasons = new TfrmSetupResSeasons(owner);
     frmSetupCardTypes = new TfrmSetupCardTypes(owner);
