@@ -60,8 +60,6 @@ TConfirmationInput confirmation(int rooms = 1)
     return in;
 }
 
-const TCanvasItem* inTab(const TCanvas& c, const QString& text, int page = 0) { return c.FindText(text, page); }
-
 } // namespace
 
 class TestResvPrints : public QObject {
