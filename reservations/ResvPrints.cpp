@@ -17,8 +17,8 @@
 #include "NewReservation.h"
 #include "QuendleProclib.h"
 #include "ReferenceData.h"
-#include "ui_NewReservation.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -244,15 +244,24 @@ void confLetterBody(TCanvas& c, const QString& body)
     }
 }
 
-QString editText(QLineEdit* edit) { return edit->text().trimmed(); }
-int editInt(QLineEdit* edit) { return int(ParseRegionalNumber(edit->text())); }
+// The editor's controls by their names: its designer form is its own.
+template <class T>
+T* editor(const char* name)
+{
+    T* control = frmNewReservation->findChild<T*>(QLatin1String(name));
+    Q_ASSERT(control);
+    return control;
+}
+QString editorText(const char* name) { return editor<QLineEdit>(name)->text(); }
+QString editText(const char* name) { return editorText(name).trimmed(); }
+int editInt(const char* name) { return int(ParseRegionalNumber(editorText(name))); }
+double editMoney(const char* name) { return editor<TMoneyEdit>(name)->Value(); }
 
 } // namespace
 
 void PrintConfirmationClick(QWidget* owner)
 {
-    const auto& ui = *frmNewReservation->ui;
-    if (ui.edtArriveDate->text().trimmed().isEmpty() || ui.edtGuestNumber->text().trimmed().isEmpty()) {
+    if (editText("edtArriveDate").isEmpty() || editText("edtGuestNumber").isEmpty()) {
         MessageBox(owner,
                    QStringLiteral("The reservation is incomplete to print a confirmation letter.The departure and arrival dates "
                                   "and a room(s) must be allocated. "),
@@ -265,27 +274,26 @@ void PrintConfirmationClick(QWidget* owner)
 TConfirmationInput ConfirmationInputFromEditor()
 {
     TConfirmationInput in;
-    const auto& ui = *frmNewReservation->ui;
-    in.GuestNo = editText(ui.edtGuestNumber);
-    in.BillAddressInd = ui.chkResSendBillToAgent->isChecked() ? QStringLiteral("A") : QStringLiteral("G");
+    in.GuestNo = editText("edtGuestNumber");
+    in.BillAddressInd = editor<QCheckBox>("chkResSendBillToAgent")->isChecked() ? QStringLiteral("A") : QStringLiteral("G");
     in.AgentGuid = SelectedTaGuid;
     in.ForexId = SelectedForexId;
-    in.ArrivalText = editText(ui.edtArriveDate);
-    in.DepartureText = editText(ui.edtDepartDate);
-    in.NightsText = editText(ui.edtTotalNights);
-    in.Nights = editInt(ui.edtTotalNights);
-    in.AdultsText = editText(ui.edtAdvAdult);
-    in.ChildrenText = editText(ui.edtadvChild);
-    in.PersonsText = editText(ui.edtPersons);
-    in.Deposit = ui.edtDeposit->Value();
-    in.GrandTotal = ui.edtGrandTotal->Value();
-    in.TaxPercText = ui.lblTaxPerStr->text();
-    in.TaxTotalText = ui.edtTaxTotal->text();
-    in.ForexTotalText = ui.edtForexGrandTot->text();
-    in.ForexTaxText = ui.edtForexTaxTot->text();
+    in.ArrivalText = editText("edtArriveDate");
+    in.DepartureText = editText("edtDepartDate");
+    in.NightsText = editText("edtTotalNights");
+    in.Nights = editInt("edtTotalNights");
+    in.AdultsText = editText("edtAdvAdult");
+    in.ChildrenText = editText("edtadvChild");
+    in.PersonsText = editText("edtPersons");
+    in.Deposit = editMoney("edtDeposit");
+    in.GrandTotal = editMoney("edtGrandTotal");
+    in.TaxPercText = editor<QLabel>("lblTaxPerStr")->text();
+    in.TaxTotalText = editorText("edtTaxTotal");
+    in.ForexTotalText = editorText("edtForexGrandTot");
+    in.ForexTaxText = editorText("edtForexTaxTot");
     in.Salutation = LetterSalu;
     in.Body = LetterBody;
-    if (TDataSource* source = ui.grdRoomAlloc->DataSource(); source && source->DataSet()) {
+    if (TDataSource* source = editor<TDataGrid>("grdRoomAlloc")->DataSource(); source && source->DataSet()) {
         TCustomADODataSet& rows = *source->DataSet();
         auto value = [&](int row, const char* field) { return rows.Value(row, source->FieldColumn(QLatin1String(field))); };
         for (int r = 0; r < rows.RecordCount(); ++r)
@@ -333,7 +341,7 @@ void PrintReservationConfirmation(QWidget* owner)
     const TConfirmationInput in = ConfirmationInputFromEditor();
     TReportOptions options;
     options.SetupTitle = QStringLiteral("Print Options");
-    options.FileName = editText(frmNewReservation->ui->edtResNo) + QStringLiteral(".pdf");
+    options.FileName = editText("edtResNo") + QStringLiteral(".pdf");
     RunReport(owner, options, [&in](TCanvas& c) { DrawConfirmation(c, in); });
 }
 
@@ -409,7 +417,7 @@ void DrawRegistrationCard(TCanvas& c, const TRegCardValues& v)
 void PrintRegistrationCard(QWidget* owner)
 {
     ReadCompanyDetails();
-    const TRegCardValues values = RegCardValues(frmNewReservation->ui->edtResNo->text(), QDate::currentDate());
+    const TRegCardValues values = RegCardValues(editorText("edtResNo"), QDate::currentDate());
     TReportOptions options;
     options.FileName = QStringLiteral("RegCard.pdf");
     RunReport(owner, options, [&values](TCanvas& c) { DrawRegistrationCard(c, values); });
@@ -417,10 +425,9 @@ void PrintRegistrationCard(QWidget* owner)
 
 void PrintResvRoomList(QWidget* owner)
 {
-    const auto& ui = *frmNewReservation->ui;
-    const QStringList titles = {editText(ui.edtResNo) + QStringLiteral("  Guest Room Booking List - ") +
-                                    QStringLiteral("Arrival: ") + ui.edtArriveDate->text() +
-                                    QStringLiteral(" Departure: ") + ui.edtDepartDate->text(),
-                                QStringLiteral("Quote ID: ") + ui.edtQuoteId->text()};
-    PrintGrid(*ui.grdRoomAlloc, titles, owner, QStringLiteral("prnResvRoomList"));
+    const QStringList titles = {editText("edtResNo") + QStringLiteral("  Guest Room Booking List - ") +
+                                    QStringLiteral("Arrival: ") + editorText("edtArriveDate") +
+                                    QStringLiteral(" Departure: ") + editorText("edtDepartDate"),
+                                QStringLiteral("Quote ID: ") + editorText("edtQuoteId")};
+    PrintGrid(*editor<TDataGrid>("grdRoomAlloc"), titles, owner, QStringLiteral("prnResvRoomList"));
 }

@@ -18,13 +18,14 @@
 #include "ReferenceData.h"
 #include "ResvPrints.h"
 #include "CustomLetText.h"
+#include "DataGrid.h"
 #include "NewReservation.h"
-#include "ui_NewReservation.h"
 #include "TestDb.h"
 
 #include <QAction>
 #include <QDateEdit>
 #include <QDir>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -285,6 +286,101 @@ private slots:
         QVERIFY(pages[1].contains("Amount Due"));
     }
 
+    // "Conf. Letter" is refused while the arrival date or the guest is missing; otherwise the letter
+    // text starts from the template, and Print runs the confirmation with the text as edited.
+    void confirmationFromTheEditor()
+    {
+        exec("DELETE FROM qn_LETTERS WHERE LetID = 'RVCONF'");
+        exec("INSERT INTO qn_LETTERS (LetID, LetSalu, LetText) VALUES ('RVCONF', ' Dear ', ' We look forward to your stay. ')");
+        TfrmNewReservation editor;
+        frmNewReservation = &editor;
+        TfrmCustomText text(&editor);
+        frmCustomText = &text;
+        auto edit = [&](const char* name) { return editor.findChild<QLineEdit*>(name); };
+        QPushButton* printConf = editor.findChild<QPushButton*>("btnPrintConf");
+        edit("edtResNo")->setText("RV-000001");
+        edit("edtGuestNumber")->setText("QN-000001");
+        edit("edtArriveDate")->setText(" ");
+        edit("edtDepartDate")->setText("05/03/2026");
+        {
+            TMessageScript messages;
+            TModalScript modal;
+            printConf->click();
+            QCOMPARE(messages.Shown().size(), 1);
+            QCOMPARE(messages.Shown()[0].Caption, QString("Reservation Incomplete"));
+            QVERIFY(messages.Shown()[0].Text.startsWith("The reservation is incomplete to print a confirmation letter.The departure"));
+            QCOMPARE(modal.ShownNames(), QStringList());
+        }
+        edit("edtArriveDate")->setText("02/03/2026");
+        const QString pdf = dir.filePath("editor-confirmation.pdf");
+        TModalScript modal;
+        modal.Then([&](QDialog*) {
+            QCOMPARE(text.edtSalu->text(), QString("Dear"));
+            QCOMPARE(text.memCustLetText->toPlainText(), QString("We look forward to your stay."));
+            text.edtSalu->setText("Hello");
+            text.memCustLetText->setPlainText("Edited for this print.");
+            text.btnReset->click(); // back to the template
+            QCOMPARE(text.edtSalu->text(), QString("Dear"));
+            text.memCustLetText->setPlainText("Edited for this print.");
+            text.btnOK->click();
+        });
+        modal.Then([&](QDialog* d) {
+            QCOMPARE(d->windowTitle(), QString("Print Options"));
+            QVERIFY(ChooseReportOutput(d, TReportDestination::File, pdf));
+        });
+        printConf->click();
+        QCOMPARE(modal.Shown().size(), 2);
+        QCOMPARE(modal.ShownNames().value(0), QString("frmCustomText"));
+        const QStringList pages = PdfPageTexts(pdf, false);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages[0].contains("Dear Ms Byrne"));
+        QVERIFY(pages[0].contains("Edited for this print."));
+        QVERIFY(!pages[0].contains("We look forward to your stay."));
+        // Nothing is stored.
+        TADOQuery q(&mod->ADOConnection);
+        q.SetSQL("SELECT LetText FROM qn_LETTERS WHERE LetID = 'RVCONF'");
+        q.Open();
+        QCOMPARE(q.FieldByName("LetText").AsString().trimmed(), QString("We look forward to your stay."));
+        q.Close();
+
+        // Without the template the dialog opens empty and the print still runs.
+        exec("DELETE FROM qn_LETTERS WHERE LetID = 'RVCONF'");
+        TModalScript again;
+        again.Then([&](QDialog*) {
+            QVERIFY(text.edtSalu->text().isEmpty());
+            QVERIFY(text.memCustLetText->toPlainText().isEmpty());
+            text.btnCancel->click();
+        });
+        printConf->click();
+        QCOMPARE(again.ShownNames(), QStringList{"frmCustomText"});
+        frmCustomText = nullptr;
+        frmNewReservation = nullptr;
+    }
+
+    // The room list: the editor's grid with the reservation's two title lines.
+    void roomListFromTheEditor()
+    {
+        TfrmNewReservation editor;
+        frmNewReservation = &editor;
+        auto edit = [&](const char* name) { return editor.findChild<QLineEdit*>(name); };
+        edit("edtResNo")->setText("RV-000001");
+        edit("edtQuoteId")->setText("QT-000004");
+        edit("edtArriveDate")->setText("02/03/2026");
+        edit("edtDepartDate")->setText("05/03/2026");
+        const QString pdf = dir.filePath("roomlist.pdf");
+        QString name;
+        TModalScript modal;
+        modal.Then([&](QDialog* d) { name = PrintPreviewToPdf(d, pdf); });
+        editor.findChild<QAction*>("popPrintOccupancy")->trigger();
+        QCOMPARE(name, QString("prnResvRoomList"));
+        const QStringList pages = PdfPageTexts(pdf, false);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY2(pages[0].contains("RV-000001 Guest Room Booking List - Arrival: 02/03/2026 Departure: 05/03/2026"),
+                 qPrintable(pages[0]));
+        QVERIFY(pages[0].contains("Quote ID: QT-000004"));
+        frmNewReservation = nullptr;
+    }
+
     void registrationCard_data()
     {
         QTest::addColumn<QString>("kind");
@@ -426,6 +522,38 @@ private slots:
             QCOMPARE(page1.mid(page1.indexOf("902"), 2), (QStringList{"902", "RV-000001"}));
             QCOMPARE(c.FindText("RV-000001")->X, 5.25);
         }
+    }
+
+    // From the availability screen: its grid's rows, FREE where the first day's cell is empty.
+    void freeRoomsListAsPdf()
+    {
+        addRoom("101", "", "");
+        QDialog availability;
+        availability.setObjectName("frmAvailability");
+        auto* date = new QDateEdit(QDate(2026, 3, 2), &availability);
+        date->setObjectName("dteAvailDate");
+        auto* grid = new QTableWidget(3, 2, &availability);
+        grid->setObjectName("grdAvailGrid");
+        grid->setItem(1, 0, new QTableWidgetItem("101"));
+        grid->setItem(2, 0, new QTableWidgetItem("102"));
+        grid->setItem(2, 1, new QTableWidgetItem("RV-000001"));
+        FreeRoomCount = 2;
+        GlobalListName = "Free Rooms Available List";
+        const QString pdf = dir.filePath("free.pdf");
+        TModalScript modal;
+        modal.Then([&](QDialog* d) { QVERIFY(ChooseReportOutput(d, TReportDestination::File, pdf)); });
+        PrintGlobalList();
+        const QStringList pages = PdfPageTexts(pdf);
+        QCOMPARE(pages.size(), 1);
+        // Each printed line with its columns' gaps closed.
+        QStringList lines;
+        for (const QString& line : pages[0].split('\n'))
+            lines << line.simplified();
+        QVERIFY(lines.contains("Harbour Inn"));
+        QVERIFY(lines.filter("Free Rooms Available List - 02/03/2026").size() == 1);
+        QVERIFY(lines.contains("Room # Room Description Sleeps Available Occupied By"));
+        QVERIFY2(lines.contains("101 Double 2 FREE"), qPrintable(lines.join('|')));
+        QVERIFY(lines.contains("102 RV-000001"));
     }
 
     // The check-list has its fixed texts on two pages.
