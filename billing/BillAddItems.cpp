@@ -27,7 +27,7 @@ TfrmBillAddItems* frmBillAddItems = nullptr;
 
 using namespace BillForms;
 
-TfrmBillAddItems::TfrmBillAddItems(QWidget* parent) : QDialog(parent)
+TfrmBillAddItems::TfrmBillAddItems(QWidget* parent) : TQnForm(parent)
 {
     setObjectName(QStringLiteral("frmBillAddItems"));
     setWindowTitle(QStringLiteral("Add Service Charges"));
@@ -96,12 +96,6 @@ TfrmBillAddItems::TfrmBillAddItems(QWidget* parent) : QDialog(parent)
         QnDataMod->ADOServiceDataSet.Close();
         QnDataMod->ADOServiceDataSet.Open();
     });
-}
-
-void TfrmBillAddItems::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    FormShow();
 }
 
 void TfrmBillAddItems::FormShow()
@@ -175,6 +169,8 @@ void TfrmBillAddItems::defaultQuantity()
 
 void TfrmBillAddItems::Recalculate()
 {
+    if (!edtPrice->IsValid())
+        return; // left as typed: OK names it
     LineServPrice = edtPrice->Value();
     defaultQuantity();
     LineQty = edtQuantity->text().toInt();
@@ -196,6 +192,8 @@ void TfrmBillAddItems::showAmounts()
 
 bool TfrmBillAddItems::ValidateAddItem()
 {
+    if (!AmountsReadable(this))
+        return false;
     if (edtAddItem->text().trimmed().isEmpty()) {
         MessageBox(this, QStringLiteral("Please select an item to be charged."), QStringLiteral("An item must selected"), MB_OK | MB_ICONERROR);
         return false;

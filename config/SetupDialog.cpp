@@ -1,6 +1,7 @@
 #include "SetupDialog.h"
 
 #include "GlobalText.h"
+#include "MoneyEdit.h"
 #include "MessageService.h"
 #include "ProcedurePattern.h"
 
@@ -22,7 +23,7 @@ void TSetupDialog::SaveByMode(const QString& mode, const QString& createMode, co
 {
     if (mode != createMode && mode != updateMode)
         return;
-    if (!validate())
+    if (!AmountsReadable(this) || !validate())
         return;
     const bool creating = mode == createMode;
     WriteFailed = false;

@@ -4,6 +4,7 @@
 
 #include "GlobalText.h"
 #include "MessageService.h"
+#include "MoneyEdit.h"
 #include "QuendlesDataMod.h"
 
 #include <QLocale>
@@ -111,6 +112,10 @@ void TfrmAgentDetails::loadAgent()
 void TfrmAgentDetails::ValidateTravAgent()
 {
     TravAgentRejected = false;
+    if (!AmountsReadable(this)) {
+        TravAgentRejected = true;
+        return;
+    }
     auto refuse = [](const QString& text, const QString& caption, QWidget* field) {
         MessageBox(field->window(), text, caption, MB_OK | MB_ICONERROR);
         TravAgentRejected = true;

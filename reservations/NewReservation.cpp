@@ -6,6 +6,7 @@
 #include "DataSet.h"
 #include "GlobalText.h"
 #include "MessageService.h"
+#include "MoneyEdit.h"
 #include "Money.h"
 #include "QuendleProclib.h"
 #include "QuendlesDataMod.h"
@@ -54,6 +55,7 @@ TfrmNewReservation::TfrmNewReservation(QWidget* parent) : TQnForm(parent), ui(ne
     ui->cboResStatus->addItems({StatusCancelled, StatusCheckedIn, StatusConfirmed, StatusProvisional});
     ui->cboResStatus->lineEdit()->setMaxLength(20);
     ui->edtResvCommPerc->SetDecimals(3);
+    ui->edtDepositRequested->SetSigned(false);
     ui->edtResvCommPerc->setMaxLength(5);
     connect(ui->memResvNotes, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = ui->memResvNotes->toPlainText();
@@ -625,6 +627,16 @@ void TfrmNewReservation::ValidateReservation()
 {
     ResvValidationFailed = false;
     ResvQuoteFound = true;
+    if (!AmountsReadable(this)) {
+        ResvValidationFailed = true;
+        return;
+    }
+    if (ui->edtDepositRequested->Value() < 0) {
+        MessageDlg(QStringLiteral("The deposit requested cannot be negative."), mtError, mbOK);
+        ui->edtDepositRequested->setFocus();
+        ResvValidationFailed = true;
+        return;
+    }
     const QString quote = ui->edtQuoteId->text().trimmed();
     if (!quote.isEmpty()) {
         SelectedQuoteId = quote;

@@ -148,6 +148,7 @@ TColumnType ParseColumnType(const QString& declared)
         t.Kind = TColumnType::Integer;
     } else if (name == QLatin1String("NUMERIC") || name == QLatin1String("DECIMAL")) {
         t.Kind = TColumnType::Decimal;
+        t.Precision = m.captured(2).toInt();
         t.Scale = m.captured(3).isEmpty() ? -1 : m.captured(3).toInt();
     } else if (name == QLatin1String("DOUBLE PRECISION") || name == QLatin1String("DOUBLE") || name == QLatin1String("REAL")
                || name == QLatin1String("FLOAT")) {
@@ -554,6 +555,11 @@ QString FieldWidthText(const QString& column, int width)
 QString FieldNumberText(const QString& column)
 {
     return QStringLiteral("The field %1 takes a number.").arg(column);
+}
+
+QString FieldDigitsText(const QString& column, int digits)
+{
+    return QStringLiteral("The field %1 holds at most %2 digits before the decimal point.").arg(column).arg(digits);
 }
 
 namespace {

@@ -20,6 +20,7 @@ struct TColumnType {
     TKind Kind = Other;
     int Width = 0;  // text: the most characters it holds; 0 without limit
     int Scale = -1; // decimal: its places
+    int Precision = 0; // decimal: its digits in all; 0 without limit
     bool Numeric() const { return Kind == Integer || Kind == Decimal || Kind == Float; }
 };
 // The kind of a declared type as either engine spells it ("VARCHAR(25)", "CHARACTER VARYING(25)",
@@ -29,6 +30,7 @@ TColumnType ParseColumnType(const QString& declared);
 // The write-side refusals, naming the field, on both engines.
 QString FieldWidthText(const QString& column, int width);
 QString FieldNumberText(const QString& column);
+QString FieldDigitsText(const QString& column, int digits);
 
 // The program's one connection to its database. The connection string is either
 // "File Name=<data-link file>" or the data-link pairs themselves ("Provider=SQLite;Data Source=...").

@@ -6,6 +6,7 @@
 #include "StatementTrace.h"
 
 #include <QRegularExpression>
+#include <cmath>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -287,8 +288,25 @@ QVariant fitToColumn(TADOConnection& conn, const TColumnType& type, const QStrin
         if (!ok)
             conn.RaiseStatementError(FieldNumberText(column));
     }
-    if (type.Kind == TColumnType::Decimal && type.Scale >= 0 && v.typeId() == QMetaType::Double)
-        return RoundHalfAway(v.toDouble(), type.Scale);
+    if (!type.Numeric() || text)
+        return v;
+    bool isNumber = false;
+    double number = v.toDouble(&isNumber);
+    if (!isNumber)
+        return v;
+    // NaN is what an unreadable amount reads as: stored, it would be 0 or NULL on SQLite, NaN on PostgreSQL.
+    if (!std::isfinite(number))
+        conn.RaiseStatementError(FieldNumberText(column));
+    if (type.Kind != TColumnType::Decimal)
+        return v;
+    const int places = std::max(type.Scale, 0);
+    if (type.Scale >= 0 && v.typeId() == QMetaType::Double)
+        number = RoundHalfAway(number, type.Scale);
+    // SQLite would store any size, PostgreSQL answers "numeric field overflow" naming no field.
+    if (type.Precision > 0 && std::fabs(number) >= std::pow(10.0, type.Precision - places))
+        conn.RaiseStatementError(FieldDigitsText(column, type.Precision - places));
+    if (type.Scale >= 0 && v.typeId() == QMetaType::Double)
+        return number;
     return v;
 }
 

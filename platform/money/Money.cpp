@@ -57,7 +57,7 @@ double ParseRegionalNumber(const QString& text, bool* ok)
     if (!good || !std::isfinite(v)) {
         if (ok)
             *ok = false;
-        return 0;
+        return std::nan("");
     }
     return v;
 }

@@ -13,7 +13,7 @@ inline double RoundStored(double value) { return RoundHalfAway(value, 4); }
 
 // A number typed in the user's regional format ("1,234.50", "1 234,50"); blanks around it are
 // ignored and an empty text means 0. ok (when given) tells whether the text was a number; an
-// unreadable text gives 0.
+// unreadable text gives NaN, which no column takes, never a 0 that would be stored as typed.
 double ParseRegionalNumber(const QString& text, bool* ok = nullptr);
 
 // The amount in the regional format with places decimals and group separators ("1,234.50").

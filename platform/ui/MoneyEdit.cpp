@@ -1,9 +1,15 @@
 #include "MoneyEdit.h"
 
+#include "MessageService.h"
 #include "Money.h"
 
+#include <QBoxLayout>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLocale>
 #include <QValidator>
+#include <cmath>
 
 namespace {
 
@@ -38,7 +44,68 @@ private:
     const TMoneyEdit* edit_;
 };
 
+QString cleanCaption(QString text)
+{
+    text.remove(QLatin1Char('&'));
+    text.remove(QLatin1Char('*'));
+    text = text.simplified();
+    while (text.endsWith(QLatin1Char(':')))
+        text.chop(1);
+    return text.trimmed();
+}
+
+// The label placed before field in layout or one of its inner layouts.
+const QLabel* labelBefore(QLayout* layout, const QWidget* field)
+{
+    if (auto* form = qobject_cast<QFormLayout*>(layout))
+        if (auto* label = qobject_cast<QLabel*>(form->labelForField(const_cast<QWidget*>(field))))
+            return label;
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == field) {
+            if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+                int row = 0, column = 0, rows = 0, columns = 0;
+                grid->getItemPosition(i, &row, &column, &rows, &columns);
+                QLayoutItem* left = column > 0 ? grid->itemAtPosition(row, column - 1) : nullptr;
+                return left ? qobject_cast<const QLabel*>(left->widget()) : nullptr;
+            }
+            if (qobject_cast<QBoxLayout*>(layout) && i > 0)
+                return qobject_cast<const QLabel*>(layout->itemAt(i - 1)->widget());
+            return nullptr;
+        }
+        if (QLayout* inner = item->layout())
+            if (const QLabel* label = labelBefore(inner, field))
+                return label;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+QString FieldCaption(const QWidget* field)
+{
+    for (const QLabel* label : field->window()->findChildren<QLabel*>())
+        if (label->buddy() == field && !cleanCaption(label->text()).isEmpty())
+            return cleanCaption(label->text());
+    if (const QWidget* parent = field->parentWidget(); parent && parent->layout())
+        if (const QLabel* label = labelBefore(parent->layout(), field); label && !cleanCaption(label->text()).isEmpty())
+            return cleanCaption(label->text());
+    return field->accessibleName().isEmpty() ? field->objectName() : field->accessibleName();
+}
+
+bool AmountsReadable(QWidget* form)
+{
+    for (TMoneyEdit* edit : form->findChildren<TMoneyEdit*>()) {
+        if (edit->IsValid())
+            continue;
+        MessageDlg(QStringLiteral("The value of \"%1\" cannot be read: \"%2\".\rType a number such as %3.")
+                       .arg(FieldCaption(edit), edit->text().trimmed(), FormatRegionalNumber(1234.5, edit->Decimals())),
+                   mtError, mbOK);
+        edit->setFocus();
+        return false;
+    }
+    return true;
+}
 
 TMoneyEdit::TMoneyEdit(QWidget* parent) : QLineEdit(parent)
 {
@@ -71,6 +138,10 @@ bool TMoneyEdit::IsValid() const
 
 void TMoneyEdit::SetValue(double value)
 {
+    if (std::isnan(value)) { // a figure computed from an unreadable one is not shown as a number
+        setText(QString());
+        return;
+    }
     // setText cuts at the maximum length: a number too long for its groups is shown without them.
     QString shown = FormatRegionalNumber(value, decimals_, groups_);
     if (shown.size() > maxLength())

@@ -17,9 +17,9 @@ public:
     void SetSigned(bool on);
     bool Signed() const { return signed_; }
 
-    double Value() const;             // rounded to the edit's decimals; 0 when unreadable
+    double Value() const;             // rounded to the edit's decimals; NaN when unreadable
     bool IsValid() const;             // the text is a number (or empty)
-    void SetValue(double value);      // shows the value formatted ("0.00" for 0 with two decimals)
+    void SetValue(double value);      // shows the value formatted ("0.00" for 0 with two decimals); NaN empty
     void Clear() { setText(QString()); }
 
 private:
@@ -28,3 +28,11 @@ private:
     bool groups_ = true;
     bool signed_ = true;
 };
+
+// The caption the user sees beside a field: its label's text without "*", "&" and the colon; its
+// accessible or object name when it has no label.
+QString FieldCaption(const QWidget* field);
+
+// Whether every money edit of form holds a number. The first that does not is named in an error
+// box and given the focus: a save asks this first, so a typing error is never stored as a number.
+bool AmountsReadable(QWidget* form);

@@ -236,6 +236,47 @@ private slots:
         QCOMPARE(number("SELECT RateStoChild FROM QN_ROOMRATE WHERE RateID = 'HIGH'"), 1234.50);
     }
 
+    // ---- A typing error in an amount is refused naming the field; nothing is stored, no 0.
+    void unreadableAmountIsRefused_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("a comma where commas group") << "en_US" << "15,5";
+        QTest::newRow("two points in a row") << "en_US" << "12..5";
+        QTest::newRow("two decimal points") << "en_US" << "1.2.3";
+        QTest::newRow("two decimal commas") << "de_DE" << "1,2,3";
+    }
+    void unreadableAmountIsRefused()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QLocale::setDefault(QLocale(locale));
+        TMessageScript messages;
+        auto* adult = child<TMoneyEdit>(frmSetupRoomRates, "edtAdultRate");
+        auto* child_ = child<TMoneyEdit>(frmSetupRoomRates, "edtChildStoRate");
+        RateMode = "CREATE";
+        frmSetupRoomRates->show();
+        edit(frmSetupRoomRates, "edtRateType")->setText("HIGH");
+        type(adult, "80");
+        type(child_, typed);
+        QVERIFY(!child_->IsValid());
+        QVERIFY(qIsNaN(child_->Value()));
+        emit child_->editingFinished();
+        QCOMPARE(child_->text(), typed); // left as typed for the message to show
+        Button(frmSetupRoomRates, "btnSave")->click();
+        QCOMPARE(messages.Texts().size(), 1);
+        QVERIFY2(messages.Texts()[0].startsWith("The value of \"Child STO Rate\" cannot be read: \"" + typed + "\"."),
+                 qPrintable(messages.Texts()[0]));
+        QVERIFY(frmSetupRoomRates->isVisible());
+        QCOMPARE(fx.count("SELECT COUNT(*) FROM QN_ROOMRATE WHERE RateID = 'HIGH'"), 0);
+        // Mended, it saves.
+        messages.Clear();
+        type(child_, "40");
+        Button(frmSetupRoomRates, "btnSave")->click();
+        QVERIFY2(messages.Shown().isEmpty(), qPrintable(messages.Texts().join('|')));
+        QCOMPARE(number("SELECT RateStoChild FROM QN_ROOMRATE WHERE RateID = 'HIGH'"), 40.0);
+    }
+
     void moneyEditTakesOnlyNumbers()
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));

@@ -382,6 +382,9 @@ private slots:
         QTest::newRow("regional number into NUMERIC") << "SampleAmount" << QVariant("1,234.50") << "" << "<refused>";
         QTest::newRow("empty text into NUMERIC") << "SampleAmount" << QVariant("") << "" << "<refused>";
         QTest::newRow("money rounded to four places") << "SampleAmount" << QVariant(0.1 + 0.2 + 0.00005) << "" << "0.3001";
+        QTest::newRow("an unreadable amount (NaN) into NUMERIC") << "SampleAmount" << QVariant(qQNaN()) << "" << "<refused>";
+        QTest::newRow("1e+20 into NUMERIC(19,4)") << "SampleAmount" << QVariant(1e20) << "" << "<refused>";
+        QTest::newRow("16 digits as an integer") << "SampleAmount" << QVariant(qlonglong(1000000000000000)) << "" << "<refused>";
         QTest::newRow("11 characters into VARCHAR(10)") << "SampleCode" << QVariant("ABCDEFGHIJK") << "" << "<refused>";
         QTest::newRow("10 characters fit") << "SampleCode" << QVariant("ÄBCDEFGHIJ") << "" << "ÄBCDEFGHIJ";
     }

@@ -46,7 +46,11 @@ private slots:
         QTest::newRow("comma, point groups") << "de_DE" << "1.234,50" << true << 1234.50;
         QTest::newRow("empty means 0") << "en_US" << "  " << true << 0.0;
         QTest::newRow("negative") << "en_US" << "-12.5" << true << -12.5;
-        QTest::newRow("not a number") << "en_US" << "12abc" << false << 0.0;
+        QTest::newRow("not a number") << "en_US" << "12abc" << false << qQNaN();
+        QTest::newRow("a comma where commas group") << "en_US" << "15,5" << false << qQNaN();
+        QTest::newRow("two points in a row") << "en_US" << "12..5" << false << qQNaN();
+        QTest::newRow("two decimal points") << "en_US" << "1.2.3" << false << qQNaN();
+        QTest::newRow("two decimal commas") << "de_DE" << "1,2,3" << false << qQNaN();
     }
     void parsesTheRegionalFormat()
     {

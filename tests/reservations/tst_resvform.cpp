@@ -127,6 +127,37 @@ private slots:
         QCOMPARE(fx.count("qn_RESERVA"), 0);
     }
 
+    // The deposit requested is a number, never below 0; a refusal keeps the form open and stores nothing.
+    void depositRequestedIsRefusedUnlessANumberFromZero_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("negative") << "-50.00" << "The deposit requested cannot be negative.";
+        QTest::newRow("unreadable") << "12..5" << "The value of \"Deposit Requested\" cannot be read: \"12..5\".";
+    }
+    void depositRequestedIsRefusedUnlessANumberFromZero()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, says);
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        TMessageScript messages;
+        TModalScript modal;
+        modal.Then([&](QDialog*) {
+            fillNew();
+            Control<QLineEdit>(form.get(), "edtDepositRequested")->setText(typed);
+            Control<QPushButton>(form.get(), "btnSave")->click();
+            QCOMPARE(messages.Texts().size(), 1);
+            QVERIFY2(messages.Texts()[0].startsWith(says), qPrintable(messages.Texts()[0]));
+            QCOMPARE(ResvFormMode, QString("New"));
+            QVERIFY(form->isVisible());
+            messages.Clear();
+            messages.Answer(mrNo);
+            Control<QPushButton>(form.get(), "btnClose")->click();
+        });
+        NewReservationClick();
+        QCOMPARE(fx.count("qn_RESERVA"), 0);
+    }
+
     void changedCommentAsksOnClose_data()
     {
         QTest::addColumn<int>("answer");
