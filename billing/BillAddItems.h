@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "QnForm.h"
 #include <functional>
 
 class QLineEdit;
@@ -9,7 +9,7 @@ class TMoneyEdit;
 
 // "Add Service Charges": a service from the price list, priced, taxed and posted on CurBillNo with
 // the clerk EnteredShiftUserId / AuditShiftUserName. The dialog stays open for the next item.
-class TfrmBillAddItems : public QDialog {
+class TfrmBillAddItems : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmBillAddItems(QWidget* parent = nullptr);
@@ -31,15 +31,12 @@ public:
     QPushButton* btnCancel;
     QPushButton* btnRefresh;
 
-    void FormShow();
+    void FormShow() override;
     void ClearItemFields();
     // The price list row (a data row) picked.
     void grdAddItemClick(int column, int row);
     void Recalculate();
     void btnOKClick();
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     bool ValidateAddItem();

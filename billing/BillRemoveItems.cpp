@@ -18,7 +18,7 @@ TfrmBillRemoveItems* frmBillRemoveItems = nullptr;
 
 using namespace BillForms;
 
-TfrmBillRemoveItems::TfrmBillRemoveItems(QWidget* parent) : QDialog(parent)
+TfrmBillRemoveItems::TfrmBillRemoveItems(QWidget* parent) : TQnForm(parent)
 {
     setObjectName(QStringLiteral("frmBillRemoveItems"));
     setWindowTitle(QStringLiteral("Remove Item"));
@@ -44,12 +44,6 @@ TfrmBillRemoveItems::TfrmBillRemoveItems(QWidget* parent) : QDialog(parent)
     NoDefaultButtons(this);
     connect(btnOk, &QPushButton::clicked, this, &TfrmBillRemoveItems::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TfrmBillRemoveItems::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    FormShow();
 }
 
 void TfrmBillRemoveItems::FormShow()

@@ -1,12 +1,12 @@
 #pragma once
-#include <QDialog>
+#include "QnForm.h"
 #include <functional>
 
 class QLineEdit;
 class QPushButton;
 
 // "Remove Item": shows the line SelBillLineId and, confirmed, posts its contra line on CurBillNo.
-class TfrmBillRemoveItems : public QDialog {
+class TfrmBillRemoveItems : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmBillRemoveItems(QWidget* parent = nullptr);
@@ -24,11 +24,8 @@ public:
     QPushButton* btnOk;
     QPushButton* btnCancel;
 
-    void FormShow();
+    void FormShow() override;
     void btnOkClick();
-
-protected:
-    void showEvent(QShowEvent* event) override;
 };
 
 extern TfrmBillRemoveItems* frmBillRemoveItems;

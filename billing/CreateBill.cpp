@@ -83,7 +83,7 @@ TMoneyEdit* money(QWidget* parent, const char* name, int decimals = 2)
 
 } // namespace
 
-TfrmCreateBill::TfrmCreateBill(QWidget* parent) : QDialog(parent)
+TfrmCreateBill::TfrmCreateBill(QWidget* parent) : TQnForm(parent)
 {
     setObjectName(QStringLiteral("frmCreateBill"));
     setWindowTitle(QStringLiteral("Tolvane - Invoice"));
@@ -331,12 +331,6 @@ void TfrmCreateBill::loadGrids()
     LoadBillLinesGrid();
     LoadBillRoomListGrid();
     LoadSplitBillGrid();
-}
-
-void TfrmCreateBill::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    FormShow();
 }
 
 void TfrmCreateBill::FormShow()

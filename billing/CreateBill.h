@@ -1,6 +1,6 @@
 #pragma once
 #include <QDate>
-#include <QDialog>
+#include "QnForm.h"
 
 class QAction;
 class QCheckBox;
@@ -16,7 +16,7 @@ class TMoneyEdit;
 // The reservation invoice: creates the bill of a reservation (CurrentView "Create Bill") or shows
 // an existing one ("Change and CheckOut", "Manage Reservations"), and is the hub of its postings,
 // the check-out and the cancellation.
-class TfrmCreateBill : public QDialog {
+class TfrmCreateBill : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmCreateBill(QWidget* parent = nullptr);
@@ -48,7 +48,7 @@ public:
     int InvoiceTotalNights = 0, InvoiceUnallocatedCount = 0;
     bool CheckOutRefused = false, CancelRefused = false;
 
-    void FormShow();
+    void FormShow() override;
     void CreateInvoice();
     void LoadInvoice();
     void LoadInvoiceGuest();
@@ -77,7 +77,6 @@ public:
     void ShowStoredInvoiceStatus();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     void done(int result) override;
 
 private:

@@ -11,7 +11,7 @@
 
 TfrmResvFinalizeBill* frmResvFinalizeBill = nullptr;
 
-TfrmResvFinalizeBill::TfrmResvFinalizeBill(QWidget* parent) : QDialog(parent)
+TfrmResvFinalizeBill::TfrmResvFinalizeBill(QWidget* parent) : TQnForm(parent)
 {
     setObjectName(QStringLiteral("frmResvFinalizeBill"));
     setWindowTitle(QStringLiteral("Finalize Resv Bill"));
@@ -36,9 +36,8 @@ TfrmResvFinalizeBill::TfrmResvFinalizeBill(QWidget* parent) : QDialog(parent)
     connect(btnResvClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TfrmResvFinalizeBill::showEvent(QShowEvent* event)
+void TfrmResvFinalizeBill::FormShow()
 {
-    QDialog::showEvent(event);
     edtResvCancelledReason->clear();
     edtResvCancelledReason->setFocus();
 }

@@ -1,12 +1,12 @@
 #pragma once
-#include <QDialog>
+#include "QnForm.h"
 #include <functional>
 
 class QLineEdit;
 class QPushButton;
 
 // "Finalize Resv Bill": the reason of an invoice's cancellation; OK runs Finalize with it.
-class TfrmResvFinalizeBill : public QDialog {
+class TfrmResvFinalizeBill : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmResvFinalizeBill(QWidget* parent = nullptr);
@@ -21,7 +21,7 @@ public:
     void btnResvOKClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
 };
 
 extern TfrmResvFinalizeBill* frmResvFinalizeBill;
