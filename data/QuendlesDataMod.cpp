@@ -95,8 +95,8 @@ void TQnDataMod::uilSecurityManagerFailedLogin()
 {
     if (uilSecurityManager.TriesRemaining() > 0) {
         MessageDlg(QStringLiteral("An incorrect Username or Password was entered.\rNOTE: The Username and Password are case sensitive.\r"
-                                  "Please retry.\r \rIf you are starting Tolvane for the first time, then\rplease run TLSecurityAccess.exe to set the\r"
-                                  "administrators login.\rTLSecurityAccess.exe is located in the folder\rwhere Tolvane was installed."),
+                                  "Please retry.\r \rIf you are starting Tolvane for the first time, then\rplease run TolvaneSetup --reset-admin-password to set the\r"
+                                  "administrators login.\rTolvaneSetup is located in the folder\rwhere Tolvane was installed."),
                    mtError, mbOK);
     } else {
         MessageDlg(QStringLiteral("Your login attempts were unsuccessful.\rPlease contact your administrator.\rTolvane will now close."),
@@ -116,7 +116,7 @@ void TQnDataMod::uilSecurityDlgUserDeleted(const QString& userName)
     Q_UNUSED(userName);
     // "No" keeps the user: the warning is there to stop an accidental lock-out.
     if (MessageDlg(QStringLiteral("If the User you are deleting is an Administrator, you may\raccidentallly lock yourself out of the system.\r\r"
-                                  "PLEASE VERIFY THIS.\r\rIf this is the case run then TLSecurityAccess.exe\rto reset the administrator login."),
+                                  "PLEASE VERIFY THIS.\r\rIf this is the case run then TolvaneSetup --reset-admin-password\rto reset the administrator login."),
                    mtWarning, mbNo | mbOK)
         != mrOk)
         uilSecurityDlg.CancelDeletion();

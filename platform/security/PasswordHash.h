@@ -7,6 +7,10 @@ QString HashPassword(const QString& password);            // throws std::runtime
 bool VerifyPassword(const QString& hash, const QString& password);
 // The shortest password the program accepts, when provisioned and when a user changes it.
 inline constexpr int kMinimumPasswordLength = 8;
+inline QString PasswordTooShortText()
+{
+    return QStringLiteral("A password must have at least %1 characters.").arg(kMinimumPasswordLength);
+}
 
 // A random password of the given length from letters and digits that are hard to mistake.
 QString GeneratePassword(int length = 14);

@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "MessageService.h"
 #include "ModalService.h"
+#include "PasswordHash.h"
 #include "SecurityManager.h"
 #include "SecurityUiHelpers.h"
 
@@ -42,9 +43,12 @@ struct TEntry {
     bool ReadOnly = false;
 };
 
-bool askEntries(QWidget* parent, const QString& title, QList<TEntry>& entries)
+// check (when given) answers OK: a text it returns is shown and the dialog stays open with what was typed.
+bool askEntries(QWidget* parent, const QString& title, QList<TEntry>& entries,
+                const std::function<QString(const QList<TEntry>&)>& check = {})
 {
     QDialog dlg(parent);
+    dlg.setObjectName(QStringLiteral("dlgSecurityEntries"));
     dlg.setWindowTitle(title);
     auto* form = new QFormLayout;
     QList<QWidget*> editors;
@@ -65,36 +69,43 @@ bool askEntries(QWidget* parent, const QString& title, QList<TEntry>& entries)
         form->addRow(e.Label, edit);
         editors << edit;
     }
+    auto read = [&] {
+        for (int i = 0; i < entries.size(); ++i) {
+            if (auto* box = qobject_cast<QCheckBox*>(editors[i]))
+                entries[i].Value = box->isChecked() ? QStringLiteral("1") : QString();
+            else
+                entries[i].Value = static_cast<QLineEdit*>(editors[i])->text();
+        }
+    };
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dlg);
-    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, [&] {
+        read();
+        if (const QString why = check ? check(entries) : QString(); !why.isEmpty()) {
+            MessageDlg(why, mtError, mbOK);
+            return;
+        }
+        dlg.accept();
+    });
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     auto* layout = new QVBoxLayout(&dlg);
     layout->addLayout(form);
     layout->addWidget(buttons);
-    if (dlg.exec() != QDialog::Accepted)
-        return false;
-    for (int i = 0; i < entries.size(); ++i) {
-        if (auto* box = qobject_cast<QCheckBox*>(editors[i]))
-            entries[i].Value = box->isChecked() ? QStringLiteral("1") : QString();
-        else
-            entries[i].Value = static_cast<QLineEdit*>(editors[i])->text();
-    }
-    return true;
+    return ShowModal(&dlg) == QDialog::Accepted;
 }
 
-// A password typed twice; false (after saying why) when the two differ or the dialog is cancelled.
+// A password typed twice; the dialog stays open while it is too short or the two differ. False when cancelled.
 bool askPassword(QWidget* parent, const QString& title, QList<TEntry>& entries)
 {
     const int at = int(entries.size());
     entries << TEntry{QStringLiteral("Password:"), TEntry::Password, {}, false}
             << TEntry{QStringLiteral("Confirm password:"), TEntry::Password, {}, false};
-    if (!askEntries(parent, title, entries))
-        return false;
-    if (entries[at].Value != entries[at + 1].Value) {
-        MessageDlg(QStringLiteral("The password and its confirmation are not the same.\rPlease type them again."), mtError, mbOK);
-        return false;
-    }
-    return true;
+    return askEntries(parent, title, entries, [at](const QList<TEntry>& e) {
+        if (e[at].Value.size() < kMinimumPasswordLength)
+            return PasswordTooShortText();
+        if (e[at].Value != e[at + 1].Value)
+            return QStringLiteral("The password and its confirmation are not the same.\rPlease type them again.");
+        return QString();
+    });
 }
 
 QTableWidget* table(QWidget* parent, const char* name, const QStringList& headers)

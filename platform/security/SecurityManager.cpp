@@ -314,6 +314,8 @@ QString TSecurityManager::AddUser(const QString& loginName, const QString& fullN
         return why;
     if (password.isEmpty())
         return QStringLiteral("Please enter a password.");
+    if (password.size() < kMinimumPasswordLength)
+        return PasswordTooShortText();
     const QString hash = HashPassword(password);
     TADOConnection& conn = open();
     TADOQuery q(&conn);
@@ -377,6 +379,8 @@ QString TSecurityManager::SetPassword(const QString& loginName, const QString& p
         return why;
     if (password.isEmpty())
         return QStringLiteral("Please enter a password.");
+    if (password.size() < kMinimumPasswordLength)
+        return PasswordTooShortText();
     const QString hash = HashPassword(password);
     TADOConnection& conn = open();
     TADOQuery q(&conn);

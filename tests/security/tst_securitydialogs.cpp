@@ -3,10 +3,13 @@
 #include "ChangePasswordDlg.h"
 #include "LoginDlg.h"
 #include "MessageService.h"
+#include "ModalService.h"
+#include "PasswordHash.h"
 #include "SecurityDlg.h"
 #include "SecurityFixture.h"
 
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,7 +51,7 @@ QStringList buttonTexts(QWidget* window)
 
 const QString kUserDeletedWarning =
     "If the User you are deleting is an Administrator, you may\raccidentallly lock yourself out of the system.\r\r"
-    "PLEASE VERIFY THIS.\r\rIf this is the case run then TLSecurityAccess.exe\rto reset the administrator login.";
+    "PLEASE VERIFY THIS.\r\rIf this is the case run then TolvaneSetup --reset-admin-password\rto reset the administrator login.";
 
 } // namespace
 
@@ -308,6 +311,43 @@ private slots:
         QVERIFY(dlg.DeleteUser("Bert"));
         QVERIFY(!fx->Manager.UserExists("Bert"));
         QVERIFY(messages.Shown().isEmpty());
+    }
+
+    // A password is stored only when it is long enough and confirmed; until then the dialog stays
+    // open with what was typed. The manager refuses a short one on every path.
+    void passwordIsLongEnoughAndConfirmed()
+    {
+        fx->LogIn("admin");
+        TSecurityDlg dlg(&fx->Manager);
+        std::unique_ptr<QDialog> window(dlg.CreateWindow());
+        TMessageScript messages;
+        TModalScript modal;
+        bool stayedOpen = false;
+        modal.Then([&](QDialog* d) {
+            const QList<QLineEdit*> e = d->findChildren<QLineEdit*>(); // login, full name, password, confirmation
+            QCOMPARE(e.size(), 4);
+            QPushButton* ok = d->findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok);
+            e[0]->setText("Bruno");
+            e[1]->setText("Bruno Meier");
+            e[2]->setText("Short7!");
+            e[3]->setText("Short7!");
+            ok->click();
+            e[2]->setText("LongEnough1");
+            e[3]->setText("LongEnough2");
+            ok->click();
+            stayedOpen = d->isVisible() && e[0]->text() == "Bruno" && e[2]->text() == "LongEnough1";
+            e[3]->setText("LongEnough1");
+            ok->click();
+        });
+        window->findChild<QPushButton*>("btnAddUser")->click();
+        QVERIFY(stayedOpen);
+        QCOMPARE(messages.Texts(), QStringList({PasswordTooShortText(),
+                                                "The password and its confirmation are not the same.\rPlease type them again."}));
+        QVERIFY(fx->Manager.UserExists("Bruno"));
+        QCOMPARE(fx->Manager.AddUser("Carla", "", true, "1234567"), PasswordTooShortText());
+        QCOMPARE(fx->Manager.SetPassword("Bruno", "1234567"), PasswordTooShortText());
+        QVERIFY(!fx->Manager.UserExists("Carla"));
+        QCOMPARE(fx->Manager.Login("Bruno", "LongEnough1"), TLoginResult::Success);
     }
 
     void securityWindow()

@@ -24,8 +24,8 @@
 
 namespace {
 const QString kRetry = "An incorrect Username or Password was entered.\rNOTE: The Username and Password are case sensitive.\r"
-                       "Please retry.\r \rIf you are starting Tolvane for the first time, then\rplease run TLSecurityAccess.exe to set the\r"
-                       "administrators login.\rTLSecurityAccess.exe is located in the folder\rwhere Tolvane was installed.";
+                       "Please retry.\r \rIf you are starting Tolvane for the first time, then\rplease run TolvaneSetup --reset-admin-password to set the\r"
+                       "administrators login.\rTolvaneSetup is located in the folder\rwhere Tolvane was installed.";
 const QString kClosing = "Your login attempts were unsuccessful.\rPlease contact your administrator.\rTolvane will now close.";
 const QString kDisabled = "Your login has been disabled.\rPlease contact your Administrator.";
 }
