@@ -1,4 +1,5 @@
 #include "QuendlesDataMod.h"
+#include "DatabaseVersion.h"
 
 #include "Application.h"
 #include "DbError.h"
@@ -56,9 +57,16 @@ void TQnDataMod::DataModuleCreate()
     // Connection trouble is told once: the reason is kept for the login, which offers to quit, and
     // nothing else of the start-up waits for the server again.
     ConnectionError.clear();
+    // Only a current database of ours is used; anything else is named once and the program ends.
+    ADOConnection.VerifyBeforeUse = RequireCurrentDatabase;
     try {
         TWaitCursor wait;
         ConnectDatabase(ADOConnection);
+    } catch (const EDatabaseRefused& e) {
+        MessageDlg(e.Message, mtError, mbOK);
+        ConnectionStatusText = QStringLiteral("DB connection refused - ") + e.Message;
+        TerminateApplication();
+        return;
     } catch (const EDatabaseError& e) {
         ConnectionError = e.Message;
         ConnectionStatusText = QStringLiteral("DB connection failed - ") + e.Message;

@@ -1095,7 +1095,7 @@ QString TfrmMainForm::SimpleText() const
 
 bool TfrmMainForm::runLogin()
 {
-    if (!QnDataMod)
+    if (!QnDataMod || ApplicationTerminated()) // the start-up has refused the database
         return false;
     TSecurityManager* manager = &QnDataMod->uilSecurityManager;
     QnDataMod->OnSuccessfulLogin = [this] { LoginSuccess(); };

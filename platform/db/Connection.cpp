@@ -293,6 +293,19 @@ void TADOConnection::openSqlite(const QString& file)
         throw EDatabaseError(QStringLiteral("Cannot open the database %1: %2").arg(file, err));
     }
     backend_ = TDbBackend::SQLite;
+    if (VerifyBeforeUse) {
+        try {
+            VerifyBeforeUse(*this);
+        } catch (const EDatabaseRefused&) {
+            db = QSqlDatabase();
+            Close();
+            throw;
+        } catch (const EDatabaseError& e) {
+            db = QSqlDatabase();
+            Close();
+            throw EDatabaseError(QStringLiteral("Cannot open the database %1: %2").arg(file, e.Message));
+        }
+    }
     try {
         // SQLite reads the file only now: a file that is not a database fails here.
         // WAL lets readers go on while one desk writes.
@@ -358,6 +371,14 @@ void TADOConnection::openServer(const TDataLink& link)
     Execute(QStringLiteral("SET tcp_keepalives_idle = %1").arg(kKeepAliveIdle));
     Execute(QStringLiteral("SET tcp_keepalives_interval = %1").arg(kKeepAliveInterval));
     Execute(QStringLiteral("SET tcp_keepalives_count = %1").arg(kKeepAliveCount));
+    if (VerifyBeforeUse) {
+        try {
+            VerifyBeforeUse(*this);
+        } catch (const EDatabaseError&) {
+            Close();
+            throw;
+        }
+    }
 }
 
 void TADOConnection::RaiseStatementError(const QSqlError& error)

@@ -53,6 +53,10 @@ public:
     int StatementTimeout = 15000;
     int ClientTimeout() const;          // that limit on the desk's side
     bool CreateDatabaseFile = false;    // SQLite: create the file when missing (provisioning only)
+    // Run once the engine has opened the database and before the connection writes anything to it
+    // (on SQLite its journal mode and column checks): a database the program cannot use is refused
+    // here and stays as it was. Throws EDatabaseError.
+    std::function<void(TADOConnection&)> VerifyBeforeUse;
 
     void Open();                        // throws EDatabaseError
     void Close();

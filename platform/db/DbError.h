@@ -15,6 +15,13 @@ public:
     bool Busy = false; // another desk holds a lock: trying again later can succeed
 };
 
+// A database the program will not use as it is (another version, or none of its own): connecting
+// again cannot help.
+class EDatabaseRefused : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
 // What a busy database tells the user, whichever engine answered.
 inline const QString kDatabaseBusyText = QStringLiteral("Another desk is saving. Try again.");
 // A statement cut by its time-out, or a server that did not answer in time.

@@ -1,4 +1,5 @@
 // The connection routine: registry value -> folder -> data-link file -> connection and status text.
+#include "Application.h"
 #include "ConnectDatabase.h"
 #include "Connection.h"
 #include "DbError.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QScopeGuard>
 #include <QtTest>
 
 namespace {
@@ -137,6 +139,74 @@ private slots:
         ConnectDatabase(); // reconnecting keeps working
         QVERIFY(mod.ADOConnection.Connected());
         QnDataMod = nullptr;
+    }
+
+    // Only a current database of the program is used: any other is named in one message, the
+    // start-up ends, and nothing is written to it first.
+    void startUpRecognisesTheDatabase_data()
+    {
+        QTest::addColumn<int>("contents"); // TTestDatabase::TContents
+        QTest::addColumn<QString>("extra"); // run on it before the start
+        QTest::addColumn<QString>("says");  // how the one message ends; empty: it connects
+        QTest::newRow("current") << int(TTestDatabase::Version14) << "" << "";
+        QTest::newRow("1.3") << int(TTestDatabase::Version13) << ""
+                             << "is a Tolvane database of version 1.3. Bring it to version 1.4 with TolvaneUpdater14; "
+                                "until then Tolvane does not start.";
+        QTest::newRow("newer") << int(TTestDatabase::Version14)
+                               << "INSERT INTO QN_CURRENCY (CurrTypeID, CurrDateTime) VALUES ('VerTL15', CURRENT_TIMESTAMP)"
+                               << "is a Tolvane database of version 1.5, newer than this Tolvane (version 1.4). Use the Tolvane made for it.";
+        const QString notOurs = "is not a Tolvane database: it holds none of Tolvane's tables. Check the data-link file; "
+                                "the database was left as it was.";
+        QTest::newRow("empty") << int(TTestDatabase::Empty) << "" << notOurs;
+        QTest::newRow("another program's") << int(TTestDatabase::Empty) << "CREATE TABLE notes (id INTEGER)" << notOurs;
+    }
+    void startUpRecognisesTheDatabase()
+    {
+        QFETCH(int, contents);
+        QFETCH(QString, extra);
+        QFETCH(QString, says);
+        TTestConfigHome home;
+        TTestDatabase db{TTestDatabase::TContents(contents)};
+        if (!extra.isEmpty()) {
+            TADOConnection setUp;
+            db.Connect(setUp);
+            setUp.Execute(extra);
+        }
+        QTemporaryDir folder;
+        db.WriteUdl(folder.path());
+        WriteCurrentUserString(kTolvaneRegistryKey, kTolvaneUdlValue, folder.path() + "/");
+        const bool onFile = !TestBackend::IsPostgres();
+        const QString file = db.ConnectionPairs().section("Data Source=", 1).section(';', 0, 0);
+        auto bytes = [&] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+        };
+        const QByteArray before = onFile ? bytes() : QByteArray();
+        TMessageScript messages;
+        TQnDataMod mod;
+        QnDataMod = &mod;
+        auto restore = qScopeGuard([] {
+            QnDataMod = nullptr;
+            ClearApplicationTerminated();
+        });
+        mod.DataModuleCreate();
+        if (says.isEmpty()) {
+            QVERIFY(mod.ADOConnection.Connected());
+            QVERIFY(messages.Shown().isEmpty());
+            QVERIFY(!ApplicationTerminated());
+            return;
+        }
+        QCOMPARE(messages.Shown().size(), 1);
+        const QString text = messages.Texts()[0];
+        const QString named = onFile ? "The file " + file + " " : "The database " + db.ServerDatabaseName() + " on ";
+        QVERIFY2(text.startsWith(named) && text.endsWith(says), qPrintable(text));
+        QVERIFY(!mod.ADOConnection.Connected());
+        QVERIFY(ApplicationTerminated());
+        QVERIFY(mod.ConnectionError.isEmpty()); // the login does not ask again
+        if (onFile) {
+            QCOMPARE(bytes(), before);
+            QVERIFY(!QFile::exists(file + "-wal"));
+        }
     }
 };
 

@@ -298,6 +298,30 @@ private slots:
         QnDataMod = nullptr;
     }
 
+    // A database of another version: its one message, then no login and no window.
+    void startUpOnAnOlderDatabaseShowsNoWindow()
+    {
+        QnDataMod = nullptr;
+        TTestConfigHome home;
+        TTestDatabase old(TTestDatabase::Version13);
+        QTemporaryDir folder;
+        old.WriteUdl(folder.path());
+        WriteCurrentUserString(kTolvaneRegistryKey, kTolvaneUdlValue, folder.path() + "/");
+        TMessageScript messages;
+        TLoginScript login;
+        login.Enter("admin", FixturePassword("admin"));
+        QVERIFY(!CreateProgramForms());
+        QCOMPARE(messages.Shown().size(), 1);
+        QVERIFY2(messages.Texts()[0].contains("Bring it to version 1.4 with TolvaneUpdater14"), qPrintable(messages.Texts()[0]));
+        QCOMPARE(login.Pending(), 1); // never asked
+        QVERIFY(!frmMainForm->isVisible());
+        delete frmMainForm;
+        frmMainForm = nullptr;
+        frmSequenceNumber = nullptr;
+        delete QnDataMod;
+        QnDataMod = nullptr;
+    }
+
     // The set-up entries of the main window open their lists (one start-up for all of them).
     void setupEntriesOpenTheirLists()
     {
