@@ -70,6 +70,8 @@ bool CreateProgramForms()
 {
     QnDataMod = new TQnDataMod(qApp);
     RunGuarded([] { QnDataMod->DataModuleCreate(); });
+    if (ApplicationTerminated())
+        return false; // the database was refused and said so: no window, no login
     frmMainForm = new TfrmMainForm;
     // The remaining forms, in the program's fixed order (forms still to come take their place later).
     QWidget* owner = frmMainForm;

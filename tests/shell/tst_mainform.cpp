@@ -302,6 +302,7 @@ private slots:
     void startUpOnAnOlderDatabaseShowsNoWindow()
     {
         QnDataMod = nullptr;
+        frmMainForm = nullptr;
         TTestConfigHome home;
         TTestDatabase old(TTestDatabase::Version13);
         QTemporaryDir folder;
@@ -314,10 +315,7 @@ private slots:
         QCOMPARE(messages.Shown().size(), 1);
         QVERIFY2(messages.Texts()[0].contains("Bring it to version 1.4 with TolvaneUpdater14"), qPrintable(messages.Texts()[0]));
         QCOMPARE(login.Pending(), 1); // never asked
-        QVERIFY(!frmMainForm->isVisible());
-        delete frmMainForm;
-        frmMainForm = nullptr;
-        frmSequenceNumber = nullptr;
+        QVERIFY(!frmMainForm);
         delete QnDataMod;
         QnDataMod = nullptr;
     }
