@@ -304,7 +304,8 @@ private slots:
         QCOMPARE(m.Login("Bert", "bert-New-4"), TLoginResult::Disabled);
         QCOMPARE(m.Users().value(2).FullName, QString("Bert O."));
         fx->LogIn("admin");
-        QCOMPARE(m.SetPassword("Nobody", "x"), QString("The user Nobody does not exist."));
+        QCOMPARE(m.SetPassword("Nobody", "nobody-New-4"), QString("The user Nobody does not exist."));
+        QCOMPARE(m.SetPassword("Bert", "short-7"), QString("A password must have at least 8 characters."));
     }
 
     // Whatever is done to users and memberships, one enabled administrator stays, and the user who
