@@ -8,6 +8,7 @@
 #include "CardCipher.h"
 #include "CardData.h"
 #include "CodeLists.h"
+#include "EnterPayment.h"
 #include "DataGrid.h"
 #include "DataSet.h"
 #include "FinalizeResvBill.h"
@@ -276,9 +277,9 @@ TfrmCreateBill::TfrmCreateBill(QWidget* parent) : TQnForm(parent)
         if (InvoiceDayUseInd == QLatin1String("Y"))
             chkBillDayUseInd->setChecked(true);
     });
-    // The forms of payments, the print, split invoices, point of sale and the calculator come later.
-    for (QPushButton* b : {btnPayment, btnPrint, btnCalciulator, btnViewFreePosMain, btnBookBillFreePos, btnBillCorrectFreePos,
-                           btnRefreshBillFreePos})
+    // The print, split invoices, point of sale and the calculator come later.
+    connect(btnPayment, &QPushButton::clicked, this, &TfrmCreateBill::PaymentClick);
+    for (QPushButton* b : {btnPrint, btnCalciulator, btnViewFreePosMain, btnBookBillFreePos, btnBillCorrectFreePos, btnRefreshBillFreePos})
         connect(b, &QPushButton::clicked, this, [b] { notBuilt(b->text()); });
     for (QAction* a : {PrintBillSummary1, CreateSplitBill1, PrintGroupList1, popEditSplitBill})
         connect(a, &QAction::triggered, this, [a] { notBuilt(a->text()); });
@@ -644,6 +645,22 @@ void TfrmCreateBill::AddItemClick()
     BillCallerTag.clear();
     frmBillAddItems->AfterPost = [this] { RefreshInvoiceLines(); };
     ShowModal(frmBillAddItems);
+    LoadInvoiceChargeTotals();
+    if (InvoiceCurrInd == QLatin1String("Y"))
+        ShowInvoiceForexTotals();
+}
+
+void TfrmCreateBill::PaymentClick()
+{
+    if (!CheckInvoiceUserId())
+        return;
+    CurBillNo = InvoiceBillNo;
+    PaymentFormUserId = edtBillUserId->text().trimmed();
+    ::InvoiceResvStatus = InvoiceResvStatus;
+    BillCallerTag.clear();
+    ShowModal(frmEnterPayment);
+    // The payment line changed the bill's sums: the lines and totals are read again.
+    RefreshInvoiceLines();
     LoadInvoiceChargeTotals();
     if (InvoiceCurrInd == QLatin1String("Y"))
         ShowInvoiceForexTotals();

@@ -64,6 +64,7 @@ public:
     void DisableInvoiceEditing();
     bool CheckInvoiceUserId();
     void AddItemClick();
+    void PaymentClick();
     void RemoveItemClick();
     void grdBillLinesRightClick(int column, int row);
     // Check-out and cancellation

@@ -17,6 +17,8 @@
 #include "QNRoomOverview.h"
 #include "BillHeaders.h"
 #include "CreateBill.h"
+#include "EnterPayment.h"
+#include "PaymentReceipt.h"
 #include "DataGrid.h"
 #include "DbError.h"
 #include "ExplorerViews.h"
@@ -738,8 +740,8 @@ void TfrmMainForm::connectGridActions()
     connect(grid, &TDataGrid::CellDoubleClicked, this, &TfrmMainForm::grdMainGridDblClickCell);
 
     const auto item = [this](QAction* a, std::function<void()> fn) { connect(a, &QAction::triggered, this, std::move(fn)); };
-    // The forms of bills, payments and quotations come later: their items check the selection and
-    // then say that the form is not there yet.
+    // The sundry forms and quotations come later: their items check the selection and then say that
+    // the form is not there yet.
     const auto later = [this, item](QAction* a, const QString* key, const QString& missing) {
         item(a, [this, a, key, missing] {
             if (!key || selectedOrSay(*key, missing))
@@ -760,12 +762,32 @@ void TfrmMainForm::connectGridActions()
     });
     later(ui->popChangeSundryBill, &SelectedBillNo, QStringLiteral("Select a  bill to be changed."));
     later(ui->popSundryPayment, &SelectedPayNo, QStringLiteral("Select a payment to be applied (i.e. allocate or unallocate)."));
-    later(ui->popPaymentControl, &SelectedPayNo, QStringLiteral("Select a payment to be applied (allocate or unallocate)."));
-    later(ui->popPaymentDetails, &SelectedPayNo, QStringLiteral("Select a payment to be viewed."));
-    later(ui->popPrintPaymentReceipt, &SelectedPayNo, QStringLiteral("Select a payment line for which a receipt must be printed."));
-    later(ui->RefundPayment, &SelectedPayNo, QStringLiteral("Select the payment to be refunded."));
+    item(ui->popPaymentControl, [this] {
+        if (selectedOrSay(SelectedPayNo, QStringLiteral("Select a payment to be applied (allocate or unallocate).")) && ApplyResvPayment())
+            ReopenMainGrid();
+    });
+    item(ui->popPaymentDetails, [this, a = ui->popPaymentDetails] {
+        if (!selectedOrSay(SelectedPayNo, QStringLiteral("Select a payment to be viewed.")))
+            return;
+        // A sundry payment is shown by the sundry payment form, which comes later.
+        if (CurrentView == NavManagePayments && SelectedPayAllocRef.trimmed() != QLatin1String("SUNBL"))
+            ShowModal(frmEnterPayment);
+        else
+            SetSimpleText(NotBuiltYetText(a->text()));
+    });
+    item(ui->popPrintPaymentReceipt, [this] {
+        if (selectedOrSay(SelectedPayNo, QStringLiteral("Select a payment line for which a receipt must be printed.")))
+            PrintPaymentReceiptClick(this);
+    });
+    item(ui->RefundPayment, [this] {
+        if (selectedOrSay(SelectedPayNo, QStringLiteral("Select the payment to be refunded.")) && RefundResvPayment())
+            ReopenMainGrid();
+    });
     later(ui->popCanRefSunPay, &SelectedPayNo, QStringLiteral("Select the payment to be refunded."));
-    later(ui->popNewPayment, &SelectedResvNo, QStringLiteral("Select a reservation for which a payment must be created."));
+    item(ui->popNewPayment, [this] {
+        if (selectedOrSay(SelectedResvNo, QStringLiteral("Select a reservation for which a payment must be created.")))
+            ShowModal(frmEnterPayment);
+    });
     later(ui->popViewQuote, nullptr, QString());
     item(ui->NewReservation, [] {
         NewReservationClick();

@@ -14,12 +14,14 @@
 #include "EmergencyDesk.h"
 #include "Letters.h"
 #include "Parms.h"
+#include "PayAlloc.h"
 #include "QnUpdateStats.h"
 #include "NewReservation.h"
 #include "PayMethod.h"
 #include "BillAddItems.h"
 #include "BillRemoveItems.h"
 #include "CreateBill.h"
+#include "EnterPayment.h"
 #include "FinalizeResvBill.h"
 #include "SetupOrg.h"
 #include "TravAg.h"
@@ -97,6 +99,8 @@ bool CreateProgramForms()
     frmBillAddItems = new TfrmBillAddItems(owner);
     frmBillRemoveItems = new TfrmBillRemoveItems(owner);
     frmResvFinalizeBill = new TfrmResvFinalizeBill(owner);
+    frmEnterPayment = new TfrmEnterPayment(owner);
+    frmPayAlloc = new TfrmPayAlloc(owner);
     OpenReservationInvoice = OpenInvoiceFromReservation;
     frmCustomText = new TfrmCustomText(owner);
     frmRoomOverview = new TfrmRoomOverview(owner);

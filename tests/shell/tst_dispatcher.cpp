@@ -355,7 +355,7 @@ private slots:
                                               << "SelectedBillNo=c1 SelectedSundryBillStatus=c4" << "Change Sundry Bill" + later;
         QTest::newRow("create payment, right") << "Create Payment" << "right" << "" << "SelectedResvNo=c1 SelectedGuestNo=c7" << "";
         QTest::newRow("create payment, double") << "Create Payment" << "double" << "" << "SelectedResvNo=c1 SelectedGuestNo=c7"
-                                                << "New Payment" + later;
+                                                << "modal:frmEnterPayment";
         const QString payments = "SelectedPayNo=c1 SelectedPayStatus=c4 SelectedResvNo=c8 SelectedGuestNo=c9 SelectedPayAllocRef=c10";
         QTest::newRow("payments, right") << "Manage Payments" << "right" << "ALL" << payments << "";
         QTest::newRow("payments, double") << "Manage Payments" << "double" << "ALL" << payments << "";

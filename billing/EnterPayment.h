@@ -1,0 +1,68 @@
+#pragma once
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class TMoneyEdit;
+
+// The payment form: takes a reservation's payment (from the invoice, allocated at once to its
+// bill when "Allocate Now" is ticked; from the explorer's Create Payment, never allocated) or shows
+// a stored one (CurrentView "Manage Payments").
+class TfrmEnterPayment : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmEnterPayment(QWidget* parent = nullptr);
+
+    // Payment Cross Reference
+    QLineEdit *edtResvNo, *edtResvStatus, *edtGuestNumber, *edtBillNo, *edtPaymentStatus;
+    // Payment Details
+    QLineEdit *edtPaymentNumber, *edtPayDate;
+    TMoneyEdit* edtPaymentAmount;
+    QLineEdit* edtPayMethod;
+    QComboBox* cboPayMethod;
+    QLineEdit *edtCheckNumber, *edtBankName, *edtCreditCardType;
+    QComboBox* cboCreditCardType;
+    QLineEdit *edtEntPayCreditCardNo, *edtCCV;
+    QDateEdit* dteExpDate;
+    QLineEdit *edtAuthCode, *edtPayerName;
+    QCheckBox *chkAllocatePayment, *chkDeposit;
+    QLabel* lblDepositWarning;
+    // Bottom row
+    QPushButton* btnReset;
+    QLineEdit* edtPayUserId;
+    QPushButton *btnOk, *btnCancel;
+
+    bool ViewMode() const { return viewMode_; }
+    bool AllocationOffered() const { return allocOffered_; }
+
+    void FormShow();
+    void ClearPaymentForm();
+    void LoadResvPaymentDefaults();
+    void LoadPaymentForView();
+    void ClearPaymentCard();
+    bool ValidatePaymentEntry();
+    void FillNewPaymentBuffer();
+    void btnOkClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void showCardType();
+    QString methodId_;
+    bool viewMode_ = false;
+    bool allocOffered_ = false;
+};
+
+extern TfrmEnterPayment* frmEnterPayment;
+
+// The explorer's operations on the payment picked in Manage Payments (SelectedPayNo,
+// SelectedPayStatus, SelectedPayAllocRef, SelectedResvNo): allocate an unallocated payment or
+// unallocate an allocated one through the bill picker, and refund an unallocated one. Each asks
+// before it writes; true when something was written.
+bool ApplyResvPayment();
+bool RefundResvPayment();

@@ -1,0 +1,35 @@
+#pragma once
+#include <QDialog>
+
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class TDataGrid;
+class TMoneyEdit;
+
+// The bill picker of an allocation or unallocation: lists the bills of the payment's reservation
+// (SelectedResvNo) and leaves the bill the clerk double-clicks in the Alloc... results. A payment
+// that already names a bill always goes back to that bill. Writes nothing.
+class TfrmPayAlloc : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmPayAlloc(QWidget* parent = nullptr);
+
+    QLineEdit *edtPaymentNo, *edtBillNo;
+    TMoneyEdit* edtPayAmt;
+    QPlainTextEdit* memMessage;
+    TDataGrid* grdPayAlloc;
+    QPushButton* btnClosePayAlloc;
+
+    void FormShow();
+    void grdPayAllocDblClickCell(int column, int row);
+    void ResolveAllocationBill(const QString& clickedBill, const QString& clickedStatus, double clickedBalance);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void say(const QString& text);
+};
+
+extern TfrmPayAlloc* frmPayAlloc;

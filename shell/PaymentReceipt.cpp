@@ -1,0 +1,153 @@
+#include "PaymentReceipt.h"
+
+#include "CanvasDocument.h"
+#include "CardCipher.h"
+#include "DataSet.h"
+#include "DocumentFields.h"
+#include "GlobalText.h"
+#include "Letterhead.h"
+#include "MessageService.h"
+#include "Payments.h"
+#include "QuendlesDataMod.h"
+#include "ReferenceData.h"
+
+#include <QDate>
+#include <QLocale>
+
+namespace {
+
+const QString kArial = QStringLiteral("Arial");
+
+QString galleryFolder()
+{
+    // The folder part of the stored path, up to its last separator.
+    QString path = GalleryPath.trimmed();
+    const int cut = qMax(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
+    return cut < 0 ? QString() : path.left(cut + 1);
+}
+
+void drawLetterhead(TCanvas& c)
+{
+    TLetterhead head;
+    head.Kind = DocLetterHeadInd;
+    if (head.Kind.trimmed() == QLatin1String("L")) {
+        LoadPictureGalleryPath();
+        head.Logo = LoadGalleryBitmap(galleryFolder(), DocLogoFileName);
+    }
+    head.NameBlock = TNameBlock{DocCompName, DocCompAddressLine1, DocCompAddressLine2};
+    head.Company.Heading = DocCompName;
+    head.Company.HeadingSize = 9;
+    head.Company.Size = 8;
+    head.Company.ValueX = 5.5;
+    head.Company.Rows = {{0.62, LblRegNo, DocCompRegNumber},    {0.74, LblTaxNo, DocCompTaxNumber}, {0.98, LblPhoneNo, DocCompPhone},
+                         {1.10, LblMobileNo, DocCompMobile},    {1.22, LblFaxNo, DocCompFax},       {1.34, LblEMail, DocCompEMail},
+                         {1.46, LblWebsite, DocCompWebsite}};
+    DrawLetterhead(c, head);
+}
+
+void drawAddressee(TCanvas& c)
+{
+    const QString kind = SelectedPayAllocRef.trimmed();
+    if (kind == QLatin1String("RVBL")) {
+        ReadGuestAddress();
+        ReadReservationSummary();
+        ReadPaymentDetails();
+    } else if (kind == QLatin1String("SUNBL")) {
+        ReadPaymentBillLine();
+        ReadBillHeaderDetails();
+    }
+    c.SetFont(kArial, 10);
+    c.SetBold(true);
+    c.TextAt(0.75, 2.0, DocAddresseeName);
+    c.SetBold(false);
+    double y = 2.14;
+    c.TextAt(0.75, y, DocAdd1);
+    if (!DocAdd2.isEmpty()) {
+        y += 0.14;
+        c.TextAt(0.75, y, DocAdd2);
+    }
+    DocPostCode = DocPostCode + QLatin1Char(' ') + DocCity;
+    y += 0.14;
+    // The address's last line is bold.
+    c.SetBold(DocCounty.isEmpty() && DocCountry.isEmpty());
+    c.TextAt(0.75, y, DocPostCode);
+    c.SetBold(false);
+    if (!DocCounty.isEmpty()) {
+        y += 0.14;
+        c.TextAt(0.75, y, DocCounty);
+    }
+    if (!DocCountry.isEmpty()) {
+        y += 0.14;
+        c.SetBold(true);
+        c.TextAt(0.75, y, DocCountry);
+        c.SetBold(false);
+    }
+}
+
+void drawPaymentDetails(TCanvas& c)
+{
+    c.SetFont(kArial, 9);
+    c.SetBold(false);
+    const struct {
+        double y;
+        const QString& label;
+        QString value;
+    } rows[] = {{2.06, LblGuestNo, DocGuestNo},
+                {2.18, LblResvId, DocResvNo},
+                {2.42, LblPayMethod, DocPayMethodDesc},
+                {2.54, LblCardType, DocCardTypeDesc},
+                {2.66, LblCardNo, MaskCardNumber(DocCardNo)},
+                {2.78, LblComments, DocPayComments}};
+    for (const auto& r : rows) {
+        c.TextAt(4.9, r.y, r.label);
+        c.TextAt(5.75, r.y, r.value);
+    }
+}
+
+} // namespace
+
+void DrawPaymentReceipt(TCanvas& c)
+{
+    SelectedPayAllocRef.clear();
+    if (FetchPaymentStatus()) {
+        TCustomADODataSet& q = QnDataMod->PaymentQuery;
+        if (q.RecordCount() > 0)
+            SelectedPayAllocRef = q.FieldByName(QStringLiteral("PayAllocRef")).AsString().trimmed();
+        q.Close();
+    }
+    DocGuestNo.clear();
+    DocResvNo.clear();
+    ReadCompanyDetails();
+    drawLetterhead(c);
+    drawAddressee(c);
+    drawPaymentDetails(c);
+
+    c.SetFont(kArial, 10);
+    c.SetBold(true);
+    c.TextAt(0.75, 3.75, QStringLiteral("PAYMENT RECEIPT: "));
+    c.SetBold(false);
+    c.TextAt(2.2, 3.75, SelectedPayNo + QString(50, QLatin1Char(' ')) + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    c.TextAt(0.75, 3.78, QString(93, QLatin1Char('_')));
+    c.TextAt(1.0, 4.25, QStringLiteral("Received from ") + DocAddresseeName + QStringLiteral(" ") + QStringLiteral("the amount of  ") + DocAmountText +
+                            QStringLiteral("."));
+    c.TextAt(1.0, 4.85, QStringLiteral("Amount in words") + QStringLiteral("  ") + QString(125, QLatin1Char('.')));
+    c.SetBold(true);
+    c.TextAt(1.0, 5.3, QStringLiteral("Purpose:"));
+    c.SetBold(false);
+    c.TextAt(1.5, 5.65, QStringLiteral("Deposit  ....."));
+    c.TextAt(1.5, 6.05, QStringLiteral("Account  ....."));
+    c.TextAt(1.5, 6.4, QStringLiteral("Other") + QStringLiteral("  ") + QString(36, QLatin1Char('.')));
+    c.TextAt(0.75, 7.25, QStringLiteral("Thank you for this payment."));
+    c.TextAt(0.75, 7.85, QStringLiteral("Signature") + QStringLiteral("  ") + QString(76, QLatin1Char('.')));
+}
+
+bool PrintPaymentReceiptClick(QWidget* owner)
+{
+    if (SelectedPayNo.trimmed().isEmpty()) {
+        MessageDlg(QStringLiteral("Select a payment line for which a receipt must be printed."), mtInformation, mbOK);
+        return false;
+    }
+    TReportOptions options;
+    options.FileName = QStringLiteral("PaymentReceipt.pdf");
+    return RunReport(owner, options, [](TCanvas& c) { DrawPaymentReceipt(c); });
+}

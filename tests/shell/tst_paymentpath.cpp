@@ -1,0 +1,470 @@
+// Payments as a clerk takes them: from an open invoice (allocated at once, settling the balance) and
+// from the explorer's Create Payment (never allocated), the form's checks in their order, a stored
+// payment shown masked, the explorer's allocation, unallocation and refund through the bill picker,
+// and the printed receipt. One program start-up serves all.
+#include "CanvasDocument.h"
+#include "ConnectDatabase.h"
+#include "CardData.h"
+#include "CreateBill.h"
+#include "DataGrid.h"
+#include "DocumentFields.h"
+#include "EnterPayment.h"
+#include "GlobalText.h"
+#include "InvoiceBooking.h"
+#include "LoginDlg.h"
+#include "MessageService.h"
+#include "ModalService.h"
+#include "MoneyEdit.h"
+#include "PasswordHash.h"
+#include "PayAlloc.h"
+#include "PaymentReceipt.h"
+#include "Payments.h"
+#include "PdfText.h"
+#include "Quendles.h"
+#include "QuendleProclib.h"
+#include "QuendlesDataMod.h"
+#include "Registry.h"
+#include "SecurityFixture.h"
+#include "StartUp.h"
+#include "TestSql.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QtTest>
+#include <memory>
+
+class TestPaymentPath : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TSecurityFixture> fx;
+    std::unique_ptr<TTestConfigHome> home;
+    QTemporaryDir folder;
+
+    void sql(const QString& text, const QVariantMap& values = {}) { TestSql::Exec(fx->Conn, text, values); }
+    QVariantMap row(const QString& text, const QVariantMap& values = {}) { return TestSql::FirstRow(fx->Conn, text, values); }
+    QString payStatus(const QString& pay)
+    {
+        return row("SELECT PayStatus FROM qn_PAYMENT WHERE PayNo = :PNo", {{"PNo", pay}}).value("paystatus").toString();
+    }
+    double billTotal(const QString& bill)
+    {
+        return row("SELECT BillTotal FROM qn_BILLHEADER WHERE BillNo = :PNo", {{"PNo", bill}}).value("billtotal").toDouble();
+    }
+    int paymentLines(const QString& bill)
+    {
+        return row("SELECT COUNT(*) AS n FROM QN_BILLLINES WHERE BillLineBillNo = :PNo AND BillLineServTypeID = 'Payment'", {{"PNo", bill}})
+            .value("n")
+            .toInt();
+    }
+
+    // A checked-in stay of Ann Smith, paid by card, with its invoice booked (total 100).
+    QString bookedReservation(const QString& resv)
+    {
+        QString card;
+        if (!CardNumberForStorage("4111111111111111", card))
+            return {};
+        sql("INSERT INTO qn_RESERVA (ResvNo, ResvDate, ResvGuestNoFK, ResvStatus, ResvTotal, ResvServIdFK, ResvTaxKeyIdFK, ResvBillCreated, "
+            "ResvDateArrive, ResvDateDepart, ResvDayUseInd, ResvAdults, ResvChild, ResvTotalNights, ResvBillAddressInd, ResvPayMethodIdFK, "
+            "ResvCardTypeIdFK, ResvCreditCardNo, ResvPayerName) "
+            "VALUES (:PNo, :PArrive, 'QN-000001', 'Checked-In', 100, '{SERV-ROOM}', 'ZERO', 'N', :PArrive, :PDepart, 'N', 2, 0, 1, 'G', "
+            "'{PM-CARD}', '{CT-VISA}', :PCard, 'Ann Smith')",
+            {{"PNo", resv}, {"PArrive", QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0))},
+             {"PDepart", QDateTime(QDate::currentDate(), QTime(0, 0))}, {"PCard", card}});
+        BillResvNo = resv;
+        CurBillGuestNo = "QN-000001";
+        CurBillGuestName = "Ann Smith";
+        TMessageScript quiet;
+        AutoBookReservationCharges();
+        return BillCreatedOk ? SelectedBillNo : QString();
+    }
+
+    void pickMethod(TfrmEnterPayment* f, const QString& text)
+    {
+        const int i = f->cboPayMethod->findText(text);
+        QVERIFY(i >= 0);
+        f->cboPayMethod->setCurrentIndex(i);
+        emit f->cboPayMethod->activated(i);
+    }
+
+    // The explorer's pick of a payment row in Manage Payments.
+    void pickPayment(const QString& pay)
+    {
+        const QVariantMap p = row("SELECT PayStatus, PayResvNoFK, PayGuestNoFK, PayAllocRef FROM qn_PAYMENT WHERE PayNo = :PNo", {{"PNo", pay}});
+        CurrentView = NavManagePayments;
+        SelectedPayNo = pay;
+        SelectedPayStatus = p.value("paystatus").toString();
+        SelectedResvNo = p.value("payresvnofk").toString();
+        SelectedGuestNo = p.value("payguestnofk").toString();
+        SelectedPayAllocRef = p.value("payallocref").toString();
+    }
+
+    // A payment of the reservation as the form stores it, unallocated, naming bill (may be empty).
+    QString takePayment(const QString& resv, double amount, const QString& bill)
+    {
+        NewPayResvNo = resv;
+        NewPayGuestNo = "QN-000001";
+        NewPayMethodId = "{PM-CARD}";
+        NewPayCardTypeId = "{CT-VISA}";
+        NewPayAllocRef = "RVBL";
+        NewPayAmount = amount;
+        NewPayCreditCardNo = "4111111111111111";
+        NewPayStatus = "Unallocated";
+        NewPayDepositInd = "N";
+        NewPayComments = "auth 77";
+        NewPayCardExpDate = QDateTime(QDate::currentDate().addYears(1), QTime(0, 0));
+        CurBillNo = bill;
+        InsertPayment();
+        return PaymentCreatedOk ? SelectedPayNo : QString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QN_REQUIRE_BACKEND();
+        AssignGlobalTexts();
+        fx = std::make_unique<TSecurityFixture>();
+        home = std::make_unique<TTestConfigHome>();
+        fx->Db.WriteUdl(folder.path());
+        WriteCurrentUserString(kTolvaneRegistryKey, kTolvaneUdlValue, folder.path() + "/");
+        TMessageScript messages;
+        TLoginScript login;
+        login.Enter("admin", FixturePassword("admin"));
+        QVERIFY(CreateProgramForms());
+        frmMainForm->resize(1280, 800);
+        frmMainForm->show();
+        QVERIFY(!UdlPathValue.isEmpty());
+        QVERIFY(WriteCardKeyFile(CardKeyFilePath(), GenerateCardKey()));
+        sql("INSERT INTO QN_SHIFTUSER (ShiftUserId, ShiftUserName) VALUES ('U1', 'Thandi')");
+        sql("INSERT INTO QN_SERVICEGROUP (ServiceGUID, ServiceID, ServiceInd) VALUES ('{GRP-1}', 'Bar', 'Service')");
+        sql("INSERT INTO QN_TAXTABLE (TaxKeyID, TaxDesc, TaxPerc) VALUES ('ZERO', 'None', 0)");
+        sql("INSERT INTO QN_SERVICE (ServGUID, ServIDFK, ServTaxIDFK, ServDesc, ServPrice, ServDC) "
+            "VALUES ('{SERV-ROOM}', '{GRP-1}', 'ZERO', 'Accommodation', 0, 'D')");
+        sql("INSERT INTO qn_GUESTS (GuestNo, GuestTitleID, GuestFirstName, GuestSurname, GuestAdd1, GuestCity, GuestPostCode, GuestCountry) "
+            "VALUES ('QN-000001', NULL, 'Ann', 'Smith', '1 Long Street', 'Cape Town', '8001', 'South Africa')");
+        sql("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES ('{PM-CASH}', 'Cash')");
+        sql("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES ('{PM-CARD}', 'Credit Card')");
+        sql("INSERT INTO qn_CreditCard (CardTypeID, CardTypeDesc) VALUES ('{CT-VISA}', 'Visa')");
+        sql("UPDATE QN_PARAMS SET ParamTaxIn = 'Y'");
+    }
+    void cleanupTestCase()
+    {
+        delete frmMainForm;
+        frmMainForm = nullptr;
+        delete QnDataMod;
+        QnDataMod = nullptr;
+        home.reset();
+        fx.reset();
+    }
+    void cleanup()
+    {
+        if (frmCreateBill)
+            frmCreateBill->hide();
+        for (const char* table : {"QN_BILLLINES", "qn_BILLHEADER", "qn_PAYMENT", "qn_RESERVA", "QN_SHIFTAUDIT"})
+            sql(QString("DELETE FROM %1").arg(table));
+        sql("UPDATE qn_Sequence SET SeqLast = 0");
+    }
+
+    void aPaymentOnTheInvoiceSettlesItsBalance()
+    {
+        const QString bill = bookedReservation("RV-000001");
+        QCOMPARE(bill, QString("BL-000001"));
+        SelectedResvNo = "RV-000001";
+        SelectedGuestNo = "QN-000001";
+        SelectedBillStatus = "Open";
+        CurrentView = NavChangeAndCheckOut;
+        frmCreateBill->show();
+        TfrmCreateBill* invoice = frmCreateBill;
+        QCOMPARE(invoice->grdBillLines->FooterText(9), QString("100.00"));
+        QTest::keyClicks(invoice->edtBillUserId, "U1");
+        TMessageScript messages;
+        TModalScript modal;
+        modal.Then([&](QDialog* d) {
+            auto* f = static_cast<TfrmEnterPayment*>(d);
+            QCOMPARE(f->windowTitle(), QString("Enter Payment"));
+            QCOMPARE(f->edtBillNo->text(), bill);
+            QCOMPARE(f->edtResvNo->text(), QString("RV-000001"));
+            QCOMPARE(f->edtResvStatus->text(), QString("Checked-In"));
+            QCOMPARE(f->edtPaymentStatus->text(), QString("Unallocated"));
+            QVERIFY(f->AllocationOffered());
+            QVERIFY(f->chkAllocatePayment->isChecked());
+            // The reservation's card, in full while it is entered; the security code never came back.
+            QCOMPARE(f->edtPayMethod->text(), QString("Credit Card"));
+            QCOMPARE(f->edtCreditCardType->text(), QString("Visa"));
+            QCOMPARE(f->edtEntPayCreditCardNo->text(), QString("4111111111111111"));
+            QCOMPARE(f->edtCCV->text(), QString("0"));
+            QCOMPARE(f->edtPayUserId->text(), QString()); // the clerk who takes it types the id
+            f->edtPaymentAmount->setText("100.00");
+            QTest::keyClicks(f->edtPayUserId, "U1");
+            QTest::mouseClick(f->btnOk, Qt::LeftButton);
+            QVERIFY(!f->isVisible());
+        });
+        QTest::mouseClick(invoice->btnPayment, Qt::LeftButton);
+        QCOMPARE(modal.ShownNames(), QStringList{"frmEnterPayment"});
+        QCOMPARE(messages.Texts(), QStringList());
+        QCOMPARE(invoice->grdBillLines->FooterText(9), QString("0.00"));
+        QCOMPARE(invoice->grdBillLines->RowCount(), 2);
+        QCOMPARE(payStatus("PAY-000001"), QString("Allocated"));
+        QCOMPARE(billTotal(bill), 0.0);
+        const QVariantMap p = row("SELECT PayBillNoFK, PayCCVNo, PayCreditCardNo, PayShiftUser FROM qn_PAYMENT");
+        QCOMPARE(p.value("paybillnofk").toString(), bill);
+        QCOMPARE(p.value("payccvno").toString(), QString());
+        QCOMPARE(p.value("payshiftuser").toString(), QString("U1"));
+        QVERIFY(!p.value("paycreditcardno").toString().contains("4111"));
+        QCOMPARE(row("SELECT COUNT(*) AS n FROM QN_SHIFTAUDIT WHERE AudDocNo = 'PAY-000001' AND AudShiftUserIdFK = 'U1'").value("n").toInt(), 1);
+
+        // Shown again from Manage Payments: masked, nothing to change.
+        pickPayment("PAY-000001");
+        modal.Then([](QDialog* d) {
+            auto* f = static_cast<TfrmEnterPayment*>(d);
+            QVERIFY(f->ViewMode());
+            QCOMPARE(f->edtPaymentNumber->text(), QString("PAY-000001"));
+            QCOMPARE(f->edtPaymentStatus->text(), QString("Allocated"));
+            QCOMPARE(f->edtBillNo->text(), QString("BL-000001"));
+            QCOMPARE(f->edtEntPayCreditCardNo->text(), QString("************1111"));
+            QCOMPARE(f->edtCCV->text(), QString());
+            QCOMPARE(f->edtPaymentAmount->Value(), 100.0);
+            QVERIFY(!f->btnOk->isEnabled());
+            QVERIFY(!f->btnReset->isEnabled());
+            f->reject();
+        });
+        ShowModal(frmEnterPayment);
+        QCOMPARE(row("SELECT COUNT(*) AS n FROM qn_PAYMENT").value("n").toInt(), 1);
+    }
+
+    void aPaymentFromCreatePaymentIsNeverAllocated()
+    {
+        bookedReservation("RV-000001");
+        CurrentView = NavCreatePayment;
+        SelectedResvNo = "RV-000001";
+        SelectedGuestNo = "QN-000001";
+        CurBillNo = "BL-000001"; // left by an earlier invoice
+        TMessageScript messages;
+        TModalScript modal;
+        modal.Then([&](QDialog* d) {
+            auto* f = static_cast<TfrmEnterPayment*>(d);
+            QCOMPARE(f->edtBillNo->text(), QString());
+            QVERIFY(!f->AllocationOffered());
+            f->btnReset->click();
+            QCOMPARE(f->edtEntPayCreditCardNo->text(), QString("0"));
+            QCOMPARE(f->edtCreditCardType->text(), QString());
+            pickMethod(f, "Cash");
+            f->edtPaymentAmount->setText("-25.50");
+            f->chkDeposit->setChecked(true);
+            QTest::keyClicks(f->edtPayUserId, "U1");
+            QTest::mouseClick(f->btnOk, Qt::LeftButton);
+        });
+        ShowModal(frmEnterPayment);
+        QCOMPARE(messages.Texts(), QStringList());
+        const QVariantMap p = row("SELECT * FROM qn_PAYMENT");
+        QCOMPARE(p.value("payno").toString(), QString("PAY-000001"));
+        QCOMPARE(p.value("paystatus").toString(), QString("Unallocated"));
+        QCOMPARE(p.value("paybillnofk").toString(), QString());
+        QCOMPARE(p.value("paycardtypeidfk").toString(), QString());
+        QCOMPARE(p.value("paymethodidfk").toString(), QString("{PM-CASH}"));
+        QCOMPARE(p.value("payamount").toDouble(), -25.5);
+        QCOMPARE(p.value("paydepind").toString(), QString("Y"));
+        QCOMPARE(paymentLines("BL-000001"), 0);
+    }
+
+    void theFormChecksInOrder_data()
+    {
+        QTest::addColumn<QString>("userId");
+        QTest::addColumn<QString>("method");
+        QTest::addColumn<QString>("card");
+        QTest::addColumn<bool>("cardType");
+        QTest::addColumn<QString>("amount");
+        QTest::addColumn<QString>("refusal"); // empty: saved
+        QTest::newRow("unknown user") << "ZZ" << "" << "0" << false << "0" << "Enter the correct User Id assigned to you.\r\rCheck with your administrator.";
+        QTest::newRow("no method") << "U1" << "" << "0" << false << "10" << MsgPayMethodNotSelected;
+        QTest::newRow("card without type") << "U1" << "Cash" << "411111" << false << "10" << MsgCardTypeMissing;
+        QTest::newRow("five digits pass") << "U1" << "Cash" << "41111" << false << "10" << "";
+        QTest::newRow("type without number") << "U1" << "Credit Card" << "" << true << "10" << MsgCardNumberCheck;
+        QTest::newRow("zero amount") << "U1" << "Cash" << "0" << false << "0.00" << "The payment amount must not be zero.";
+    }
+    void theFormChecksInOrder()
+    {
+        QFETCH(QString, userId);
+        QFETCH(QString, method);
+        QFETCH(QString, card);
+        QFETCH(bool, cardType);
+        QFETCH(QString, amount);
+        QFETCH(QString, refusal);
+        sql("INSERT INTO qn_RESERVA (ResvNo, ResvGuestNoFK, ResvStatus, ResvBillCreated) VALUES ('RV-000009', 'QN-000001', 'Confirmed', 'N')");
+        CurrentView = NavCreatePayment;
+        SelectedResvNo = "RV-000009";
+        SelectedGuestNo = "QN-000001";
+        TMessageScript messages;
+        TModalScript modal;
+        bool stayedOpen = false;
+        modal.Then([&](QDialog* d) {
+            auto* f = static_cast<TfrmEnterPayment*>(d);
+            if (!method.isEmpty())
+                pickMethod(f, method);
+            if (cardType) {
+                f->cboCreditCardType->setCurrentIndex(0);
+                emit f->cboCreditCardType->activated(0);
+            }
+            f->edtEntPayCreditCardNo->setText(card);
+            f->edtPaymentAmount->setText(amount);
+            f->edtPayUserId->setText(userId);
+            QTest::mouseClick(f->btnOk, Qt::LeftButton);
+            stayedOpen = f->isVisible();
+            f->reject();
+        });
+        ShowModal(frmEnterPayment);
+        QCOMPARE(messages.Texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        QCOMPARE(stayedOpen, !refusal.isEmpty());
+        QCOMPARE(row("SELECT COUNT(*) AS n FROM qn_PAYMENT").value("n").toInt(), refusal.isEmpty() ? 1 : 0);
+    }
+
+    void theExplorerMovesAPaymentThroughTheBillPicker_data()
+    {
+        QTest::addColumn<QString>("start");     // Unallocated, Allocated, Refund
+        QTest::addColumn<bool>("namesBill");    // the payment was taken on the main bill
+        QTest::addColumn<QString>("click");     // the bill double-clicked in the picker; empty: none
+        QTest::addColumn<QString>("mainStatus");
+        QTest::addColumn<QString>("message");   // the last message shown (the confirmation when it goes through)
+        QTest::addColumn<QString>("status");    // afterwards
+        QTest::addColumn<double>("mainTotal");
+        QTest::addColumn<double>("splitTotal");
+        const QString refunded = "The payment has a Refund status, it cannot be allocated or unallocated.";
+        QTest::newRow("allocate to the picked bill") << "Unallocated" << false << "BL-000002" << "Open" << "Click Yes to ALLOCATE the payment"
+                                                     << "Allocated" << 100.0 << -40.0;
+        QTest::newRow("a named bill wins over the pick") << "Unallocated" << true << "BL-000002" << "Open"
+                                                         << "Click Yes to ALLOCATE the payment" << "Allocated" << 60.0 << 0.0;
+        QTest::newRow("unallocate back to its bill") << "Allocated" << true << "BL-000002" << "Open"
+                                                     << "Click Yes to UNALLOCATE the payment." << "Unallocated" << 100.0 << 0.0;
+        QTest::newRow("no bill picked") << "Unallocated" << false << "" << "Open" << "" << "Unallocated" << 100.0 << 0.0;
+        QTest::newRow("no bill picked to unallocate") << "Allocated" << true << "" << "Open"
+                                                      << "A bill was not selected.\rThe payment will not be unallocated." << "Allocated" << 60.0
+                                                      << 0.0;
+        QTest::newRow("bill no longer open") << "Unallocated" << true << "BL-000001" << "Paid"
+                                             << "The bill is no longer in an open status.\rA payment can only be allocated to an Open bill."
+                                             << "Unallocated" << 100.0 << 0.0;
+        QTest::newRow("refunded") << "Refund" << false << "" << "Open" << refunded << "Refund" << 100.0 << 0.0;
+    }
+    void theExplorerMovesAPaymentThroughTheBillPicker()
+    {
+        QFETCH(QString, start);
+        QFETCH(bool, namesBill);
+        QFETCH(QString, click);
+        QFETCH(QString, mainStatus);
+        QFETCH(QString, message);
+        QFETCH(QString, status);
+        QFETCH(double, mainTotal);
+        QFETCH(double, splitTotal);
+        const QString bill = bookedReservation("RV-000001");
+        sql("INSERT INTO qn_BILLHEADER (BillNo, BillResvNoFK, BillGuestNoFK, BillGuestName, BillStatus, BillTotal, BillSplitFlag, BillType) "
+            "VALUES ('BL-000002', 'RV-000001', 'QN-000001', 'Ann Smith', 'Open', 0, 'Y', 'RSV')");
+        const QString pay = takePayment("RV-000001", 40, namesBill ? bill : QString());
+        QVERIFY(!pay.isEmpty());
+        if (start == "Allocated") {
+            SelectedPayNo = pay;
+            AllocBillNo = bill;
+            AllocPayAmount = 40;
+            AllocatePayment();
+            QVERIFY(PaymentLineCreatedOk);
+        } else if (start == "Refund") {
+            sql("UPDATE qn_PAYMENT SET PayStatus = 'Refund'");
+        }
+        sql("UPDATE qn_BILLHEADER SET BillStatus = :PStatus WHERE BillNo = :PNo", {{"PStatus", mainStatus}, {"PNo", bill}});
+        pickPayment(pay);
+        TMessageScript messages;
+        TModalScript modal;
+        QString memo;
+        modal.Then([&](QDialog* d) {
+            auto* f = static_cast<TfrmPayAlloc*>(d);
+            QCOMPARE(f->edtPaymentNo->text(), pay);
+            QCOMPARE(f->edtPayAmt->Value(), 40.0);
+            QCOMPARE(f->grdPayAlloc->RowCount(), 2);
+            QCOMPARE(f->grdPayAlloc->Cells(1, 1), QString("BL-000001"));
+            if (!click.isEmpty())
+                f->grdPayAllocDblClickCell(1, click == "BL-000001" ? 1 : 2);
+            memo = f->memMessage->toPlainText();
+            QTest::mouseClick(f->btnClosePayAlloc, Qt::LeftButton);
+        });
+        ApplyResvPayment();
+        QCOMPARE(modal.ShownNames(), start == "Refund" ? QStringList() : QStringList{"frmPayAlloc"});
+        const QStringList shown = messages.Texts();
+        if (message.isEmpty())
+            QCOMPARE(shown, QStringList());
+        else
+            QVERIFY2(!shown.isEmpty() && shown.last().endsWith(message), qPrintable(shown.join(" | ")));
+        if (namesBill && !click.isEmpty())
+            QCOMPARE(memo, QString("The payment was originally applied to BL-000001 which will be used. You can verify this using the Payment "
+                                   "Audit Search."));
+        QCOMPARE(payStatus(pay), status);
+        QCOMPARE(billTotal(bill), mainTotal);
+        QCOMPARE(billTotal("BL-000002"), splitTotal);
+        if (status == "Allocated" && start == "Unallocated")
+            QVERIFY(shown.last().startsWith("The payment number is: " + pay + "\rThe Bill No. is      : " + (namesBill ? bill : click) +
+                                            "\rThe amount is     : 40.00 \r"));
+    }
+
+    void theExplorerRefundsOnlyAnUnallocatedPayment_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("status");
+        QTest::newRow("refunded") << "Unallocated" << int(mrYes) << "Refund";
+        QTest::newRow("not confirmed") << "Unallocated" << int(mrNo) << "Unallocated";
+        QTest::newRow("allocated") << "Allocated" << int(mrYes) << "Allocated";
+    }
+    void theExplorerRefundsOnlyAnUnallocatedPayment()
+    {
+        QFETCH(QString, start);
+        QFETCH(int, answer);
+        QFETCH(QString, status);
+        bookedReservation("RV-000001");
+        const QString pay = takePayment("RV-000001", 40, QString());
+        sql("UPDATE qn_PAYMENT SET PayStatus = :PStatus", {{"PStatus", start}});
+        pickPayment(pay);
+        TMessageScript messages;
+        messages.Answer(answer);
+        const bool written = RefundResvPayment();
+        QCOMPARE(written, status == "Refund");
+        QCOMPARE(payStatus(pay), status);
+        QCOMPARE(messages.Texts().first(), start == "Allocated" ? MsgPaymentMustBeUnallocated
+                                                                : "The payment number is: " + pay + "\r" + MsgConfirmRefund);
+        QCOMPARE(row("SELECT COUNT(*) AS n FROM QN_SHIFTAUDIT WHERE AudTxnDesc = 'Payment refund' AND AudShiftUserIdFK = 'Sys'").value("n").toInt(),
+                 written ? 1 : 0);
+        QCOMPARE(row("SELECT COUNT(*) AS n FROM QN_BILLLINES WHERE BillLineServTypeID = 'Payment'").value("n").toInt(), 0);
+    }
+
+    void theReceiptShowsPayerAmountAndMaskedCard()
+    {
+        sql("DELETE FROM QN_COMPANY");
+        sql("INSERT INTO QN_COMPANY (CompID, CompName, CompRegNumber) VALUES (1, 'Harbour Inn', 'REG-42')");
+        sql("UPDATE QN_PARAMS SET ParmLetHeadInd = 'S'");
+        bookedReservation("RV-000001");
+        const QString pay = takePayment("RV-000001", 1234.5, QString());
+        pickPayment(pay);
+        const QString pdf = folder.path() + "/receipt.pdf";
+        TMessageScript messages;
+        TModalScript modal;
+        modal.Then([&](QDialog* d) { QVERIFY(ChooseReportOutput(d, TReportDestination::File, pdf)); });
+        QVERIFY(PrintPaymentReceiptClick(frmMainForm));
+        const QStringList pages = PdfPageTexts(pdf, false);
+        QCOMPARE(pages.size(), 1);
+        const QString page = pages[0];
+        for (const QString& text : {QString("Harbour Inn"), QString("REG-42"), QString("RECEIPT: " + pay), QString("Smith"),
+                                    QString("8001 Cape Town"), QString("South Africa"), QString("Credit Card"), QString("Visa"),
+                                    QString("************1111"), QString("auth 77"), QString("RV-000001"), QString("QN-000001"),
+                                    "Received from Smith the amount of " + DocAmountTextOf(1234.5).simplified() + ".",
+                                    QString("Thank you for this payment."), QString("Purpose:")})
+            QVERIFY2(page.contains(text), qPrintable(text + " not in:\n" + page));
+        QVERIFY(!page.contains("4111111111111111"));
+        QVERIFY(!page.contains("411111"));
+
+        // Without a picked payment nothing is drawn.
+        SelectedPayNo.clear();
+        QVERIFY(!PrintPaymentReceiptClick(frmMainForm));
+        QCOMPARE(messages.Texts().last(), QString("Select a payment line for which a receipt must be printed."));
+    }
+};
+
+QTEST_MAIN(TestPaymentPath)
+#include "tst_paymentpath.moc"
