@@ -453,17 +453,7 @@ void TfrmEnterPayment::FillNewPaymentBuffer()
     NewPayBankName = edtBankName->text().trimmed();
     NewPayMethodId = methodId_;
     NewPayCardTypeId = SelectedCardTypeId;
-    MakeMonthYearText();
-    MakeTimeText();
-    NewLineAcctPeriodStr = DateMonthText;
-    NewLineAcctPeriodYearStr = DateYearText;
-    NewLineDummy1 = 1;
-    NewLineDummy0 = 0;
-    NewLineDummyChar.clear();
-    NewLineShiftUser = EnteredShiftUserId;
-    NewLineShiftUserName = AuditShiftUserName;
-    NewLineShiftDate = QDateTime(QDate::currentDate(), QTime(0, 0));
-    NewLineShiftTimeStr = TimeHHMM;
+    FillPaymentLineContext();
     NewPayDepositInd = chkDeposit->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
 }
 

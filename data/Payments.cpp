@@ -245,6 +245,11 @@ void FillPaymentLineBuffer(const QString& billNo, const QString& payNo, double a
     TaxInclusive.clear();
     LineDC = allocation ? QStringLiteral("C") : QStringLiteral("D");
     LineTotalAmount = allocation ? -amount : amount;
+    FillPaymentLineContext();
+}
+
+void FillPaymentLineContext()
+{
     MakeMonthYearText();
     MakeTimeText();
     NewLineAcctPeriodStr = DateMonthText;

@@ -30,6 +30,8 @@ void UpdatePaymentStatus();
 // The shift user is EnteredShiftUserId ("Sys" when empty), the name AuditShiftUserName (LogonId
 // when empty).
 void FillPaymentLineBuffer(const QString& billNo, const QString& payNo, double amount, bool allocation);
+// The line context alone (NewLine...): today's period, the dummies, the shift user as above, now.
+void FillPaymentLineContext();
 // SelectedPayNo onto AllocBillNo: its payment line of minus AllocPayAmount and "Allocated", or (unallocation)
 // the contra line of plus AllocPayAmount and "Unallocated", each with its audit row, only from the
 // status the payment has now; PaymentLineCreatedOk tells.
