@@ -243,7 +243,9 @@ const QList<TSelectionRule>& selectionRules()
 {
     using U = Ui::frmMainForm;
     static const QList<TSelectionRule> rules = {
-        {&NavManageGuests, {{1, &SelectedGuestNo}}, {{1, &SelectedGuestNo}}, {{3, &AuditGuestName}}, &U::ChangeGuestDetails},
+        // A guest picked by click or key is the one a toolbar delete audits, not the guest saved last.
+        {&NavManageGuests, {{1, &SelectedGuestNo}, {3, &AuditGuestName}}, {{1, &SelectedGuestNo}}, {{3, &AuditGuestName}},
+         &U::ChangeGuestDetails},
         {&NavManageReservations, {{1, &SelectedResvNo}, {3, &SelectedResvStatus}}, {{1, &SelectedResvNo}, {3, &SelectedResvStatus}}, {},
          &U::ChangeReservation},
         {&NavGuestsToday, {}, {{1, &SelectedResvNo}}, {}, &U::ChangeReservation},
@@ -328,6 +330,8 @@ TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent), ui(new Ui::fr
         panels_[i] = new TStatusText(this);
         panels_[i]->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
         panels_[i]->setFixedWidth(widths[i]);
+        // Laid out at their own width: a panel that asked for none would be placed over its neighbours.
+        panels_[i]->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
         panels_[i]->setFrameShape(QFrame::StyledPanel);
         ui->StatusBar->addWidget(panels_[i]);
     }

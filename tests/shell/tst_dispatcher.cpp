@@ -330,9 +330,11 @@ private slots:
         QTest::addColumn<QString>("opens"); // "modal:" a form, else the simple text
 
         const QString later = " is not built yet in this version.";
-        QTest::newRow("guests, click") << "Manage Guests" << "click" << "" << "SelectedGuestNo=c1" << "";
+        QTest::newRow("guests, click") << "Manage Guests" << "click" << "" << "SelectedGuestNo=c1 AuditGuestName=c3" << "";
         QTest::newRow("guests, right") << "Manage Guests" << "right" << "" << "SelectedGuestNo=c1 AuditGuestName=c3" << "";
-        QTest::newRow("guests, double") << "Manage Guests" << "double" << "" << "SelectedGuestNo=c1" << "modal:frmCreateQuendle";
+        // The double click's first press picks the guest as a click does.
+        QTest::newRow("guests, double") << "Manage Guests" << "double" << "" << "SelectedGuestNo=c1 AuditGuestName=c3"
+                                        << "modal:frmCreateQuendle";
         QTest::newRow("reservations, click") << "Manage Reservations" << "click" << "" << "SelectedResvNo=c1 SelectedResvStatus=c3" << "";
         QTest::newRow("reservations, right") << "Manage Reservations" << "right" << "" << "SelectedResvNo=c1 SelectedResvStatus=c3" << "";
         QTest::newRow("reservations, double") << "Manage Reservations" << "double" << "" << "SelectedResvNo=c1 SelectedResvStatus=c3"
@@ -571,6 +573,32 @@ private slots:
         QCOMPARE(rowOf("QN-000102"), -1);
         QVERIFY(rowOf("QN-000101") > 0);
         QCOMPARE(count("SELECT COUNT(*) FROM qn_GUESTS WHERE GuestNo = 'QN-000102'"), 0);
+    }
+
+    // The audit row of a toolbar delete names the guest picked in the grid, by click or by key,
+    // not the guest another form saved last.
+    void guestDeleteAuditsThePickedGuest()
+    {
+        insert("qn_GUESTS", {{"GuestNo", "QN-000111"}, {"GuestSurname", "Clicked"}, {"GuestSince", kToday.addDays(-5)}});
+        insert("qn_GUESTS", {{"GuestNo", "QN-000112"}, {"GuestSurname", " Keyed "}, {"GuestSince", kToday.addDays(-5)}});
+        select(NavManageGuests);
+        AuditGuestName = "SavedLast";
+        clickRow("QN-000111");
+        QCOMPARE(AuditGuestName, QString("Clicked"));
+        const int from = rowOf("QN-000111"), to = rowOf("QN-000112");
+        QVERIFY(from > 0 && to > 0);
+        for (int r = from; r != to; r += to > from ? 1 : -1)
+            QTest::keyClick(grid(), to > from ? Qt::Key_Down : Qt::Key_Up);
+        QCOMPARE(SelectedGuestNo, QString("QN-000112"));
+        QCOMPARE(AuditGuestName, QString("Keyed"));
+        TMessageScript messages;
+        messages.Answer(mrYes);
+        ui()->ToolbarDelete->trigger();
+        QCOMPARE(messages.Texts(), QStringList{MsgConfirmDeleteGuest});
+        QCOMPARE(count("SELECT COUNT(*) FROM QN_SHIFTAUDIT WHERE AudTxnDesc = 'Deleted Guest Master' AND AudDocNo = 'QN-000112' "
+                       "AND AudGuestName = 'Keyed'"),
+                 1);
+        QCOMPARE(count("SELECT COUNT(*) FROM QN_SHIFTAUDIT WHERE AudGuestName IN ('SavedLast', 'Clicked')"), 0);
     }
 
     // Manage Reservations: only a cancelled or checked-out reservation is deleted, with its bill,

@@ -16,6 +16,7 @@
 #include "ui_MainForm.h"
 #include "ModalService.h"
 
+#include <QStatusBar>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QToolBar>
@@ -248,6 +249,43 @@ private slots:
                 QWidget* button = bar->widgetForAction(a);
                 QVERIFY2(button && button->isVisible(), qPrintable(a->objectName()));
             }
+    }
+
+    // The four panels stand side by side at their widths, each starting where the one before ends,
+    // and the simple text after them in the room that is left.
+    void statusPanelsStandSideBySide_data()
+    {
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("1280x800") << QSize(1280, 800);
+        QTest::newRow("1600x1000") << QSize(1600, 1000);
+    }
+    void statusPanelsStandSideBySide()
+    {
+        QFETCH(QSize, size);
+        auto w = openWindow();
+        w->resize(size);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        QCoreApplication::processEvents();
+        w->SetPanelText(0, "Success - 1 record affected - guest: QN-000007 deleted");
+        w->SetSimpleText("Failure - retry delete action");
+        const int widths[4] = {450, 200, 150, 50};
+        QWidget* bar = w->statusBar();
+        int end = 0;
+        for (int i = 0; i < 4; ++i) {
+            auto* panel = w->findChild<QLabel*>(QString("StatusPanel%1").arg(i));
+            QVERIFY(panel && panel->isVisible());
+            const QRect r = panel->geometry();
+            QCOMPARE(r.width(), widths[i]);
+            QVERIFY2(r.left() >= end, qPrintable(QString("panel %1 at %2, the one before ends at %3").arg(i).arg(r.left()).arg(end)));
+            QVERIFY2(r.left() - end <= 12, qPrintable(QString("panel %1 at %2 after %3").arg(i).arg(r.left()).arg(end)));
+            end = r.right() + 1;
+        }
+        auto* simple = w->findChild<QLabel*>("StatusSimpleText");
+        QVERIFY(simple->geometry().left() >= end);
+        QVERIFY(simple->geometry().right() < bar->width());
+        QCOMPARE(simple->text(), w->SimpleText()); // room enough to read it whole
+        QCOMPARE(w->findChild<QLabel*>("StatusPanel0")->text(), w->PanelText(0));
     }
 
     // An entry whose form is not there yet says so on the status line instead of doing nothing.
