@@ -3,6 +3,7 @@
 #include "ui_CreateQuendle.h"
 
 #include "AlertWindow.h"
+#include "ClosedQuotes.h"
 #include "DataGrid.h"
 #include "DbError.h"
 #include "GridReport.h"
@@ -364,4 +365,12 @@ void TfrmCreateQuendle::btnPrintGuestHistoryClick()
               {QStringLiteral("Tolvane History ") + ui->edtGuestNo->text() + ' ' + ui->edtGuestName->text() + ' '
                + ui->edtGuestSurname->text()},
               this, QStringLiteral("prdGuestHistory"));
+}
+
+void TfrmCreateQuendle::btnCopyQuoteClick()
+{
+    // The picker writes the picked quotation's client into this form's fields.
+    QuotePickForResv = false;
+    if (frmClosedQuotes)
+        ShowModal(frmClosedQuotes);
 }

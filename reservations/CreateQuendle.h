@@ -36,7 +36,7 @@ public slots:
     void btnGuestHistoryClick();
     void btnPrintGuestHistoryClick();
     // The forms these open come later; the buttons are there and do nothing yet.
-    void btnCopyQuoteClick() {}
+    void btnCopyQuoteClick();
     void btnLetterClick() {}
     void btnSendGuestMailClick() {}
     void btnCreateGuestAvailClick() {}

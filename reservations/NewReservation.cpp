@@ -1,5 +1,6 @@
 #include "NewReservation.h"
 #include "ResvPrints.h"
+#include "ClosedQuotes.h"
 #include "ui_NewReservation.h"
 
 #include "CodeLists.h"
@@ -104,6 +105,9 @@ TfrmNewReservation::TfrmNewReservation(QWidget* parent) : TQnForm(parent), ui(ne
         if (OpenReservationInvoice)
             OpenReservationInvoice(ui->edtResNo->text().trimmed(), ui->edtGuestNumber->text().trimmed());
     });
+    connect(ui->btnQuotes, &QPushButton::clicked, this, &TfrmNewReservation::btnQuotesClick);
+    connect(ui->btnViewQuoteRV, &QPushButton::clicked, this, &TfrmNewReservation::btnViewQuoteRVClick);
+    connect(ui->btnResvEraseQuoteNo, &QPushButton::clicked, this, [this] { ui->edtQuoteId->clear(); });
     connect(ui->cboResType, qOverload<int>(&QComboBox::activated), this, [this] {
         copyPicked("cboResType", "edtResType", QStringLiteral("The reservation types are not setup.") + kNotSetUp);
     });
@@ -835,4 +839,31 @@ void TfrmNewReservation::clearForexAmounts()
     ui->edtForexGrandTot->SetValue(0);
     ui->edtForexTaxTot->SetValue(0);
     ui->lblForex->setText(QStringLiteral("0"));
+}
+
+void TfrmNewReservation::btnQuotesClick()
+{
+    // Closed without a pick, the number shown stays as it was.
+    const QString picked = PickClosedQuoteForReservation();
+    if (!picked.isEmpty())
+        ui->edtQuoteId->setText(picked);
+}
+
+void TfrmNewReservation::btnViewQuoteRVClick()
+{
+    ResvQuoteFound = false;
+    const QString quote = ui->edtQuoteId->text().trimmed();
+    if (quote.isEmpty()) {
+        MessageDlg(QStringLiteral("The Quote Id. is either blank\ror does not exist."), mtInformation, mbOK);
+        return;
+    }
+    SelectedQuoteId = quote;
+    if (!CheckResvQuoteExists())
+        return;
+    if (!ResvQuoteFound) {
+        MessageDlg(QStringLiteral("The Quote Id. is invalid. Please verify and retry."), mtError, mbOK);
+        ui->edtQuoteId->setFocus();
+        return;
+    }
+    ViewQuoteClick();
 }

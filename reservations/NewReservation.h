@@ -63,6 +63,8 @@ public slots:
     void btnNewGuestClick();
     void btnViewClick();
     void btnPayMethodClick();
+    void btnQuotesClick();
+    void btnViewQuoteRVClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -23,6 +23,7 @@
 #include "DbError.h"
 #include "ExplorerViews.h"
 #include "GuestActions.h"
+#include "ClosedQuotes.h"
 #include "Regional.h"
 #include "Reservations.h"
 #include "Users.h"
@@ -720,9 +721,7 @@ void TfrmMainForm::btnNewResClick()
     } else if (CurrentView == NavManageGuests) {
         NewGuestClick();
     } else if (CurrentView == NavManageQuotations) {
-        btnMainrefreshClick();
-        SetSimpleText(NotBuiltYetText(ui->btnNewRes->text())); // not hidden by "Refresh completed"
-        return;
+        NewQuoteClick();
     }
     btnMainrefreshClick();
 }
@@ -744,8 +743,8 @@ void TfrmMainForm::connectGridActions()
     connect(grid, &TDataGrid::CellDoubleClicked, this, &TfrmMainForm::grdMainGridDblClickCell);
 
     const auto item = [this](QAction* a, std::function<void()> fn) { connect(a, &QAction::triggered, this, std::move(fn)); };
-    // The sundry forms and quotations come later: their items check the selection and then say that
-    // the form is not there yet.
+    // The sundry forms come later: their items check the selection and then say that the form
+    // is not there yet.
     const auto later = [this, item](QAction* a, const QString* key, const QString& missing) {
         item(a, [this, a, key, missing] {
             if (!key || selectedOrSay(*key, missing))
@@ -792,7 +791,10 @@ void TfrmMainForm::connectGridActions()
         if (selectedOrSay(SelectedResvNo, QStringLiteral("Select a reservation for which a payment must be created.")))
             ShowModal(frmEnterPayment);
     });
-    later(ui->popViewQuote, nullptr, QString());
+    item(ui->popViewQuote, [] {
+        ViewQuoteClick();
+        ReopenMainGrid();
+    });
     item(ui->NewReservation, [] {
         NewReservationClick();
         ReopenMainGrid();

@@ -23,6 +23,9 @@
 #include "CreateBill.h"
 #include "EnterPayment.h"
 #include "FinalizeResvBill.h"
+#include "Quote.h"
+#include "QuoteStatus.h"
+#include "ClosedQuotes.h"
 #include "SetupOrg.h"
 #include "TravAg.h"
 #include "TravAgDetails.h"
@@ -87,8 +90,11 @@ bool CreateProgramForms()
     frmTravAg = new TfrmTravAg(owner);
     frmAgentDetails = new TfrmAgentDetails(owner);
     frmSetupServices = new TfrmSetupServices(owner);
+    frmQuote = new TfrmQuote(owner);
+    frmQuoteStatus = new TfrmQuoteStatus(owner);
     frmSetUpCurrency = new TfrmSetUpCurrency(owner);
     frmCurrDetails = new TfrmCurrDetails(owner);
+    frmClosedQuotes = new TfrmClosedQuotes(owner);
     frmQnUpdateStats = new TfrmQnUpdateStats(owner);
     frmNewReservation = new TfrmNewReservation(owner);
     frmQuendleQuickSearch = new TfrmQuendleQuickSearch(owner);

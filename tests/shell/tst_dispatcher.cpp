@@ -371,7 +371,7 @@ private slots:
                                                    "SelectedPayAllocRef=c10"
                                                 << "";
         QTest::newRow("quotations, right") << "Manage Quotations" << "right" << "" << "SelectedQuoteId=c1" << "";
-        QTest::newRow("quotations, double") << "Manage Quotations" << "double" << "" << "SelectedQuoteId=c1" << "View Quote" + later;
+        QTest::newRow("quotations, double") << "Manage Quotations" << "double" << "" << "SelectedQuoteId=c1" << "modal:frmQuote";
         QTest::newRow("another caption, right") << "Tallyon" << "right" << "" << "" << "";
     }
     void clicksStoreTheSelection()

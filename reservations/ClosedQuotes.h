@@ -1,0 +1,39 @@
+#pragma once
+#include <QDialog>
+
+namespace Ui {
+class TfrmClosedQuotes;
+}
+
+// The "Closed" quotations of a period. A double click hands one on: its number to the reservation
+// editor (QuotePickForResv) or its client into the guest form's fields. Picked() is the number of
+// the quotation picked in this showing, empty when none was.
+class TfrmClosedQuotes : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmClosedQuotes(QWidget* parent = nullptr);
+    ~TfrmClosedQuotes() override;
+
+    Ui::TfrmClosedQuotes* ui;
+
+    QString Picked() const { return picked_; }
+    void CopyQuoteToGuest();
+
+public slots:
+    void btnFindQuoteClick();
+    void grdClosedQuotesDblClickCell(int column, int row);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QString picked_;
+};
+
+extern TfrmClosedQuotes* frmClosedQuotes;
+
+// The main window's quotation commands: a new quotation, and the one SelectedQuoteId names.
+void NewQuoteClick();
+void ViewQuoteClick();
+// The closed-quote picker for the reservation editor: the picked number, empty when none was.
+QString PickClosedQuoteForReservation();

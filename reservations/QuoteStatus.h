@@ -1,0 +1,28 @@
+#pragma once
+#include <QDialog>
+
+namespace Ui {
+class TfrmQuoteStatus;
+}
+
+// Ends the quotation SelectedQuoteId as "Cancelled", "Closed" or "Rejected", after the clerk
+// confirmed; the editor then shows it read-only.
+class TfrmQuoteStatus : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmQuoteStatus(QWidget* parent = nullptr);
+    ~TfrmQuoteStatus() override;
+
+    Ui::TfrmQuoteStatus* ui;
+
+    bool ValidateQuoteStatus();
+
+public slots:
+    void cboQuoteStatusChange();
+    void btnSaveQuoteStatusClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+extern TfrmQuoteStatus* frmQuoteStatus;

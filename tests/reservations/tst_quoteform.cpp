@@ -1,0 +1,311 @@
+// The quotation editor through its widgets: a new quotation saved and priced, its currency shown at
+// the stored rate, finalizing with its question and the read-only editor afterwards, the closed-quote
+// picker that returns only a pick, and the quotation print read back from its PDF text.
+#include "ResvFixture.h"
+
+#include "Canvas.h"
+#include "CanvasDocument.h"
+#include "ClosedQuotes.h"
+#include "DataGrid.h"
+#include "MessageService.h"
+#include "ModalService.h"
+#include "Money.h"
+#include "PdfText.h"
+#include "QuendleProclib.h"
+#include "Quote.h"
+#include "QuotePrint.h"
+#include "QuoteStatus.h"
+#include "Quotes.h"
+#include "StatusLine.h"
+#include "ui_ClosedQuotes.h"
+#include "ui_Quote.h"
+#include "ui_QuoteStatus.h"
+
+#include <QTemporaryDir>
+
+class TestQuoteForm : public QObject {
+    Q_OBJECT
+
+    TResvFixture fx;
+    std::unique_ptr<TfrmQuote> editor;
+    std::unique_ptr<TfrmQuoteStatus> status;
+    std::unique_ptr<TfrmClosedQuotes> picker;
+    Ui::TfrmQuote* ui() { return editor->ui; }
+
+    // Two rooms with their type and a rate, a taxed service, the euro, prices exclusive of tax.
+    void storeReferenceRows()
+    {
+        fx.exec("INSERT INTO QN_ROOMTYPE (RoomTypeID, RoomTypeDesc) VALUES ('{RT-1}', 'Double')");
+        fx.exec("INSERT INTO QN_ROOMS (RoomNo, RoomTypeIDFK, RoomDesc, RoomName, RoomSleeps) VALUES "
+                "('101', '{RT-1}', 'Sea view double room with a balcony towards the bay', 'Bay', 2)");
+        fx.exec("INSERT INTO QN_ROOMRATE (RateID, RateDesc, RateAdult, RateChild, RateStoAdult, RateStoChild, RateFromDate) "
+                "VALUES ('STD', 'Standard', 115, 60, 100, 50, :D)",
+                {{"D", QDateTime(QDate(2026, 1, 1), QTime(0, 0))}});
+        fx.exec("INSERT INTO QN_TAXTABLE (TaxKeyID, TaxDesc, TaxPerc) VALUES ('VAT', 'Vat', 15)");
+        fx.exec("INSERT INTO QN_SERVICEGROUP (ServiceGUID, ServiceID, ServiceInd) VALUES ('{GRP-1}', 'FOOD', 'Service')");
+        fx.exec("INSERT INTO QN_SERVICE (ServGUID, ServIDFK, ServTaxIDFK, ServDesc, ServPrice) "
+                "VALUES ('{SERV-1}', '{GRP-1}', 'VAT', 'Dinner', 30)");
+        fx.exec("INSERT INTO QN_FOREX (ForexId, ForexName, ForexSign, ForexRate, ForexPos) VALUES ('EUR', 'Euro', 'EUR', 0.5, 'L')");
+        fx.storeParams();
+    }
+
+    // A stored quotation as the editor leaves it, with lines of 1 x price at 15 % tax added.
+    QString storeQuote(const QString& status, int lines, double price = 10)
+    {
+        fillHeader();
+        InsertQuote();
+        const QString id = SelectedQuoteId;
+        for (int i = 0; i < lines; ++i) {
+            QuoteLineRecDesc = QString("Item %1").arg(i + 1);
+            QuoteLineRecRoomType = QuoteLineRecRateInd = QuoteLineRecAdultChild = "";
+            QuoteLineRecQty = 1;
+            QuoteLineRecPrice = price;
+            QuoteLineRecTaxPerc = 15;
+            CalcQuoteLineAmounts("N");
+            InsertQuoteLine();
+        }
+        fx.exec("UPDATE QN_QUOTES SET QuoteStatus = :S WHERE QuoteId = :P", {{"S", status}, {"P", id}});
+        return id;
+    }
+
+    static void fillHeader()
+    {
+        QuoteRecReference = "REF-7";
+        QuoteRecName = "Ann";
+        QuoteRecSurname = "Smith";
+        QuoteRecAdd1 = "1 Main Road";
+        QuoteRecAdd2 = QuoteRecCounty = "";
+        QuoteRecPostCode = "8001";
+        QuoteRecCity = "Cape Town";
+        QuoteRecCountry = "South Africa";
+        QuoteRecTelNo = QuoteRecMobileNo = QuoteRecFaxNo = QuoteRecSms = QuoteRecEmail = QuoteRecWebsite = QuoteRecNotes = "";
+        QuoteRecValidity = QDateTime(QDate::currentDate().addDays(14), QTime(0, 0));
+    }
+
+    void open(const QString& mode, const QString& id, const TModalScript::TAction& action)
+    {
+        SelectedQuoteId = id;
+        QuoteFormMode = mode;
+        TModalScript modal;
+        modal.Then(action);
+        ShowModal(editor.get());
+    }
+
+    QString stored(const QString& id, const char* column)
+    {
+        return fx.row(QString("SELECT %1 AS v FROM QN_QUOTES WHERE QuoteId = :P").arg(column), {{"P", id}}).value("v").toString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QN_REQUIRE_BACKEND();
+        AssignGlobalTexts();
+    }
+    void init()
+    {
+        fx.setUp();
+        storeReferenceRows();
+        editor = std::make_unique<TfrmQuote>();
+        status = std::make_unique<TfrmQuoteStatus>();
+        picker = std::make_unique<TfrmClosedQuotes>();
+        frmQuote = editor.get();
+        frmQuoteStatus = status.get();
+        frmClosedQuotes = picker.get();
+    }
+    void cleanup()
+    {
+        picker.reset();
+        status.reset();
+        editor.reset();
+        fx.tearDown();
+    }
+
+    void newQuoteIsSavedThenPriced()
+    {
+        TMessageScript messages;
+        QString id;
+        open("NewQuote", "", [&](QDialog*) {
+            const int details = ui()->pgQuote->indexOf(ui()->tabQuoteDetails);
+            QVERIFY(!ui()->pgQuote->isTabVisible(details));
+            QVERIFY(!ui()->btnFinalizeQuote->isEnabled());
+            ui()->edtQuoteFirstName->setText(" Ann ");
+            ui()->edtQuoteAdd1->setText("1 Main Road");
+            ui()->edtQuotePostCode->setText("8001");
+            ui()->edtQuoteCity->setText("Cape Town");
+            ui()->dteValidUntil->setDate(QDate::currentDate().addDays(-1));
+            ui()->btnSaveQuoteClient->click();
+            QCOMPARE(messages.Texts(), QStringList{"The Valid Until Date must be greater than todays date."});
+            QCOMPARE(fx.count("QN_QUOTES"), 0);
+
+            ui()->dteValidUntil->setDate(QDate::currentDate()); // today is accepted
+            ui()->btnSaveQuoteClient->click();
+            id = ui()->edtQuoteId->text();
+            QCOMPARE(id, QString("QT-000001"));
+            QCOMPARE(ui()->edtQuoteStatus->text(), QString("Open"));
+            QVERIFY(ui()->pgQuote->isTabVisible(details));
+            QVERIFY(ui()->btnFinalizeQuote->isEnabled());
+
+            // A service: picked by a double click, two of them.
+            ui()->grdserviceQuote->CellDoubleClicked(1, 1);
+            QCOMPARE(ui()->edtQuoteServiceItemSelected->text(), QString("Dinner"));
+            ui()->edtServQuoteQty->setValue(2);
+            ui()->btnSaveServiceQuote->click();
+
+            // A room at the adult STO rate: its description is cut to 40 characters.
+            ui()->grdQuoteRooms->CellDoubleClicked(1, 1);
+            ui()->grdQuoteRates->CellDoubleClicked(1, 1);
+            ui()->radQuoteUseSTORate->setChecked(true);
+            ui()->cboQuoteTaxID->setCurrentIndex(0);
+            emit ui()->cboQuoteTaxID->activated(0);
+            QCOMPARE(ui()->lblQuoteTaxDesc->text(), QString("VAT"));
+            ui()->edtQuoteRoomsQty->setValue(0); // back to 1
+            QCOMPARE(ui()->edtQuoteRoomsQty->value(), 1);
+            ui()->edtQuoteRoomsQty->setValue(2);
+            ui()->btnAddAccommQuoteLine->click();
+
+            QCOMPARE(ui()->grdQuoteLines->RowCount(), 2);
+            QCOMPARE(ui()->grdQuoteLines->FooterValue(11), 69.0 + 230.0);
+            QCOMPARE(ui()->grdQuoteLines->FooterValue(10), 9.0 + 30.0);
+
+            // The currency display at the euro's rate of today.
+            ui()->cboQuoteForex->setCurrentIndex(0);
+            emit ui()->cboQuoteForex->activated(0);
+            ui()->chkQuoteForex->setChecked(true);
+            ui()->btnCurrencyOK->click();
+            QCOMPARE(ui()->edtForexQuoteTot->Value(), 149.5);
+            QCOMPARE(ui()->lblForexQuote->text(), QString("FOREX:  EUR"));
+            ui()->btnCloseQuote->click();
+        });
+        QCOMPARE(messages.Texts().size(), 1);
+        const QVariantMap room = fx.row("SELECT * FROM QN_QUOTELINES WHERE QuoteLineRateInd = 'STO'");
+        QCOMPARE(room.value("quotelinedesc").toString(), QString("Sea view double room with a balcony towa"));
+        QCOMPARE(room.value("quotelineroomtype").toString(), QString("Double"));
+        QCOMPARE(room.value("quotelineadultchild").toString(), QString("A"));
+        QCOMPARE(room.value("quotelineprice").toDouble(), 100.0);
+        QCOMPARE(stored(id, "QuoteForexIndicator"), QString("Y"));
+        QCOMPARE(stored(id, "QuoteForexRate").toDouble(), 0.5);
+
+        // The euro moves; the quotation keeps the rate it was given.
+        fx.exec("UPDATE QN_FOREX SET ForexRate = 0.8");
+        open("ViewQuote", id, [&](QDialog*) {
+            QCOMPARE(ui()->edtForexQuoteTot->Value(), 149.5);
+            QCOMPARE(ui()->edtQuoteForexRate->Value(), 0.5);
+            ui()->btnCloseQuote->click();
+        });
+    }
+
+    void finalizingAsksThenLocksTheEditor()
+    {
+        const QString id = storeQuote("Open", 1);
+        TMessageScript messages;
+        open("ViewQuote", id, [&](QDialog*) {
+            QVERIFY(ui()->btnSaveQuoteClient->isEnabled());
+            TModalScript dialog;
+            dialog.Then([&](QDialog*) {
+                status->ui->btnSaveQuoteStatus->click(); // no word chosen
+                status->ui->cboQuoteStatus->setCurrentText("Closed");
+                messages.Answer(mrNo);
+                status->ui->btnSaveQuoteStatus->click();
+                QCOMPARE(stored(id, "QuoteStatus"), QString("Open"));
+                messages.Answer(mrYes);
+                status->ui->btnSaveQuoteStatus->click();
+            });
+            ui()->btnFinalizeQuote->click();
+            QCOMPARE(messages.Texts().value(0), QString("Please select a status."));
+            QVERIFY(messages.Texts().value(1).startsWith("The Quote will be finalized and \rthe status will be changed.\r      "));
+            QCOMPARE(ui()->edtQuoteStatus->text(), QString("Closed"));
+            for (QWidget* w : std::initializer_list<QWidget*>{ui()->btnSaveQuoteClient, ui()->btnFinalizeQuote,
+                                                              ui()->btnAddAccommQuoteLine, ui()->btnSaveServiceQuote,
+                                                              ui()->btnCurrencyOK, ui()->dteValidUntil})
+                QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
+            QVERIFY(ui()->edtQuoteFirstName->isReadOnly());
+            QVERIFY(ui()->btnPrintQuote->isEnabled());
+            ui()->btnCloseQuote->click();
+        });
+        QCOMPARE(stored(id, "QuoteStatus"), QString("Closed"));
+        open("ViewQuote", id, [&](QDialog*) {
+            QVERIFY(!ui()->btnSaveQuoteClient->isEnabled());
+            QCOMPARE(ui()->grdQuoteLines->RowCount(), 1); // its lines still show
+            ui()->btnCloseQuote->click();
+        });
+    }
+
+    void pickerReturnsOnlyWhatWasPicked()
+    {
+        const QString id = storeQuote("Closed", 0);
+        SelectedQuoteId = "QT-000099";
+        {
+            TModalScript modal;
+            modal.Then([&](QDialog*) {
+                QCOMPARE(picker->ui->grdClosedQuotes->RowCount(), 1);
+                picker->ui->grdClosedQuotes->CellDoubleClicked(1, 0); // the header picks nothing
+                picker->ui->btnCloseQuote->click();
+            });
+            QCOMPARE(PickClosedQuoteForReservation(), QString());
+        }
+        {
+            TModalScript modal;
+            modal.Then([&](QDialog*) { picker->ui->grdClosedQuotes->CellDoubleClicked(1, 1); });
+            QCOMPARE(PickClosedQuoteForReservation(), id);
+        }
+        QVERIFY(!QuotePickForResv);
+    }
+
+    void printShowsLinesTotalsAndTheStoredRate()
+    {
+        fx.exec("UPDATE QN_COMPANY SET CompName = 'Harbour House', CompBankName = 'First Bank'");
+        fx.exec("UPDATE QN_PARAMS SET ParmLetheadInd = 'S'");
+        const QString id = storeQuote("Open", 22);
+        fx.exec("UPDATE QN_QUOTES SET QuoteForexIndicator = 'Y', QuoteForexIdFK = 'EUR', QuoteForexRate = 2 WHERE QuoteId = :P",
+                {{"P", id}});
+        fx.exec("UPDATE QN_FOREX SET ForexRate = 3"); // changed since the quotation was made
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("quote.pdf");
+        SelectedQuoteId = id;
+        TModalScript modal;
+        modal.Then([&](QDialog* d) { QVERIFY(ChooseReportOutput(d, TReportDestination::File, pdf)); });
+        PrintQuotation(nullptr);
+        const QStringList pages = PdfPageTexts(pdf, false);
+        QCOMPARE(pages.size(), 2);
+        QVERIFY(pages[0].contains("Harbour House"));
+        QVERIFY(pages[0].contains("QUOTATION - " + id));
+        QVERIFY(pages[0].contains(" - Open"));
+        QVERIFY(pages[0].contains("First Bank"));
+        QVERIFY(pages[0].contains("Ann Smith"));
+        QCOMPARE(pages[0].count("Item "), 21);
+        QCOMPARE(pages[1].count("Item "), 1);
+        QVERIFY(!pages[1].contains("Open"));
+        QVERIFY(pages[1].contains("Harbour House"));
+        const auto money = [](double v) { return FormatRegionalNumber(v, 2, true); };
+        for (double v : {220.0, 33.0, 253.0, 440.0, 66.0, 506.0})
+            QVERIFY2(pages[1].contains(money(v)), qPrintable(money(v)));
+        QVERIFY(pages[1].contains("Rate: 2"));
+        QVERIFY(!pages[1].contains(money(759))); // not today's rate
+        QVERIFY(pages[1].contains("Accepted"));
+
+        // Without lines: no totals, the acceptance line still.
+        SelectedQuoteId = storeQuote("Open", 0);
+        TCanvas empty(QSizeF(11.69, 8.27));
+        DrawQuotation(empty);
+        QCOMPARE(empty.PageCount(), 1);
+        QVERIFY(!empty.PageTexts(1).join('|').contains("Totals"));
+        QVERIFY(empty.FindText("Accepted"));
+        QVERIFY(empty.FindText("Total Quoted"));
+    }
+
+    void acceptanceNeverRunsOffThePage()
+    {
+        // 18 lines leave the acceptance line below the paper's edge unless it goes to a new page.
+        SelectedQuoteId = storeQuote("Open", 18);
+        TCanvas c(QSizeF(11.69, 8.27));
+        DrawQuotation(c);
+        const TCanvasItem* accepted = c.FindText("Accepted");
+        QVERIFY(accepted);
+        QVERIFY(accepted->Y < 8.27 - 0.3);
+    }
+};
+
+QTEST_MAIN(TestQuoteForm)
+#include "tst_quoteform.moc"
