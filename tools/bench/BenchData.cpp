@@ -345,7 +345,7 @@ int scaled(int full, double scale)
 // The program's tables that a fill writes; one of them holding a row is data of the database's own.
 const char* const kFilledTables[] = {
     "qn_GUESTS", "qn_RESERVA", "QN_ROOMALLOC", "qn_BILLHEADER", "QN_BILLLINES", "qn_PAYMENT", "QN_SHIFTAUDIT",
-    "QN_QUOTES", "QN_ROOMS", "QN_ROOMTYPE", "QN_ROOMRATE", "qn_ResSource", "qn_ResType", "QN_RESSEASON",
+    "QN_QUOTES", "QN_QUOTELINES", "QN_ROOMS", "QN_ROOMTYPE", "QN_ROOMRATE", "qn_ResSource", "qn_ResType", "QN_RESSEASON",
     "QN_SERVICEGROUP", "QN_SERVICE", "qn_PAYMETHOD", "qn_CreditCard", "qn_GuestType", "qn_GuestTitle",
     "qn_GuestNation", "QN_TAXTABLE", "QN_TRAVAG", "QN_FOREX", "QN_SHIFTUSER",
 };
@@ -1028,6 +1028,32 @@ private:
                      "N", 1.0, day(valid), status, stamp(at(dates[i]))});
         }
         ins.Finish();
+
+        // Their lines: one to six rooms or services each, 15 % tax added.
+        QVector<int> perQuote(n);
+        int total = 0;
+        for (int i = 0; i < n; ++i)
+            total += (perQuote[i] = rnd_.Between(1, 6));
+        TBulkInsert lines(conn_, "QN_QUOTELINES",
+                          {"QuoteLineIdGUID", "QuoteIdFK", "QuoteLineDate", "QuoteLineDesc", "QuoteLinePrice", "QuoteLineQty",
+                           "QuoteLinePriceXQty", "QuoteLineTaxAmount", "QuoteLineLessTax", "QuoteLineTaxPerc",
+                           "QuoteLineTotalQuoted", "QuoteLineDateTime", "QuoteLineRoomType", "QuoteLineRateInd",
+                           "QuoteLineAdultChild"},
+                          total, progress_);
+        for (int i = 0; i < n; ++i)
+            for (int k = 0; k < perQuote[i]; ++k) {
+                const bool room = k % 2 == 0;
+                const double price = rnd_.Between(40, 400);
+                const int qty = rnd_.Between(1, 3);
+                const double amount = price * qty;
+                const double tax = money(amount * 0.15);
+                lines.Add({QStringLiteral("{QL-%1-%2}").arg(i + 1, 6, 10, QChar('0')).arg(k + 1), number("QT-", i + 1),
+                           day(dates[i]), room ? QStringLiteral("Sea view double") : QStringLiteral("Dinner"), price, qty,
+                           amount, tax, amount, 15.0, amount + tax, stamp(QDateTime(dates[i], QTime(10, 0)).addSecs(k)),
+                           room ? QStringLiteral("Double") : QString(), room ? QStringLiteral("RACK") : QString(),
+                           room ? QStringLiteral("A") : QString()});
+            }
+        lines.Finish();
     }
 
     // ---- The audit trail

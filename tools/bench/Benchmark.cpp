@@ -16,6 +16,7 @@
 #include "MessageService.h"
 #include "ModalService.h"
 #include "NewReservation.h"
+#include "Quote.h"
 #include "ProcedurePattern.h"
 #include "QuendleHistory.h"
 #include "QuendleQuickSearch.h"
@@ -164,6 +165,7 @@ struct TBenchmark::TState {
     std::unique_ptr<TfrmGuestHistory> guestHistory;
     std::unique_ptr<TfrmResSummary> resSummary;
     std::unique_ptr<TfrmNewReservation> resvForm;
+    std::unique_ptr<TfrmQuote> quoteForm;
 
     // The records the operations work on, read from the database before the runs.
     QString guestNo, resvNo, surnamePrefix, firstNamePrefix, cityPrefix, companyPrefix, billNo, billResvNo,
@@ -367,6 +369,13 @@ struct TBenchmark::TState {
                               SelectedResvNo = resvNo;
                           },
                           [this] { resvForm->FormShow(); }, [] { return 1; }, {}, {}, {}, {}};
+        ops << TOperation{"Quotation editor / open a quotation", "form",
+                          [this] {
+                              QuoteFormMode = QStringLiteral("ViewQuote");
+                              SelectedQuoteId = quoteId;
+                          },
+                          [this] { quoteForm->FormShow(); },
+                          [this] { return mod->ADOQuoteLinesDataSet.LoadedCount() + 1; }, {}, {}, {}, {}};
         ops << TOperation{"Save / new guest", "save", [this] { typeNewGuest(); }, [] { InsertGuest(); },
                           [] { return GuestSaveOk ? 2 : 0; }, {}, kCounterGuest, PrefixGuestNo, [] { return SelectedGuestNo; }};
         ops << TOperation{"Save / new reservation", "save", [this] { typeNewReservation(); }, [] { InsertReservation(); },
@@ -517,6 +526,8 @@ TBenchmark::TBenchmark(const QString& connectionPairs) : s_(std::make_unique<TSt
     frmResSummary = s_->resSummary.get();
     s_->resvForm = std::make_unique<TfrmNewReservation>();
     frmNewReservation = s_->resvForm.get();
+    s_->quoteForm = std::make_unique<TfrmQuote>();
+    frmQuote = s_->quoteForm.get();
 
     LogonId = QStringLiteral("benchmark");
     AuditShiftUserId = QStringLiteral("FD01");
@@ -526,11 +537,13 @@ TBenchmark::TBenchmark(const QString& connectionPairs) : s_(std::make_unique<TSt
 TBenchmark::~TBenchmark()
 {
     SetExplorerLayoutHandler(nullptr);
+    frmQuote = nullptr;
     frmNewReservation = nullptr;
     frmResSummary = nullptr;
     frmGuestHistory = nullptr;
     frmQuendleQuickSearch = nullptr;
     frmCreateQuendle = nullptr;
+    s_->quoteForm.reset();
     s_->resvForm.reset();
     s_->resSummary.reset();
     s_->guestHistory.reset();
