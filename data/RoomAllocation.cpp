@@ -6,6 +6,7 @@
 #include "Connection.h"
 #include "DataGrid.h"
 #include "DataSet.h"
+#include "DataSource.h"
 #include "DbError.h"
 #include "FormLookup.h"
 #include "GlobalText.h"
@@ -30,6 +31,12 @@ double AllocRecChildRateOrig = 0;
 QDateTime KeyIssuedDate;
 QDateTime KeyReturnedDate;
 QString RoomClashRoomNo;
+QString SelAllocOccupantName;
+int SelAllocAdults = 0;
+double SelAllocAdultRate = 0;
+int SelAllocChildren = 0;
+double SelAllocChildRate = 0;
+QString SelAllocRateInd;
 
 namespace {
 
@@ -529,4 +536,41 @@ void LoadRoomSummaryGrid()
     } catch (const EDatabaseError& e) {
         MessageDlg(QStringLiteral("Failed to get room summary records - retry. Details: ") + e.Message, mtError, mbOK);
     }
+}
+
+namespace {
+
+// The allocation form's rates list: ordered otherwise than the rate set-up list, so a dataset of
+// its own, owned by the data module.
+TCustomADODataSet& ratesOfAllocForm()
+{
+    const QString name = QStringLiteral("ADOAllocRatesDataSet");
+    auto* d = QnDataMod->findChild<TADODataSet*>(name);
+    if (!d) {
+        d = new TADODataSet(&dm().ADOConnection, QnDataMod);
+        d->setObjectName(name);
+    }
+    return *d;
+}
+
+TDataSource& ratesSourceOfAllocForm()
+{
+    const QString name = QStringLiteral("AllocRatesDataSource");
+    auto* s = QnDataMod->findChild<TDataSource*>(name);
+    if (!s) {
+        s = new TDataSource(&ratesOfAllocForm(), QnDataMod);
+        s->setObjectName(name);
+    }
+    return *s;
+}
+
+} // namespace
+
+void LoadRoomAllocRatesGrid()
+{
+    BindGrid(ratesOfAllocForm(), ratesSourceOfAllocForm(),
+             FormControl<TDataGrid>(kAllocForm, QStringLiteral("grdRoomAllocRates")),
+             QStringLiteral("SELECT RateID, RateDesc, RateAdult, RateChild, RateStoAdult, RateStoChild, RateFromDate, RateToDate, "
+                            "ResSeasonDesc FROM QN_ROOMRATE LEFT JOIN QN_RESSEASON ON ResSeasonID = RateSeasonIdFK "
+                            "ORDER BY RateFromDate, UPPER(RateID)"));
 }

@@ -111,3 +111,14 @@ void LoadResvRoomAllocGrid();
 void LoadBillRoomListGrid();
 // grdRoomSummary of frmBookSummary: the current bookings of AllocRecRoomNo; lblTotal their count.
 void LoadRoomSummaryGrid();
+// grdRoomAllocRates of frmQuendleRoomAlloc: every room rate with its season, by from-date.
+void LoadRoomAllocRatesGrid();
+
+// The rest of the row picked in the reservation editor's room grid (SelAllocRoomNo and the others
+// are in GlobalText).
+extern QString SelAllocOccupantName;
+extern int SelAllocAdults;
+extern double SelAllocAdultRate;
+extern int SelAllocChildren;
+extern double SelAllocChildRate;
+extern QString SelAllocRateInd;

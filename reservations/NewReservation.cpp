@@ -85,6 +85,7 @@ TfrmNewReservation::TfrmNewReservation(QWidget* parent) : TQnForm(parent), ui(ne
     ui->grdRoomAlloc->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(ui->grdRoomAlloc, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { popRes->popup(ui->grdRoomAlloc->viewport()->mapToGlobal(at)); });
+    setUpRoomGrid();
 
     connect(ui->btnSave, &QPushButton::clicked, this, &TfrmNewReservation::btnSaveClick);
     connect(ui->btnClose, &QPushButton::clicked, this, &TfrmNewReservation::btnCloseClick);
@@ -617,6 +618,7 @@ void TfrmNewReservation::LoadReservationDetails()
     ui->edtAmtDue->SetValue(RoundMoney(ui->edtGrandTotal->Value() - ui->edtDeposit->Value()));
     if (ui->edtDeposit->Value() > 0)
         UpdateShadowDeposit();
+    RefreshResvRoomGrid();
     ReadResvGuestAlert();
     if (!ResvGuestAlertReason.isEmpty())
         alertGuest->ShowAlert(QStringLiteral("Tolvane Guest Alert  \r   \rREASON:\r") + ResvGuestAlertReason + QStringLiteral("\r"));

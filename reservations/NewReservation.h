@@ -32,6 +32,14 @@ public:
 
     void FormShow() override;
     void LoadReservationDetails();
+    // The rooms page: the reservation's rooms with their footer sums, and the room actions.
+    void RefreshResvRoomGrid();
+    void grdRoomAllocRightClickCell(int column, int row);
+    void btnAllocRoomClick();
+    void popAdjustResvRatesClick();
+    void popChangeResPeriodClick();
+    void popAddExtraResvInfoClick();
+    void popPrintOccupancyClick();
     void ValidateReservation();
     void SaveReservationFields();
     void SetCommissionCode();
@@ -72,6 +80,9 @@ protected:
 
 private:
     Ui::TfrmNewReservation* ui;
+    void setUpRoomGrid();
+    // A room action saves the reservation first; false when the save failed or left it cancelled or closed.
+    bool saveBeforeRoomAction();
     QStringList snapshotValues() const;
     void closeDropDowns();
     void prepareResvTaxFields();

@@ -17,6 +17,9 @@
 #include "PayAlloc.h"
 #include "QnUpdateStats.h"
 #include "NewReservation.h"
+#include "BookExtraInfo.h"
+#include "BookSummary.h"
+#include "QuendleRoomAlloc.h"
 #include "PayMethod.h"
 #include "BillAddItems.h"
 #include "BillRemoveItems.h"
@@ -110,6 +113,10 @@ bool CreateProgramForms()
     OpenReservationInvoice = OpenInvoiceFromReservation;
     frmCustomText = new TfrmCustomText(owner);
     frmRoomOverview = new TfrmRoomOverview(owner);
+    frmQuendleRoomAlloc = new TfrmQuendleRoomAlloc(owner);
+    frmBookSummary = new TfrmBookSummary(owner);
+    frmRoomAllocHelp = new TfrmRoomAllocHelp(owner);
+    frmBookExtraInfo = new TfrmBookExtraInfo(owner);
     frmSetupQuendles = new TfrmSetupQuendles(owner);
     frmSetupResSeasons = new TfrmSetupResSeasons(owner);
     frmSetupCardTypes = new TfrmSetupCardTypes(owner);

@@ -142,7 +142,7 @@ private slots:
                 QVERIFY2(byName[name].Rows <= byName[name].Found, qPrintable(name));
             }
         }
-        QCOMPARE(results.size(), catalogue + 10);
+        QCOMPARE(results.size(), catalogue + 12);
         // The quotation editor reads the lines of the quotation it opens.
         QVERIFY(byName["Quotation editor / open a quotation"].Rows >= 2);
         QVERIFY(guests > kListBlockRows); // the list is read in blocks
@@ -161,7 +161,10 @@ private slots:
         QCOMPARE(byName["Save / new guest"].Rows, 2);
         QCOMPARE(byName["Save / new reservation"].Rows, 2);
         QCOMPARE(count(conn, "qn_GUESTS"), guests + 4);          // recorded, once timed; two replays
-        QCOMPARE(count(conn, "qn_RESERVA"), reservations + 4);
+        // The allocation rows book into reservations of their own ("BA" numbers).
+        QCOMPARE(count(conn, "qn_RESERVA WHERE ResvNo NOT LIKE 'BA%'"), reservations + 4);
+        QCOMPARE(byName["Save / room allocation with its clash check"].Rows, 3);
+        QVERIFY(byName["Room allocation / calendar of every room, 366 nights"].Rows >= 366);
         QVERIFY(count(conn, "QN_SHIFTAUDIT") >= audit + 8);
         QCOMPARE(count(conn, "qn_GUESTS WHERE GuestSurname = 'Guest' AND GuestFirstName = 'Benchmark'"), 4);
     }

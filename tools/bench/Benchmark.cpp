@@ -20,6 +20,8 @@
 #include "ProcedurePattern.h"
 #include "QuendleHistory.h"
 #include "QuendleQuickSearch.h"
+#include "MoneyEdit.h"
+#include "QuendleRoomAlloc.h"
 #include "QuendlesDataMod.h"
 #include "ReservationSummary.h"
 #include "Reservations.h"
@@ -32,6 +34,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QDateEdit>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -49,6 +53,8 @@ constexpr double kMaxListMsSqlite = 50.0;
 constexpr double kMaxListMsServer = 100.0;
 constexpr double kMaxCheckMs = 100.0;
 constexpr double kMaxRatio = 2.0;
+// The allocation calendar paints every room for 366 nights.
+constexpr double kMaxCalendarMs = 150.0;
 constexpr double kMaxSaveOverFloorMs = 5.0;
 
 double median(QVector<double> v)
@@ -143,7 +149,10 @@ QString MissedTargets(const TBenchResult& r, bool sqlite)
     const bool listOrSearch = r.Kind == QLatin1String("list") || r.Kind == QLatin1String("search");
     const bool quick = r.Kind == QLatin1String("quick search");
     const bool check = r.Kind == QLatin1String("check");
-    const double limit = (listOrSearch || quick) ? (sqlite ? kMaxListMsSqlite : kMaxListMsServer) : check ? kMaxCheckMs : kMaxMs;
+    const double limit = (listOrSearch || quick) ? (sqlite ? kMaxListMsSqlite : kMaxListMsServer)
+                         : check                 ? kMaxCheckMs
+                         : r.Kind == QLatin1String("calendar") ? kMaxCalendarMs
+                                                               : kMaxMs;
     if (r.Kind != QLatin1String("number") && r.OursMs > limit)
         missed << QStringLiteral("%1 ms > %2").arg(r.OursMs, 0, 'f', 1).arg(limit);
     if ((listOrSearch || quick) && r.FirstMs > limit)
@@ -166,6 +175,8 @@ struct TBenchmark::TState {
     std::unique_ptr<TfrmResSummary> resSummary;
     std::unique_ptr<TfrmNewReservation> resvForm;
     std::unique_ptr<TfrmQuote> quoteForm;
+    std::unique_ptr<TfrmQuendleRoomAlloc> allocForm;
+    int allocRun = 0;
 
     // The records the operations work on, read from the database before the runs.
     QString guestNo, resvNo, surnamePrefix, firstNamePrefix, cityPrefix, companyPrefix, billNo, billResvNo,
@@ -381,6 +392,15 @@ struct TBenchmark::TState {
         ops << TOperation{"Save / new reservation", "save", [this] { typeNewReservation(); }, [] { InsertReservation(); },
                           [] { return ResvInsertedOk ? 2 : 0; }, {}, kCounterReservation, PrefixResvNo,
                           [] { return SelectedResvNo; }};
+        ops << TOperation{"Room allocation / calendar of every room, 366 nights", "calendar",
+                          [this] {
+                              RoomAllocMode = QStringLiteral("AddRoom");
+                              resvForm->findChild<QLineEdit*>(QStringLiteral("edtResNo"))->setText(resvNo);
+                          },
+                          [this] { allocForm->FormShow(); },
+                          [this] { return allocForm->Calendar.rowCount() * allocForm->Calendar.DayColumns(); }, {}, {}, {}};
+        ops << TOperation{"Save / room allocation with its clash check", "save", [this] { typeRoomAllocation(); },
+                          [] { InsertRoomAlloc(); }, [] { return RoomAllocatedOk ? 3 : 0; }, {}, {}, {}};
         ops << TOperation{"In-use check / payment method in use", "check", [] { PayMethodSelDesc = QStringLiteral("Cash"); },
                           [] { CheckPayMethodInUse(); }, [] { return PayMethodInUse ? 1 : 0; }, {}, {}, {}, {}};
         ops << TOperation{"In-use check / payment method not in use", "check",
@@ -396,6 +416,29 @@ struct TBenchmark::TState {
                           },
                           [drawn] { return drawn->isEmpty() ? 0 : 1; }, {}, kCounterBill, PrefixBillNo, [drawn] { return *drawn; }};
         return ops;
+    }
+
+    // A reservation of its own without rooms, and a room for nights nothing holds: each run a
+    // little later, long after the generated years.
+    void typeRoomAllocation()
+    {
+        const QString no = QStringLiteral("BA%1").arg(++allocRun, 6, 10, QLatin1Char('0'));
+        QSqlQuery q(conn().Database());
+        q.prepare(QStringLiteral("INSERT INTO qn_RESERVA (ResvNo, ResvStatus) VALUES (?, 'Confirmed')"));
+        q.bindValue(0, no);
+        q.exec();
+        const QDate arrive = today.addYears(8).addDays(3 * allocRun);
+        resvForm->findChild<QLineEdit*>(QStringLiteral("edtResNo"))->setText(no);
+        resvForm->findChild<QComboBox*>(QStringLiteral("cboResStatus"))->setEditText(QStringLiteral("Confirmed"));
+        allocForm->edtRoomNo->setText(first("SELECT MIN(RoomNo) FROM QN_ROOMS").toString());
+        allocForm->lblRatesDesc->setText(QStringLiteral("STD"));
+        allocForm->edtAdult->setText(QStringLiteral("2"));
+        allocForm->edtChildren->setText(QStringLiteral("0"));
+        allocForm->edtAdultRate->SetValue(480);
+        allocForm->edtGuestName->setText(QStringLiteral("Bench Guest"));
+        allocForm->dteArrivalDate->setDate(arrive);
+        allocForm->dteDepartDate->setDate(arrive.addDays(2));
+        AllocRecRateInd = QStringLiteral("RACK");
     }
 
     // The number the floor's replay draws next: the counter's value plus one, as the update makes it.
@@ -462,7 +505,8 @@ struct TBenchmark::TState {
             const int rows = replay(conn().Database(), trace, [&](const QVariant& v) -> QVariant {
                 if (!oursNumber.isEmpty() && v.typeId() == QMetaType::QString && v.toString() == oursNumber)
                     return floorNumber;
-                if (isGuid(v) && !op.Counter.isEmpty())
+                // A save writes rows of its own: its audit row too needs a key of its own.
+                if (isGuid(v) && (!op.Counter.isEmpty() || op.Kind == QLatin1String("save")))
                     return freshGuid();
                 return v;
             });
@@ -528,6 +572,8 @@ TBenchmark::TBenchmark(const QString& connectionPairs) : s_(std::make_unique<TSt
     frmNewReservation = s_->resvForm.get();
     s_->quoteForm = std::make_unique<TfrmQuote>();
     frmQuote = s_->quoteForm.get();
+    s_->allocForm = std::make_unique<TfrmQuendleRoomAlloc>();
+    frmQuendleRoomAlloc = s_->allocForm.get();
 
     LogonId = QStringLiteral("benchmark");
     AuditShiftUserId = QStringLiteral("FD01");
@@ -538,6 +584,8 @@ TBenchmark::~TBenchmark()
 {
     SetExplorerLayoutHandler(nullptr);
     frmQuote = nullptr;
+    frmQuendleRoomAlloc = nullptr;
+    s_->allocForm.reset();
     frmNewReservation = nullptr;
     frmResSummary = nullptr;
     frmGuestHistory = nullptr;

@@ -1,0 +1,221 @@
+// The reservation editor's rooms page: the room grid and the room actions that open the
+// allocation form and the key dates dialog.
+#include "NewReservation.h"
+#include "ui_NewReservation.h"
+
+#include "BookExtraInfo.h"
+#include "DataGrid.h"
+#include "GlobalText.h"
+#include "GridReport.h"
+#include "MessageService.h"
+#include "ModalService.h"
+#include "MoneyEdit.h"
+#include "QuendleProclib.h"
+#include "QuendleRoomAlloc.h"
+#include "QuendlesDataMod.h"
+#include "ReferenceData.h"
+#include "Reservations.h"
+#include "RoomAllocation.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QRadioButton>
+
+void TfrmNewReservation::setUpRoomGrid()
+{
+    constexpr auto right = Qt::AlignRight | Qt::AlignVCenter;
+    TDataGrid* g = ui->grdRoomAlloc;
+    g->setToolTip(QStringLiteral("Right click for menu options"));
+    g->SetColumns({{"AllocRoomNo", "Room #"},
+                   {"RoomTypeDesc", "Room Desc"},
+                   {"AllocGuestName", "Guest Name"},
+                   {"AllocGender", "M/F"},
+                   {"AllocNoAdults", "Adult", right, 0, 0},
+                   {"AllocRateAdult", "Adult Rate", right, 0, 2},
+                   {"AllocNoChild", "Child", right, 0, 0},
+                   {"AllocRateChild", "Child Rate", right, 0, 2},
+                   {"AllocRateIdFK", "Rate Type"},
+                   {"AllocRateInd", "Rack/STO"},
+                   {"AllocBedType", "Bed Type"},
+                   {"AllocBedNo", "Bed #"},
+                   {"AllocFloorNo", "Floor #"},
+                   {"AllocDateKeyIssued", "Key Issued"},
+                   {"AllocDateKeyReturned", "Key Returned"}});
+    g->SetFooters({{5, TFooterKind::Sum, QStringLiteral("%d")},
+                   {6, TFooterKind::Sum, QStringLiteral("%.2n")},
+                   {7, TFooterKind::Sum, QStringLiteral("%d")},
+                   {8, TFooterKind::Sum, QStringLiteral("%.2n")}});
+    connect(g, &TDataGrid::CellRightClicked, this, &TfrmNewReservation::grdRoomAllocRightClickCell);
+    connect(ui->btnAllocRoom, &QPushButton::clicked, this, &TfrmNewReservation::btnAllocRoomClick);
+    auto item = [this](const char* name) { return popRes->findChild<QAction*>(QLatin1String(name)); };
+    connect(item("popAdjustResvRates"), &QAction::triggered, this, &TfrmNewReservation::popAdjustResvRatesClick);
+    connect(item("popChangeResPeriod"), &QAction::triggered, this, &TfrmNewReservation::popChangeResPeriodClick);
+    connect(item("popAddExtraResvInfo"), &QAction::triggered, this, &TfrmNewReservation::popAddExtraResvInfoClick);
+    connect(item("popPrintOccupancy"), &QAction::triggered, this, &TfrmNewReservation::popPrintOccupancyClick);
+}
+
+void TfrmNewReservation::RefreshResvRoomGrid()
+{
+    if (ui->edtResNo->text().trimmed().isEmpty()) {
+        QnDataMod->ADORoomAllocDataSet.Close();
+        return;
+    }
+    LoadResvRoomAllocGrid();
+    ui->grdRoomAlloc->RecalcFooters();
+}
+
+void TfrmNewReservation::grdRoomAllocRightClickCell(int, int row)
+{
+    SelAllocRoomNo.clear();
+    SelAllocResvNo.clear();
+    SelAllocRoomNoText.clear();
+    TDataGrid* g = ui->grdRoomAlloc;
+    if (row <= 0 || row > g->RowCount())
+        return;
+    g->selectRow(row - 1);
+    auto cell = [g, row](int column) { return g->Value(column, row).toString().trimmed(); };
+    SelAllocRoomNo = SelAllocRoomNoText = cell(1);
+    SelAllocOccupantName = SelAllocGuestName = cell(3);
+    SelAllocGender = g->Value(4, row).toString();
+    SelAllocRateInd = cell(10);
+    SelAllocRateDesc = cell(9);
+    bool readable = true;
+    auto number = [&](int column, auto& into) {
+        const QString text = cell(column);
+        if (text.isEmpty())
+            return;
+        bool ok = false;
+        const double v = text.toDouble(&ok);
+        if (ok)
+            into = static_cast<std::remove_reference_t<decltype(into)>>(v);
+        readable = readable && ok;
+    };
+    number(5, SelAllocAdults);
+    number(6, SelAllocAdultRate);
+    number(7, SelAllocChildren);
+    number(8, SelAllocChildRate);
+    SelAllocResvNo = ui->edtResNo->text().trimmed();
+    if (!readable)
+        MessageDlg(QStringLiteral("No room was selected for rooom or rates adjustment.\rRight Click on the Grid to select a room."),
+                   mtInformation, mbOK);
+}
+
+bool TfrmNewReservation::saveBeforeRoomAction()
+{
+    ResvSaveFromAlloc = true;
+    ResvUpdatedOk = false;
+    btnSaveClick();
+    const QString status = ui->cboResStatus->currentText().trimmed();
+    const bool ok = !ResvValidationFailed && ResvUpdatedOk && status != StatusCancelled && status != StatusCheckedOut;
+    ResvSaveFromAlloc = false;
+    return ok;
+}
+
+namespace {
+
+void nightsToAllocForm(const QString& nights)
+{
+    if (!nights.trimmed().isEmpty())
+        frmQuendleRoomAlloc->edtTotalNights->setText(QString::number(nights.trimmed().toInt()));
+}
+
+} // namespace
+
+void TfrmNewReservation::btnAllocRoomClick()
+{
+    if (!frmQuendleRoomAlloc || !saveBeforeRoomAction())
+        return;
+    RoomAllocMode = QStringLiteral("AddRoom");
+    frmQuendleRoomAlloc->ResetAllocEntryFields();
+    frmQuendleRoomAlloc->radUseRackRate->setChecked(true);
+    if (ui->edtDepartDate->text().trimmed().isEmpty())
+        ResvArrivalDate = QDate::currentDate();
+    if (ui->cboResStatus->currentText().trimmed() == StatusCheckedIn) {
+        MessageDlg(QStringLiteral("WARNING!  WARNING! \rThe booking has a Checked-In status.\r"
+                                  "PLEASE EXERCISE CARE WHEN ADDING OR DELETING ROOMS."),
+                   mtWarning, mbOK);
+        ResvCheckedInWarned = true;
+    }
+    frmQuendleRoomAlloc->edtGuestName->setText(ui->edtGuestName->text());
+    nightsToAllocForm(ui->edtTotalNights->text());
+    ShowModal(frmQuendleRoomAlloc);
+    RefreshResvRoomGrid();
+    ResvCheckedInWarned = false;
+}
+
+void TfrmNewReservation::popAdjustResvRatesClick()
+{
+    RoomAllocMode.clear();
+    if (!frmQuendleRoomAlloc || !saveBeforeRoomAction())
+        return;
+    if (SelAllocRoomNo.trimmed().isEmpty()) {
+        MessageDlg(QStringLiteral("No room was selected for rates adjustment."), mtInformation, mbOK);
+        return;
+    }
+    RoomAllocMode = QStringLiteral("AdjustRates");
+    TfrmQuendleRoomAlloc* f = frmQuendleRoomAlloc;
+    f->edtRoomNo->setText(SelAllocRoomNoText);
+    f->lblRatesDesc->setText(SelAllocRateDesc);
+    f->edtAdult->setText(QString::number(SelAllocAdults));
+    f->edtChildren->setText(QString::number(SelAllocChildren));
+    if (SelAllocRateInd == QLatin1String("RACK") || SelAllocRateInd.isEmpty()) {
+        f->edtAdultRackRate->SetValue(SelAllocAdultRate);
+        f->edtChildRackRate->SetValue(SelAllocChildRate);
+        f->edtAdultStoRate->SetValue(0);
+        f->edtChildSTORate->SetValue(0);
+        f->radUseRackRate->setChecked(true);
+    } else if (SelAllocRateInd == QLatin1String("STO")) {
+        f->edtAdultStoRate->SetValue(SelAllocAdultRate);
+        f->edtChildSTORate->SetValue(SelAllocChildRate);
+        f->edtAdultRackRate->SetValue(0);
+        f->edtChildRackRate->SetValue(0);
+        f->radUseSTORate->setChecked(true);
+    }
+    f->edtGuestName->setText(SelAllocOccupantName);
+    nightsToAllocForm(ui->edtTotalNights->text());
+    ShowModal(f);
+    RefreshResvRoomGrid();
+}
+
+void TfrmNewReservation::popChangeResPeriodClick()
+{
+    if (!frmQuendleRoomAlloc || !saveBeforeRoomAction())
+        return;
+    RoomAllocMode = QStringLiteral("ChangePeriod");
+    if (SelAllocRoomNo.trimmed().isEmpty()) {
+        MessageDlg(QStringLiteral("No room was selected for period adjustment."), mtInformation, mbOK);
+        return;
+    }
+    if (MessageDlg(MsgConfirmPeriodChange, mtWarning, mbYes | mbNo) != mrYes)
+        return;
+    frmQuendleRoomAlloc->edtGuestName->setText(ui->edtGuestName->text());
+    ShowModal(frmQuendleRoomAlloc);
+    RefreshResvRoomGrid();
+}
+
+void TfrmNewReservation::popAddExtraResvInfoClick()
+{
+    EnteredShiftUserId = ui->edtResvUserId->text().trimmed();
+    ReadShiftUserName();
+    if (!ShiftUserFound) {
+        MessageDlg(QStringLiteral("Enter the correct User Id assigned to you.\r\rCheck with your administrator."), mtError, mbOK);
+        ui->edtResvUserId->setFocus();
+        return;
+    }
+    if (SelAllocRoomNo.trimmed().isEmpty()) {
+        MessageDlg(QStringLiteral("No room was selected.\rRight Click on the Grid to select a room."), mtInformation, mbOK);
+        return;
+    }
+    if (!frmBookExtraInfo)
+        return;
+    ShowModal(frmBookExtraInfo);
+    RefreshResvRoomGrid();
+}
+
+void TfrmNewReservation::popPrintOccupancyClick()
+{
+    PrintGrid(*ui->grdRoomAlloc,
+              {QStringLiteral("Room List"), QStringLiteral("Reservation ") + ui->edtResNo->text().trimmed() + QStringLiteral(" - ")
+                                                + ui->edtGuestName->text().trimmed()},
+              this, QStringLiteral("prvRoomList"));
+}
