@@ -1,8 +1,10 @@
-// The allocation form through its widgets: the checks in their order, and a room allocated from
-// the reservation editor, painted in the calendar and listed on the editor's rooms page.
+// The allocation form through its widgets: the checks in their order, a room allocated from the
+// reservation editor, painted in the calendar and listed on the editor's rooms page, a room removed
+// through the booking summary, and the key dates dialog.
 #include "ResvFixture.h"
 
 #include "AllocRules.h"
+#include "BookExtraInfo.h"
 #include "BookSummary.h"
 #include "DataGrid.h"
 #include "MessageService.h"
@@ -11,6 +13,7 @@
 #include "NewReservation.h"
 #include "QuendleRoomAlloc.h"
 #include "ReservationActions.h"
+#include "RoomAllocation.h"
 #include "FormControls.h"
 
 #include <QDateEdit>
@@ -18,6 +21,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 
 namespace {
@@ -36,6 +40,45 @@ TAllocCheckInput valid(const QString& mode)
     in.RateId = "STD";
     in.ResvStatus = "Confirmed";
     return in;
+}
+
+
+const QDate kKeyDay(2027, 6, 10);
+
+// The reservation editor as the procedures read it: its number, status and room grid.
+struct TEditorStandIn {
+    QWidget form;
+    explicit TEditorStandIn(const QString& resvNo)
+    {
+        form.setObjectName("frmNewReservation");
+        (new QLineEdit(resvNo, &form))->setObjectName("edtResNo");
+        auto* status = new QComboBox(&form);
+        status->setObjectName("cboResStatus");
+        status->setEditable(true);
+        status->setEditText("Confirmed");
+        (new TDataGrid(&form))->setObjectName("grdRoomAlloc");
+    }
+};
+
+void storeRoomTypeAndRooms(TResvFixture& fx)
+{
+    fx.exec("INSERT INTO QN_ROOMTYPE (RoomTypeID, RoomTypeDesc) VALUES ('{RT-1}', 'Double')");
+    for (const char* r : {"101", "102"})
+        fx.exec("INSERT INTO QN_ROOMS (RoomNo, RoomTypeIDFK, RoomDesc, RoomSleeps) VALUES (:P, '{RT-1}', 'Sea view', 2)",
+                {{"P", QString(r)}});
+}
+
+// A reservation of the guest QN-000001 holding the rooms for [arrive, depart), 2 adults at 100.00 each.
+void storeHeldRooms(TResvFixture& fx, const QString& no, const QString& status, const QDate& arrive, const QDate& depart,
+                    const QStringList& rooms)
+{
+    fx.exec("INSERT INTO qn_RESERVA (ResvNo, ResvStatus, ResvGuestNoFK, ResvDateArrive, ResvDateDepart, ResvTotalNights) "
+            "VALUES (:PNo, :PStatus, 'QN-000001', :PArrive, :PDepart, :PNights)",
+            {{"PNo", no}, {"PStatus", status}, {"PArrive", arrive}, {"PDepart", depart}, {"PNights", int(arrive.daysTo(depart))}});
+    for (const QString& r : rooms)
+        fx.exec("INSERT INTO QN_ROOMALLOC (AllocResvNo, AllocRoomNo, AllocNoAdults, AllocNoChild, AllocRateAdult, AllocRateChild, "
+                "AllocGuestName) VALUES (:PNo, :PRoom, 2, 0, 100, 0, 'Ann Smith')",
+                {{"PNo", no}, {"PRoom", r}});
 }
 
 } // namespace
@@ -189,6 +232,163 @@ private slots:
         summary.reset();
         alloc.reset();
         editor.reset();
+        fx.tearDown();
+    }
+
+    // --- Removing a room through the booking summary ---
+    // Room 101 is held by RV-000001 (the reservation worked on, with room 102 too) and, later, by
+    // RV-000002; the summary lists RV-000002 first.
+    void summaryRemovesOnlyRoomsOfThisReservation_data()
+    {
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QString>("otherStatus");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("captions");
+        QTest::addColumn<int>("roomsLeft"); // of RV-000001
+        const QString confirm = "Confirm";
+        QTest::newRow("own room, confirmed") << 2 << "Confirmed" << int(mrYes) << QStringList{confirm} << 1;
+        QTest::newRow("own room, answered No") << 2 << "Confirmed" << int(mrNo) << QStringList{confirm} << 2;
+        QTest::newRow("another reservation's room") << 1 << "Confirmed" << int(mrYes) << QStringList{"Not present reservation"} << 2;
+        QTest::newRow("another, checked in: warned, still refused")
+            << 1 << "Checked-In" << int(mrYes) << QStringList{"WARNING! Check-In Status Booking", "Not present reservation"} << 2;
+    }
+    void summaryRemovesOnlyRoomsOfThisReservation()
+    {
+        QFETCH(int, row);
+        QFETCH(QString, otherStatus);
+        QFETCH(int, answer);
+        QFETCH(QStringList, captions);
+        QFETCH(int, roomsLeft);
+        fx.setUp();
+        fx.storeEditorRows();
+        storeRoomTypeAndRooms(fx);
+        const QDate arrive = QDate::currentDate().addDays(10);
+        storeHeldRooms(fx, "RV-000001", "Confirmed", arrive, arrive.addDays(3), {"101", "102"});
+        storeHeldRooms(fx, "RV-000002", otherStatus, arrive.addDays(5), arrive.addDays(7), {"101"});
+        TEditorStandIn resv("RV-000001");
+        alloc = std::make_unique<TfrmQuendleRoomAlloc>();
+        frmQuendleRoomAlloc = alloc.get();
+        summary = std::make_unique<TfrmBookSummary>();
+        frmBookSummary = summary.get();
+        alloc->dteArrivalDate->setDate(arrive);
+        alloc->dteDepartDate->setDate(arrive.addDays(3));
+        AllocRecResvNo = "RV-000001";
+        AllocRecRoomNo = "101";
+        EnteredShiftUserId = "U1";
+        LoadResvRoomAllocGrid();
+        LoadRoomSummaryGrid();
+        QCOMPARE(summary->grdRoomSummary->RowCount(), 2);
+        QCOMPARE(summary->grdRoomSummary->Value(1, 1).toString().trimmed(), QString("RV-000002"));
+
+        TMessageScript messages;
+        messages.Answer(answer); // a warning first takes one answer and goes on
+        messages.Answer(answer);
+        summary->grdRoomSummaryDblClickCell(1, row);
+        QStringList shown;
+        for (const TMessageRequest& m : messages.Shown())
+            shown << (m.Caption.isEmpty() ? m.Text : m.Caption);
+        QCOMPARE(shown, captions);
+        if (captions == QStringList{"Confirm"})
+            QCOMPARE(messages.Texts().first(), QString("Are you sure you want to remove this room?  - 101"));
+        QCOMPARE(fx.count("QN_ROOMALLOC WHERE AllocResvNo = 'RV-000001'"), roomsLeft);
+        QCOMPARE(fx.count("QN_ROOMALLOC WHERE AllocResvNo = 'RV-000002'"), 1);
+        QCOMPARE(fx.count("QN_SHIFTAUDIT WHERE AudTxnDesc = 'Room deleted from Resv'"), roomsLeft == 1 ? 1 : 0);
+        if (roomsLeft == 1) {
+            // The reservation now counts its one remaining room: 2 adults at 100.00 over 3 nights.
+            const QVariantMap r = fx.row("SELECT ResvAdults, ResvTotal, ResvBedNights FROM qn_RESERVA WHERE ResvNo = 'RV-000001'");
+            QCOMPARE(r["resvadults"].toInt(), 2);
+            QCOMPARE(r["resvtotal"].toDouble(), 600.0);
+            QCOMPARE(r["resvbednights"].toInt(), 6);
+            QCOMPARE(summary->grdRoomSummary->RowCount(), 1);
+        }
+        frmBookSummary = nullptr;
+        frmQuendleRoomAlloc = nullptr;
+        summary.reset();
+        alloc.reset();
+        AllocRecResvNo.clear();
+        AllocRecRoomNo.clear();
+        fx.tearDown();
+    }
+
+    // --- The key dates dialog ---
+    void keyDialogStoresTheChosenDate_data()
+    {
+        QTest::addColumn<QDate>("storedIssued"); // null: no key date yet
+        QTest::addColumn<bool>("returning");
+        QTest::addColumn<int>("issuedShift");   // days from kKeyDay the pickers are set to; 99: left as shown
+        QTest::addColumn<int>("returnedShift");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("issuedAfter"); // stored dates afterwards, "" for none
+        QTest::addColumn<QString>("returnedAfter");
+        const QString order = "The Key Issued date must be less\rthan the Key Returned date.";
+        QTest::newRow("first key, no return date yet") << QDate() << false << 0 << 99 << "" << "2027-06-10" << "";
+        QTest::newRow("issued and returned the same day") << QDate() << false << 0 << 0 << "" << "2027-06-10" << "";
+        QTest::newRow("returned before issued") << QDate() << false << 0 << -1 << order << "" << "";
+        QTest::newRow("the return keeps the issue date") << kKeyDay << true << 99 << 2 << "" << "2027-06-10" << "2027-06-12";
+        QTest::newRow("a return before the issue date") << kKeyDay << true << 99 << -2 << order << "2027-06-10" << "";
+    }
+    void keyDialogStoresTheChosenDate()
+    {
+        QFETCH(QDate, storedIssued);
+        QFETCH(bool, returning);
+        QFETCH(int, issuedShift);
+        QFETCH(int, returnedShift);
+        QFETCH(QString, error);
+        QFETCH(QString, issuedAfter);
+        QFETCH(QString, returnedAfter);
+        fx.setUp();
+        fx.storeEditorRows();
+        storeRoomTypeAndRooms(fx);
+        storeHeldRooms(fx, "RV-000001", "Checked-In", kKeyDay, kKeyDay.addDays(3), {"101"});
+        if (storedIssued.isValid())
+            fx.exec("UPDATE QN_ROOMALLOC SET AllocDateKeyIssued = :P", {{"P", QDateTime(storedIssued, QTime(0, 0))}});
+        TEditorStandIn resv("RV-000001");
+        SelAllocResvNo = "RV-000001";
+        SelAllocRoomNo = "101";
+        SelAllocOccupantName = "Ann Smith";
+        EnteredShiftUserId = "U1";
+        TfrmBookExtraInfo keys;
+        keys.FormShow();
+        QVERIFY(keys.radExtraInfoKeyIssued->isChecked());
+        QCOMPARE(KeyPickerDate(keys.dteKeyIssued), storedIssued);
+        QCOMPARE(keys.dteKeyReturned->text(), QString("no date"));
+        if (issuedShift != 99)
+            keys.dteKeyIssued->setDate(kKeyDay.addDays(issuedShift));
+        if (returnedShift != 99)
+            keys.dteKeyReturned->setDate(kKeyDay.addDays(returnedShift));
+        if (returning)
+            keys.radExtraInfoKeyReturned->setChecked(true);
+        TMessageScript messages;
+        keys.btnSaveExtraInfoClick();
+        QCOMPARE(messages.Texts().join('|'), error);
+        const QVariantMap r = fx.row("SELECT AllocDateKeyIssued, AllocDateKeyReturned FROM QN_ROOMALLOC");
+        auto day = [](const QVariant& v) { return v.isNull() ? QString() : v.toDateTime().date().toString(Qt::ISODate); };
+        QCOMPARE(day(r["allocdatekeyissued"]), issuedAfter);
+        QCOMPARE(day(r["allocdatekeyreturned"]), returnedAfter);
+        const bool wrote = error.isEmpty();
+        QCOMPARE(fx.count("QN_SHIFTAUDIT WHERE AudTxnDesc LIKE 'Room Keys%'"), wrote ? 1 : 0);
+        SelAllocResvNo.clear();
+        SelAllocRoomNo.clear();
+        fx.tearDown();
+    }
+
+    void keyDialogRefusesWithoutAPickedRoom()
+    {
+        fx.setUp();
+        fx.storeEditorRows();
+        storeRoomTypeAndRooms(fx);
+        storeHeldRooms(fx, "RV-000001", "Checked-In", kKeyDay, kKeyDay.addDays(3), {"101"});
+        TEditorStandIn resv("RV-000001");
+        SelAllocResvNo.clear();
+        SelAllocRoomNo.clear();
+        TfrmBookExtraInfo keys;
+        keys.FormShow();
+        keys.dteKeyIssued->setDate(kKeyDay);
+        TMessageScript messages;
+        keys.btnSaveExtraInfoClick();
+        QCOMPARE(messages.Texts(), QStringList{"No room was selected.\rRight Click on the Grid to select a room."});
+        QCOMPARE(fx.count("QN_ROOMALLOC WHERE AllocDateKeyIssued IS NOT NULL"), 0);
+        QCOMPARE(fx.count("QN_SHIFTAUDIT"), 0);
         fx.tearDown();
     }
 };
