@@ -136,9 +136,9 @@ void TfrmBillAddItems::grdAddItemClick(int column, int row)
     LineDC.clear();
     LineServDesc.clear();
     LineTaxId.clear();
-    FetchServiceTax();
+    if (!FetchServiceTax())
+        return;
     TCustomADODataSet& q = QnDataMod->ServTaxQuery;
-    q.Open();
     if (!q.Eof()) {
         LineDC = q.FieldByName(QStringLiteral("ServDC")).AsString().trimmed();
         LineServPrice = q.FieldByName(QStringLiteral("ServPrice")).AsFloat();

@@ -13,8 +13,12 @@
 #include "DataSet.h"
 #include "FinalizeResvBill.h"
 #include "GlobalText.h"
+#include "GridReport.h"
 #include "Guests.h"
+#include "CanvasDocument.h"
+#include "DocumentFields.h"
 #include "InvoiceBooking.h"
+#include "InvoicePrint.h"
 #include "MessageService.h"
 #include "ModalService.h"
 #include "Money.h"
@@ -273,15 +277,26 @@ TfrmCreateBill::TfrmCreateBill(QWidget* parent) : TQnForm(parent)
     connect(btnCheckOut, &QPushButton::clicked, this, &TfrmCreateBill::btnCheckOutClick);
     connect(btnCancel, &QPushButton::clicked, this, &TfrmCreateBill::btnCancelClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(btnPrint, &QPushButton::clicked, this, &TfrmCreateBill::btnPrintClick);
+    connect(PrintBillSummary1, &QAction::triggered, this, [this] {
+        PrintGrid(*grdBillLines, {QStringLiteral("Bill Summary - ") + InvoiceBillNo}, this, QStringLiteral("prdPrintBillLines"));
+    });
+    connect(PrintGroupList1, &QAction::triggered, this, [this] {
+        PrintGrid(*grdGroupList,
+                  {lblResNoV->text() + QStringLiteral("  Group Booking Accommodation Summary"),
+                   QStringLiteral("Arrival: ") + lblDurationFromV->text() + QStringLiteral(" Departure: ") + lblDurationToV->text(),
+                   QStringLiteral("Reservation Date: ") + InvoiceResvDate},
+                  this, QStringLiteral("prdPrintGroupList"));
+    });
     connect(chkBillDayUseInd, &QCheckBox::clicked, this, [this] {
         if (InvoiceDayUseInd == QLatin1String("Y"))
             chkBillDayUseInd->setChecked(true);
     });
-    // The print, split invoices, point of sale and the calculator come later.
+    // Split invoices, point of sale and the calculator come later.
     connect(btnPayment, &QPushButton::clicked, this, &TfrmCreateBill::PaymentClick);
-    for (QPushButton* b : {btnPrint, btnCalciulator, btnViewFreePosMain, btnBookBillFreePos, btnBillCorrectFreePos, btnRefreshBillFreePos})
+    for (QPushButton* b : {btnCalciulator, btnViewFreePosMain, btnBookBillFreePos, btnBillCorrectFreePos, btnRefreshBillFreePos})
         connect(b, &QPushButton::clicked, this, [b] { notBuilt(b->text()); });
-    for (QAction* a : {PrintBillSummary1, CreateSplitBill1, PrintGroupList1, popEditSplitBill})
+    for (QAction* a : {CreateSplitBill1, popEditSplitBill})
         connect(a, &QAction::triggered, this, [a] { notBuilt(a->text()); });
 }
 
@@ -413,9 +428,9 @@ void TfrmCreateBill::LoadInvoice()
 
 void TfrmCreateBill::LoadInvoiceGuest()
 {
-    FetchGuest();
+    if (!FetchGuest())
+        return;
     TCustomADODataSet& q = QnDataMod->GuestQuery;
-    q.Open();
     if (!q.Eof()) {
         lblGuestNoV->setText(text(q, "GuestNo"));
         CurBillGuestNo = text(q, "GuestNo");
@@ -437,9 +452,9 @@ void TfrmCreateBill::LoadInvoiceGuest()
 
 void TfrmCreateBill::LoadInvoiceReservation()
 {
-    FetchReservation();
+    if (!FetchReservation())
+        return;
     TCustomADODataSet& q = QnDataMod->ResvQuery;
-    q.Open();
     if (!q.Eof()) {
         const QString no = text(q, "ResvNo");
         lblResNoV->setText(no);
@@ -527,9 +542,9 @@ void TfrmCreateBill::FillInvoiceAddress()
 
 void TfrmCreateBill::LoadInvoiceRooms()
 {
+    // A failed read leaves the query closed: no rooms.
     FetchResvRoomsForBill();
     TCustomADODataSet& q = QnDataMod->RoomsBookedQuery;
-    q.Open();
     const QString room = q.Eof() ? QString() : text(q, "AllocRoomNo");
     q.Close();
     lblRoomNumberV->setText(room);
@@ -540,9 +555,9 @@ void TfrmCreateBill::LoadInvoicePaymentDetails()
 {
     for (QLabel* l : {lblPayMethodV, lblCreditCardTypeV, lblCreditCardNoV, lblExpDate, lblAuthCodeV})
         l->clear();
-    FetchReservationPayment();
+    if (!FetchReservationPayment())
+        return;
     TCustomADODataSet& q = QnDataMod->ResvQuery;
-    q.Open();
     if (!q.Eof()) {
         lblPayMethodV->setText(text(q, "PayMethodDesc"));
         SelectedCardTypeId = text(q, "ResvCardTypeIdFK");
@@ -557,7 +572,6 @@ void TfrmCreateBill::LoadInvoicePaymentDetails()
     if (!SelectedCardTypeId.isEmpty()) {
         FetchCardTypeDesc();
         TCustomADODataSet& c = QnDataMod->CreditCardQuery;
-        c.Open();
         lblCreditCardTypeV->setText(c.Eof() ? QString() : text(c, "CardTypeDesc"));
         c.Close();
     }
@@ -577,9 +591,9 @@ void TfrmCreateBill::LoadInvoiceChargeTotals()
 {
     edtServiceCharge->SetValue(0);
     InvoiceChargesTax = 0;
-    SumBillCharges();
+    if (!SumBillCharges())
+        return;
     TCustomADODataSet& q = QnDataMod->QNQuery;
-    q.Open();
     if (!q.Eof()) {
         ShowStatusSimple(QStringLiteral("Service charges fetched."));
         edtServiceCharge->SetValue(q.FieldByName(QStringLiteral("TotServiceCharge")).AsFloat());
@@ -705,9 +719,62 @@ void TfrmCreateBill::saveTotals()
     UpdateBillTotals();
 }
 
+TInvoicePrintForm TfrmCreateBill::InvoicePrintForm() const
+{
+    TInvoicePrintForm f;
+    f.Address = memNameAddress->toPlainText().split(QLatin1Char('\n'));
+    f.VatText = lblBillVATNoV->text();
+    f.GuestNo = lblGuestNoV->text();
+    f.ResvNo = lblResNoV->text();
+    f.Duration = lblDurationFromV->text() + QStringLiteral(" - ") + lblDurationToV->text();
+    f.RoomNo = lblRoomNumberV->text();
+    f.PayMethod = lblPayMethodV->text();
+    f.CardNo = lblCreditCardNoV->text(); // masked as shown
+    f.CardType = lblCreditCardTypeV->text();
+    f.BillNo = lblBillNoV->text().trimmed();
+    f.Status = lblStatusV->text();
+    f.TaxInvoice = chkBillTaxInvoice->isChecked();
+    f.TaxInclusive = TaxInclusive.trimmed();
+    f.Currency = RegCurrency;
+    f.ServiceCharge = edtServiceCharge->text();
+    f.ForexName = lblCurrName->text();
+    f.ForexRate = edtForexRate->text();
+    f.ForexTax = edtForexTax->text();
+    f.ForexTotal = edtForexTot->text();
+    f.BillToInd = InvoiceBillToInd;
+    f.GuestName = guestTitle_ + QLatin1Char(' ') + guestFirst_ + QLatin1Char(' ') + guestSurname_;
+    f.GuestAddress = {guestAdd1_ + QStringLiteral("  ") + guestAdd2_, guestCity_ + QStringLiteral("  ") + guestState_,
+                      guestPostCode_ + QStringLiteral("  ") + guestCountry_};
+    return f;
+}
+
+void TfrmCreateBill::btnPrintClick()
+{
+    if (lblBillNoV->text().trimmed().isEmpty())
+        return; // no invoice was created
+    ReadCompanyDetails();
+    ReadTaxInclusiveFlag();
+    ReadRegionalSettings();
+    // The stored sums follow the lines before they are printed beside them. The lines are read
+    // before the output is chosen: an invoice whose lines could not be read is not printed at all.
+    saveTotals();
+    SelectedBillNo = lblBillNoV->text().trimmed();
+    QVector<TInvoicePrintLine> lines;
+    TInvoicePrintTotals totals;
+    if (!ReadInvoicePrintLines(lines, totals))
+        return;
+    const TInvoicePrintForm form = InvoicePrintForm();
+    TReportOptions options;
+    options.Paper = QSizeF(kInvoicePaperWidth, kInvoicePaperHeight);
+    options.FileName = QStringLiteral("Invoice ") + form.BillNo + QStringLiteral(".pdf");
+    RunReport(this, options, [&](TCanvas& c) { DrawInvoice(c, form, lines, totals); });
+}
+
 void TfrmCreateBill::CountUnallocatedPayments()
 {
     InvoiceUnallocatedCount = CountResvUnallocatedPayments();
+    if (InvoiceUnallocatedCount < 0)
+        return;
     ShowStatusPanel(0, InvoiceUnallocatedCount == 0 ? QStringLiteral("No unallocated payment lines found - OK . ")
                                                     : QStringLiteral("Success - ") + QString::number(InvoiceUnallocatedCount) +
                                                           QStringLiteral(" Guest Payments  fetched"));
@@ -718,10 +785,13 @@ bool TfrmCreateBill::ValidateCheckOut()
     CheckOutRefused = true;
     saveTotals();
     CountUnallocatedPayments();
+    // A check that cannot read what it checks refuses (its error has been shown).
+    if (InvoiceUnallocatedCount < 0)
+        return false;
     SelectedBillNo = InvoiceBillNo;
-    FetchBillHeaderWithGuest();
+    if (!FetchBillHeaderWithGuest())
+        return false;
     TCustomADODataSet& q = QnDataMod->BillHeaderQuery;
-    q.Open();
     if (!q.Eof())
         BillTotalSum = q.FieldByName(QStringLiteral("BillTotal")).AsFloat();
     q.Close();
@@ -779,8 +849,11 @@ bool TfrmCreateBill::ValidateInvoiceCancel()
         return false;
     }
     CountUnallocatedPayments();
+    double paid = 0;
+    if (InvoiceUnallocatedCount < 0 || !StoredBillPaymentNet(InvoiceBillNo, paid))
+        return false;
     // Money on the bill must be taken back first.
-    if (cents(StoredBillPaymentNet(InvoiceBillNo)) != 0) {
+    if (cents(paid) != 0) {
         MessageDlg(PaymentsOnBillText(), mtError, mbOK);
         return false;
     }
@@ -854,9 +927,9 @@ void OpenInvoiceFromChangeView()
 void OpenInvoiceFromReservation(const QString& resvNo, const QString& guestNo)
 {
     SelectedResvNo = resvNo;
-    FetchResvBillHeaders();
+    if (!FetchResvBillHeaders())
+        return;
     TCustomADODataSet& q = QnDataMod->BillHeaderQuery;
-    q.Open();
     SelectedBillNo = q.Eof() ? QString() : text(q, "BillNo");
     SelectedBillStatus = q.Eof() ? QString() : text(q, "BillStatus");
     q.Close();

@@ -12,6 +12,7 @@ class QPushButton;
 class QTabWidget;
 class TDataGrid;
 class TMoneyEdit;
+struct TInvoicePrintForm;
 
 // The reservation invoice: creates the bill of a reservation (CurrentView "Create Bill") or shows
 // an existing one ("Change and CheckOut", "Manage Reservations"), and is the hub of its postings,
@@ -67,6 +68,9 @@ public:
     void PaymentClick();
     void RemoveItemClick();
     void grdBillLinesRightClick(int column, int row);
+    // The invoice print: the output choice, then the page drawn from the form and the stored lines.
+    void btnPrintClick();
+    TInvoicePrintForm InvoicePrintForm() const;
     // Check-out and cancellation
     bool ValidateCheckOut();
     void btnCheckOutClick();

@@ -308,9 +308,9 @@ void InsertSplitBill()
     }
 }
 
-void FetchBillHeaderWithGuest()
+bool FetchBillHeaderWithGuest()
 {
-    RunFetch(dm().BillHeaderQuery,
+    return RunFetch(dm().BillHeaderQuery,
              QStringLiteral("SELECT BillNo, BillResvNoFK, BillType, ResvGuestNoFK, BillDate, BillGuestName, BillAdd1, BillAdd2, "
                             "BillTown, BillPostCode, BillCounty, BillCountry, BillBankName, BillStatus, BillCancRea, BillTotal, "
                             "BillTaxTotal, BillPayComments, BillPayMethodFK, BillPayCardTypeFK, BillCreditCardNo, BillCCV, "
@@ -319,9 +319,9 @@ void FetchBillHeaderWithGuest()
              {{"PBillNo", SelectedBillNo.trimmed()}}, kHeaderFetchError);
 }
 
-void FetchBillHeader()
+bool FetchBillHeader()
 {
-    RunFetch(dm().BillHeaderQuery,
+    return RunFetch(dm().BillHeaderQuery,
              QStringLiteral("SELECT BillNo, BillResvNoFK, BillType, BillGuestNoFK, BillDate, BillGuestName, BillAdd1, BillAdd2, "
                             "BillTown, BillPostCode, BillCounty, BillCountry, BillBankName, BillStatus, BillCancRea, BillTotal, "
                             "BillTaxTotal, BillPayComments, BillPayMethodFK, BillPayCardTypeFK, BillCreditCardNo, BillCCV, "
@@ -329,9 +329,9 @@ void FetchBillHeader()
              {{"PBillNo", SelectedBillNo.trimmed()}}, kHeaderFetchError);
 }
 
-void FetchSplitBillHeader()
+bool FetchSplitBillHeader()
 {
-    RunFetch(dm().BillHeaderQuery,
+    return RunFetch(dm().BillHeaderQuery,
              QStringLiteral("SELECT BillNo, BillResvNoFK, BillGuestNoFK, BillDate, BillGuestName, BillStatus, BillCancRea, "
                             "BillTotal, BillTaxTotal, BillSplitFlag, BillRoomNo, BillCreditCardNo, BillPayMethodFK, "
                             "BillPayCardTypeFK, BillPayCardExpDate, BillPayComments, BillCCV, BillBankName, BillPayerName "
@@ -340,9 +340,9 @@ void FetchSplitBillHeader()
              QStringLiteral("Problem while fetching specific Split Bill Header for delete. Details: \r"));
 }
 
-void FetchSplitBillPayMethod()
+bool FetchSplitBillPayMethod()
 {
-    RunFetch(dm().BillHeaderQuery,
+    return RunFetch(dm().BillHeaderQuery,
              QStringLiteral("SELECT BillCreditCardNo, BillPayMethodFK, BillPayCardTypeFK, BillPayCardExpDate, BillPayComments, "
                             "BillCCV, BillBankName, BillPayerName, BillCurrIdFK, BillCurrRate, BillCCNo1, PayMethodDesc "
                             "FROM qn_BILLHEADER INNER JOIN qn_PAYMETHOD ON BillPayMethodFK = PayMethodId "
@@ -351,28 +351,28 @@ void FetchSplitBillPayMethod()
              QStringLiteral("Problem while fetching Split Bill payment method. Details: \r"));
 }
 
-void FetchResvBillHeaders()
+bool FetchResvBillHeaders()
 {
     // The main bill first: the callers take the first row.
-    RunFetch(dm().BillHeaderQuery,
+    return RunFetch(dm().BillHeaderQuery,
              QStringLiteral("SELECT BillNo, BillStatus, BillDate FROM qn_BILLHEADER WHERE BillResvNoFK = :PResvNo "
                             "ORDER BY CASE WHEN BillSplitFlag = 'Y' THEN 1 ELSE 0 END, BillNo"),
              {{"PResvNo", SelectedResvNo.trimmed()}}, QStringLiteral("Problem while fetching Bill Header for delete. Details: \r"));
 }
 
-void FetchSplitBillPayments()
+bool FetchSplitBillPayments()
 {
     TCustomADODataSet& q = dm().PaymentQuery;
-    RunFetch(q,
+    if (!RunFetch(q,
              QStringLiteral("SELECT PayNo, PayAmount, PayStatus, PayBillNoFK, PayResvNoFK, PayGuestNoFK, PayDate FROM qn_PAYMENT "
                             "WHERE PayBillNoFK = :PBillNo AND PayStatus = :PPayStatus"),
              {{"PBillNo", SelectedSplitBillNo.trimmed()}, {"PPayStatus", QStringLiteral("Unallocated")}},
-             QStringLiteral("Problem fetching Split Bill Payment. Details: "));
-    q.Open();
+             QStringLiteral("Problem fetching Split Bill Payment. Details: ")))
+        return false;
     const int n = q.RecordCount();
-    q.Close();
     ShowStatusPanel(0, n > 0 ? QStringLiteral("Success - ") + QString::number(n) + QStringLiteral(" BillLine Fetched")
                              : QStringLiteral("Failure - by Split Bill Payment fetch. "));
+    return true;
 }
 
 void LoadSplitBillGrid()

@@ -28,13 +28,14 @@ extern QString SundryBillViewCaption;
 void InsertBill();      // the current bill buffer -> a new "Open" bill; BillCreatedOk, SelectedBillNo
 void InsertSplitBill(); // the same for a split bill of the reservation; SelectedSplitBillNo
 
-// --- Fetches: each leaves its statement in the query (BillHeaderQuery, PaymentQuery) for the caller ---
-void FetchBillHeaderWithGuest(); // SelectedBillNo joined with its reservation (no row for a sundry bill)
-void FetchBillHeader();          // SelectedBillNo
-void FetchSplitBillHeader();     // SelectedSplitBillNo
-void FetchSplitBillPayMethod();  // SelectedSplitBillNo with its method's description
-void FetchResvBillHeaders();     // every bill of SelectedResvNo
-void FetchSplitBillPayments();   // the unallocated payments of SelectedSplitBillNo; panel 0 tells the count
+// --- Fetches: each hands back its query (BillHeaderQuery, PaymentQuery) open on its rows for the
+// caller to read and close; false after an error it has shown (the query is then closed) ---
+bool FetchBillHeaderWithGuest(); // SelectedBillNo joined with its reservation (no row for a sundry bill)
+bool FetchBillHeader();          // SelectedBillNo
+bool FetchSplitBillHeader();     // SelectedSplitBillNo
+bool FetchSplitBillPayMethod();  // SelectedSplitBillNo with its method's description
+bool FetchResvBillHeaders();     // every bill of SelectedResvNo
+bool FetchSplitBillPayments();   // the unallocated payments of SelectedSplitBillNo; panel 0 tells the count
 void LoadSplitBillGrid();        // frmCreateBill.grdSplitBill: the split bills of SelectedResvNo
 
 // --- Updates ---

@@ -73,23 +73,23 @@ void loadLines(TCustomADODataSet& dataSet, TDataSource& source, const char* form
              {{"PBillNo", billNo.trimmed()}});
 }
 
-void sumCharges(const QString& billNo, const QString& errorPrefix)
+bool sumCharges(const QString& billNo, const QString& errorPrefix)
 {
-    RunFetch(dm().QNQuery,
+    return RunFetch(dm().QNQuery,
              QStringLiteral("SELECT SUM(BillLineTotalAmount) AS TotServiceCharge, SUM(BillLineTaxAmount) AS TotServiceChargeTax "
                             "FROM QN_BILLLINES WHERE BillLineBillNo = :PBillNo AND BillLineServTypeId <> :PBillServType"),
              {{"PBillNo", billNo.trimmed()}, {"PBillServType", kPayment}}, errorPrefix);
 }
 
-// Fetch with count: the query is opened once for the simple text and left prepared.
-void fetchCounted(TCustomADODataSet& q, const QString& sql, const TParamValues& params, const QString& errorPrefix,
+// Fetch with count: the simple text tells how many rows the open query holds.
+bool fetchCounted(TCustomADODataSet& q, const QString& sql, const TParamValues& params, const QString& errorPrefix,
                   const QString& failure)
 {
-    RunFetch(q, sql, params, errorPrefix);
-    q.Open();
+    if (!RunFetch(q, sql, params, errorPrefix))
+        return false;
     const int n = q.RecordCount();
-    q.Close();
     ShowStatusSimple(n > 0 ? QStringLiteral("Success - ") + QString::number(n) + QStringLiteral(" BillLine Fetched") : failure);
+    return true;
 }
 
 } // namespace
@@ -350,15 +350,15 @@ void SetFreePosError()
              {{"PErr", PosErrorText}, {"PMode", PosProcessMode}, {"PUser", PosUserId}, {"PNow", Now()}, {"PRef", PosLineRefNo}}, texts);
 }
 
-void FetchFreePosByRef()
+bool FetchFreePosByRef()
 {
-    RunFetch(dm().QNQuery, QStringLiteral("SELECT * FROM TL_FREEPOS WHERE FPosBillLineRefNoPK = :PFPosRefNo"), {{"PFPosRefNo", PosRefNo}},
+    return RunFetch(dm().QNQuery, QStringLiteral("SELECT * FROM TL_FREEPOS WHERE FPosBillLineRefNoPK = :PFPosRefNo"), {{"PFPosRefNo", PosRefNo}},
              QStringLiteral("Problem  Fetching FreePos for manual correction. Details: "));
 }
 
-void FetchFreePosForPosting()
+bool FetchFreePosForPosting()
 {
-    RunFetch(dm().QNQuery,
+    return RunFetch(dm().QNQuery,
              QStringLiteral("SELECT * FROM TL_FREEPOS WHERE FPosResvNo = :PResvNo AND UPPER(TRIM(FPosBillLineStatus)) = UPPER(TRIM(:PStatus)) "
                             "AND (FPosBillLineBillNo = :PBillNo OR FPosBillLineBillNo = '' OR FPosBillLineBillNo IS NULL) "
                             "ORDER BY FPosBillLineRefNoPK DESC"),
@@ -366,9 +366,9 @@ void FetchFreePosForPosting()
              QStringLiteral("Problem  Fetching FreePos for AUTO Posting. Details: "));
 }
 
-void FetchBillLine()
+bool FetchBillLine()
 {
-    fetchCounted(dm().BillLineQuery,
+    return fetchCounted(dm().BillLineQuery,
                  QStringLiteral("SELECT BillLineID, BillLineBillNo, BillLineServTypeID, BillLineServDesc, BillLineDate, BillLineServPrice, "
                                 "BillLineQty, BillLineAmount, BillLineTaxID, BillLIneTaxPerc, BillLineTaxAmount, BIllLineTaxDate, "
                                 "BillLineDC, BillLineTotalAmount, BillLineTaxIndicator, BillLineServCost, BillLinePOSRef, BillLineContraOf "
@@ -377,9 +377,9 @@ void FetchBillLine()
                  QStringLiteral("Failure - by Bill Line fetch. "));
 }
 
-void FetchBillLinesForPrint()
+bool FetchBillLinesForPrint()
 {
-    fetchCounted(dm().BillLineQuery,
+    return fetchCounted(dm().BillLineQuery,
                  QStringLiteral("SELECT BillValueSpent, BillTaxTotal, BillTotal, BillLineDate, BillLineServTypeID, BillLineServDesc, "
                                 "BillLineBillNo, BillLineServPrice, BillLineQty, BillLineAmount, BillLIneTaxPerc, BillLineTaxAmount, "
                                 "BillLineDC, BillLineID, BillLineTotalAmount, BillLinePOSRef FROM QN_BILLLINES "
@@ -389,14 +389,14 @@ void FetchBillLinesForPrint()
                  QStringLiteral("Failure - by Bill Line to print fetch. "));
 }
 
-void SumBillCharges()
+bool SumBillCharges()
 {
-    sumCharges(SelectedBillNo, QStringLiteral("Problem by Summing Service Charges. Details: "));
+    return sumCharges(SelectedBillNo, QStringLiteral("Problem by Summing Service Charges. Details: "));
 }
 
-void SumSplitBillCharges()
+bool SumSplitBillCharges()
 {
-    sumCharges(SelectedSplitBillNo, QStringLiteral("Problem by Summing Service Charges for split bill. Details: "));
+    return sumCharges(SelectedSplitBillNo, QStringLiteral("Problem by Summing Service Charges for split bill. Details: "));
 }
 
 void LoadBillLinesGrid()
@@ -417,9 +417,9 @@ void LoadSundryBillLinesGrid()
 bool LoadLineForReversal()
 {
     LineReversesId.clear();
-    FetchBillLine();
+    if (!FetchBillLine())
+        return false;
     TCustomADODataSet& q = dm().BillLineQuery;
-    q.Open();
     const bool found = !q.Eof();
     if (found) {
         auto text = [&q](const char* f) { return q.FieldByName(QLatin1String(f)).AsString().trimmed(); };

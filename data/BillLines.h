@@ -56,13 +56,14 @@ void InsertDirectBillLine();  // the accommodation line and the reservation's li
 void PostFreePosBillLine();   // one line from a point-of-sale row that is still waiting, and the row marked
 void SetFreePosError();       // the row's error text, mode, clerk and time; its status stays
 
-// --- Fetches ---
-void FetchFreePosByRef();       // QNQuery: the row PosRefNo
-void FetchFreePosForPosting();  // QNQuery: waiting rows of the open invoice, newest first
-void FetchBillLine();           // BillLineQuery: the line SelBillLineId; simple text tells whether found
-void FetchBillLinesForPrint();  // BillLineQuery: SelectedBillNo's lines with the header sums, newest first
-void SumBillCharges();          // QNQuery: TotServiceCharge, TotServiceChargeTax of SelectedBillNo
-void SumSplitBillCharges();     // the same for SelectedSplitBillNo
+// --- Fetches: each hands back its query open on its rows for the caller to read and close; false
+// after an error it has shown ---
+bool FetchFreePosByRef();       // QNQuery: the row PosRefNo
+bool FetchFreePosForPosting();  // QNQuery: waiting rows of the open invoice, newest first
+bool FetchBillLine();           // BillLineQuery: the line SelBillLineId; simple text tells whether found
+bool FetchBillLinesForPrint();  // BillLineQuery: SelectedBillNo's lines with the header sums, newest first
+bool SumBillCharges();          // QNQuery: TotServiceCharge, TotServiceChargeTax of SelectedBillNo
+bool SumSplitBillCharges();     // the same for SelectedSplitBillNo
 
 // --- Grids ---
 void LoadBillLinesGrid();       // frmCreateBill.grdBillLines: SelectedBillNo

@@ -223,11 +223,9 @@ void ReadBillHeaderDetails()
     clearAddressee();
     clear({&DocCardNo, &DocPayComments, &DocCardTypeDesc, &DocPayMethodDesc, &SelectedPayMethodId, &SelectedCardTypeId});
     SelectedBillNo = DocBillNo;
-    FetchBillHeader();
-    {
+    if (FetchBillHeader()) {
         TCustomADODataSet& q = QnDataMod->BillHeaderQuery;
         TCloseOnExit closer{q};
-        q.Open();
         if (q.RecordCount() > 0) {
             DocAddresseeName = text(q, "BillGuestName");
             DocAdd1 = text(q, "BillAdd1");

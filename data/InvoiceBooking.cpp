@@ -203,23 +203,26 @@ void AutoBookReservationCharges()
 int CountResvUnallocatedPayments()
 {
     TCustomADODataSet& q = dm().PaymentQuery;
-    RunFetch(q, QStringLiteral("SELECT COUNT(*) AS n FROM qn_PAYMENT WHERE PayResvNoFK = :PResvNo AND PayStatus = :PStatus"),
-             {{"PResvNo", SelectedResvNo.trimmed()}, {"PStatus", QStringLiteral("Unallocated")}},
-             QStringLiteral("Problem fetching unallocated payments. Details: "));
-    q.Open();
+    if (!RunFetch(q, QStringLiteral("SELECT COUNT(*) AS n FROM qn_PAYMENT WHERE PayResvNoFK = :PResvNo AND PayStatus = :PStatus"),
+                  {{"PResvNo", SelectedResvNo.trimmed()}, {"PStatus", QStringLiteral("Unallocated")}},
+                  QStringLiteral("Problem fetching unallocated payments. Details: ")))
+        return -1;
     const int n = q.Eof() ? 0 : q.FieldByName(QStringLiteral("n")).AsInteger();
     q.Close();
     return n;
 }
 
-double StoredBillPaymentNet(const QString& billNo)
+bool StoredBillPaymentNet(const QString& billNo, double& net)
 {
+    net = 0;
     TCustomADODataSet& q = dm().QNQuery;
-    RunFetch(q, QStringLiteral("SELECT COALESCE(SUM(BillLineTotalAmount), 0) AS Net FROM QN_BILLLINES WHERE BillLineBillNo = :PBillNo "
-                               "AND BillLineServTypeID = :PPayment"),
-             {{"PBillNo", billNo.trimmed()}, {"PPayment", QStringLiteral("Payment")}}, QStringLiteral("Problem by Summing the payments. Details: "));
-    q.Open();
-    const double net = q.Eof() ? 0 : q.FieldByName(QStringLiteral("Net")).AsFloat();
+    if (!RunFetch(q,
+                  QStringLiteral("SELECT COALESCE(SUM(BillLineTotalAmount), 0) AS Net FROM QN_BILLLINES WHERE BillLineBillNo = :PBillNo "
+                                 "AND BillLineServTypeID = :PPayment"),
+                  {{"PBillNo", billNo.trimmed()}, {"PPayment", QStringLiteral("Payment")}},
+                  QStringLiteral("Problem by Summing the payments. Details: ")))
+        return false;
+    net = q.Eof() ? 0 : q.FieldByName(QStringLiteral("Net")).AsFloat();
     q.Close();
-    return net;
+    return true;
 }

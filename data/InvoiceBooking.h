@@ -13,8 +13,9 @@
 // ResvTotalForBill the reservation total; the Bill...Sum globals the stored sums.
 void AutoBookReservationCharges();
 
-// The unallocated payments of a reservation (SelectedResvNo), as the check-out and cancel checks count them.
+// The unallocated payments of a reservation (SelectedResvNo), as the check-out and cancel checks
+// count them; -1 when they could not be read (the error has been shown).
 int CountResvUnallocatedPayments();
 
-// The net of the payment lines of a bill as stored now (0 without any).
-double StoredBillPaymentNet(const QString& billNo);
+// The net of the payment lines of a bill as stored now (0 without any); false when it could not be read.
+bool StoredBillPaymentNet(const QString& billNo, double& net);

@@ -428,10 +428,10 @@ void readBillHeader(const char* guestColumn, bool withReservation)
                             &CurBillPayComments, &CurBillCancRea, &CurBillPayMethod, &CurBillCardType, &CurBillCreditCardNo,
                             &CurBillBankName, &CurBillCrossRefRead, &CurBillSplitFlagRead, &CurBillCCV})
         buffer->clear();
-    withReservation ? FetchBillHeaderWithGuest() : FetchBillHeader();
+    if (!(withReservation ? FetchBillHeaderWithGuest() : FetchBillHeader()))
+        return;
     TCustomADODataSet& q = QnDataMod->BillHeaderQuery;
     TCloseOnExit closer{q};
-    q.Open();
     if (q.RecordCount() == 0)
         return;
     CurBillNo = text(q, "BillNo");
@@ -475,10 +475,10 @@ void ReadBillHeader()
 
 void ReadSplitBillHeader()
 {
-    FetchSplitBillHeader();
+    if (!FetchSplitBillHeader())
+        return;
     TCustomADODataSet& q = QnDataMod->BillHeaderQuery;
     TCloseOnExit closer{q};
-    q.Open();
     if (q.RecordCount() <= 0)
         return;
     CurSplitBillNo = text(q, "BillNo");

@@ -4,6 +4,7 @@
 #include "BillAddItems.h"
 #include "BillLines.h"
 #include "BillRemoveItems.h"
+#include "CanvasDocument.h"
 #include "CreateBill.h"
 #include "DataGrid.h"
 #include "FinalizeResvBill.h"
@@ -13,6 +14,8 @@
 #include "MessageService.h"
 #include "ModalService.h"
 #include "MoneyEdit.h"
+#include "Money.h"
+#include "PdfText.h"
 #include "Quendles.h"
 #include "QuendleProclib.h"
 #include "QuendlesDataMod.h"
@@ -23,6 +26,7 @@
 #include "ui_MainForm.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTreeWidgetItem>
@@ -234,6 +238,93 @@ private slots:
                  QString("U1"));
         // The explorer's Create Bill no longer lists the reservation.
         QCOMPARE(rowOf(grid, 1, "RV-000001"), -1);
+    }
+
+    void theInvoicePrintsItsLinesOverTwoPagesWithTotalsAndMaskedCard()
+    {
+        sql("DELETE FROM QN_COMPANY");
+        sql("INSERT INTO QN_COMPANY (CompID, CompName, CompOwnerName, CompBankName) VALUES (1, 'Harbour Inn', 'J. Trelawny', 'First Bank')");
+        sql("UPDATE QN_PARAMS SET ParmLetheadInd = 'S'");
+        showInvoice("RV-000003", kToday, "N");
+        const QString bill = SelectedBillNo;
+        // A number stored before encryption is still read, and shown masked.
+        sql("DELETE FROM qn_PAYMETHOD WHERE PayMethodID = '{PM-CARD}'");
+        sql("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES ('{PM-CARD}', 'Credit Card')");
+        sql("UPDATE qn_RESERVA SET ResvCreditCardNo = '4111111111111111', ResvPayMethodIdFK = '{PM-CARD}' WHERE ResvNo = 'RV-000003'");
+        for (int i = 1; i <= 21; ++i)
+            sql("INSERT INTO QN_BILLLINES (BillLineID, BillLineBillNo, BillLineServTypeID, BillLineServDesc, BillLineDate, BillLineServPrice, "
+                "BillLineQty, BillLineAmount, BillLIneTaxPerc, BillLineTaxAmount, BillLineDC, BillLineTotalAmount, BillLineDateTime) "
+                "VALUES (:PId, :PBill, '{SERV-BEER}', :PDesc, :PDate, 10, 1, 10, 15, 1.3, 'D', 10, :PAt)",
+                {{"PId", QString("{L-%1}").arg(i)}, {"PBill", bill}, {"PDesc", QString("Minibar %1").arg(i, 2, 10, QChar('0'))},
+                 {"PDate", QDateTime(kToday.addDays(-1), QTime(0, 0))}, {"PAt", QDateTime(kToday.addDays(-1), QTime(8, i))}});
+        TfrmCreateBill* f = frmCreateBill;
+        f->LoadInvoicePaymentDetails();
+        f->RefreshInvoiceLines();
+        f->LoadInvoiceChargeTotals();
+        f->chkBillTaxInvoice->setChecked(true);
+        QCOMPARE(f->lblCreditCardNoV->text(), QString("************1111"));
+
+        const QString pdf = folder.path() + "/invoice.pdf";
+        TModalScript modal;
+        modal.Then([&](QDialog* d) { QVERIFY(ChooseReportOutput(d, TReportDestination::File, pdf)); });
+        TMessageScript messages;
+        QTest::mouseClick(f->btnPrint, Qt::LeftButton);
+        QCOMPARE(messages.Texts(), QStringList());
+        QCOMPARE(modal.Pending(), 0); // the output choice was shown
+        const QStringList pages = PdfPageTexts(pdf, false);
+        QCOMPARE(pages.size(), 2);
+        // The stay (booked today) first, then the minibar newest first: 21 rows, then one.
+        QCOMPARE(pages[0].count("Accommodation"), 1);
+        QCOMPARE(pages[0].count("Minibar "), 20);
+        QCOMPARE(pages[1].count("Minibar "), 1);
+        QVERIFY(pages[1].contains("Minibar 01"));
+        QVERIFY(pages[0].indexOf("Minibar 21") < pages[0].indexOf("Minibar 02"));
+        for (const QString& page : pages) {
+            QVERIFY(page.contains("TAX INVOICE / STATEMENT OF ACCOUNT - " + bill));
+            QVERIFY(page.contains("Harbour Inn"));
+        }
+        QVERIFY(pages[0].contains("Credit Card"));
+        QVERIFY(pages[0].contains("************1111"));
+        QVERIFY(!pages[0].contains("4111111111111111"));
+        QVERIFY(pages[0].contains("Please make payments to"));
+        QVERIFY(pages[0].contains("First Bank"));
+        QVERIFY(pages[0].contains("E.&O.E."));
+        QVERIFY(!pages[1].contains("E.&O.E."));
+        QVERIFY(pages[1].contains("Count: 22"));
+        QVERIFY(pages[1].contains(("TOTALS " + RegCurrency).trimmed()));
+        QVERIFY(pages[1].contains(("Balance " + RegCurrency).trimmed()));
+        // Value spent, Total Charges and the balance.
+        QCOMPARE(pages[1].count(FormatRegionalNumber(310)), 3);
+        QVERIFY(pages[1].contains(FormatRegionalNumber(27.3)));
+        // The stored sums were brought up to the lines before the print.
+        QCOMPARE(row("SELECT BillTotal FROM qn_BILLHEADER WHERE BillNo = :PNo", {{"PNo", bill}}).value("billtotal").toDouble(), 310.0);
+        sql("UPDATE QN_PARAMS SET ParmLetheadInd = NULL");
+    }
+
+    void theLineAndGroupGridsPrintWithTheirTitles()
+    {
+        showInvoice("RV-000004", kToday, "N");
+        const QString bill = SelectedBillNo;
+        TfrmCreateBill* f = frmCreateBill;
+        const QString pdf = folder.path() + "/grid.pdf";
+        const struct {
+            QAction* action;
+            QStringList texts;
+        } cases[] = {{f->PrintBillSummary1, {"Bill Summary - " + bill, "Accommodation", "Total Charges"}},
+                     {f->PrintGroupList1,
+                      {"RV-000004  Group Booking Accommodation Summary",
+                       "Arrival: " + f->lblDurationFromV->text() + " Departure: " + f->lblDurationToV->text(), "Reservation Date: "}}};
+        for (const auto& c : cases) {
+            QFile::remove(pdf);
+            TModalScript modal;
+            QString shown;
+            modal.Then([&](QDialog* d) { shown = PrintPreviewToPdf(d, pdf); });
+            c.action->trigger();
+            QVERIFY(!shown.isEmpty());
+            const QString text = PdfPageTexts(pdf, false).join('\n');
+            for (const QString& t : c.texts)
+                QVERIFY2(text.contains(t), qPrintable(t + " in " + text));
+        }
     }
 
     void checkOutAndCancelRules_data()

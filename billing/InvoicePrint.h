@@ -1,0 +1,54 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class TCanvas;
+
+// The invoice and statement of account on landscape paper: letterhead and company block, the
+// addressee, the stay and payment details, the bank details, one row per bill line, the totals, the
+// foreign-currency and balance rows and the signature. The invoice forms fill TInvoicePrintForm
+// from their boxes and labels; the layout reads the company document fields itself.
+
+struct TInvoicePrintForm {
+    QStringList Address; // the name-and-address box, first six lines
+    QString VatText;
+    QString GuestNo, ResvNo, Duration, RoomNo, PayMethod, CardNo, CardType; // the card number already masked
+    QString BillNo, Status;
+    bool TaxInvoice = false;
+    QDate Today = QDate::currentDate();
+    QString TaxInclusive; // "Y" or "N" names the price column
+    QString Currency;     // the regional currency symbol
+    // The rows under the lines: the form's Total Charges and its foreign-currency boxes, as shown.
+    QString ServiceCharge, ForexName, ForexRate, ForexTax, ForexTotal;
+    // Bill to the travel agent ("A"): the guest's name and address go under the signature.
+    QString BillToInd;
+    QString GuestName;
+    QStringList GuestAddress; // three lines
+};
+
+struct TInvoicePrintLine {
+    QDate Date;
+    QString PosRef, Description;
+    double Qty = 0, Price = 0, Amount = 0, TaxPerc = 0, TaxAmount = 0, Total = 0;
+};
+
+struct TInvoicePrintTotals {
+    double ValueSpent = 0, TaxTotal = 0, Total = 0;
+};
+
+// The bill SelectedBillNo's lines, newest first, with its header sums. False when the read failed
+// (the error has been shown); an empty list when the bill has no line.
+bool ReadInvoicePrintLines(QVector<TInvoicePrintLine>& lines, TInvoicePrintTotals& totals);
+
+// Line counter of the page: the first page's rows run from 30 to 50, a continuation page's from 14.
+constexpr int kInvoiceFirstRow = 30, kInvoiceContinuedRow = 14, kInvoiceLastRow = 50;
+
+// Draws the whole invoice onto canvas (a new one of landscape paper). The company fields are those
+// ReadCompanyDetails filled; the logo comes from the picture gallery.
+void DrawInvoice(TCanvas& canvas, const TInvoicePrintForm& form, const QVector<TInvoicePrintLine>& lines,
+                 const TInvoicePrintTotals& totals);
+
+// Landscape A4, inches.
+constexpr double kInvoicePaperWidth = 11.69, kInvoicePaperHeight = 8.27;
