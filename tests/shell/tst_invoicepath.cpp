@@ -310,9 +310,9 @@ private slots:
         const struct {
             QAction* action;
             QStringList texts;
-        } cases[] = {{f->PrintBillSummary1, {"Bill Summary - " + bill, "Accommodation", "Total Charges"}},
+        } cases[] = {{f->PrintBillSummary1, {"Bill Summary - " + bill, "Accommodation", "Service Charges", "Balance"}},
                      {f->PrintGroupList1,
-                      {"RV-000004  Group Booking Accommodation Summary",
+                      {"RV-000004 Group Booking Accommodation Summary", // the PDF text folds the two blanks
                        "Arrival: " + f->lblDurationFromV->text() + " Departure: " + f->lblDurationToV->text(), "Reservation Date: "}}};
         for (const auto& c : cases) {
             QFile::remove(pdf);
