@@ -35,6 +35,7 @@
 #include "QuendlesSplashScreen.h"
 #include "Diarix.h"
 #include "ToDoList.h"
+#include "Availability.h"
 
 #include <QCloseEvent>
 #include <algorithm>
@@ -433,6 +434,7 @@ void TfrmMainForm::connectActions()
     connect(ui->mnuAdvSetupUsers, &QAction::triggered, this, [] { ShowModal(frmUsers); });
     connect(ui->mnuAdvTolvaneUpdates, &QAction::triggered, this, [] { ShowModal(frmQnUpdateStats); });
     connect(ui->toolbarDiarix, &QAction::triggered, this, [] { frmDiarix->show(); frmDiarix->raise(); });
+    on(ui->toolbarAvailability, &TfrmMainForm::btnAvailabilityClick);
     connect(ui->ToolBarToDo, &QAction::triggered, this, [] { frmToDo->show(); frmToDo->raise(); });
     connect(ui->mnuAdvAboutTolvane, &QAction::triggered, this, [] { ShowModal(frmAboutQuendles); });
     on(ui->ExpandAll, &TfrmMainForm::ExpandAllClick);
@@ -943,6 +945,8 @@ void TfrmMainForm::btnCloseClick()
 
 void TfrmMainForm::btnAvailabilityClick()
 {
+    frmAvailability->show();
+    frmAvailability->raise();
 }
 
 void TfrmMainForm::ExpandAllClick()

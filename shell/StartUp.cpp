@@ -64,6 +64,7 @@
 #include "ReferenceList.h"
 #include "Diarix.h"
 #include "ToDoList.h"
+#include "Availability.h"
 
 #include <QThread>
 
@@ -142,6 +143,7 @@ bool CreateProgramForms()
     frmTLSecurityManager = new TfrmTLSecurityManager(owner);
     frmToDo = new TfrmToDo(owner);
     frmAboutQuendles = new TfrmAboutQuendles(owner);
+    frmAvailability = new TfrmAvailability(owner);
 
     ExplorerFormEntries() = {
         {NavSetupReservation, [] { frmSetupReservation->show(); }},

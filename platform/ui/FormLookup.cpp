@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLabel>
@@ -118,6 +119,9 @@ double FormEditValue(const QString& formName, const QString& controlName, bool* 
 
 QDate FormDate(const QString& formName, const QString& controlName)
 {
+    QWidget* w = FindFormControl(formName, controlName);
+    if (auto* calendar = qobject_cast<QCalendarWidget*>(w))
+        return calendar->selectedDate();
     return FormControl<QDateTimeEdit>(formName, controlName)->date();
 }
 
@@ -129,6 +133,12 @@ QString FormGridCell(const QString& formName, const QString& gridName, int colum
     if (auto* t = qobject_cast<QTableWidget*>(w)) {
         const QTableWidgetItem* item = t->item(row, column);
         return item ? item->text() : QString();
+    }
+    if (auto* v = qobject_cast<QTableView*>(w); v && v->model()) {
+        // Row 0 is the header; the model's rows follow.
+        if (row == 0)
+            return v->model()->headerData(column, Qt::Horizontal).toString();
+        return v->model()->index(row - 1, column).data().toString();
     }
     fail(QStringLiteral("%1.%2 is not a grid").arg(formName, gridName));
 }

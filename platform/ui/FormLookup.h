@@ -39,6 +39,7 @@ void SetFormChecked(const QString& formName, const QString& controlName, bool ch
 // A money or value edit: the regional number typed (empty means 0). An unreadable number is the
 // user's error, not the program's: it reads as 0 with *ok false.
 double FormEditValue(const QString& formName, const QString& controlName, bool* ok = nullptr);
-QDate FormDate(const QString& formName, const QString& controlName); // date edit or date-time edit
-// A cell of a data or string grid, in the grid's own numbering (column 0 fixed, row 1 the first data row).
+QDate FormDate(const QString& formName, const QString& controlName); // date edit, date-time edit or month calendar
+// A cell of a data, string or model grid, in the grid's own numbering (column 0 fixed, row 0 the
+// header, row 1 the first data row).
 QString FormGridCell(const QString& formName, const QString& gridName, int column, int row);

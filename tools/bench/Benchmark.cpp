@@ -2,6 +2,7 @@
 // its recorded statements run again through QtSql alone, turn about, so both see the same load.
 #include "Benchmark.h"
 
+#include "Availability.h"
 #include "CodeLists.h"
 #include "Connection.h"
 #include "CreateQuendle.h"
@@ -52,6 +53,7 @@ constexpr double kMaxMs = 100.0;
 constexpr double kMaxListMsSqlite = 50.0;
 constexpr double kMaxListMsServer = 100.0;
 constexpr double kMaxCheckMs = 100.0;
+constexpr double kMaxScreenMs = 150.0; // the availability screen: a year of every room
 constexpr double kMaxRatio = 2.0;
 // The allocation calendar paints every room for 366 nights.
 constexpr double kMaxCalendarMs = 150.0;
@@ -149,10 +151,12 @@ QString MissedTargets(const TBenchResult& r, bool sqlite)
     const bool listOrSearch = r.Kind == QLatin1String("list") || r.Kind == QLatin1String("search");
     const bool quick = r.Kind == QLatin1String("quick search");
     const bool check = r.Kind == QLatin1String("check");
+    const bool screen = r.Kind == QLatin1String("screen");
     const double limit = (listOrSearch || quick) ? (sqlite ? kMaxListMsSqlite : kMaxListMsServer)
                          : check                 ? kMaxCheckMs
                          : r.Kind == QLatin1String("calendar") ? kMaxCalendarMs
-                                                               : kMaxMs;
+                         : screen                ? kMaxScreenMs
+                                                 : kMaxMs;
     if (r.Kind != QLatin1String("number") && r.OursMs > limit)
         missed << QStringLiteral("%1 ms > %2").arg(r.OursMs, 0, 'f', 1).arg(limit);
     if ((listOrSearch || quick) && r.FirstMs > limit)
@@ -177,6 +181,7 @@ struct TBenchmark::TState {
     std::unique_ptr<TfrmQuote> quoteForm;
     std::unique_ptr<TfrmQuendleRoomAlloc> allocForm;
     int allocRun = 0;
+    std::unique_ptr<TfrmAvailability> availability;
 
     // The records the operations work on, read from the database before the runs.
     QString guestNo, resvNo, surnamePrefix, firstNamePrefix, cityPrefix, companyPrefix, billNo, billResvNo,
@@ -387,6 +392,13 @@ struct TBenchmark::TState {
                           },
                           [this] { quoteForm->FormShow(); },
                           [this] { return mod->ADOQuoteLinesDataSet.LoadedCount() + 1; }, {}, {}, {}, {}};
+        ops << TOperation{"Availability / open on today", "screen", [] {},
+                          [this] {
+                              availability->FormShow();
+                              availability->grdAvailGrid->grab(); // counts once painted
+                          },
+                          [this] { return availability->Model()->rowCount() + availability->grdInHouse->RowCount(); },
+                          {}, {}, {}, {}};
         ops << TOperation{"Save / new guest", "save", [this] { typeNewGuest(); }, [] { InsertGuest(); },
                           [] { return GuestSaveOk ? 2 : 0; }, {}, kCounterGuest, PrefixGuestNo, [] { return SelectedGuestNo; }};
         ops << TOperation{"Save / new reservation", "save", [this] { typeNewReservation(); }, [] { InsertReservation(); },
@@ -574,6 +586,9 @@ TBenchmark::TBenchmark(const QString& connectionPairs) : s_(std::make_unique<TSt
     frmQuote = s_->quoteForm.get();
     s_->allocForm = std::make_unique<TfrmQuendleRoomAlloc>();
     frmQuendleRoomAlloc = s_->allocForm.get();
+    s_->availability = std::make_unique<TfrmAvailability>();
+    s_->availability->resize(1280, 800);
+    frmAvailability = s_->availability.get();
 
     LogonId = QStringLiteral("benchmark");
     AuditShiftUserId = QStringLiteral("FD01");
@@ -586,6 +601,8 @@ TBenchmark::~TBenchmark()
     frmQuote = nullptr;
     frmQuendleRoomAlloc = nullptr;
     s_->allocForm.reset();
+    frmAvailability = nullptr;
+    s_->availability.reset();
     frmNewReservation = nullptr;
     frmResSummary = nullptr;
     frmGuestHistory = nullptr;

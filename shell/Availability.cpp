@@ -1,0 +1,533 @@
+#include "Availability.h"
+
+#include "AlertWindow.h"
+#include "AvailabilityFigures.h"
+#include "CanvasDocument.h"
+#include "DataGrid.h"
+#include "DataSet.h"
+#include "DocumentFields.h"
+#include "GlobalLists.h"
+#include "GlobalText.h"
+#include "MessageService.h"
+#include "ModalService.h"
+#include "QuendleProclib.h"
+#include "QNRoomOverview.h"
+#include "QuendlesDataMod.h"
+#include "Reservations.h"
+#include "NewReservation.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <QCalendarWidget>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLinearGradient>
+#include <QLocale>
+#include <QMenu>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableView>
+#include <QVBoxLayout>
+
+TfrmAvailability* frmAvailability = nullptr;
+
+namespace {
+
+QColor rgb(int r, int g, int b)
+{
+    return QColor(r, g, b);
+}
+
+QString shortDate(const QDate& d)
+{
+    return QLocale().toString(d, QLocale::ShortFormat);
+}
+
+QPushButton* button(QWidget* parent, const char* name, const QString& caption)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLineEdit* figure(QWidget* parent, const QString& name)
+{
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(name);
+    e->setReadOnly(true);
+    e->setMaximumWidth(90);
+    return e;
+}
+
+QLabel* label(QWidget* parent, const QString& name, const QString& text = {})
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+} // namespace
+
+QPair<QColor, QColor> StatusColours(const QString& status)
+{
+    const QString s = status.trimmed();
+    if (s == StatusConfirmed)
+        return {rgb(126, 241, 254), rgb(48, 129, 208)};
+    if (s == StatusCheckedIn)
+        return {rgb(138, 255, 197), rgb(0, 128, 128)};
+    if (s == StatusProvisional)
+        return {rgb(251, 230, 148), rgb(238, 149, 21)};
+    if (s == StatusCheckedOut)
+        return {rgb(255, 145, 145), rgb(179, 0, 0)};
+    return {};
+}
+
+QColor WeekdayColour(const QDate& date)
+{
+    switch (date.dayOfWeek()) {
+    case Qt::Sunday:
+        return rgb(196, 21, 38);
+    case Qt::Saturday:
+        return rgb(0, 0, 255);
+    default:
+        return Qt::black;
+    }
+}
+
+// --- The calendar model ---
+
+TAvailabilityModel::TAvailabilityModel(QObject* parent) : QAbstractTableModel(parent) {}
+
+void TAvailabilityModel::SetOccupancy(const TOccupancy& occupancy, const QDate& today)
+{
+    beginResetModel();
+    occ_ = occupancy;
+    today_ = today;
+    endResetModel();
+}
+
+int TAvailabilityModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : int(occ_.Rooms.size());
+}
+
+int TAvailabilityModel::columnCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : kDays + 1;
+}
+
+const TRoomStay* TAvailabilityModel::StayAt(int row, int night) const
+{
+    if (row < 0 || row >= occ_.Rooms.size() || night < 0 || night >= occ_.Nights)
+        return nullptr;
+    const TRoomStay* s = occ_.At(row, night);
+    // A checked-out guest has left: only the nights before today were theirs.
+    if (s && s->Status == StatusCheckedOut && occ_.First.addDays(night) >= today_)
+        return nullptr;
+    return s;
+}
+
+QVariant TAvailabilityModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid())
+        return {};
+    if (index.column() == 0)
+        return role == Qt::DisplayRole ? QVariant(occ_.Rooms.value(index.row())) : QVariant();
+    const TRoomStay* s = StayAt(index.row(), index.column() - 1);
+    if (!s)
+        return {};
+    if (role == Qt::DisplayRole)
+        return s->ResvNo;
+    if (role == StatusRole)
+        return s->Status;
+    return {};
+}
+
+QVariant TAvailabilityModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    if (section == 0)
+        return role == Qt::DisplayRole ? QVariant(QStringLiteral("Rooms")) : QVariant();
+    const QDate d = occ_.First.addDays(section - 1);
+    if (role == Qt::DisplayRole)
+        return occ_.First.isValid() ? shortDate(d) : QString();
+    if (role == Qt::ForegroundRole && occ_.First.isValid())
+        return WeekdayColour(d);
+    return {};
+}
+
+void TAvailabilityDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    const auto [first, second] = StatusColours(index.data(TAvailabilityModel::StatusRole).toString());
+    if (!first.isValid()) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    QLinearGradient run(option.rect.topLeft(), option.rect.bottomLeft());
+    run.setColorAt(0, first);
+    run.setColorAt(1, second);
+    painter->fillRect(option.rect, run);
+    if (option.state & QStyle::State_Selected)
+        painter->fillRect(option.rect, QColor(0, 0, 0, 40));
+    painter->setPen(Qt::black);
+    painter->drawText(option.rect.adjusted(3, 0, -3, 0), Qt::AlignVCenter | Qt::AlignLeft, index.data().toString());
+}
+
+void DrawAvailabilityCalendar(TCanvas& c, const TAvailabilityModel& m)
+{
+    constexpr double kLeft = 0.4, kRoomWidth = 0.8, kDayWidth = 0.72, kTop = 1.0, kLine = 0.22, kBottom = 7.8;
+    constexpr int kDaysPerPage = 14;
+    const int rowsPerPage = int((kBottom - kTop - kLine) / kLine);
+    const int rooms = m.rowCount();
+    bool firstPage = true;
+    for (int day = 0; day < TAvailabilityModel::kDays; day += kDaysPerPage) {
+        const int days = std::min(kDaysPerPage, TAvailabilityModel::kDays - day);
+        for (int row = 0; row == 0 || row < rooms; row += rowsPerPage) {
+            if (!firstPage)
+                c.NewPage();
+            firstPage = false;
+            c.SetFont(QStringLiteral("Arial"), 12);
+            c.SetBold(true);
+            c.SetFontColor(Qt::black);
+            c.TextAt(kLeft, 0.6, QStringLiteral("Tolvane Availability - ") + shortDate(m.First()));
+            c.SetFont(QStringLiteral("Arial"), 8);
+            double y = kTop;
+            c.TextAt(kLeft, y, QStringLiteral("Rooms"));
+            for (int d = 0; d < days; ++d) {
+                c.SetFontColor(WeekdayColour(m.First().addDays(day + d)));
+                c.TextAt(kLeft + kRoomWidth + d * kDayWidth, y, m.headerData(day + d + 1, Qt::Horizontal).toString());
+            }
+            c.SetFontColor(Qt::black);
+            c.SetBold(false);
+            for (int r = row; r < std::min(rooms, row + rowsPerPage); ++r) {
+                y += kLine;
+                c.TextAt(kLeft, y, m.RoomNo(r));
+                for (int d = 0; d < days; ++d) {
+                    const TRoomStay* s = m.StayAt(r, day + d);
+                    if (!s)
+                        continue;
+                    const double x = kLeft + kRoomWidth + d * kDayWidth;
+                    c.FillRect(x - 0.02, y - 0.15, x + kDayWidth - 0.04, y + 0.05, StatusColours(s->Status).first);
+                    c.TextAt(x, y, s->ResvNo);
+                }
+            }
+        }
+    }
+}
+
+// --- The form ---
+
+TfrmAvailability::TfrmAvailability(QWidget* parent) : TQnForm(parent, Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("frmAvailability"));
+    setWindowTitle(QStringLiteral("Tolvane Availability"));
+    resize(1200, 760);
+
+    dteAvailDate = new QCalendarWidget(this);
+    dteAvailDate->setObjectName(QStringLiteral("dteAvailDate"));
+    dteAvailDate->setMaximumSize(300, 190);
+    lblToday = label(this, QStringLiteral("lblToday"));
+    progAvailBar = new QProgressBar(this);
+    progAvailBar->setObjectName(QStringLiteral("progAvailBar"));
+    progAvailBar->setRange(0, 100);
+    progAvailBar->setFormat(QStringLiteral("%v%"));
+    edtGuestDetails = new QLineEdit(this);
+    edtGuestDetails->setObjectName(QStringLiteral("edtGuestDetails"));
+    edtGuestDetails->setReadOnly(true);
+    edtAmountDue = figure(this, QStringLiteral("edtAmountDue"));
+    btnFind = button(this, "btnFind", QStringLiteral("Find"));
+    btnFind->setEnabled(false); // searching the calendar is not offered
+    btnViewRoomDetails = button(this, "btnViewRoomDetails", QStringLiteral("Rooms"));
+    btnRefresh = button(this, "btnRefresh", QStringLiteral("Refresh"));
+    btnPrintFreeRoomList = button(this, "btnPrintFreeRoomList", QStringLiteral("Free Rooms"));
+    btnAvailClose = button(this, "btnAvailClose", QStringLiteral("&Close"));
+
+    auto* top = new QGridLayout;
+    auto* calendar = new QVBoxLayout;
+    calendar->addWidget(dteAvailDate);
+    calendar->addWidget(lblToday);
+    top->addLayout(calendar, 0, 0, 4, 1);
+    top->addWidget(new QLabel(QStringLiteral("Capacity Occupied:"), this), 0, 1);
+    top->addWidget(progAvailBar, 0, 2, 1, 2);
+    top->addWidget(new QLabel(QStringLiteral("Guest Snapshot: "), this), 1, 1);
+    top->addWidget(edtGuestDetails, 1, 2);
+    top->addWidget(edtAmountDue, 1, 3);
+    auto* buttons = new QHBoxLayout;
+    for (QPushButton* b : {btnFind, btnViewRoomDetails, btnRefresh, btnPrintFreeRoomList, btnAvailClose})
+        buttons->addWidget(b);
+    top->addLayout(buttons, 2, 1, 1, 3);
+    top->setColumnStretch(2, 1);
+
+    pgAvailability = new QTabWidget(this);
+    pgAvailability->setObjectName(QStringLiteral("pgAvailability"));
+
+    model_ = new TAvailabilityModel(this);
+    grdAvailGrid = new QTableView;
+    grdAvailGrid->setObjectName(QStringLiteral("grdAvailGrid"));
+    grdAvailGrid->setModel(model_);
+    grdAvailGrid->setItemDelegate(new TAvailabilityDelegate(grdAvailGrid));
+    grdAvailGrid->horizontalHeader()->setDefaultSectionSize(75);
+    grdAvailGrid->verticalHeader()->hide();
+    grdAvailGrid->verticalHeader()->setDefaultSectionSize(22);
+    grdAvailGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grdAvailGrid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grdAvailGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    popAvailGrid = new QMenu(this);
+    popSelectRoom = popAvailGrid->addAction(QStringLiteral("&New Reservation"));
+    popSelectRoom->setObjectName(QStringLiteral("popSelectRoom"));
+    popPrintGrid = popAvailGrid->addAction(QStringLiteral("&Print "));
+    popPrintGrid->setObjectName(QStringLiteral("popPrintGrid"));
+    popPrintGrid->setToolTip(QStringLiteral("Print the whole calendar"));
+    pgAvailability->addTab(grdAvailGrid, QStringLiteral("Room Availability"));
+
+    grdAvailRates = new TDataGrid;
+    grdAvailRates->setObjectName(QStringLiteral("grdAvailRates"));
+    pgAvailability->addTab(grdAvailRates, QStringLiteral("Rates Table"));
+
+    auto* occupancy = new QWidget;
+    occupancy->setObjectName(QStringLiteral("tabOccupancy"));
+    auto* stats = new QGroupBox(QStringLiteral("Occupancy Statistics"), occupancy);
+    lblTotalRooms = label(stats, QStringLiteral("lblTotalRooms"), QStringLiteral("0"));
+    edtTotalBooked = figure(stats, QStringLiteral("edtTotalBooked"));
+    edtTotalFree = figure(stats, QStringLiteral("edtTotalFree"));
+    edtOccPerc = figure(stats, QStringLiteral("edtOccPerc"));
+    edtOccPerc->hide();
+    lblTotBedNights = label(stats, QStringLiteral("lblTotBedNights"));
+    lblBedNightsperAnnum = label(stats, QStringLiteral("lblBedNightsperAnnum"));
+    lblBedNightsPerMonth = label(stats, QStringLiteral("lblBedNightsPerMonth"));
+    auto* statsLayout = new QGridLayout(stats);
+    int line = 0;
+    const auto row = [&](const QString& caption, QWidget* w) {
+        statsLayout->addWidget(new QLabel(caption, stats), line, 0);
+        statsLayout->addWidget(w, line++, 1);
+    };
+    row(QStringLiteral("Rooms:"), lblTotalRooms);
+    row(QStringLiteral("Booked:"), edtTotalBooked);
+    row(QStringLiteral("Available:"), edtTotalFree);
+    row(QStringLiteral("Capacity (beds):"), lblTotBedNights);
+    row(QStringLiteral("Bed Nights per Annum:"), lblBedNightsperAnnum);
+    row(QStringLiteral("Bed Nights per Month:"), lblBedNightsPerMonth);
+    const QStringList heads = {QStringLiteral("Nights"), QStringLiteral("Adults"), QStringLiteral("Child"), QStringLiteral("Bed Nights")};
+    for (int i = 0; i < heads.size(); ++i)
+        statsLayout->addWidget(new QLabel(heads[i], stats), 0, 3 + i);
+    const auto statusRow = [&](int at, const QString& caption, const QString& prefix, QLineEdit** edits) {
+        statsLayout->addWidget(new QLabel(caption, stats), at, 2);
+        const QStringList suffix = {QStringLiteral("Nights"), QStringLiteral("Adults"), QStringLiteral("Child"), QStringLiteral("BN")};
+        for (int i = 0; i < 4; ++i) {
+            edits[i] = figure(stats, QStringLiteral("edt") + prefix + suffix[i]);
+            statsLayout->addWidget(edits[i], at, 3 + i);
+        }
+    };
+    QLineEdit* prov[4];
+    QLineEdit* conf[4];
+    QLineEdit* check[4];
+    statusRow(1, StatusProvisional, QStringLiteral("Prov"), prov);
+    statusRow(2, StatusConfirmed, QStringLiteral("Conf"), conf);
+    statusRow(3, StatusCheckedIn, QStringLiteral("Check"), check);
+    edtProvNights = prov[0], edtProvAdults = prov[1], edtProvChild = prov[2], edtProvBN = prov[3];
+    edtConfNights = conf[0], edtConfAdults = conf[1], edtConfChild = conf[2], edtConfBN = conf[3];
+    edtCheckNights = check[0], edtCheckAdults = check[1], edtCheckChild = check[2], edtCheckBN = check[3];
+    auto* occupancyLayout = new QVBoxLayout(occupancy);
+    occupancyLayout->addWidget(stats);
+    occupancyLayout->addStretch();
+    pgAvailability->addTab(occupancy, QStringLiteral("Occupancy"));
+
+    grdInHouse = new TDataGrid;
+    grdInHouse->setObjectName(QStringLiteral("grdInHouse"));
+    pgAvailability->addTab(grdInHouse, QStringLiteral("Guests Inhouse"));
+
+    lblAvailRoomDesc = label(this, QStringLiteral("lblAvailRoomDesc"));
+    auto* legend = new QHBoxLayout;
+    legend->addWidget(lblAvailRoomDesc, 1);
+    const QList<QPair<QString, QString>> legendColours = {{QStringLiteral("Available"), QStringLiteral("#FFFFFF")},
+                                                          {StatusProvisional, QStringLiteral("#EA7500")},
+                                                          {StatusConfirmed, QStringLiteral("#2894FF")},
+                                                          {StatusCheckedIn, QStringLiteral("#00B000")},
+                                                          {StatusCheckedOut, QStringLiteral("#FF5B5B")}};
+    for (const auto& [text, colour] : legendColours) {
+        auto* l = new QLabel(text, this);
+        l->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; color: %1; background: #404040; padding: 2px 6px; }").arg(colour));
+        legend->addWidget(l);
+    }
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top);
+    layout->addWidget(pgAvailability, 1);
+    layout->addLayout(legend);
+
+    alertAvailability = new TAlertWindow(this);
+    alertAvailability->setObjectName(QStringLiteral("alertAvailability"));
+    alertAvailability->SetHideDelay(4000);
+
+    connect(dteAvailDate, &QCalendarWidget::selectionChanged, this, &TfrmAvailability::dteAvailDateSelectDate);
+    connect(btnRefresh, &QPushButton::clicked, this, &TfrmAvailability::dteAvailDateSelectDate);
+    connect(grdAvailGrid, &QTableView::doubleClicked, this, &TfrmAvailability::grdAvailGridDblClickCell);
+    connect(grdAvailGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { popAvailGrid->popup(grdAvailGrid->viewport()->mapToGlobal(at)); });
+    connect(popSelectRoom, &QAction::triggered, this, &TfrmAvailability::popSelectRoomClick);
+    connect(popPrintGrid, &QAction::triggered, this, &TfrmAvailability::popPrintGridClick);
+    connect(btnViewRoomDetails, &QPushButton::clicked, this, &TfrmAvailability::btnViewRoomDetailsClick);
+    connect(btnPrintFreeRoomList, &QPushButton::clicked, this, &TfrmAvailability::btnPrintFreeRoomListClick);
+    connect(btnAvailClose, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+void TfrmAvailability::FormShow()
+{
+    pgAvailability->setCurrentIndex(0);
+    edtGuestDetails->clear();
+    lblAvailRoomDesc->clear();
+    lblTotBedNights->clear();
+    edtAmountDue->setText(QStringLiteral("0.00"));
+    const QDate today = QDate::currentDate();
+    lblToday->setText(QStringLiteral("Today: ") + shortDate(today));
+    // Every showing rebuilds for today, also when today is already the selected day.
+    const QSignalBlocker quiet(dteAvailDate);
+    dteAvailDate->setSelectedDate(today);
+    BuildAvailability(today);
+    LoadAvailabilityRatesGrid();
+    FetchStatusTotals();
+    LoadInHouseGuestsGrid();
+}
+
+void TfrmAvailability::dteAvailDateSelectDate()
+{
+    BuildAvailability(dteAvailDate->selectedDate());
+}
+
+void TfrmAvailability::BuildAvailability(const QDate& date)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    TOccupancyQuery ask;
+    ask.First = date;
+    ask.Nights = TAvailabilityModel::kDays;
+    ask.AllRooms = true;
+    ask.WithCheckedOut = true;
+    const TOccupancy occ = FetchOccupancy(QnDataMod->QNQuery, ask, QStringLiteral("Problem while fetching rooms. Details: "));
+    TOccupancy shown = occ;
+    if (!shown.First.isValid()) { // a read that failed has said so: the header still shows the dates
+        shown.First = date;
+        shown.Nights = TAvailabilityModel::kDays;
+    }
+    model_->SetOccupancy(shown, QDate::currentDate());
+    AvailRoomCount = model_->rowCount();
+    lblTotalRooms->setText(QString::number(AvailRoomCount));
+    grdAvailGrid->setColumnWidth(0, 90);
+    QApplication::restoreOverrideCursor();
+    if (AvailRoomCount == 0)
+        MessageDlg(QStringLiteral("Room set up is not complete, the availability cannot\rbe displayed completely. "
+                                  "Check the room type and room details."),
+                   mtError, mbOK);
+    computeOccupancy();
+}
+
+void TfrmAvailability::computeOccupancy()
+{
+    AvailBookedCount = 0;
+    for (int r = 0; r < AvailRoomCount; ++r)
+        if (model_->StayAt(r, 0))
+            ++AvailBookedCount;
+    const TOccupancyFigures f = OccupancyFigures(AvailBookedCount, lblTotalRooms->text().toInt());
+    edtTotalBooked->setText(QString::number(f.Booked));
+    edtTotalFree->setText(QString::number(f.Free));
+    edtOccPerc->setText(QString::number(f.Percent, 'f', 2));
+    progAvailBar->setValue(qRound(f.Percent));
+    if (f.Rooms < 1)
+        return;
+    if (f.Alert)
+        alertAvailability->ShowAlert(OccupancyAlertText(f.Percent));
+    ReadTotalRoomSleeps();
+    const TBedNights beds = BedNights(TotalRoomBeds);
+    lblTotBedNights->setText(QString::number(beds.Night));
+    lblBedNightsperAnnum->setText(QString::number(beds.Annum));
+    lblBedNightsPerMonth->setText(QString::number(beds.Month));
+}
+
+void TfrmAvailability::FetchStatusTotals()
+{
+    TADOQuery& q = QnDataMod->QNQuery;
+    if (!FetchBookingStats())
+        return;
+    const auto fill = [&](std::initializer_list<QLineEdit*> edits) {
+        const char* fields[] = {"TotalNights", "TotalAdults", "TotalChild", "TotalBedNights"};
+        int i = 0;
+        for (QLineEdit* e : edits)
+            e->setText(QString::number(q.FieldByName(QString::fromLatin1(fields[i++])).AsInteger()));
+    };
+    for (q.First(); !q.Eof(); q.Next()) {
+        const QString status = q.FieldByName(QStringLiteral("ResvStatus")).AsString().trimmed();
+        if (status == StatusProvisional)
+            fill({edtProvNights, edtProvAdults, edtProvChild, edtProvBN});
+        else if (status == StatusConfirmed)
+            fill({edtConfNights, edtConfAdults, edtConfChild, edtConfBN});
+        else if (status == StatusCheckedIn)
+            fill({edtCheckNights, edtCheckAdults, edtCheckChild, edtCheckBN});
+    }
+    q.Close();
+}
+
+void TfrmAvailability::grdAvailGridDblClickCell(const QModelIndex& index)
+{
+    if (!index.isValid())
+        return;
+    SelectedRoomNo = model_->RoomNo(index.row()).trimmed();
+    if (FetchRoomDetails()) {
+        TADOQuery& q = QnDataMod->RoomQuery;
+        const auto text = [&](const char* f) { return q.FieldByName(QString::fromLatin1(f)).AsString().trimmed(); };
+        lblAvailRoomDesc->setText(q.IsEmpty() ? SelectedRoomNo + QStringLiteral(": ")
+                                              : SelectedRoomNo + QStringLiteral(": ") + text("RoomTypeDesc") + QStringLiteral(">")
+                                                    + text("RoomDesc") + QStringLiteral(" - Sleeps: ") + text("RoomSleeps"));
+        q.Close();
+    }
+    const TRoomStay* stay = index.column() > 0 ? model_->StayAt(index.row(), index.column() - 1) : nullptr;
+    SelectedResvNo = stay ? stay->ResvNo : QString();
+    edtGuestDetails->clear();
+    edtAmountDue->setText(QStringLiteral("0.00"));
+    if (SelectedResvNo.isEmpty() || !FetchReservationSummary())
+        return;
+    TADOQuery& q = QnDataMod->ResvSummaryQuery;
+    const auto text = [&](const char* f) { return q.FieldByName(QString::fromLatin1(f)).AsString().trimmed(); };
+    if (!q.IsEmpty()) {
+        edtGuestDetails->setText(text("GuestFirstName") + QStringLiteral("  ") + text("GuestSurname") + QStringLiteral(";  Adults: ")
+                                 + text("ResvAdults") + QStringLiteral(";  Child: ") + text("ResvChild"));
+        edtAmountDue->setText(text("ResvTotal"));
+    }
+    q.Close();
+}
+
+void TfrmAvailability::popSelectRoomClick()
+{
+    hide();
+    frmNewReservation->setWindowTitle(QStringLiteral("New Reservation"));
+    ResvFormMode = QStringLiteral("New");
+    ShowModal(frmNewReservation);
+}
+
+void TfrmAvailability::popPrintGridClick()
+{
+    TReportOptions options;
+    options.Paper = QSizeF(11.69, 8.27);
+    options.FileName = QStringLiteral("Availability.pdf");
+    RunReport(this, options, [this](TCanvas& c) { DrawAvailabilityCalendar(c, *model_); });
+}
+
+void TfrmAvailability::btnViewRoomDetailsClick()
+{
+    if (frmRoomOverview)
+        ShowModal(frmRoomOverview);
+}
+
+void TfrmAvailability::btnPrintFreeRoomListClick()
+{
+    GlobalListName = QStringLiteral("Free Rooms Available List");
+    FreeRoomCount = AvailRoomCount;
+    PrintGlobalList(this);
+}
