@@ -66,11 +66,11 @@ QVector<TDiaryRow> FetchDiarixItems(const QDate& from, bool* ok)
         EnsureConnected(q);
         // RunFetch leaves the query open, or has said what failed.
         if (!RunFetch(q,
-                 QStringLiteral("SELECT DiaryId, DiaryStartTime, DiaryEndTime, DiarySubject, DiaryLocation, DiaryNotes, "
-                                "DiaryRecurr, DiaryMaxTime, DiaryMinTime FROM TL_DIARY "
-                                "WHERE DiaryUserId = :PLogonId AND DiaryMaxTime >= :PFromDate ORDER BY DiaryStartTime, DiaryId"),
-                 {{QStringLiteral("PLogonId"), LogonId}, {QStringLiteral("PFromDate"), QDateTime(from, QTime(0, 0))}},
-                 QStringLiteral("Problem while fetching Diarix Appointments Items: Details\r")))
+                      QStringLiteral("SELECT DiaryId, DiaryStartTime, DiaryEndTime, DiarySubject, DiaryLocation, DiaryNotes, "
+                                     "DiaryRecurr, DiaryMaxTime, DiaryMinTime FROM TL_DIARY "
+                                     "WHERE DiaryUserId = :PLogonId AND DiaryMaxTime >= :PFromDate ORDER BY DiaryStartTime, DiaryId"),
+                      {{QStringLiteral("PLogonId"), LogonId}, {QStringLiteral("PFromDate"), QDateTime(from, QTime(0, 0))}},
+                      QStringLiteral("Problem while fetching Diarix Appointments Items: Details\r")))
             return rows;
         for (q.First(); !q.Eof(); q.Next()) {
             TDiaryRow r = rowFrom(q);
@@ -190,10 +190,10 @@ bool FetchDiarixNotes(TDiaryRow& row)
     try {
         EnsureConnected(q);
         if (!RunFetch(q,
-                 QStringLiteral("SELECT DiaryId, DiarySubject, DiaryLocation, DiaryNotes, DiaryStartTime, DiaryEndTime "
-                                "FROM TL_DIARY WHERE DiaryId = :TLDBKEY AND DiaryUserId = :PLogonId"),
-                 {{QStringLiteral("TLDBKEY"), DiarixNotesKey}, {QStringLiteral("PLogonId"), LogonId}},
-                 QStringLiteral("Problem while fetching Diarix Notes and additional data: Details\r")))
+                      QStringLiteral("SELECT DiaryId, DiarySubject, DiaryLocation, DiaryNotes, DiaryStartTime, DiaryEndTime "
+                                     "FROM TL_DIARY WHERE DiaryId = :TLDBKEY AND DiaryUserId = :PLogonId"),
+                      {{QStringLiteral("TLDBKEY"), DiarixNotesKey}, {QStringLiteral("PLogonId"), LogonId}},
+                      QStringLiteral("Problem while fetching Diarix Notes and additional data: Details\r")))
             return false;
         const bool found = !q.IsEmpty();
         if (found)
@@ -227,10 +227,10 @@ QString LoadDiarixScratchPad()
     try {
         EnsureConnected(q);
         if (!RunFetch(q,
-                 QStringLiteral("SELECT BlackBoardNotes FROM TL_BLACKBOARD WHERE BlackBoardCalType = :PCalType "
-                                "AND BlackBoardUser = :PUserLogon AND BlackBoardCoID = :PCoId"),
-                 {{QStringLiteral("PCalType"), kCalType}, {QStringLiteral("PUserLogon"), LogonId}, {QStringLiteral("PCoId"), QString()}},
-                 QStringLiteral("Problem while fetching Diarix Scratch Pad. : Details\r")))
+                      QStringLiteral("SELECT BlackBoardNotes FROM TL_BLACKBOARD WHERE BlackBoardCalType = :PCalType "
+                                     "AND BlackBoardUser = :PUserLogon AND BlackBoardCoID = :PCoId"),
+                      {{QStringLiteral("PCalType"), kCalType}, {QStringLiteral("PUserLogon"), LogonId}, {QStringLiteral("PCoId"), QString()}},
+                      QStringLiteral("Problem while fetching Diarix Scratch Pad. : Details\r")))
             return {};
         const QString text = q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("BlackBoardNotes")).AsString().trimmed();
         q.Close();
