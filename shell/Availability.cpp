@@ -27,7 +27,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
-#include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QProgressBar>
@@ -47,7 +46,7 @@ QColor rgb(int r, int g, int b)
 
 QString shortDate(const QDate& d)
 {
-    return QLocale().toString(d, QLocale::ShortFormat);
+    return d.toString(RegShortDate.isEmpty() ? QStringLiteral("dd/MM/yyyy") : RegShortDate);
 }
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption)

@@ -11,6 +11,7 @@
 #include "MessageService.h"
 #include "ModalService.h"
 #include "PdfText.h"
+#include "QuendleProclib.h"
 #include "QuendlesDataMod.h"
 #include "TestDb.h"
 #include "TestSql.h"
@@ -22,6 +23,13 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
+
+namespace {
+QString shortDate(const QDate& d)
+{
+    return d.toString(RegShortDate.isEmpty() ? QStringLiteral("dd/MM/yyyy") : RegShortDate);
+}
+} // namespace
 
 class TstAvailability : public QObject {
     Q_OBJECT
@@ -140,8 +148,8 @@ void TstAvailability::calendarShowsTheStaysOfTheChosenYear()
 
     QCOMPARE(form->Model()->columnCount(), 366);
     QCOMPARE(cell(0, 0), QStringLiteral("Rooms"));
-    QCOMPARE(cell(1, 0), QLocale().toString(today, QLocale::ShortFormat));
-    QCOMPARE(cell(365, 0), QLocale().toString(today.addDays(364), QLocale::ShortFormat));
+    QCOMPARE(cell(1, 0), shortDate(today));
+    QCOMPARE(cell(365, 0), shortDate(today.addDays(364)));
     QCOMPARE(cell(0, 1), QStringLiteral("101"));
     QCOMPARE((QStringList{cell(1, 1), cell(2, 1), cell(3, 1), cell(4, 1)}), (QStringList{"RS-1", "RS-1", "RS-1", ""}));
     QCOMPARE((QStringList{cell(1, 2), cell(2, 2)}), (QStringList{"RS-2", ""}));
@@ -176,7 +184,7 @@ void TstAvailability::pastDateCountsCheckedOutStaysAndRaisesTheAlert()
     form->show();
     form->dteAvailDate->setSelectedDate(past);
 
-    QCOMPARE(cell(1, 0), QLocale().toString(past, QLocale::ShortFormat));
+    QCOMPARE(cell(1, 0), shortDate(past));
     QCOMPARE((QStringList{cell(1, 3), cell(3, 3), cell(4, 3)}), (QStringList{"RS-3", "RS-3", ""}));
     QCOMPARE(cell(1, 4), QString());
     QCOMPARE(form->AvailBookedCount, 4);
@@ -275,7 +283,7 @@ void TstAvailability::wholeCalendarPrintsEveryDayWithTheRooms()
         QVERIFY(page.contains("Rooms"));
         QVERIFY(page.contains("101") && page.contains("103"));
     }
-    const QString last = QLocale().toString(today.addDays(364), QLocale::ShortFormat);
+    const QString last = shortDate(today.addDays(364));
     QVERIFY(pages.last().contains(last));
     QVERIFY(pages[1].contains("RS-1"));
     QVERIFY(!pages[0].contains("RS-1"));
@@ -298,7 +306,7 @@ void TstAvailability::freeRoomsListShowsTheChosenNight()
         lines << line.simplified();
     QVERIFY2(lines.contains("101 Double 2 FREE"), qPrintable(lines.join('|')));
     QVERIFY(lines.contains("102 Double 2 RS-1"));
-    QCOMPARE(lines.filter("Free Rooms Available List - " + QLocale().toString(today.addDays(2), QLocale::ShortFormat)).size(), 1);
+    QCOMPARE(lines.filter("Free Rooms Available List - " + shortDate(today.addDays(2))).size(), 1);
     QVERIFY(messages.Texts().isEmpty());
 }
 
