@@ -165,7 +165,9 @@ void TOccupancy::Hold(int roomRow, int night, int stay)
 {
     if (cells_.size() != Rooms.size() * Nights)
         cells_.fill(-1, Rooms.size() * Nights);
-    cells_[roomRow * Nights + night] = stay;
+    // Sizing an empty window (no rooms or no nights) holds nothing.
+    if (roomRow >= 0 && night >= 0 && roomRow < Rooms.size() && night < Nights)
+        cells_[roomRow * Nights + night] = stay;
 }
 
 TOccupancy ReadOccupancy(TCustomADODataSet& q, const TOccupancyQuery& ask)
