@@ -127,6 +127,22 @@ bool keysPresent(const QString& typeId, const QString& sourceId, const QString& 
            && KeyLocated(seasonId, QStringLiteral("Reservation season"));
 }
 
+// The online booking the viewer placed in the editor; 0 for none.
+int onlineRef()
+{
+    return qMax(0, trimmed("edtProviderRef").toInt());
+}
+
+// The picked booking, unless another reservation holds it (checked in the save's own transaction).
+bool storeOnlineRef(TCustomADODataSet& q, const QString& resvNo)
+{
+    return exec(q,
+                QStringLiteral("UPDATE qn_RESERVA SET ResvNightsBridgeRefNo = :PRef, ResvOnlineInd = 'Y' WHERE ResvNo = :PResvNo "
+                               "AND NOT EXISTS (SELECT 1 FROM qn_RESERVA O WHERE O.ResvNightsBridgeRefNo = :PRef2 AND O.ResvNo <> :PResvNo2)"),
+                {{"PRef", onlineRef()}, {"PResvNo", resvNo}, {"PRef2", onlineRef()}, {"PResvNo2", resvNo}})
+           > 0;
+}
+
 } // namespace
 
 void InsertReservation()
@@ -152,8 +168,8 @@ void InsertReservation()
                            {"PResvBillCreated", QStringLiteral("N")},
                            {"PResvDepartAdd", trimmed("edtDepartAdd")},
                            {"PResvDateTime", Now()},
-                           {"PResvOnlineInd", QStringLiteral("N")},
-                           {"PResvNightsBridgeRefNo", 0},
+                           {"PResvOnlineInd", onlineRef() > 0 ? QStringLiteral("Y") : QStringLiteral("N")},
+                           {"PResvNightsBridgeRefNo", onlineRef()},
                            {"PResvShiftPeriod", Now()},
                            {"PResvShiftTimeStr", TimeHHMM},
                            {"PResvShiftClerk", AuditShiftUserId},
@@ -244,6 +260,10 @@ void UpdateReservation()
                                             rows = exec(q, sql, values);
                                             if (rows <= 0)
                                                 return TUnitReport{QStringLiteral("Failure - by reservation update - retry. "), 0};
+                                            if (onlineRef() > 0 && !storeOnlineRef(q, AuditDocNo))
+                                                return TUnitReport{QStringLiteral("The online booking %1 is held by another reservation already.")
+                                                                       .arg(onlineRef()),
+                                                                   0, false};
                                             if (!ResvSaveFromAlloc) {
                                                 TAuditRow row = AuditRowFromContext(QStringLiteral("Update Reservation"), AuditDocNo, status);
                                                 row.RoomNo.clear();
@@ -421,6 +441,19 @@ bool FetchReservation()
                                    "ResvAgentTabBillAddressInd, ResvBillAddressInd, ResvRequestedDeposit FROM qn_RESERVA "
                                    "WHERE ResvNo = :PResvNo"),
                     {{"PResvNo", SelectedResvNo.trimmed()}}, kFetchError);
+}
+
+QString EmailResvNo;
+QString ResvConfirmedDate;
+
+void UpdateReservationConfDate()
+{
+    if (!KeyLocated(EmailResvNo.trimmed(), QStringLiteral("Reservation number")))
+        return;
+    RunWrite(dm().ResvQuery, QStringLiteral("UPDATE qn_RESERVA SET ResvConfDate = :PResvConfDate WHERE ResvNo = :PResvNo"),
+             {{"PResvConfDate", ResvConfirmedDate}, {"PResvNo", EmailResvNo.trimmed()}},
+             UpdateTexts(QStringLiteral("Failure - by reservation update - retry. "), QStringLiteral("Problem by Reservation update. Details: "),
+                         QStringLiteral(" reservation confirmation date updated ")));
 }
 
 bool FetchReservationByOnlineRef()

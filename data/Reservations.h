@@ -50,6 +50,12 @@ void SetReservationBillCreated();
 // security code never stored.
 void UpdateReservationPayMethod();
 
+// The reservation a confirmation e-mail was sent for (empty when the e-mail form was opened for a
+// guest alone) and the date text of that e-mail: ResvConfDate := ResvConfirmedDate.
+extern QString EmailResvNo;
+extern QString ResvConfirmedDate;
+void UpdateReservationConfDate();
+
 // Fetches into ResvQuery (ResvSummaryQuery, QNQuery); the caller opens, reads and closes.
 bool FetchReservationPayment();
 bool FetchReservation();

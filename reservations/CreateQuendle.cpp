@@ -1,4 +1,6 @@
 #include "CreateQuendle.h"
+#include "GuestLetter.h"
+#include "ResConfirmEmail.h"
 
 #include "ui_CreateQuendle.h"
 
@@ -318,8 +320,21 @@ void TfrmCreateQuendle::reject()
         btnCancelClick();
 }
 
+void TfrmCreateQuendle::btnLetterClick()
+{
+    if (!ui->edtGuestNo->text().trimmed().isEmpty())
+        SelectedGuestNo = ui->edtGuestNo->text().trimmed();
+    ShowModal(frmGuestLetter);
+}
+
+void TfrmCreateQuendle::btnSendGuestMailClick()
+{
+    ShowConfirmEmail(this, SelectedGuestNo, QString());
+}
+
 void TfrmCreateQuendle::closeForm()
 {
+    CloseConfirmEmail();
     closing_ = true;
     QDialog::reject();
     closing_ = false;

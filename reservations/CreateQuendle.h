@@ -35,10 +35,11 @@ public slots:
     void cboGuestTypeClick();
     void btnGuestHistoryClick();
     void btnPrintGuestHistoryClick();
-    // The forms these open come later; the buttons are there and do nothing yet.
+    // The forms these open come later; the buttons are there and do nothing yet (Letter and E-Mail
+    // excepted).
     void btnCopyQuoteClick();
-    void btnLetterClick() {}
-    void btnSendGuestMailClick() {}
+    void btnLetterClick();
+    void btnSendGuestMailClick();
     void btnCreateGuestAvailClick() {}
 
     // Escape and the title bar's close button ask about unsaved changes as Close does.

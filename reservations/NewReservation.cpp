@@ -1,6 +1,8 @@
 #include "NewReservation.h"
 #include "ResvPrints.h"
 #include "ClosedQuotes.h"
+#include "Online.h"
+#include "ResConfirmEmail.h"
 #include "ui_NewReservation.h"
 
 #include "CodeLists.h"
@@ -109,6 +111,8 @@ TfrmNewReservation::TfrmNewReservation(QWidget* parent) : TQnForm(parent), ui(ne
     connect(ui->btnQuotes, &QPushButton::clicked, this, &TfrmNewReservation::btnQuotesClick);
     connect(ui->btnViewQuoteRV, &QPushButton::clicked, this, &TfrmNewReservation::btnViewQuoteRVClick);
     connect(ui->btnResvEraseQuoteNo, &QPushButton::clicked, this, [this] { ui->edtQuoteId->clear(); });
+    connect(ui->btnSendMail, &QPushButton::clicked, this, &TfrmNewReservation::btnSendMailClick);
+    connect(ui->btnOnlineBookings, &QPushButton::clicked, this, [] { ShowModal(frmOnline); });
     connect(ui->cboResType, qOverload<int>(&QComboBox::activated), this, [this] {
         copyPicked("cboResType", "edtResType", QStringLiteral("The reservation types are not setup.") + kNotSetUp);
     });
@@ -797,8 +801,14 @@ void TfrmNewReservation::btnSaveClick()
     ResvSaveFromAlloc = false;
 }
 
+void TfrmNewReservation::btnSendMailClick()
+{
+    ShowConfirmEmail(this, ui->edtGuestNumber->text().trimmed(), ui->edtResNo->text().trimmed());
+}
+
 void TfrmNewReservation::finishClose()
 {
+    CloseConfirmEmail();
     ClearReservationForm();
     ResvDataChanged = false;
     accept();

@@ -73,6 +73,7 @@ public slots:
     void btnPayMethodClick();
     void btnQuotesClick();
     void btnViewQuoteRVClick();
+    void btnSendMailClick();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -15,6 +15,7 @@
 #include "ReservationActions.h"
 #include "GlobalLists.h"
 #include "QNRoomOverview.h"
+#include "ResConfirmEmail.h"
 #include "BillHeaders.h"
 #include "CreateBill.h"
 #include "EnterPayment.h"
@@ -437,6 +438,8 @@ void TfrmMainForm::connectActions()
     on(ui->toolbarAvailability, &TfrmMainForm::btnAvailabilityClick);
     connect(ui->ToolBarToDo, &QAction::triggered, this, [] { frmToDo->show(); frmToDo->raise(); });
     connect(ui->mnuAdvAboutTolvane, &QAction::triggered, this, [] { ShowModal(frmAboutQuendles); });
+    // The guest of the last e-mail again; the reservation it was for is not taken along.
+    connect(ui->ToolBarSendEmail, &QAction::triggered, this, [this] { ShowConfirmEmail(this, EmailGuestNo, QString()); });
     on(ui->ExpandAll, &TfrmMainForm::ExpandAllClick);
     on(ui->CollapseAll, &TfrmMainForm::CollapseAllClick);
     view(ui->mnuAdvManageQuotations, &NavManageQuotations);

@@ -29,6 +29,9 @@
 #include "Quote.h"
 #include "QuoteStatus.h"
 #include "ClosedQuotes.h"
+#include "GuestLetter.h"
+#include "Online.h"
+#include "ResConfirmEmail.h"
 #include "SetupOrg.h"
 #include "TravAg.h"
 #include "TravAgDetails.h"
@@ -118,6 +121,9 @@ bool CreateProgramForms()
     frmBookSummary = new TfrmBookSummary(owner);
     frmRoomAllocHelp = new TfrmRoomAllocHelp(owner);
     frmBookExtraInfo = new TfrmBookExtraInfo(owner);
+    frmResConfirmEmail = new TfrmResConfirmEmail(owner);
+    frmOnline = new TfrmOnline(owner);
+    frmGuestLetter = new TfrmGuestLetter(owner);
     frmSetupQuendles = new TfrmSetupQuendles(owner);
     frmSetupResSeasons = new TfrmSetupResSeasons(owner);
     frmSetupCardTypes = new TfrmSetupCardTypes(owner);

@@ -3,6 +3,7 @@
 // the card-data key. A further desk joins a server database that exists. It never replaces anything
 // that exists, checks every step, and takes back what a failed run made.
 #include "CardCipher.h"
+#include "MailSettings.h"
 #include "Connection.h"
 #include "ConnectDatabase.h"
 #include "DataLink.h"
@@ -676,6 +677,52 @@ int resetAdministrator(TOptions& o)
     return 0;
 }
 
+// --mail-host: this desk's mail settings, beside its data-link file, the password sealed under its
+// card-data key. Needs a desk that is set up; changes nothing else.
+int writeMailSettings(const QCommandLineParser& p)
+{
+    for (const QString& name : p.optionNames())
+        if (!name.startsWith(QLatin1String("mail-")))
+            return fail(QStringLiteral("--%1 cannot be combined with the mail settings.").arg(name));
+    TMailSettings s;
+    s.Host = p.value(QStringLiteral("mail-host")).trimmed();
+    if (s.Host.isEmpty() || s.Host.contains(QRegularExpression(QStringLiteral("[\\s/@]"))))
+        return fail(QStringLiteral("--mail-host needs a host name or address."));
+    if (!ParseMailSecurity(p.value(QStringLiteral("mail-security")), s.Security))
+        return fail(QStringLiteral("--mail-security is none, starttls or tls."));
+    if (p.isSet(QStringLiteral("mail-port"))) {
+        bool ok = false;
+        s.Port = p.value(QStringLiteral("mail-port")).toInt(&ok);
+        if (!ok || s.Port < 1 || s.Port > 65535)
+            return fail(QStringLiteral("--mail-port needs a port number."));
+    }
+    s.User = p.value(QStringLiteral("mail-user")).trimmed();
+    s.CaFile = p.value(QStringLiteral("mail-ca-file")).trimmed();
+    if (p.isSet(QStringLiteral("mail-password-stdin"))) {
+        if (s.User.isEmpty())
+            return fail(QStringLiteral("--mail-password-stdin needs --mail-user."));
+        QTextStream in(stdin);
+        s.Password = in.readLine();
+        if (s.Password.isEmpty())
+            return fail(QStringLiteral("No mail password was given on standard input."));
+    }
+    const QString registryValue = ReadCurrentUserString(kTolvaneRegistryKey, kTolvaneUdlValue);
+    const QString folder = ExtractFilePath(registryValue);
+    if (folder.isEmpty())
+        return fail(QStringLiteral("This desk is not set up yet: run TolvaneSetup without mail options first."));
+    QString why;
+    const QByteArray key = ReadCardKeyFile(folder + kCardKeyFileName, &why);
+    if (!s.Password.isEmpty() && key.isEmpty())
+        return fail(QStringLiteral("The card-data key %1 cannot be used (%2), so the mail password cannot be sealed.")
+                        .arg(folder + kCardKeyFileName, why));
+    const QString path = folder + kMailSettingsFileName;
+    if (!WriteMailSettings(path, key, s, &why))
+        return fail(QStringLiteral("The mail settings %1 could not be written: %2").arg(path, why));
+    out() << "Mail settings written to " << path << " (" << MailSecurityName(s.Security) << ", "
+          << (s.Password.isEmpty() ? "no password" : "the password sealed") << ").\n";
+    return 0;
+}
+
 // Everything the command line says, checked before anything is written; empty when it is sound.
 QString readOptions(const QCommandLineParser& p, TOptions& o)
 {
@@ -792,8 +839,23 @@ int main(int argc, char** argv)
         {QStringLiteral("admin-password-stdin"), QStringLiteral("Read the administrator password from the first line of standard input.")},
         {QStringLiteral("reset-admin-password"), QStringLiteral("Set a new password for a member of \"Administrators\" in this desk's database "
                                                                 "(and enable the login).")},
+        {QStringLiteral("mail-host"), QStringLiteral("Write this desk's mail settings (TolvaneMail.ini in the data folder) for this SMTP server; "
+                                                     "changes nothing else."), QStringLiteral("host")},
+        {QStringLiteral("mail-port"), QStringLiteral("With --mail-host: the port (default 25, 587 or 465 by the security)."), QStringLiteral("port")},
+        {QStringLiteral("mail-security"), QStringLiteral("With --mail-host: none, starttls (default) or tls."), QStringLiteral("kind"),
+         QStringLiteral("starttls")},
+        {QStringLiteral("mail-user"), QStringLiteral("With --mail-host: the login at the mail server."), QStringLiteral("user")},
+        {QStringLiteral("mail-password-stdin"), QStringLiteral("With --mail-user: read the mail password from the first line of standard input; "
+                                                               "it is stored sealed under the card-data key.")},
+        {QStringLiteral("mail-ca-file"), QStringLiteral("With --mail-host: the certificates to trust instead of the system's."), QStringLiteral("path")},
     });
     p.process(app);
+    if (p.isSet(QStringLiteral("mail-host"))) {
+        const int rc = writeMailSettings(p);
+        out().flush();
+        err().flush();
+        return rc;
+    }
 
     TOptions o;
     if (const QString why = readOptions(p, o); !why.isEmpty()) {

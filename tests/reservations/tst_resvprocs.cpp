@@ -23,7 +23,7 @@ namespace {
 
 const char* const kEdits[] = {"edtResNo",      "edtGuestNumber", "edtResType", "edtResSource", "edtResSeason",
                               "edtDeposit",    "edtCancelledReason", "edtComments", "edtDepartAdd", "edtQuoteId",
-                              "edtConfirm",    "edtGuestName"};
+                              "edtConfirm",    "edtGuestName",       "edtProviderRef"};
 const char* const kLists[] = {"cboResStatus", "cboResType", "cboResSource", "cboResSeason", "cboServType"};
 
 // The reservation form's controls that the procedures read.
@@ -436,6 +436,37 @@ private slots:
             got << q.FieldByName("ResvNo").AsString();
         q.Close();
         QCOMPARE(got, found);
+    }
+
+    void pickedOnlineBookingIsStoredBySave()
+    {
+        // A new reservation takes the booking the viewer placed; one without keeps 0 and "N".
+        setEdit("edtProviderRef", "4711");
+        const QString first = insertNew();
+        QVERIFY(!first.isEmpty());
+        QVariantMap r = fx.row("SELECT ResvNightsBridgeRefNo, ResvOnlineInd FROM qn_RESERVA WHERE ResvNo = :P", {{"P", first}});
+        QCOMPARE(r["resvnightsbridgerefno"].toInt(), 4711);
+        QCOMPARE(r["resvonlineind"].toString(), QString("Y"));
+        setEdit("edtProviderRef", "0");
+        const QString second = insertNew();
+        r = fx.row("SELECT ResvNightsBridgeRefNo, ResvOnlineInd FROM qn_RESERVA WHERE ResvNo = :P", {{"P", second}});
+        QCOMPARE(r["resvnightsbridgerefno"].toInt(), 0);
+        QCOMPARE(r["resvonlineind"].toString(), QString("N"));
+
+        // A change stores a picked booking, unless another reservation took it meanwhile.
+        setEdit("edtProviderRef", "815");
+        UpdateReservation();
+        QVERIFY(ResvUpdatedOk);
+        QCOMPARE(fx.row("SELECT ResvNightsBridgeRefNo FROM qn_RESERVA WHERE ResvNo = :P", {{"P", second}})["resvnightsbridgerefno"].toInt(), 815);
+        setEdit("edtProviderRef", "4711");
+        setEdit("edtComments", "not kept");
+        TStatusRecorder status;
+        UpdateReservation();
+        QVERIFY(!ResvUpdatedOk);
+        QCOMPARE(status.Panel[0], QString("The online booking 4711 is held by another reservation already."));
+        r = fx.row("SELECT ResvNightsBridgeRefNo, ResvComments FROM qn_RESERVA WHERE ResvNo = :P", {{"P", second}});
+        QCOMPARE(r["resvnightsbridgerefno"].toInt(), 815);
+        QVERIFY(r["resvcomments"].toString() != "not kept");
     }
 
     void bookingStatsLeaveClosedReservationsOut()

@@ -1,0 +1,59 @@
+#pragma once
+#include <QByteArrayList>
+#include <QDialog>
+#include <QStringList>
+
+namespace Ui {
+class TfrmOnline;
+}
+
+// The online-booking service's mirror file: one booking a line, fields separated by "|", the first
+// the service's booking number. An outside process appends to it; the program only reads it and
+// takes away lines it has shown.
+
+// Empty: NightsbridgeMirror/newbookingsmirror.txt in the program's folder (tests point it elsewhere).
+extern QString OnlineMirrorPath;
+QString DefaultOnlineMirrorPath();
+
+// The file's lines as stored (without their line ends); each is shown decoded as UTF-8, or as
+// Latin-1 when it is not valid UTF-8. False with *error when the file exists but cannot be read;
+// a missing file gives no lines.
+bool ReadMirrorLines(const QString& path, QByteArrayList& lines, QString* error);
+QString MirrorLineText(const QByteArray& line);
+// A row as the list shows it: each "|" widened to "   |   ".
+QString MirrorRowText(const QString& lineText);
+// The booking number of a row: the text before its first "|" (all of it without one), trimmed.
+// False when that is not a whole number; number > 0 is a booking the service gave.
+bool BookingNumberOf(const QString& rowText, int& number, QString& numberText);
+// Takes the shown lines out of the file, keeping any line appended since (the rest is written to a
+// temporary file that replaces the file). A missing file is left missing.
+bool EraseMirrorLines(const QString& path, const QByteArrayList& shown, QString* error);
+
+// The bookings of the mirror file; a pick goes to the reservation editor's provider reference.
+class TfrmOnline : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmOnline(QWidget* parent = nullptr);
+    ~TfrmOnline() override;
+
+    Ui::TfrmOnline* ui;
+
+    void ReadBookings();
+
+public slots:
+    void FormShow();
+    void btnRefreshOnlineClick();
+    void grdOnlineTransDblClickCell(int column, int row);
+    void btnDeleteBookingsClick();
+    void btnPrintNBClick();
+    void btnNBCloseClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QByteArrayList shown_; // the lines as read, for Erase
+};
+
+extern TfrmOnline* frmOnline;

@@ -1,0 +1,43 @@
+#pragma once
+#include <QDialog>
+
+namespace Ui {
+class TfrmResConfirmEmail;
+}
+
+// The confirmation e-mail: the guest EmailGuestNo as receiver, the organisation as sender, a text
+// from the e-mail templates; sent through this desk's mail server. Shown without blocking. A send
+// from a reservation (EmailResvNo) stores the reservation's confirmation date.
+class TfrmResConfirmEmail : public QDialog {
+    Q_OBJECT
+public:
+    explicit TfrmResConfirmEmail(QWidget* parent = nullptr);
+    ~TfrmResConfirmEmail() override;
+
+    Ui::TfrmResConfirmEmail* ui;
+
+    // The first failing check tells and takes the focus: false.
+    bool ValidateEmailFields();
+    void LoadEmailTemplate();
+
+public slots:
+    void FormShow();
+    void FormClose();
+    void grdEmailTextDblClickCell(int column, int row);
+    void btnBrowseFileClick();
+    void btnSendMailClick();
+    void btnCloseClick();
+    // Escape is Close.
+    void reject() override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+};
+
+extern TfrmResConfirmEmail* frmResConfirmEmail;
+
+// Shows the e-mail form for the guest (and the reservation, empty for none) without waiting, as a
+// window of the opener so that a modal opener leaves it usable.
+void ShowConfirmEmail(QWidget* opener, const QString& guestNo, const QString& resvNo);
+// What an opener's Close does: the e-mail form closes with it.
+void CloseConfirmEmail();
