@@ -1,4 +1,5 @@
 #pragma once
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -26,10 +27,13 @@ public:
             args << QStringLiteral("--login") << options.Login << QStringLiteral("--password") << options.Password;
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(QStringLiteral("/usr/bin/python3"), args);
-        if (!process_.waitForStarted(5000))
+        // Python and aiosmtpd can take many seconds to start on a loaded CI machine.
+        const QDeadlineTimer deadline(60000);
+        if (!process_.waitForStarted(int(deadline.remainingTime())))
             return;
         QByteArray line;
-        while (!line.endsWith('\n') && process_.waitForReadyRead(10000))
+        while (!line.endsWith('\n') && !deadline.hasExpired()
+               && (process_.canReadLine() || process_.waitForReadyRead(int(deadline.remainingTime()))))
             line += process_.readLine();
         const QList<QByteArray> parts = line.trimmed().split(' ');
         if (parts.size() >= 2 && parts[0] == "READY") {

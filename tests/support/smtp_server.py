@@ -91,8 +91,15 @@ def main():
             return AuthResult(success=ok, handled=False)
         kwargs.update(authenticator=authenticator, auth_required=True, auth_require_tls=a.starttls)
 
-    controller = Controller(Handler(a.outdir), hostname="127.0.0.1", port=free_port(), **kwargs)
-    controller.start()
+    # Another test may take the free port before the server binds it: try a few.
+    for attempt in range(5):
+        controller = Controller(Handler(a.outdir), hostname="127.0.0.1", port=free_port(), ready_timeout=30, **kwargs)
+        try:
+            controller.start()
+            break
+        except OSError:
+            if attempt == 4:
+                raise
     print("READY %d %s" % (controller.port, cert), flush=True)
     sys.stdin.read()
     controller.stop()
