@@ -1,14 +1,14 @@
 #include "Online.h"
 
+#include "FormLookup.h"
+
 #include "ui_Online.h"
 
 #include "GlobalText.h"
 #include "GridReport.h"
 #include "MessageService.h"
-#include "NewReservation.h"
 #include "QuendlesDataMod.h"
 #include "Reservations.h"
-#include "ui_NewReservation.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -223,8 +223,8 @@ void TfrmOnline::grdOnlineTransDblClickCell(int column, int row)
                    mtConfirmation, mbYes | mbNo)
         != mrYes)
         return;
-    if (frmNewReservation)
-        frmNewReservation->ui->edtProviderRef->setText(QString::number(number));
+    if (FindFormOrNull(QStringLiteral("frmNewReservation")))
+        SetFormEditText(QStringLiteral("frmNewReservation"), QStringLiteral("edtProviderRef"), QString::number(number));
     accept();
 }
 

@@ -1,5 +1,7 @@
 #include "ResConfirmEmail.h"
 
+#include "FormLookup.h"
+
 #include "ui_ResConfirmEmail.h"
 
 #include "ChooserService.h"
@@ -8,12 +10,10 @@
 #include "MailConfig.h"
 #include "MailPreview.h"
 #include "MessageService.h"
-#include "NewReservation.h"
 #include "ProcedurePattern.h"
 #include "QuendlesDataMod.h"
 #include "ReferenceData.h"
 #include "Reservations.h"
-#include "ui_NewReservation.h"
 
 #include <QLocale>
 #include <QShowEvent>
@@ -170,8 +170,10 @@ void TfrmResConfirmEmail::btnSendMailClick()
         WriteFailed = false;
         UpdateReservationConfDate();
         // The editor's next save writes its confirmation field: it must not put the old date back.
-        if (!WriteFailed && frmNewReservation && frmNewReservation->ui->edtResNo->text().trimmed() == EmailResvNo.trimmed())
-            frmNewReservation->ui->edtConfirm->setText(ResvConfirmedDate);
+        const QString editor = QStringLiteral("frmNewReservation");
+        if (!WriteFailed && FindFormOrNull(editor)
+            && FormEditText(editor, QStringLiteral("edtResNo")).trimmed() == EmailResvNo.trimmed())
+            SetFormEditText(editor, QStringLiteral("edtConfirm"), ResvConfirmedDate);
     }
     btnCloseClick();
 }

@@ -3,6 +3,8 @@
 // taking away only what was shown.
 #include "ResvFixture.h"
 
+#include <QLineEdit>
+
 #include "MessageService.h"
 #include "NewReservation.h"
 #include "Online.h"
@@ -97,24 +99,24 @@ private slots:
         writeMirror("1234|A|B\n555|Ann|Smith\n");
         fx.addReservation("RV-000003", "Confirmed", 0, 1234);
         fx.exec("UPDATE qn_RESERVA SET ResvGuestNoFK = 'QN-000009'");
-        editor->ui->edtProviderRef->setText("0");
+        editor->findChild<QLineEdit*>("edtProviderRef")->setText("0");
         viewer->show();
         TMessageScript messages;
         // Already processed: told with the reservation and its guest, nothing changes.
         viewer->grdOnlineTransDblClickCell(1, 1);
         QCOMPARE(messages.Texts(), QStringList{"There Online Booking Id 1234 \rhas already been procesed.\rResvNo:  RV-000003 \rGuestNo: QN-000009"});
-        QCOMPARE(editor->ui->edtProviderRef->text(), QString("0"));
+        QCOMPARE(editor->findChild<QLineEdit*>("edtProviderRef")->text(), QString("0"));
         QVERIFY(viewer->isVisible());
         // A new booking: No keeps everything, Yes hands it over and closes the viewer.
         messages.Clear();
         messages.Answer(mrNo);
         viewer->grdOnlineTransDblClickCell(1, 2);
         QCOMPARE(messages.Texts(), QStringList{"Newbooking id: 555\rwas selected. Please confirm to continue."});
-        QCOMPARE(editor->ui->edtProviderRef->text(), QString("0"));
+        QCOMPARE(editor->findChild<QLineEdit*>("edtProviderRef")->text(), QString("0"));
         QVERIFY(viewer->isVisible());
         messages.Answer(mrYes);
         viewer->grdOnlineTransDblClickCell(1, 2);
-        QCOMPARE(editor->ui->edtProviderRef->text(), QString("555"));
+        QCOMPARE(editor->findChild<QLineEdit*>("edtProviderRef")->text(), QString("555"));
         QVERIFY(!viewer->isVisible());
     }
 
@@ -134,11 +136,11 @@ private slots:
         QFETCH(QString, text);
         writeMirror("1234|A\nabc|x\n");
         viewer->show();
-        editor->ui->edtProviderRef->setText("0");
+        editor->findChild<QLineEdit*>("edtProviderRef")->setText("0");
         TMessageScript messages;
         viewer->grdOnlineTransDblClickCell(column, row);
         QCOMPARE(messages.Texts(), QStringList{text});
-        QCOMPARE(editor->ui->edtProviderRef->text(), QString("0"));
+        QCOMPARE(editor->findChild<QLineEdit*>("edtProviderRef")->text(), QString("0"));
     }
 
     void eraseKeepsLinesAppendedSince()
