@@ -2,81 +2,92 @@
 
 #include "ui_GuestLetter.h"
 
+#include "Canvas.h"
+#include "CanvasDocument.h"
+#include "DocumentFields.h"
 #include "GlobalText.h"
-#include "Guests.h"
+#include "Letterhead.h"
 #include "MessageService.h"
-#include "ProcedurePattern.h"
 #include "QuendleProclib.h"
 #include "QuendlesDataMod.h"
 #include "ReferenceData.h"
 #include "Registry.h"
 
+#include <QDate>
 #include <QFileInfo>
-#include <QFontMetricsF>
-#include <QLocale>
-#include <QPainter>
 #include <QShowEvent>
-#include <QTextLayout>
 
 TfrmGuestLetter* frmGuestLetter = nullptr;
 
 namespace {
 
-constexpr double kIn = kPrintUnitsPerInch;
-constexpr double kBodyLeft = 0.75, kBodyRight = 7.25;
+constexpr double kLeft = 0.75, kBodyRight = 7.25;
 constexpr int kContinuationFeed = 7;
 
-QFont arial(double points, bool bold = false)
+// The logo of an "L" letterhead: the parameters' file in the gallery folder.
+QImage letterLogo()
 {
-    QFont f(QStringLiteral("Arial"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(qRound(points * kIn / 72.0)); // print units are 1/96 inch
-    f.setBold(bold);
-    return f;
+    LoadPictureGalleryPath();
+    const QFileInfo gallery(GalleryPath);
+    // The folder is usually stored with its trailing separator; one stored without it still counts.
+    const QString folder = gallery.isDir() ? gallery.absoluteFilePath() : ExtractFilePath(GalleryPath);
+    return LoadGalleryBitmap(folder, DocLogoFileName);
 }
 
-double lineFeed(const QFont& font)
+void drawLetterhead(TCanvas& c)
 {
-    return QFontMetricsF(font).lineSpacing();
+    TLetterhead head;
+    head.Kind = DocLetterHeadInd;
+    if (head.Kind.trimmed() == QLatin1String("L"))
+        head.Logo = letterLogo();
+    head.NameBlock.Name = DocCompName;
+    head.NameBlock.AddressLine1 = DocCompAddressLine1;
+    head.NameBlock.AddressLine2 = DocCompAddressLine2;
+    TCompanyBlock& block = head.Company;
+    block.Heading = DocCompName;
+    block.HeadingX = block.LabelX = 5.9;
+    block.ValueX = 6.5;
+    block.HeadingSize = 9;
+    block.Size = 8;
+    block.Rows = {{0.62, QStringLiteral("Reg. No.:"), DocCompRegNumber}, {0.74, QStringLiteral("Tax No.:"), DocCompTaxNumber},
+                  {0.98, QStringLiteral("Tel. No.:"), DocCompPhone},     {1.10, QStringLiteral("Cell No.:"), DocCompMobile},
+                  {1.22, QStringLiteral("Fax No.:"), DocCompFax},        {1.34, QStringLiteral("E-Mail:"), DocCompEMail},
+                  {1.46, QStringLiteral("Website:"), DocCompWebsite}};
+    DrawLetterhead(c, head);
 }
 
-void at(QPainter& p, double x, double y, const QString& text, const QFont& font)
+// The postal-code line is bold when nothing follows it; the country is bold.
+void drawAddressBlock(TCanvas& c)
 {
-    p.setFont(font);
-    p.drawText(QPointF(x * kIn, y * kIn), text);
-}
-
-QString joined(std::initializer_list<QString> parts)
-{
-    QStringList list(parts);
-    return list.join(QLatin1Char(' '));
+    ReadGuestAddress();
+    c.LineFeed(3);
+    c.SetFont(QStringLiteral("Arial"), 10);
+    c.SetBold(true);
+    c.TextAt(kLeft, 2.0, DocGuestTitle + QLatin1Char(' ') + DocGuestFirstName + QLatin1Char(' ') + DocGuestSurname);
+    c.SetBold(false);
+    c.TextAt(kLeft, 2.14, DocAdd1);
+    double y = 2.14;
+    if (!DocAdd2.isEmpty()) {
+        c.TextAt(kLeft, 2.26, DocAdd2);
+        y = 2.28;
+    }
+    y += 0.14;
+    c.SetBold(DocCounty.isEmpty() && DocCountry.isEmpty());
+    c.TextAt(kLeft, y, DocAddressLine2);
+    c.SetBold(false);
+    if (!DocCounty.isEmpty()) {
+        y += 0.14;
+        c.TextAt(kLeft, y, DocCounty);
+    }
+    if (!DocCountry.isEmpty()) {
+        y += 0.14;
+        c.SetBold(true);
+        c.TextAt(kLeft, y, DocCountry);
+        c.SetBold(false);
+    }
 }
 
 } // namespace
-
-QStringList WrapLetterBody(const QString& body, const QFont& font, double width)
-{
-    QStringList lines;
-    QString text = body;
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    for (const QString& paragraph : text.split(QLatin1Char('\n'))) {
-        if (paragraph.isEmpty()) {
-            lines << QString();
-            continue;
-        }
-        QTextLayout layout(paragraph, font);
-        QTextOption option;
-        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-            line.setLineWidth(width);
-            lines << paragraph.mid(line.textStart(), line.textLength()).trimmed();
-        }
-        layout.endLayout();
-    }
-    return lines;
-}
 
 QVector<QStringList> LetterBodyPages(const QStringList& lines)
 {
@@ -90,141 +101,40 @@ QVector<QStringList> LetterBodyPages(const QStringList& lines)
     return pages;
 }
 
-int TGuestLetterDocument::Paginate(QPainter&, const QSizeF&)
+void DrawGuestLetter(TCanvas& c)
 {
-    pages_ = LetterBodyPages(WrapLetterBody(data_.Body, arial(10), (kBodyRight - kBodyLeft) * kIn));
-    return int(pages_.size());
-}
-
-void TGuestLetterDocument::paintHeader(QPainter& p) const
-{
-    const TGuestLetterData& d = data_;
-    const bool details = d.LetterHead == QLatin1String("L") || d.LetterHead == QLatin1String("S");
-    if (d.LetterHead == QLatin1String("L") && !d.Logo.isNull()) {
-        // Stretched to its pixel size read as hundredths of an inch.
-        const double w = d.Logo.width() / 100.0, h = d.Logo.height() / 100.0;
-        p.drawImage(QRectF(0.25 * kIn, 0.15 * kIn, w * kIn, h * kIn), d.Logo);
-    }
-    if (d.LetterHead == QLatin1String("S")) {
-        at(p, 0.75, 0.45, d.CompName, arial(16, true));
-        at(p, 0.75, 0.63, d.CompAddressLine1, arial(9));
-        at(p, 0.75, 0.76, d.CompAddressLine2, arial(9));
-    }
-    if (details) {
-        at(p, 5.9, 0.5, d.CompName, arial(9, true));
-        const struct {
-            double y;
-            const char* label;
-            const QString& value;
-        } rows[] = {{0.62, "Reg. No.:", d.RegNumber}, {0.74, "Tax No.:", d.TaxNumber}, {0.98, "Tel. No.:", d.Phone},
-                    {1.10, "Cell No.:", d.Mobile},    {1.22, "Fax No.:", d.Fax},       {1.34, "E-Mail:", d.EMail},
-                    {1.46, "Website:", d.Website}};
-        for (const auto& r : rows) {
-            at(p, 5.9, r.y, QString::fromLatin1(r.label), arial(8));
-            at(p, 6.5, r.y, r.value, arial(8));
+    ReadCompanyDetails();
+    drawLetterhead(c);
+    c.SetFont(QStringLiteral("Arial"), 8);
+    c.SetBold(false);
+    drawAddressBlock(c);
+    c.SetFont(QStringLiteral("Arial"), 8);
+    c.TextAt(5.9, 2.06, SelectedGuestNo);
+    c.TextAt(5.9, 2.5, QDate::currentDate().toString(RegShortDate.isEmpty() ? QStringLiteral("dd/MM/yyyy") : RegShortDate));
+    c.SetFont(QStringLiteral("Arial"), 10);
+    c.SetBold(true);
+    c.TextAt(kLeft, 3.5, LetterSubject);
+    c.SetBold(false);
+    c.TextAt(kLeft, 4.0, LetterSalu + QLatin1Char(' ') + DocGuestTitle + QLatin1Char(' ') + DocGuestSurname);
+    c.LineFeed(2);
+    const QVector<QStringList> pages = LetterBodyPages(c.WrapText(LetterBody, kLeft, kBodyRight));
+    for (qsizetype p = 0; p < pages.size(); ++p) {
+        if (p > 0) {
+            c.NewPage();
+            c.LineFeed(kContinuationFeed);
+        }
+        for (const QString& line : pages[p]) {
+            c.TextAt(kLeft, c.Y(), line);
+            c.LineFeed();
         }
     }
-
-    // The address block: postal code and town bold when nothing follows it, the country bold.
-    at(p, 0.75, 2.0, joined({d.GuestTitle, d.GuestFirstName, d.GuestSurname}), arial(10, true));
-    at(p, 0.75, 2.14, d.Add1, arial(10));
-    double y = 2.14;
-    if (!d.Add2.isEmpty()) {
-        at(p, 0.75, 2.26, d.Add2, arial(10));
-        y = 2.28;
-    }
-    y += 0.14;
-    at(p, 0.75, y, d.PostCodeTown, arial(10, d.County.isEmpty() && d.Country.isEmpty()));
-    if (!d.County.isEmpty()) {
-        y += 0.14;
-        at(p, 0.75, y, d.County, arial(10));
-    }
-    if (!d.Country.isEmpty()) {
-        y += 0.14;
-        at(p, 0.75, y, d.Country, arial(10, true));
-    }
-
-    at(p, 5.9, 2.06, d.GuestNo, arial(8));
-    at(p, 5.9, 2.5, QLocale().toString(d.Date, QLocale::ShortFormat), arial(8));
-    at(p, 0.75, 3.5, d.Subject, arial(10, true));
-    at(p, 0.75, 4.0, joined({d.Salutation, d.GuestTitle, d.GuestSurname}), arial(10));
-}
-
-void TGuestLetterDocument::PaintPage(QPainter& p, const QSizeF&, int pageNo, int)
-{
-    const QFont body = arial(10);
-    const double feed = lineFeed(body);
-    double y;
-    if (pageNo == 1) {
-        paintHeader(p);
-        y = 4.0 * kIn + 2 * feed;
-    } else {
-        y = (kContinuationFeed + 1) * feed;
-    }
-    p.setFont(body);
-    for (const QString& line : pages_.value(pageNo - 1)) {
-        p.drawText(QPointF(kBodyLeft * kIn, y), line);
-        y += feed;
-    }
-}
-
-TGuestLetterData GatherGuestLetter()
-{
-    TGuestLetterData d;
-    ReadSystemParameters();
-    d.LetterHead = CurParmLetHeadInd.trimmed();
-    TADODataSet& org = QnDataMod->ADOCompDataSet;
-    org.Close();
-    EnsureConnected(org);
-    org.Open();
-    if (org.RecordCount() > 0) {
-        auto f = [&org](const char* name) { return org.FieldByName(QLatin1String(name)).AsString(); };
-        d.CompName = f("CompName");
-        d.CompAddressLine1 = joined({f("CompAdd1").trimmed(), f("CompAdd2").trimmed()}).trimmed();
-        d.CompAddressLine2 = joined({f("CompPostCode").trimmed(), f("CompCity").trimmed()}).trimmed();
-        d.RegNumber = f("CompRegNumber");
-        d.TaxNumber = f("CompTaxNumber");
-        d.Phone = f("CompPhone");
-        d.Mobile = f("CompMobile");
-        d.Fax = f("CompFax");
-        d.EMail = f("CompEmail");
-        d.Website = f("CompWebsite");
-    }
-    org.Close();
-    if (d.LetterHead == QLatin1String("L")) {
-        LoadPictureGalleryPath();
-        const QFileInfo gallery(GalleryPath);
-        const QString folder = gallery.isDir() ? gallery.absoluteFilePath() + QLatin1Char('/') : ExtractFilePath(GalleryPath);
-        const QString file = folder + CurParmLogoName.trimmed();
-        if (!folder.isEmpty() && QFileInfo(file).isFile() && QFileInfo(file).suffix().toLower() == QLatin1String("bmp"))
-            d.Logo = QImage(file);
-    }
-
-    const bool read = FetchGuest();
-    TADOQuery& g = QnDataMod->GuestQuery;
-    if (read && g.RecordCount() > 0) {
-        auto f = [&g](const char* name) { return g.FieldByName(QLatin1String(name)).AsString().trimmed(); };
-        d.GuestTitle = f("GuestTitleDesc");
-        d.GuestFirstName = f("GuestFirstName");
-        d.GuestSurname = f("GuestSurname");
-        d.Add1 = f("GuestAdd1");
-        d.Add2 = f("GuestAdd2");
-        d.PostCodeTown = f("GuestPostCode") + QLatin1Char(' ') + f("GuestCity");
-        d.County = f("GuestState");
-        d.Country = f("GuestCountry");
-    }
-    g.Close();
-    d.GuestNo = SelectedGuestNo;
-    d.Subject = LetterSubject;
-    d.Salutation = LetterSalu;
-    d.Body = LetterBody;
-    return d;
 }
 
 void PrintGuestLetter(QWidget* owner)
 {
-    TGuestLetterDocument letter(GatherGuestLetter());
-    PreviewDocument(letter, owner, QStringLiteral("RvSystemLet"), QStringLiteral("Output Options"));
+    TReportOptions options;
+    options.FileName = QStringLiteral("GuestLetter.pdf");
+    RunReport(owner, options, DrawGuestLetter);
 }
 
 TfrmGuestLetter::TfrmGuestLetter(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmGuestLetter)

@@ -1,8 +1,10 @@
-// The guest letter: a template picked and edited in the form, then printed (read back as PDF text):
-// letterhead by the parameters, the guest's address, the salutation line with title and surname,
-// and the body at 34 lines a page.
+// The guest letter: a template picked and edited in the form, then printed under its output choice
+// (read back as PDF text): letterhead by the parameters, the guest's address, the salutation line with
+// title and surname, and the body at 34 lines a page.
 #include "ResvFixture.h"
 
+#include "Canvas.h"
+#include "CanvasDocument.h"
 #include "GuestLetter.h"
 #include "MessageService.h"
 #include "ModalService.h"
@@ -33,10 +35,13 @@ class TestGuestLetter : public QObject {
         const QString pdf = dir.filePath(QString("letter%1.pdf").arg(++printCount_));
         TModalScript modal;
         modal.Then([&](QDialog*) { fill(form.get()); form->ui->btnPrintLet->click(); });
-        modal.Then([&](QDialog* d) { QCOMPARE(PrintPreviewToPdf(d, pdf), QString("RvSystemLet")); });
+        modal.Then([&](QDialog* d) {
+            QCOMPARE(d->windowTitle(), QString("Output Options"));
+            QVERIFY(ChooseReportOutput(d, TReportDestination::File, pdf));
+        });
         SelectedGuestNo = "QN-000001";
         ShowModal(form.get());
-        [&] { QCOMPARE(modal.Pending(), 0); }(); // the form, then the preview named above
+        [&] { QCOMPARE(modal.Pending(), 0); }(); // the form, then the output choice
         return PdfPageTexts(pdf, false);
     }
     int printCount_ = 0;
@@ -150,15 +155,84 @@ private slots:
         QCOMPARE(got, perPage);
     }
 
-    void longParagraphsWrapAndEmptyLinesStay()
+    // The letter drawn straight onto a canvas, for what the PDF text cannot show: places and weights.
+    TCanvas drawn(const QString& body)
     {
-        const QFont font("Arial", 10);
-        const QStringList lines = WrapLetterBody(QString("word ").repeated(60) + "\n\nend", font, 300);
-        QVERIFY(lines.size() > 3);
-        QCOMPARE(lines.last(), QString("end"));
-        QCOMPARE(lines.at(lines.size() - 2), QString());
-        for (const QString& l : lines.mid(0, lines.size() - 2))
-            QVERIFY(QFontMetricsF(font).horizontalAdvance(l) <= 300);
+        SelectedGuestNo = "QN-000001";
+        LetterSalu = "Dear";
+        LetterSubject = "Your stay";
+        LetterBody = body;
+        TCanvas c;
+        DrawGuestLetter(c);
+        return c;
+    }
+
+    void longParagraphsWrapInTheBodyAndEmptyLinesStay()
+    {
+        const TCanvas c = drawn(QString("word ").repeated(200) + "\n\nend");
+        QCOMPARE(c.PageCount(), 1);
+        const TCanvasItem* end = c.FindText("end");
+        QVERIFY(end);
+        double lastY = 0;
+        int wrapped = 0;
+        for (const TCanvasItem& item : c.Pages()[0].Items)
+            if (item.Kind == TCanvasItem::TextItem && item.Text.startsWith("word")) {
+                ++wrapped;
+                QVERIFY(item.Left() >= 0.75 - 1e-9 && item.Right() <= 7.25 + 1e-9);
+                lastY = item.Y;
+            }
+        QVERIFY(wrapped > 3);
+        // One empty line between the paragraph and "end".
+        QVERIFY(qAbs(end->Y - lastY - 2 * 10 * 1.2 / 72) < 1e-6);
+    }
+
+    void continuationPagesStartBelowSevenLines()
+    {
+        const TCanvas c = drawn(bodyOf(35));
+        QCOMPARE(c.PageCount(), 2);
+        const double line = 10 * 1.2 / 72;
+        const TCanvasItem* first = c.FindText("Body line 01", 1);
+        QVERIFY(first && qAbs(first->Y - (4.0 + 2 * line)) < 1e-6);
+        QCOMPARE(c.PageTexts(2), QStringList{"Body line 35"});
+        QVERIFY(qAbs(c.FindText("Body line 35", 2)->Y - 7 * line) < 1e-6);
+        const TCanvasItem* salutation = c.FindText("Dear Mrs Smith", 1);
+        QVERIFY(salutation && qAbs(salutation->Y - 4.0) < 1e-9 && !salutation->Font.Bold);
+        const TCanvasItem* subject = c.FindText("Your stay", 1);
+        QVERIFY(subject && qAbs(subject->Y - 3.5) < 1e-9 && subject->Font.Bold);
+    }
+
+    void addressBlock_data()
+    {
+        QTest::addColumn<QString>("add2");
+        QTest::addColumn<QString>("county");
+        QTest::addColumn<QString>("country");
+        QTest::addColumn<double>("postY");
+        QTest::addColumn<bool>("postBold");
+        QTest::newRow("line 1 only") << "" << "" << "" << 2.28 << true;
+        QTest::newRow("second line") << "Gardens" << "" << "" << 2.42 << true;
+        QTest::newRow("county and country") << "" << "Western Cape" << "South Africa" << 2.28 << false;
+    }
+    void addressBlock()
+    {
+        QFETCH(QString, add2);
+        QFETCH(QString, county);
+        QFETCH(QString, country);
+        QFETCH(double, postY);
+        QFETCH(bool, postBold);
+        fx.exec("UPDATE qn_GUESTS SET GuestAdd2 = :A, GuestState = :S, GuestCountry = :C WHERE GuestNo = 'QN-000001'",
+                {{"A", add2}, {"S", county}, {"C", country}});
+        const TCanvas c = drawn("Body");
+        const TCanvasItem* name = c.FindText("Mrs Ann Smith");
+        QVERIFY(name && qAbs(name->Y - 2.0) < 1e-9 && name->Font.Bold);
+        const TCanvasItem* post = c.FindText("8001 Cape Town");
+        QVERIFY(post);
+        QVERIFY2(qAbs(post->Y - postY) < 1e-9, qPrintable(QString::number(post->Y)));
+        QCOMPARE(post->Font.Bold, postBold);
+        if (!county.isEmpty())
+            QVERIFY(qAbs(c.FindText(county)->Y - (postY + 0.14)) < 1e-9 && !c.FindText(county)->Font.Bold);
+        if (!country.isEmpty())
+            QVERIFY(qAbs(c.FindText(country)->Y - (postY + 0.28)) < 1e-9 && c.FindText(country)->Font.Bold);
+        QVERIFY(qAbs(c.FindText("QN-000001")->Y - 2.06) < 1e-9);
     }
 
     void resetEmptiesAndHeaderPicksNothing()

@@ -418,6 +418,11 @@ struct TBenchmark::TState {
         ops << TOperation{"In-use check / payment method not in use", "check",
                           [] { PayMethodSelDesc = QStringLiteral("Voucher"); }, [] { CheckPayMethodInUse(); },
                           [] { return PayMethodInUse ? 1 : 0; }, {}, {}, {}, {}};
+        // The online-booking viewer's pick: is the booking already a reservation's?
+        ops << TOperation{"Online booking / already processed", "check", [] { OnlineBookingRef = 1; },
+                          [] { FetchReservationByOnlineRef(); }, [this] { return mod->ResvQuery.RecordCount(); }, {}, {}, {}};
+        ops << TOperation{"Online booking / new", "check", [] { OnlineBookingRef = 2000000000; },
+                          [] { FetchReservationByOnlineRef(); }, [this] { return mod->ResvQuery.RecordCount(); }, {}, {}, {}};
         auto drawn = std::make_shared<QString>();
         ops << TOperation{"Document number / draw", "number", [] {},
                           [this, drawn] {

@@ -7,7 +7,8 @@
 
 // Times the program's own procedures on a filled database: every explorer list and search of the
 // catalogue, the guest quick search, the guest form and the reservation editor opened on a loaded
-// record, the availability screen opened on today, the saves of a new guest and a new reservation, an in-use check and a document number.
+// record, the availability screen opened on today, the saves of a new guest and a new reservation,
+// an in-use check, the online-booking check and a document number.
 // Each is also replayed as the bare statements it sent (the same SQL and values through QtSql
 // alone: the floor), interleaved with its own runs.
 struct TBenchOptions {
