@@ -142,10 +142,11 @@ private slots:
                 QVERIFY2(byName[name].Rows <= byName[name].Found, qPrintable(name));
             }
         }
-        QCOMPARE(results.size(), catalogue + 13);
+        QCOMPARE(results.size(), catalogue + 15);
         // The quotation editor reads the lines of the quotation it opens.
         QVERIFY(byName["Quotation editor / open a quotation"].Rows >= 2);
         QVERIFY(byName.contains("Availability / open on today"));
+        QCOMPARE(byName["Online booking / new"].Rows, 0); // no reservation holds that booking
         QVERIFY(guests > kListBlockRows); // the list is read in blocks
         QCOMPARE(byName["Manage Guests / list"].Found, guests);
         QCOMPARE(byName["Manage Guests / list"].Rows, kListBlockRows);
