@@ -60,15 +60,6 @@ QString shortDate(const QDate& d)
     return QLocale().toString(d, QLocale::ShortFormat);
 }
 
-// Explorer actions have no user id box: their lines and audit rows name the system user and the
-// login, never a clerk left over from an earlier form.
-void explorerActionUser()
-{
-    EnteredShiftUserId.clear();
-    AuditShiftUserName.clear();
-    AuditRoomNo.clear();
-}
-
 // The bill picker for a reservation payment; a sundry payment gets none.
 void pickAllocationBill()
 {
@@ -97,7 +88,7 @@ bool allocateResvPayment()
     }
     if (!confirmMove(QStringLiteral("Click Yes to ALLOCATE the payment")))
         return false;
-    explorerActionUser();
+    ExplorerActionUser();
     AllocatePayment();
     return PaymentLineCreatedOk;
 }
@@ -123,12 +114,19 @@ bool unallocateResvPayment()
     }
     if (!confirmMove(QStringLiteral("Click Yes to UNALLOCATE the payment.")))
         return false;
-    explorerActionUser();
+    ExplorerActionUser();
     UnallocatePayment();
     return PaymentLineCreatedOk;
 }
 
 } // namespace
+
+void ExplorerActionUser()
+{
+    EnteredShiftUserId.clear();
+    AuditShiftUserName.clear();
+    AuditRoomNo.clear();
+}
 
 TfrmEnterPayment::TfrmEnterPayment(QWidget* parent) : QDialog(parent)
 {
@@ -514,7 +512,7 @@ bool RefundResvPayment()
     if (MessageDlg(QStringLiteral("The payment number is: ") + SelectedPayNo + QStringLiteral("\r") + MsgConfirmRefund, mtWarning,
                    mbYes | mbNo) != mrYes)
         return false;
-    explorerActionUser();
+    ExplorerActionUser();
     PayStatusUpdate = QStringLiteral("Refund");
     WriteFailed = false;
     UpdatePaymentStatus();

@@ -66,3 +66,7 @@ extern TfrmEnterPayment* frmEnterPayment;
 // before it writes; true when something was written.
 bool ApplyResvPayment();
 bool RefundResvPayment();
+
+// Explorer actions have no user id box: their lines and audit rows name the system user and the
+// login, never a clerk left over from an earlier form.
+void ExplorerActionUser();

@@ -335,7 +335,9 @@ bool FetchSundryPaymentBillLine()
 {
     return fetchAndReport(dm().BillLineQuery,
                           QStringLiteral("SELECT BillLineServDesc, BillLineBillNo, BillLineDate, BillLineTotalAmount FROM QN_BILLLINES "
-                                         "INNER JOIN qn_PAYMENT ON PayNo = BillLineServDesc WHERE PayNo = :PDesc"),
+                                         "INNER JOIN qn_PAYMENT ON PayNo = BillLineServDesc WHERE PayNo = :PDesc "
+                                         // The first line found is the oldest, the same on both engines.
+                                         "ORDER BY BillLineDateTime, BillLineID"),
                           {{"PDesc", SelectedPayNo.trimmed()}},
                           QStringLiteral("Problem by Sunrdy Payment linked to Bill fetch. Details: "), [](int rows) {
                               return countedText(rows, QStringLiteral("Failure - by Sundry Payment linked to Bill fetch."),

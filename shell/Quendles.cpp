@@ -19,6 +19,7 @@
 #include "BillHeaders.h"
 #include "CreateBill.h"
 #include "EnterPayment.h"
+#include "SundryPayment.h"
 #include "PaymentReceipt.h"
 #include "DataGrid.h"
 #include "DbError.h"
@@ -769,7 +770,10 @@ void TfrmMainForm::connectGridActions()
         ReopenMainGrid();
     });
     later(ui->popChangeSundryBill, &SelectedBillNo, QStringLiteral("Select a  bill to be changed."));
-    later(ui->popSundryPayment, &SelectedPayNo, QStringLiteral("Select a payment to be applied (i.e. allocate or unallocate)."));
+    item(ui->popSundryPayment, [this] {
+        if (selectedOrSay(SelectedPayNo, QStringLiteral("Select a payment to be applied (i.e. allocate or unallocate).")) && ApplySundryPayment())
+            ReopenMainGrid();
+    });
     item(ui->popPaymentControl, [this] {
         if (selectedOrSay(SelectedPayNo, QStringLiteral("Select a payment to be applied (allocate or unallocate).")) && ApplyResvPayment())
             ReopenMainGrid();
@@ -791,7 +795,11 @@ void TfrmMainForm::connectGridActions()
         if (selectedOrSay(SelectedPayNo, QStringLiteral("Select the payment to be refunded.")) && RefundResvPayment())
             ReopenMainGrid();
     });
-    later(ui->popCanRefSunPay, &SelectedPayNo, QStringLiteral("Select the payment to be refunded."));
+    // The list is read again after a refund too: a row still saying "Unallocated" invites a second one.
+    item(ui->popCanRefSunPay, [this] {
+        if (selectedOrSay(SelectedPayNo, QStringLiteral("Select the payment to be refunded.")) && RefundSundryPayment())
+            ReopenMainGrid();
+    });
     item(ui->popNewPayment, [this] {
         if (selectedOrSay(SelectedResvNo, QStringLiteral("Select a reservation for which a payment must be created.")))
             ShowModal(frmEnterPayment);
