@@ -9,12 +9,13 @@
 #include "MessageService.h"
 #include "Money.h"
 #include "MoneyEdit.h"
+#include "ModalService.h"
 #include "NewReservation.h"
+#include "QNRoomOverview.h"
 #include "QuendleProclib.h"
 #include "QuendlesDataMod.h"
 #include "Reservations.h"
 #include "RoomsAndRates.h"
-#include "StatusLine.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -318,6 +319,8 @@ TfrmQuendleRoomAlloc::TfrmQuendleRoomAlloc(QWidget* parent) : TQnForm(parent)
     btnCalculate = button("btnCalculate", "Calculate");
     btnCalculate->hide();
     btnViewQuoteRoomAlloc = button("btnViewQuoteRoomAlloc", "View Quote");
+    btnRoomAllocViewRoomDetails = button("btnRoomAllocViewRoomDetails", "Rooms");
+    btnRoomAllocViewRoomDetails->setToolTip(QStringLiteral("View room details"));
     btnHelp = button("btnHelp", "Help");
     buttons->addStretch();
     btnSave = button("btnSave", "&Save");
@@ -329,12 +332,35 @@ TfrmQuendleRoomAlloc::TfrmQuendleRoomAlloc(QWidget* parent) : TQnForm(parent)
         if (frmRoomAllocHelp)
             frmRoomAllocHelp->show();
     });
-    connect(btnViewQuoteRoomAlloc, &QPushButton::clicked, this, [this] {
-        if (lblQuotID->text().trimmed().isEmpty())
-            MessageDlg(QStringLiteral("There is no Quote to View"), mtInformation, mbOK);
-        else
-            ShowStatusSimple(QStringLiteral("View Quote is not built yet."));
+    connect(btnCalculate, &QPushButton::clicked, this, &TfrmQuendleRoomAlloc::btnCalculateClick);
+    connect(btnViewQuoteRoomAlloc, &QPushButton::clicked, this, &TfrmQuendleRoomAlloc::btnViewQuoteRoomAllocClick);
+    connect(btnRoomAllocViewRoomDetails, &QPushButton::clicked, this, [] {
+        if (frmRoomOverview)
+            ShowModal(frmRoomOverview);
     });
+}
+
+void TfrmQuendleRoomAlloc::btnViewQuoteRoomAllocClick()
+{
+    if (lblQuotID->text().trimmed().isEmpty())
+        MessageDlg(QStringLiteral("There is no Quote to View"), mtInformation, mbOK);
+    else if (frmNewReservation)
+        frmNewReservation->btnViewQuoteRVClick();
+}
+
+void TfrmQuendleRoomAlloc::btnCalculateClick()
+{
+    if (!ValidateRoomAllocation())
+        return;
+    setAllocRateKind();
+    calcAllocTotal();
+}
+
+void TfrmQuendleRoomAlloc::calcAllocTotal()
+{
+    const int nights = dteArrivalDate->date().daysTo(dteDepartDate->date());
+    edtTotalNights->setText(QString::number(nights));
+    edtTotal->SetValue((edtAdultRate->Value() * edtAdult->text().toInt() + edtChildRate->Value() * edtChildren->text().toInt()) * nights);
 }
 
 void TfrmQuendleRoomAlloc::keyPressEvent(QKeyEvent* event)
@@ -670,8 +696,7 @@ void TfrmQuendleRoomAlloc::allocateRoom()
     AllocRecBedType = edtRoomAllocBedType->text().trimmed();
     AllocRecBedNo = edtRoomAllocBedNo->text().trimmed();
     AllocRecFloorNo = edtRoomAllocFloorNo->text().trimmed();
-    const int nights = dteArrivalDate->date().daysTo(dteDepartDate->date());
-    edtTotal->SetValue((edtAdultRate->Value() * edtAdult->text().toInt() + edtChildRate->Value() * edtChildren->text().toInt()) * nights);
+    calcAllocTotal();
     InsertRoomAlloc();
     SumRoomAllocTotals();
     if (RoomAllocatedOk)

@@ -67,6 +67,9 @@ public:
     void grdRoomAllocDblClickCell(int column, int row); // model numbering: column 0 rooms, rows from 0
     void grdRoomAllocRatesDblClickCell(int column, int row);
     void cboRoomAllocGenderExit();
+    // Validates, then works out the nights and the room's value for the stay.
+    void btnCalculateClick();
+    void btnViewQuoteRoomAllocClick();
     // The checks in order; the first failure is shown. True when all passed.
     bool ValidateRoomAllocation();
     void ResetAllocEntryFields();
@@ -105,6 +108,7 @@ public:
     QPushButton* btnHelp = nullptr;
     QPushButton* btnViewQuoteRoomAlloc = nullptr;
     QPushButton* btnCalculate = nullptr;
+    QPushButton* btnRoomAllocViewRoomDetails = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -118,6 +122,7 @@ private:
     void changeBookingPeriod();
     void storePeriod();
     void setAllocRateKind();
+    void calcAllocTotal();
     void loadAllocRoomDetails();
     void showRoomSummary(const QString& roomNo);
 };

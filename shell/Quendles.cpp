@@ -827,16 +827,6 @@ void TfrmMainForm::connectGridActions()
         GlobalListName = QStringLiteral("Room Cleaning CheckList");
         PrintGlobalList(this);
     });
-    // The room overview, until the allocation form's "Rooms" leads to it.
-    auto* overview = new QAction(QStringLiteral("Room Overview"), this);
-    overview->setObjectName(QStringLiteral("ToolbarRoomOverview"));
-    overview->setToolTip(QStringLiteral("Room Overview"));
-    overview->setIcon(QIcon::fromTheme(QStringLiteral("view-list-details"), style()->standardIcon(QStyle::SP_FileDialogListView)));
-    ui->AdvToolBar1->insertAction(ui->ToolBarToDo, overview);
-    item(overview, [] {
-        if (frmRoomOverview)
-            ShowModal(frmRoomOverview);
-    });
 }
 
 void TfrmMainForm::clearSelection(bool rightClick)

@@ -1,6 +1,7 @@
 // The allocation form through its widgets: the checks in their order, a room allocated from the
-// reservation editor, painted in the calendar and listed on the editor's rooms page, a room removed
-// through the booking summary, and the key dates dialog.
+// reservation editor, painted in the calendar and listed on the editor's rooms page, the form's
+// buttons that lead elsewhere or only work out the total, a room removed through the booking
+// summary, and the key dates dialog.
 #include "ResvFixture.h"
 
 #include "AllocRules.h"
@@ -11,6 +12,8 @@
 #include "ModalService.h"
 #include "MoneyEdit.h"
 #include "NewReservation.h"
+#include "QNRoomOverview.h"
+#include "Quote.h"
 #include "QuendleRoomAlloc.h"
 #include "ReservationActions.h"
 #include "RoomAllocation.h"
@@ -232,6 +235,93 @@ private slots:
         summary.reset();
         alloc.reset();
         editor.reset();
+        fx.tearDown();
+    }
+
+    // --- Rooms, View Quote and Calculate ---
+    void buttonsLeadToTheirFormsAndCalculateOnlyWhenValid()
+    {
+        fx.setUp();
+        fx.storeEditorRows();
+        storeRoomTypeAndRooms(fx);
+        fx.exec("INSERT INTO QN_ROOMRATE (RateID, RateDesc, RateAdult, RateChild, RateStoAdult, RateStoChild, RateFromDate) "
+                "VALUES ('STD', 'Standard', 500, 250, 400, 200, :PFrom)",
+                {{"PFrom", QDate(2026, 1, 1)}});
+        fx.exec("INSERT INTO QN_QUOTES (QuoteId, QuoteStatus, QuoteDate) VALUES ('QT-000007', 'Open', :PDate)",
+                {{"PDate", QDateTime(QDate::currentDate(), QTime(0, 0))}});
+        editor = std::make_unique<TfrmNewReservation>();
+        frmNewReservation = editor.get();
+        alloc = std::make_unique<TfrmQuendleRoomAlloc>();
+        frmQuendleRoomAlloc = alloc.get();
+        TfrmRoomOverview overview;
+        frmRoomOverview = &overview;
+        TfrmQuote quote;
+        frmQuote = &quote;
+        Control<QLineEdit>(editor.get(), "edtResNo")->setText("RV-000001");
+        Control<QLineEdit>(editor.get(), "edtQuoteId")->setText("QT-000007");
+        RoomAllocMode = "AddRoom";
+
+        TMessageScript messages;
+        TModalScript modal;
+        QStringList overviewRooms;
+        QString quoteOpened;
+        modal.Then([&](QDialog* form) {
+            auto* f = static_cast<TfrmQuendleRoomAlloc*>(form);
+            QCOMPARE(f->lblQuotID->text(), QString("QT-000007"));
+            QVERIFY(f->btnViewQuoteRoomAlloc->isEnabled());
+            f->btnRoomAllocViewRoomDetails->click();
+            f->btnViewQuoteRoomAlloc->click();
+            QCOMPARE(messages.Texts(), QStringList());
+            f->lblQuotID->clear();
+            f->btnViewQuoteRoomAlloc->click();
+            QCOMPARE(messages.Texts(), QStringList{"There is no Quote to View"});
+            messages.Clear();
+
+            const QDate arrive = QDate::currentDate().addDays(3);
+            f->dteArrivalDate->setDate(arrive);
+            f->dteDepartDate->setDate(arrive.addDays(2));
+            f->grdRoomAllocDblClickCell(1, 0);
+            f->grdRoomAllocRatesDblClickCell(1, 1);
+            f->edtAdult->setText("2");
+            f->edtChildren->setText("1");
+            f->btnCalculate->click();
+            QCOMPARE(messages.Texts(), QStringList());
+            QCOMPARE(f->edtTotalNights->text(), QString("2"));
+            QCOMPARE(f->edtTotal->Value(), 2 * (2 * 500.0 + 250.0));
+            f->radUseSTORate->setChecked(true);
+            f->btnCalculate->click();
+            QCOMPARE(f->edtTotal->Value(), 2 * (2 * 400.0 + 200.0));
+            // A failed check leaves the last total as it was.
+            f->edtAdult->setText("3");
+            f->edtRoomNo->clear();
+            f->btnCalculate->click();
+            QCOMPARE(messages.Texts(), QStringList{MsgRoomRequired});
+            QCOMPARE(f->edtTotal->Value(), 2 * (2 * 400.0 + 200.0));
+            f->btnClose->click();
+        });
+        modal.Then([&](QDialog* form) {
+            auto* o = static_cast<TfrmRoomOverview*>(form);
+            for (int r = 1; r <= o->grdRoomOverview->RowCount(); ++r)
+                overviewRooms << o->grdRoomOverview->Cells(1, r).trimmed();
+            form->reject();
+        });
+        modal.Then([&](QDialog* form) {
+            quoteOpened = QuoteFormMode + " " + SelectedQuoteId;
+            form->reject();
+        });
+        ShowModal(alloc.get());
+        QCOMPARE(modal.ShownNames(), (QStringList{"frmQuendleRoomAlloc", "frmRoomOverview", "frmQuote"}));
+        QCOMPARE(overviewRooms, (QStringList{"101", "102"}));
+        QCOMPARE(quoteOpened, QString("ViewQuote QT-000007"));
+        QCOMPARE(fx.count("QN_ROOMALLOC"), 0); // calculating writes nothing
+
+        frmQuote = nullptr;
+        frmRoomOverview = nullptr;
+        frmQuendleRoomAlloc = nullptr;
+        frmNewReservation = nullptr;
+        alloc.reset();
+        editor.reset();
+        RoomAllocMode.clear();
         fx.tearDown();
     }
 
