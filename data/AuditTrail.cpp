@@ -1,11 +1,16 @@
 #include "AuditTrail.h"
 
 #include "DataSet.h"
+#include "DbError.h"
 #include "GlobalText.h"
+#include "MessageService.h"
+#include "ProcedurePattern.h"
 #include "QuendlesDataMod.h"
 #include "TLGlobal.h"
 
 #include <QDateTime>
+
+QDate AuditDateFrom, AuditDateTo;
 
 TAuditRow AuditRowFromContext(const QString& txnDesc, const QString& docNo, const QString& status)
 {
@@ -46,4 +51,40 @@ void WriteAuditRow(TCustomADODataSet& q, const TAuditRow& row)
     p.ParamByName(QStringLiteral("PAudAmount")).Value = row.Amount;
     p.ParamByName(QStringLiteral("PAudLogonId")).Value = LogonId;
     q.ExecSQL();
+}
+
+bool LoadAuditRows(TDataGrid* grid, const QDate& from, const QDate& to, const QString& errorPrefix)
+{
+    TADODataSet& set = QnDataMod->ADOAuditDataSet;
+    set.SetBlockRows(kListBlockRows); // a long range shows its first rows at once
+    try {
+        EnsureConnected(set);
+    } catch (const EDatabaseError& e) {
+        MessageDlg(errorPrefix + e.Message, mtError, mbOK);
+        return false;
+    }
+    // Whole days as a half-open range, whatever time of day the date column carries.
+    return LoadGrid(set, QnDataMod->ADOAuditDataSource, grid,
+                    QStringLiteral("SELECT AudId, AudTxnDateTime, AudTxnDateOnly, AudTxnTime, AudShiftUserIdFK, AudShiftUserName, "
+                                   "AudTxnDesc, AudRoomNo, AudDocNo, AudStatus, AudGuestName, AudAmount, AudLogonId FROM QN_SHIFTAUDIT "
+                                   "WHERE AudTxnDateOnly >= :PDateFrom AND AudTxnDateOnly < :PDateAfter ORDER BY AudTxnDateTime DESC"),
+                    {{QStringLiteral("PDateFrom"), QDateTime(from, QTime(0, 0))},
+                     {QStringLiteral("PDateAfter"), QDateTime(to.addDays(1), QTime(0, 0))}},
+                    errorPrefix);
+}
+
+bool ReloadAuditRows()
+{
+    TADODataSet& set = QnDataMod->ADOAuditDataSet;
+    if (set.SQL().isEmpty())
+        return true;
+    try {
+        set.Close();
+        set.Open();
+        return true;
+    } catch (const EDatabaseError& e) {
+        set.Close();
+        MessageDlg(QStringLiteral("Fetching Audit Transactions failed - retry. Details: ") + e.Message, mtError, mbOK);
+    }
+    return false;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDate>
 #include <QString>
 
 class TCustomADODataSet;
@@ -21,3 +22,15 @@ TAuditRow AuditRowFromContext(const QString& txnDesc, const QString& docNo, cons
 
 // Inserts the row with a new key, the clock columns, the time text and LogonId.
 void WriteAuditRow(TCustomADODataSet& query, const TAuditRow& row);
+
+class TDataGrid;
+
+// The whole days of the audit viewer's last date search.
+extern QDate AuditDateFrom, AuditDateTo;
+
+// The audit rows of the whole days from..to, newest first, bound to grid through the audit dataset
+// and read in blocks as it scrolls. False after an error, shown as errorPrefix + the message, with
+// the grid left empty.
+bool LoadAuditRows(TDataGrid* grid, const QDate& from, const QDate& to, const QString& errorPrefix);
+// The audit dataset read again with its statement and parameters; false after an error (shown).
+bool ReloadAuditRows();

@@ -210,6 +210,11 @@ public:
     TDataSource ADOPayAllocDataSource{&ADOPayAllocDataSet};
     // --- end of bills
 
+    // --- Shift audit: the audit viewer's grid (statements in AuditTrail.cpp).
+    TADODataSet ADOAuditDataSet{&ADOConnection};
+    TDataSource ADOAuditDataSource{&ADOAuditDataSet};
+    // --- end of shift audit
+
     // --- Security: the six tables and the manager bound to them.
     TADOTable ADOSecUserTable{&ADOConnection};
     TADOTable ADOSecUserAccessTable{&ADOConnection};

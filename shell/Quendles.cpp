@@ -38,6 +38,7 @@
 #include "Diarix.h"
 #include "ToDoList.h"
 #include "Availability.h"
+#include "TxnAudit.h"
 
 #include <QCloseEvent>
 #include <algorithm>
@@ -437,6 +438,12 @@ void TfrmMainForm::connectActions()
     connect(ui->mnuAdvTolvaneUpdates, &QAction::triggered, this, [] { ShowModal(frmQnUpdateStats); });
     connect(ui->toolbarDiarix, &QAction::triggered, this, [] { frmDiarix->show(); frmDiarix->raise(); });
     on(ui->toolbarAvailability, &TfrmMainForm::btnAvailabilityClick);
+    connect(ui->mnuAdvAuditTrace, &QAction::triggered, this, [] {
+        if (frmTxnAudit) {
+            frmTxnAudit->show();
+            frmTxnAudit->raise();
+        }
+    });
     connect(ui->ToolBarToDo, &QAction::triggered, this, [] { frmToDo->show(); frmToDo->raise(); });
     connect(ui->mnuAdvAboutTolvane, &QAction::triggered, this, [] { ShowModal(frmAboutQuendles); });
     // The guest of the last e-mail again; the reservation it was for is not taken along.

@@ -68,6 +68,7 @@
 #include "Diarix.h"
 #include "ToDoList.h"
 #include "Availability.h"
+#include "TxnAudit.h"
 
 #include <QThread>
 
@@ -150,6 +151,7 @@ bool CreateProgramForms()
     frmToDo = new TfrmToDo(owner);
     frmAboutQuendles = new TfrmAboutQuendles(owner);
     frmAvailability = new TfrmAvailability(owner);
+    frmTxnAudit = new TfrmTxnAudit(owner);
 
     ExplorerFormEntries() = {
         {NavSetupReservation, [] { frmSetupReservation->show(); }},

@@ -377,7 +377,8 @@ private slots:
         } entries[] = {{"mnuAdvSetupRooms", "frmSetupRooms", false},
                        {"mnuAdvSetupServices", "frmSetupServices", false},
                        {"mnuAdvSetupTaxRates", "frmSetupTaxRates", false},
-                       {"mnuAdvSetupCurrency", "frmSetUpCurrency", true}};
+                       {"mnuAdvSetupCurrency", "frmSetUpCurrency", true},
+                       {"mnuAdvAuditTrace", "frmTxnAudit", false}};
         for (const auto& e : entries) {
             TModalScript modal;
             frmMainForm->findChild<QAction*>(e.action)->trigger();

@@ -1,0 +1,218 @@
+#include "TxnAudit.h"
+
+#include "AuditTrail.h"
+#include "BillForms.h"
+#include "DataGrid.h"
+#include "DataSet.h"
+#include "GlobalText.h"
+#include "GridReport.h"
+#include "MessageService.h"
+#include "ModalService.h"
+#include "QuendlesDataMod.h"
+
+#include <QDateEdit>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+TfrmTxnAudit* frmTxnAudit = nullptr;
+
+using namespace BillForms;
+
+namespace {
+
+enum TAuditColumn { colDateTime = 1, colUser, colName, colAction, colRoom, colDoc, colGuest, colAmount, colLogon, colAuditId };
+
+QDateEdit* datePicker(QWidget* parent, const char* name)
+{
+    auto* d = new QDateEdit(parent);
+    d->setObjectName(QString::fromLatin1(name));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    return d;
+}
+
+} // namespace
+
+TfrmTxnAudit::TfrmTxnAudit(QWidget* parent) : TQnForm(parent)
+{
+    setObjectName(QStringLiteral("frmTxnAudit"));
+    setWindowTitle(QStringLiteral("Tolvane Shift Management"));
+    pgTxnAudit = new QTabWidget(this);
+    pgTxnAudit->setObjectName(QStringLiteral("pgTxnAudit"));
+
+    auto* audit = new QWidget(pgTxnAudit);
+    audit->setObjectName(QStringLiteral("tabTxnAudit"));
+    dteAudFromDate = datePicker(audit, "dteAudFromDate");
+    dteAudToDate = datePicker(audit, "dteAudToDate");
+    btnSearch = Button(audit, "btnSearch", QStringLiteral("&Search"));
+    btnRefresh = Button(audit, "btnRefresh", QStringLiteral("Refresh"));
+    btnFind = Button(audit, "btnFind", QStringLiteral("&Find"));
+    btnClose = Button(audit, "btnClose", QStringLiteral("&Close"));
+    grdAudit = new TDataGrid(audit);
+    grdAudit->setObjectName(QStringLiteral("grdAudit"));
+    grdAudit->SetFloatFormat(QStringLiteral("%.2n"));
+    popAudit = new QMenu(this);
+    popAudit->setObjectName(QStringLiteral("popAudit"));
+    popDelete = popAudit->addAction(QStringLiteral("&Delete"));
+    popDelete->setObjectName(QStringLiteral("popDelete"));
+    popPrint = popAudit->addAction(QStringLiteral("&Print"));
+    popPrint->setObjectName(QStringLiteral("popPrint"));
+    grdAudit->SetPopupMenu(popAudit);
+    layOutGrid();
+
+    auto* filters = new QHBoxLayout;
+    filters->addWidget(new QLabel(QStringLiteral("From:"), audit));
+    filters->addWidget(dteAudFromDate);
+    filters->addWidget(new QLabel(QStringLiteral("To:"), audit));
+    filters->addWidget(dteAudToDate);
+    filters->addWidget(btnSearch);
+    filters->addWidget(btnRefresh);
+    filters->addWidget(btnFind);
+    filters->addStretch();
+    filters->addWidget(btnClose);
+    auto* auditLayout = new QVBoxLayout(audit);
+    auditLayout->addLayout(filters);
+    auditLayout->addWidget(grdAudit, 1);
+    pgTxnAudit->addTab(audit, QStringLiteral("Transaction Audit"));
+
+    dlgFindText = new QDialog(this);
+    dlgFindText->setObjectName(QStringLiteral("dlgFindText"));
+    dlgFindText->setWindowTitle(QStringLiteral("Find text"));
+    edtFindText = new QLineEdit(dlgFindText);
+    edtFindText->setObjectName(QStringLiteral("edtFindText"));
+    auto* findNext = Button(dlgFindText, "btnFindNext", QStringLiteral("Find &Next"));
+    auto* findClose = Button(dlgFindText, "btnFindClose", QStringLiteral("&Close"));
+    auto* findLayout = new QHBoxLayout(dlgFindText);
+    findLayout->addWidget(new QLabel(QStringLiteral("Text:"), dlgFindText));
+    findLayout->addWidget(edtFindText, 1);
+    findLayout->addWidget(findNext);
+    findLayout->addWidget(findClose);
+    NoDefaultButtons(dlgFindText);
+    connect(findNext, &QPushButton::clicked, this, [this] { FindNext(edtFindText->text()); });
+    connect(findClose, &QPushButton::clicked, dlgFindText, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(pgTxnAudit);
+    resize(1100, 640);
+    NoDefaultButtons(this);
+
+    connect(btnSearch, &QPushButton::clicked, this, &TfrmTxnAudit::btnSearchClick);
+    connect(btnRefresh, &QPushButton::clicked, this, &TfrmTxnAudit::btnRefreshClick);
+    connect(btnFind, &QPushButton::clicked, this, &TfrmTxnAudit::btnFindClick);
+    connect(btnClose, &QPushButton::clicked, this, &QDialog::hide);
+    connect(grdAudit, &TDataGrid::CellRightClicked, this, &TfrmTxnAudit::grdAuditRightClickCell);
+    connect(popDelete, &QAction::triggered, this, &TfrmTxnAudit::popDeleteClick);
+    connect(popPrint, &QAction::triggered, this, &TfrmTxnAudit::popPrintClick);
+}
+
+TfrmTxnAudit::~TfrmTxnAudit()
+{
+    if (frmTxnAudit == this)
+        frmTxnAudit = nullptr; // the main window's menu item must not reach a deleted form
+}
+
+void TfrmTxnAudit::layOutGrid()
+{
+    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
+    grdAudit->SetColumns({{QStringLiteral("AudTxnDateTime"), QStringLiteral("DateTime"), left, 115},
+                          {QStringLiteral("AudShiftUserIdFK"), QStringLiteral("User"), left, 45},
+                          {QStringLiteral("AudShiftUserName"), QStringLiteral("Name"), left},
+                          {QStringLiteral("AudTxnDesc"), QStringLiteral("Action"), left, 250},
+                          {QStringLiteral("AudRoomNo"), QStringLiteral("Room #"), left, 85},
+                          {QStringLiteral("AudDocNo"), QStringLiteral("Doc. #"), left, 75},
+                          {QStringLiteral("AudGuestName"), QStringLiteral("Guest Name"), left},
+                          {QStringLiteral("AudAmount"), QStringLiteral("Amount"), Qt::AlignRight | Qt::AlignVCenter, 0, 2},
+                          {QStringLiteral("AudLogonId"), QStringLiteral("Logon Id."), left},
+                          {QStringLiteral("AudId"), QStringLiteral("Audit Txn Guid"), left}});
+    grdAudit->SetColumnVisible(colAuditId, false);
+}
+
+void TfrmTxnAudit::FormShow()
+{
+    dteAudFromDate->setDate(QDate::currentDate());
+    dteAudToDate->setDate(QDate::currentDate());
+    QnDataMod->ADOAuditDataSet.Close();
+    listToday();
+}
+
+void TfrmTxnAudit::listToday()
+{
+    layOutGrid();
+    LoadAuditRows(grdAudit, QDate::currentDate(), QDate::currentDate(),
+                  QStringLiteral("Fetching Audit Transactions failed - retry. Details: "));
+}
+
+void TfrmTxnAudit::btnSearchClick()
+{
+    const QDate from = dteAudFromDate->date();
+    const QDate to = dteAudToDate->date();
+    if (from > to) {
+        MessageBox(this, MsgFromDateAfterToDate, QStringLiteral("From date is incorrect"), MB_ICONERROR | MB_OK);
+        return; // the rows shown stay
+    }
+    AuditDateFrom = from;
+    AuditDateTo = to;
+    QnDataMod->ADOAuditDataSet.Close();
+    layOutGrid();
+    LoadAuditRows(grdAudit, from, to, QStringLiteral("Fetching Audit Transactions by Date Range failed - retry. Details: "));
+}
+
+void TfrmTxnAudit::btnRefreshClick()
+{
+    ReloadAuditRows();
+}
+
+void TfrmTxnAudit::btnFindClick()
+{
+    ShowModal(dlgFindText);
+}
+
+bool TfrmTxnAudit::FindNext(const QString& text)
+{
+    const QString wanted = text.trimmed();
+    const int rows = grdAudit->RowCount();
+    if (wanted.isEmpty() || rows == 0)
+        return false;
+    const int current = qMax(grdAudit->SelectedRow(), 0);
+    for (int step = 1; step <= rows; ++step) {
+        const int row = (current + step - 1) % rows + 1;
+        for (int column = colDateTime; column < colAuditId; ++column)
+            if (grdAudit->Cells(column, row).contains(wanted, Qt::CaseInsensitive)) {
+                grdAudit->selectRow(row - 1);
+                grdAudit->setCurrentIndex(grdAudit->model()->index(row - 1, column));
+                return true;
+            }
+    }
+    return false;
+}
+
+void TfrmTxnAudit::grdAuditRightClickCell(int column, int row)
+{
+    SelectedAuditId = (row > 0 && column > 0) ? grdAudit->Value(colAuditId, row).toString().trimmed() : QString();
+}
+
+void TfrmTxnAudit::popDeleteClick()
+{
+    if (SelectedAuditId.trimmed().isEmpty()) {
+        MessageDlg(QStringLiteral("No selection was made...Right click on grid."), mtInformation, mbOK);
+        return;
+    }
+    // The audit trail is the supervisor's record: a row goes only when asked twice.
+    if (MessageDlg(QStringLiteral("Are you sure you want to delete this audit transaction?"), mtConfirmation, mbYes | mbNo) != mrYes)
+        return;
+    DeleteAuditRecord();
+    btnRefreshClick();
+}
+
+void TfrmTxnAudit::popPrintClick()
+{
+    const QString title = QStringLiteral("Audit Trail Report - ") + QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+    PrintGrid(*grdAudit, {title, QStringLiteral(" "), QStringLiteral(" ")}, this, QStringLiteral("prdAuditGrid"));
+}

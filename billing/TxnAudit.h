@@ -1,0 +1,59 @@
+#pragma once
+#include "QnForm.h"
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QDialog;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPushButton;
+class QTabWidget;
+class QTreeWidget;
+class QTreeWidgetItem;
+class TDataGrid;
+
+// "Tolvane Shift Management": the supervisor's review of the shift audit trail (a day or a range
+// of days, newest first; a row deleted after a question) and the six shift reports printed for a
+// chosen shift window.
+class TfrmTxnAudit : public TQnForm {
+    Q_OBJECT
+public:
+    explicit TfrmTxnAudit(QWidget* parent = nullptr);
+    ~TfrmTxnAudit() override;
+
+    QTabWidget* pgTxnAudit;
+    // Transaction Audit
+    QDateEdit* dteAudFromDate;
+    QDateEdit* dteAudToDate;
+    QPushButton* btnSearch;
+    QPushButton* btnRefresh;
+    QPushButton* btnFind;
+    QPushButton* btnClose;
+    TDataGrid* grdAudit;
+    QMenu* popAudit;
+    QAction* popDelete;
+    QAction* popPrint;
+    // The grid's find dialog: each Find Next selects the next row holding the text.
+    QDialog* dlgFindText;
+    QLineEdit* edtFindText;
+
+public slots:
+    void FormShow() override;
+    void btnSearchClick();
+    void btnRefreshClick();
+    void btnFindClick();
+    void grdAuditRightClickCell(int column, int row);
+    void popDeleteClick();
+    void popPrintClick();
+    // The next row after the current one (from the top again at the end) with a shown cell that
+    // holds the text, ignoring letter case; false when none does.
+    bool FindNext(const QString& text);
+
+private:
+    void listToday();
+    void layOutGrid();
+};
+
+extern TfrmTxnAudit* frmTxnAudit;
