@@ -9,9 +9,14 @@
 #include "MessageService.h"
 #include "ModalService.h"
 #include "QuendlesDataMod.h"
+#include "ShiftReportPrint.h"
+#include "ShiftReports.h"
+#include "Canvas.h"
 
 #include <QDateEdit>
+#include <QComboBox>
 #include <QDialog>
+#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,6 +24,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 TfrmTxnAudit* frmTxnAudit = nullptr;
@@ -36,6 +42,20 @@ QDateEdit* datePicker(QWidget* parent, const char* name)
     d->setCalendarPopup(true);
     d->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     return d;
+}
+
+// The hours of a shift, "00:00" to "24:00"; picked from the list, the edit showing "00" while the
+// report needs no time.
+QComboBox* timeCombo(QWidget* parent, const char* name, int hour)
+{
+    auto* c = new QComboBox(parent);
+    c->setObjectName(QString::fromLatin1(name));
+    c->setEditable(true);
+    c->lineEdit()->setReadOnly(true);
+    for (int h = 0; h <= 24; ++h)
+        c->addItem(QStringLiteral("%1:00").arg(h, 2, 10, QLatin1Char('0')));
+    c->setCurrentIndex(hour);
+    return c;
 }
 
 } // namespace
@@ -82,6 +102,47 @@ TfrmTxnAudit::TfrmTxnAudit(QWidget* parent) : TQnForm(parent)
     auditLayout->addWidget(grdAudit, 1);
     pgTxnAudit->addTab(audit, QStringLiteral("Transaction Audit"));
 
+    auto* shift = new QWidget(pgTxnAudit);
+    shift->setObjectName(QStringLiteral("tabShiftReports"));
+    trvAuditReports = new QTreeWidget(shift);
+    trvAuditReports->setObjectName(QStringLiteral("trvAuditReports"));
+    trvAuditReports->setHeaderHidden(true);
+    trvAuditReports->setToolTip(QStringLiteral("Double click to select"));
+    trvAuditReports->setStyleSheet(QStringLiteral("QTreeView::item { height: 20px; }"));
+    auto* root = new QTreeWidgetItem(trvAuditReports, {QStringLiteral("Shift Reports")});
+    for (const QString* report : {&ShiftCashSummary, &ShiftPaymentReversals, &ShiftReversedCharges, &ShiftGuestsInHouse,
+                                  &ShiftDetailCharges, &ShiftReservationForecast})
+        new QTreeWidgetItem(root, {*report});
+    dteShiftStartDate = datePicker(shift, "dteShiftStartDate");
+    dteShiftEndDate = datePicker(shift, "dteShiftEndDate");
+    cboStartTime = timeCombo(shift, "cboStartTime", 0);
+    cboEndTime = timeCombo(shift, "cboEndTime", 24);
+    edtShiftReport = new QLineEdit(shift);
+    edtShiftReport->setObjectName(QStringLiteral("edtShiftReport"));
+    edtShiftReport->setReadOnly(true);
+    lblMsg = Label(shift, "lblMsg");
+    btnPrint = Button(shift, "btnPrint", QStringLiteral("&Print"));
+    btnShiftClose = Button(shift, "btnShiftClose", QStringLiteral("&Close"));
+    auto* fields = new QFormLayout;
+    fields->addRow(QStringLiteral("* Shift Start Date:"), dteShiftStartDate);
+    fields->addRow(QStringLiteral("* Shift End Date:"), dteShiftEndDate);
+    fields->addRow(QStringLiteral("* Start Time:"), cboStartTime);
+    fields->addRow(QStringLiteral("* End Time:"), cboEndTime);
+    fields->addRow(QStringLiteral("* Selected Report:"), edtShiftReport);
+    fields->addRow(QString(), lblMsg);
+    auto* shiftButtons = new QHBoxLayout;
+    shiftButtons->addStretch();
+    shiftButtons->addWidget(btnPrint);
+    shiftButtons->addWidget(btnShiftClose);
+    auto* right = new QVBoxLayout;
+    right->addLayout(fields);
+    right->addStretch();
+    right->addLayout(shiftButtons);
+    auto* shiftLayout = new QHBoxLayout(shift);
+    shiftLayout->addWidget(trvAuditReports, 1);
+    shiftLayout->addLayout(right, 1);
+    pgTxnAudit->addTab(shift, QStringLiteral("Shift Reports"));
+
     dlgFindText = new QDialog(this);
     dlgFindText->setObjectName(QStringLiteral("dlgFindText"));
     dlgFindText->setWindowTitle(QStringLiteral("Find text"));
@@ -110,6 +171,9 @@ TfrmTxnAudit::TfrmTxnAudit(QWidget* parent) : TQnForm(parent)
     connect(grdAudit, &TDataGrid::CellRightClicked, this, &TfrmTxnAudit::grdAuditRightClickCell);
     connect(popDelete, &QAction::triggered, this, &TfrmTxnAudit::popDeleteClick);
     connect(popPrint, &QAction::triggered, this, &TfrmTxnAudit::popPrintClick);
+    connect(trvAuditReports, &QTreeWidget::itemDoubleClicked, this, [this](QTreeWidgetItem* item) { trvAuditReportsDblClick(item); });
+    connect(btnPrint, &QPushButton::clicked, this, &TfrmTxnAudit::btnPrintClick);
+    connect(btnShiftClose, &QPushButton::clicked, this, &QDialog::hide);
 }
 
 TfrmTxnAudit::~TfrmTxnAudit()
@@ -136,6 +200,16 @@ void TfrmTxnAudit::layOutGrid()
 
 void TfrmTxnAudit::FormShow()
 {
+    QTreeWidgetItem* root = trvAuditReports->topLevelItem(0);
+    QFont bold = root->font(0);
+    bold.setBold(true);
+    root->setFont(0, bold);
+    setTimesFixed(false);
+    edtShiftReport->clear();
+    lblMsg->clear();
+    dteShiftStartDate->setDate(QDate::currentDate());
+    dteShiftEndDate->setDate(QDate::currentDate());
+    trvAuditReports->expandAll();
     dteAudFromDate->setDate(QDate::currentDate());
     dteAudToDate->setDate(QDate::currentDate());
     QnDataMod->ADOAuditDataSet.Close();
@@ -215,4 +289,64 @@ void TfrmTxnAudit::popPrintClick()
 {
     const QString title = QStringLiteral("Audit Trail Report - ") + QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
     PrintGrid(*grdAudit, {title, QStringLiteral(" "), QStringLiteral(" ")}, this, QStringLiteral("prdAuditGrid"));
+}
+
+void TfrmTxnAudit::setTimesFixed(bool fixed)
+{
+    for (QComboBox* c : {cboStartTime, cboEndTime}) {
+        c->setEnabled(!fixed);
+        QPalette colours = c->palette();
+        colours.setColor(QPalette::Base, fixed ? BgrColor(16445929) : palette().color(QPalette::Base));
+        c->setPalette(colours);
+        // Fixed, the edit reads "00"; open again, it shows the hour picked last.
+        c->setEditText(fixed ? QStringLiteral("00") : c->itemText(c->currentIndex()));
+    }
+}
+
+void TfrmTxnAudit::trvAuditReportsDblClick(QTreeWidgetItem* item)
+{
+    if (!item)
+        return;
+    setTimesFixed(false);
+    lblMsg->clear();
+    ShiftReportName = item->text(0);
+    edtShiftReport->setText(ShiftReportName);
+    if (ShiftReportName == ShiftPaymentReversals || ShiftReportName == ShiftReversedCharges) {
+        setTimesFixed(true);
+    } else if (ShiftReportName == ShiftGuestsInHouse || ShiftReportName == ShiftReservationForecast) {
+        setTimesFixed(true);
+        lblMsg->setText(QStringLiteral("A Start and End date is not required."));
+    }
+}
+
+bool TfrmTxnAudit::ValidateShiftReport()
+{
+    ShiftReportValid = false;
+    const TShiftCheck check = FirstFailedShiftCheck(edtShiftReport->text(), dteShiftStartDate->date(), dteShiftEndDate->date(),
+                                                    cboStartTime->currentText(), cboEndTime->currentText());
+    if (check.Focus != TShiftCheck::None) {
+        MessageDlg(check.Message, mtError, mbOK);
+        QWidget* focus = check.Focus == TShiftCheck::Report ? static_cast<QWidget*>(edtShiftReport)
+                         : check.Focus == TShiftCheck::StartDate ? static_cast<QWidget*>(dteShiftStartDate)
+                                                                 : static_cast<QWidget*>(cboStartTime);
+        focus->setFocus();
+        return false;
+    }
+    ShiftReportValid = true;
+    return true;
+}
+
+void TfrmTxnAudit::btnPrintClick()
+{
+    ShiftOverMidnight = false;
+    if (!ValidateShiftReport())
+        return;
+    const QDate start = dteShiftStartDate->date();
+    const QDate end = dteShiftEndDate->date();
+    ShiftOverMidnight = start.daysTo(end) == 1;
+    ShiftStartDate = start;
+    ShiftEndDate = end;
+    ShiftStartTime = cboStartTime->currentText().trimmed();
+    ShiftEndTime = cboEndTime->currentText().trimmed();
+    PrintShiftReport(this);
 }

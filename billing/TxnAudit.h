@@ -38,6 +38,20 @@ public:
     // The grid's find dialog: each Find Next selects the next row holding the text.
     QDialog* dlgFindText;
     QLineEdit* edtFindText;
+    // Shift Reports
+    QTreeWidget* trvAuditReports;
+    QDateEdit* dteShiftStartDate;
+    QDateEdit* dteShiftEndDate;
+    QComboBox* cboStartTime;
+    QComboBox* cboEndTime;
+    QLineEdit* edtShiftReport;
+    QLabel* lblMsg;
+    QPushButton* btnPrint;
+    QPushButton* btnShiftClose;
+
+    // Checks the selection (the forecast needs none): false, after its message and with the
+    // control to correct focused, when it does not pass.
+    bool ValidateShiftReport();
 
 public slots:
     void FormShow() override;
@@ -50,10 +64,13 @@ public slots:
     // The next row after the current one (from the top again at the end) with a shown cell that
     // holds the text, ignoring letter case; false when none does.
     bool FindNext(const QString& text);
+    void trvAuditReportsDblClick(QTreeWidgetItem* item);
+    void btnPrintClick();
 
 private:
     void listToday();
     void layOutGrid();
+    void setTimesFixed(bool fixed);
 };
 
 extern TfrmTxnAudit* frmTxnAudit;
