@@ -1,10 +1,13 @@
 #include "CardData.h"
 
 #include "CardCipher.h"
+#include "CardKeyCheck.h"
 #include "ConnectDatabase.h"
+#include "DbError.h"
 #include "MessageService.h"
 #include "PasswordHash.h"
 #include "ProcedurePattern.h"
+#include "QuendlesDataMod.h"
 #include "Registry.h"
 
 #include <algorithm>
@@ -25,6 +28,25 @@ QByteArray cardKey(QString* why)
         return {};
     }
     return ReadCardKeyFile(path, why);
+}
+
+// What the database says of this desk's key: the same key, another one, or nothing (set up before the
+// database kept the key's check value). Throws EDatabaseError.
+enum class TKeyMatch { Same, Other, Unknown };
+TKeyMatch matchWithDatabase(const QByteArray& key)
+{
+    const QString check = ReadDatabaseCardKeyCheck(QnDataMod->ADOConnection);
+    if (check.isEmpty())
+        return TKeyMatch::Unknown;
+    return check == CardKeyCheckValue(key) ? TKeyMatch::Same : TKeyMatch::Other;
+}
+
+QString otherKeyText()
+{
+    return QStringLiteral("This desk's card-data key is not the database's key.\r"
+                          "Card numbers are not stored at this desk until %1 is replaced by a copy from a desk that works "
+                          "with this database.")
+        .arg(CardKeyFilePath());
 }
 
 } // namespace
@@ -48,6 +70,19 @@ bool CardNumberForStorage(const QString& number, QString& stored)
         MessageDlg(QStringLiteral("The card-data key %1 cannot be used (%2), so the card number was not stored.\r"
                                   "Copy the key from the first desk and try again.")
                        .arg(CardKeyFilePath().isEmpty() ? kCardKeyFileName : CardKeyFilePath(), why),
+                   mtError, mbOK);
+        WriteFailed = true;
+        return false;
+    }
+    // Stored under another key, the number could be read at this desk only.
+    try {
+        if (matchWithDatabase(key) == TKeyMatch::Other) {
+            MessageDlg(otherKeyText(), mtError, mbOK);
+            WriteFailed = true;
+            return false;
+        }
+    } catch (const EDatabaseError& e) {
+        MessageDlg(QStringLiteral("The database's card-data key cannot be checked, so the card number was not stored.\r") + e.Message,
                    mtError, mbOK);
         WriteFailed = true;
         return false;
@@ -84,4 +119,18 @@ QString MaskedCardFromStorage(const QString& stored)
     bool ok = false;
     const QString clear = CardNumberFromStorage(number, &ok);
     return ok ? MaskCardNumber(clear) : QString();
+}
+
+void WarnWhenCardKeyDiffers()
+{
+    QString why;
+    const QByteArray key = cardKey(&why);
+    if (key.isEmpty())
+        return; // a store says why the key cannot be used
+    try {
+        if (matchWithDatabase(key) == TKeyMatch::Other)
+            MessageDlg(otherKeyText(), mtWarning, mbOK);
+    } catch (const EDatabaseError&) {
+        // a store checks again and reports the error
+    }
 }

@@ -1,4 +1,6 @@
 #include "QuendlesDataMod.h"
+
+#include "CardData.h"
 #include "DatabaseVersion.h"
 
 #include "Application.h"
@@ -95,6 +97,7 @@ void TQnDataMod::uilSecurityManagerSuccessfulLogin()
         // The first save reads them again and reports what is wrong.
         ADOConnection.ForgetColumnTypes();
     }
+    WarnWhenCardKeyDiffers();
     if (OnSuccessfulLogin)
         OnSuccessfulLogin();
 }

@@ -293,6 +293,14 @@ CREATE TABLE QN_SECURITY_PERMISSIONS (
 );
 CREATE INDEX ix_qn_security_permissions_formname ON QN_SECURITY_PERMISSIONS (FormName);
 
+-- The card-data key every desk of this database must hold, as its check value only (the key stays
+-- in the desks' key files): one row, written when the database is set up.
+CREATE TABLE TL_CARDKEY (
+    CardKeyId INTEGER PRIMARY KEY,
+    CardKeyCheck VARCHAR(64),
+    CardKeyDateTime TIMESTAMP
+);
+
 -- Emergency contacts of the front desk.
 CREATE TABLE qn_Emergency (
     EmGUID VARCHAR(40) PRIMARY KEY,

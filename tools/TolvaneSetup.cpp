@@ -3,6 +3,7 @@
 // the card-data key. A further desk joins a server database that exists. It never replaces anything
 // that exists, checks every step, and takes back what a failed run made.
 #include "CardCipher.h"
+#include "CardKeyCheck.h"
 #include "MailSettings.h"
 #include "Connection.h"
 #include "ConnectDatabase.h"
@@ -246,6 +247,7 @@ struct TServerProbe {
     QString Encoding;       // Empty, Program
     QString CharacterType;  // Empty, Program
     QString Version;        // Program
+    QString CardKeyCheck;   // Program: the check value of its card-data key, empty when it holds none
     QString ServerCollate;  // Missing: the maintenance database's locale, the model for a new one
     QString ServerCtype;
 };
@@ -266,6 +268,7 @@ TServerProbe probeServer(const TDataLink& link)
         if (HasProgramTables(conn)) {
             probe.State = TServerProbe::Program;
             probe.Version = databaseVersion(conn);
+            probe.CardKeyCheck = ReadDatabaseCardKeyCheck(conn);
         } else {
             probe.State = TServerProbe::Empty;
         }
@@ -340,6 +343,17 @@ QString joinCommand(const TDataLink& link)
         .arg(link.DataSource).arg(link.Port).arg(link.InitialCatalog, link.UserId, kCardKeyFileName);
 }
 
+// Why keyFile cannot serve the database whose card-data key has the check value check; empty when it can
+// (or when the database was set up before the value was kept).
+QString keyMismatch(const QString& check, const QByteArray& key, const QString& keyFile, const TDataLink& link)
+{
+    if (check.isEmpty() || check == CardKeyCheckValue(key))
+        return {};
+    return QStringLiteral("The card-data key %1 is not the key of %2: the other desks could not read the card numbers this desk "
+                          "stored. Copy %3 from a desk that works with this database.")
+        .arg(keyFile, describe(link), kCardKeyFileName);
+}
+
 // The registry value and its data-link file exist: say what is set up, and whether it works.
 int reportExisting(const TOptions& o, const QString& registryValue, const QString& udlFile)
 {
@@ -363,6 +377,7 @@ int reportExisting(const TOptions& o, const QString& registryValue, const QStrin
                         .arg(describe(have), have.UserId, udlFile, whatToDo));
 
     QString version;
+    QString keyCheck;
     try {
         TADOConnection conn;
         conn.ConnectionString = QStringLiteral("File Name=") + udlFile;
@@ -370,6 +385,7 @@ int reportExisting(const TOptions& o, const QString& registryValue, const QStrin
         if (!HasProgramTables(conn))
             return fail(QStringLiteral("The data-link file %1 names %2, which holds none of Tolvane's tables.").arg(udlFile, describe(have)));
         version = databaseVersion(conn);
+        keyCheck = ReadDatabaseCardKeyCheck(conn);
     } catch (const EDatabaseError& e) {
         return fail(QStringLiteral("The data-link file %1 names %2, which cannot be opened: %3\n"
                                    "Restore the database from a backup, or move the data-link file aside and run again to make a new one.")
@@ -377,9 +393,12 @@ int reportExisting(const TOptions& o, const QString& registryValue, const QStrin
     }
     const QString keyFile = folder + kCardKeyFileName;
     QString keyError;
-    if (ReadCardKeyFile(keyFile, &keyError).isEmpty())
+    const QByteArray key = ReadCardKeyFile(keyFile, &keyError);
+    if (key.isEmpty())
         return fail(QStringLiteral("The card-data key %1 cannot be used (%2): copy it from the first desk or from a backup.")
                         .arg(keyFile, keyError));
+    if (const QString why = keyMismatch(keyCheck, key, keyFile, have); !why.isEmpty())
+        return fail(why);
     // A database made before an index joined the base schema gets it now (a joining desk leaves the
     // shared database to the desk that set it up).
     QStringList added;
@@ -495,6 +514,8 @@ int provision(TOptions& o)
                                            "Nothing was written.\nTo set up this desk against it, run:\n  %2")
                                 .arg(Describe(o.link), joinCommand(o.link)));
             }
+            if (const QString why = keyMismatch(probe.CardKeyCheck, cardKey, join ? o.cardKeyFile : keyFile, o.link); !why.isEmpty())
+                return fail(why + QStringLiteral(" Nothing was written."));
             keepDb = true;
             version = probe.Version;
             break;
@@ -503,14 +524,18 @@ int provision(TOptions& o)
         for (const char* suffix : {"", "-wal", "-shm", "-journal"})
             QFile::remove(partialFile + QLatin1String(suffix)); // an interrupted run's
         if (QFileInfo::exists(dbFile)) {
+            QString keyCheck;
             try {
                 TADOConnection conn;
                 conn.ConnectionString = FormatConnectionPairs(o.link);
                 conn.Open();
                 keepDb = HasProgramTables(conn);
-                if (keepDb)
+                if (keepDb) {
                     version = databaseVersion(conn);
+                    keyCheck = ReadDatabaseCardKeyCheck(conn);
+                }
             } catch (const EDatabaseError&) {
+                keepDb = false;
             }
             if (!keepDb)
                 return fail(QStringLiteral("The file %1 exists and is not a Tolvane database; nothing was written.").arg(dbFile));
@@ -518,6 +543,8 @@ int provision(TOptions& o)
             if (!keepKey)
                 return fail(QStringLiteral("The database %1 exists without its card-data key %2; nothing was written. "
                                            "Put the key back from a backup, or use another --data-dir.").arg(dbFile, keyFile));
+            if (const QString why = keyMismatch(keyCheck, cardKey, keyFile, o.link); !why.isEmpty())
+                return fail(why + QStringLiteral(" Nothing was written."));
         }
     }
 
@@ -572,6 +599,7 @@ int provision(TOptions& o)
                     ApplyUpdate14(conn, update);
                 }
                 insertAdministrator(conn, o.adminUser, hash);
+                StoreDatabaseCardKeyCheck(conn, CardKeyCheckValue(cardKey));
                 writeFiles();
                 unit.Commit();
             }

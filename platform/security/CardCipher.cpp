@@ -61,6 +61,17 @@ std::optional<QString> DecryptCardNumber(const QString& stored, const QByteArray
     return QString::fromUtf8(plain);
 }
 
+QString CardKeyCheckValue(const QByteArray& key)
+{
+    if (key.size() != crypto_secretbox_KEYBYTES)
+        throw std::invalid_argument("the card-data key has the wrong length");
+    ensureSodium();
+    static const QByteArray label("Tolvane card-data key check");
+    unsigned char check[16];
+    crypto_generichash(check, sizeof check, bytes(label), quint64(label.size()), bytes(key), size_t(key.size()));
+    return QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(check), sizeof check).toHex());
+}
+
 QString MaskCardNumber(const QString& number)
 {
     const QString t = number.trimmed();

@@ -20,5 +20,5 @@ QByteArray GenerateCardKey();
 // Written as hex digits and a newline, owner-only; never replaces a file, removes one it could not complete.
 bool WriteCardKeyFile(const QString& path, const QByteArray& key, QString* error = nullptr);
 // The key of a file written by WriteCardKeyFile (or a copy of it); empty, with the reason, when the file
-// cannot be read or does not hold a key of the right length.
+// cannot be read, does not hold a key of the right length, or can be read by its group or others.
 QByteArray ReadCardKeyFile(const QString& path, QString* error = nullptr);

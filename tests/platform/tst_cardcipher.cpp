@@ -2,7 +2,9 @@
 #include "CardCipher.h"
 #include "PasswordHash.h"
 
+#include <QTemporaryDir>
 #include <QtTest>
+#include <sys/stat.h>
 
 class TestCardCipher : public QObject {
     Q_OBJECT
@@ -50,6 +52,48 @@ private slots:
         QCOMPARE(DecryptCardNumber("4111111111111111", key), std::optional<QString>("4111111111111111"));
         QCOMPARE(DecryptCardNumber("", QByteArray()), std::optional<QString>(""));
         QVERIFY_THROWS_EXCEPTION(std::invalid_argument, EncryptCardNumber("4111", QByteArray(5, 'k')));
+    }
+
+    void checkValueTellsKeysApartWithoutShowingThem()
+    {
+        const QByteArray key = GenerateCardKey();
+        const QString check = CardKeyCheckValue(key);
+        QCOMPARE(check.size(), 32);
+        QCOMPARE(CardKeyCheckValue(QByteArray(key)), check);
+        QVERIFY(CardKeyCheckValue(GenerateCardKey()) != check);
+        QVERIFY(!QString::fromLatin1(key.toHex()).contains(check));
+        QVERIFY(!check.contains(QString::fromLatin1(key.toHex().left(8))));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, CardKeyCheckValue(QByteArray(5, 'k')));
+    }
+
+    // A key file others can read is refused with its mode, whoever reads it (the program or the set-up).
+    void keyFileReadableByOthersIsRefused_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("owner only") << 0600 << "";
+        QTest::newRow("owner read only") << 0400 << "";
+        QTest::newRow("group readable") << 0640 << "its mode is 0640";
+        QTest::newRow("world readable") << 0604 << "its mode is 0604";
+        QTest::newRow("as a copy often is") << 0644 << "its mode is 0644";
+    }
+    void keyFileReadableByOthersIsRefused()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, refusal);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("TolvaneCardKey.key");
+        const QByteArray key = GenerateCardKey();
+        QVERIFY(WriteCardKeyFile(path, key));
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(mode)) == 0);
+        QString why;
+        const QByteArray read = ReadCardKeyFile(path, &why);
+        if (refusal.isEmpty()) {
+            QCOMPARE(read, key);
+        } else {
+            QCOMPARE(read, QByteArray());
+            QVERIFY2(why.contains(refusal) && why.contains("chmod 600"), qPrintable(why));
+        }
     }
 
     void maskShowsTheLastFourDigits_data()

@@ -1,7 +1,9 @@
 #pragma once
 // A version 1.4 test database with the data module over it, a few code-list rows and helpers that
 // read and write rows behind the procedures' backs.
+#include "CardCipher.h"
 #include "CardData.h"
+#include "CardKeyCheck.h"
 #include "DbError.h"
 #include "ConnectDatabase.h"
 #include "GlobalText.h"
@@ -93,13 +95,16 @@ public:
         exec("INSERT INTO qn_CreditCard (CardTypeID, CardTypeDesc) VALUES ('{CT-VISA}', 'Visa')");
     }
 
-    // The desk's data folder with its card-data key, as provisioning leaves it.
+    // The desk's data folder with its card-data key, and the key's check value in the database, as
+    // provisioning leaves them.
     std::unique_ptr<QTemporaryDir> dataFolder;
     void provideCardKey()
     {
         dataFolder = std::make_unique<QTemporaryDir>();
         UdlPathValue = dataFolder->path() + "/";
-        QVERIFY(WriteCardKeyFile(CardKeyFilePath(), GenerateCardKey()));
+        const QByteArray key = GenerateCardKey();
+        QVERIFY(WriteCardKeyFile(CardKeyFilePath(), key));
+        StoreDatabaseCardKeyCheck(conn(), CardKeyCheckValue(key));
     }
 
     // A reservation of the guest QN-000001 as the room allocation leaves it; columns override.

@@ -21,6 +21,10 @@
 
 namespace {
 
+// The desk's card-data key as a case finds it: the provisioned one, none, another desk's, or one
+// its group and others can read.
+enum TDeskKey { DeskKey, NoKey, OtherKey, OpenKey };
+
 const char* const kEdits[] = {"edtResNo",      "edtGuestNumber", "edtResType", "edtResSource", "edtResSeason",
                               "edtDeposit",    "edtCancelledReason", "edtComments", "edtDepartAdd", "edtQuoteId",
                               "edtConfirm",    "edtGuestName",       "edtProviderRef"};
@@ -114,6 +118,8 @@ int runSecondDesk(int argc, char** argv)
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(TDeskKey)
 
 class TestResvProcs : public QObject {
     Q_OBJECT
@@ -581,21 +587,26 @@ private slots:
         QTest::addColumn<QString>("cardType");
         QTest::addColumn<QString>("resvNo");
         QTest::addColumn<QString>("cardNo");
-        QTest::addColumn<bool>("withKey");
+        QTest::addColumn<TDeskKey>("key");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("simple");
         QTest::addColumn<QString>("storedMethod");
-        QTest::newRow("method gone") << "Cheque" << "" << "RV-000005" << "0" << true
+        QTest::newRow("method gone") << "Cheque" << "" << "RV-000005" << "0" << DeskKey
                                      << "Payment method not found - nothing was changed." << "" << "";
-        QTest::newRow("card type gone") << "Credit Card" << "Diners" << "RV-000005" << "4111111111111111" << true
+        QTest::newRow("card type gone") << "Credit Card" << "Diners" << "RV-000005" << "4111111111111111" << DeskKey
                                         << "Card type not found - nothing was changed." << "" << "";
-        QTest::newRow("no reservation number") << "Cash" << "" << " " << "0" << true
+        QTest::newRow("no reservation number") << "Cash" << "" << " " << "0" << DeskKey
                                                << "Reservation number not found - nothing was changed." << "" << "";
-        QTest::newRow("reservation gone") << "Cash" << "" << "RV-000099" << "0" << true << ""
+        QTest::newRow("reservation gone") << "Cash" << "" << "RV-000099" << "0" << DeskKey << ""
                                           << "Failure - by Payment Method update - retry. " << "";
-        QTest::newRow("card without the key") << "Credit Card" << "Visa" << "RV-000005" << "4111111111111111" << false
+        QTest::newRow("card without the key") << "Credit Card" << "Visa" << "RV-000005" << "4111111111111111" << NoKey
                                               << "so the card number was not stored" << "" << "";
-        QTest::newRow("no card needs no key") << "Cash" << "" << "RV-000005" << "0" << false << "" << "" << "{PM-CASH}";
+        QTest::newRow("key file replaced by another key") << "Credit Card" << "Visa" << "RV-000005" << "4111111111111111" << OtherKey
+                                                          << "This desk's card-data key is not the database's key." << "" << "";
+        QTest::newRow("key readable by others") << "Credit Card" << "Visa" << "RV-000005" << "4111111111111111" << OpenKey
+                                                << "its mode is 0644" << "" << "";
+        QTest::newRow("no card needs no key") << "Cash" << "" << "RV-000005" << "0" << NoKey << "" << "" << "{PM-CASH}";
+        QTest::newRow("no card needs no matching key") << "Cash" << "" << "RV-000005" << "0" << OtherKey << "" << "" << "{PM-CASH}";
     }
     void payMethodRefusals()
     {
@@ -603,13 +614,17 @@ private slots:
         QFETCH(QString, cardType);
         QFETCH(QString, resvNo);
         QFETCH(QString, cardNo);
-        QFETCH(bool, withKey);
+        QFETCH(TDeskKey, key);
         QFETCH(QString, message);
         QFETCH(QString, simple);
         QFETCH(QString, storedMethod);
         fx.addReservation("RV-000005", "Confirmed");
-        if (!withKey)
-            QFile::remove(CardKeyFilePath());
+        if (key == NoKey || key == OtherKey)
+            QVERIFY(QFile::remove(CardKeyFilePath()));
+        if (key == OtherKey)
+            QVERIFY(WriteCardKeyFile(CardKeyFilePath(), GenerateCardKey()));
+        if (key == OpenKey)
+            QVERIFY(QFile::setPermissions(CardKeyFilePath(), QFile::permissions(CardKeyFilePath()) | QFile::ReadGroup | QFile::ReadOther));
         fillPayDialog(resvNo, cardNo);
         PayMethodSelDesc = method;
         CardTypeSelDesc = cardType;

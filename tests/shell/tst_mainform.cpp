@@ -1,5 +1,8 @@
 // The main window: login at creation, status bar, menus, toolbars, navigator, policies and closing.
 #include "Application.h"
+#include "CardCipher.h"
+#include "CardData.h"
+#include "CardKeyCheck.h"
 #include "ConnectDatabase.h"
 #include "FormPolicy.h"
 #include "GlobalText.h"
@@ -15,6 +18,7 @@
 #include "StartUp.h"
 #include "ui_MainForm.h"
 #include "ModalService.h"
+#include "PasswordHash.h"
 
 #include <QStatusBar>
 #include <QTcpServer>
@@ -101,6 +105,33 @@ private slots:
         w->show();
         QCOMPARE(w->SimpleText(), ConnectionStatusText);
         QCOMPARE(w->windowTitle(), QString("Orvell Tolvane Hospitality Management System"));
+    }
+
+    // A desk whose key is not the one the database was set up with says so once, and still starts.
+    void anotherCardKeyIsToldOnceAfterTheLogin_data()
+    {
+        QTest::addColumn<bool>("sameKey");
+        QTest::newRow("the database's key") << true;
+        QTest::newRow("another key") << false;
+    }
+    void anotherCardKeyIsToldOnceAfterTheLogin()
+    {
+        QFETCH(bool, sameKey);
+        QTemporaryDir folder;
+        UdlPathValue = folder.path() + "/";
+        const QByteArray key = GenerateCardKey();
+        QVERIFY(WriteCardKeyFile(CardKeyFilePath(), key));
+        StoreDatabaseCardKeyCheck(mod->ADOConnection, CardKeyCheckValue(sameKey ? key : GenerateCardKey()));
+        TMessageScript messages;
+        auto w = openWindow();
+        w->show();
+        QCoreApplication::processEvents();
+        UdlPathValue.clear();
+        QVERIFY(!ApplicationTerminated());
+        QCOMPARE(LogonId, QString("admin"));
+        QCOMPARE(messages.Texts().size(), sameKey ? 0 : 1);
+        if (!sameKey)
+            QVERIFY2(messages.Texts()[0].startsWith("This desk's card-data key is not the database's key."), qPrintable(messages.Texts()[0]));
     }
 
     void wrongTriesKeepTheDialogUntilTheFifth_data()

@@ -1,4 +1,6 @@
 // The provisioning program, run as a real process with its own configuration and data folders.
+#include "CardCipher.h"
+#include "CardKeyCheck.h"
 #include "Connection.h"
 #include "DataLink.h"
 #include "DataSet.h"
@@ -473,6 +475,7 @@ private slots:
             QVERIFY(HasProgramTables(conn));
             TADOQuery q(&conn);
             QCOMPARE(FindUpdateTag(conn, q, kUpdateVersionTag14), kUpdateVersionTag14);
+            QCOMPARE(ReadDatabaseCardKeyCheck(conn), CardKeyCheckValue(ReadCardKeyFile(key)));
         }
         if (kase == SharedFolder)
             QCOMPARE(modeOf(folder), 01777u);
@@ -484,6 +487,39 @@ private slots:
         } else {
             QVERIFY(VerifyPassword(storedHashAt(udl), "Front-Desk-2026"));
         }
+    }
+
+    // A desk joins only with the key the database was set up with, and only from a file its owner alone reads.
+    void joinRefusesAKeyThatIsNotTheDatabases_data()
+    {
+        QTest::addColumn<bool>("sameKey");
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("another desk's key") << false << 0600 << "is not the key of";
+        QTest::newRow("the key, readable by others") << true << 0644 << "its mode is 0644";
+    }
+    void joinRefusesAKeyThatIsNotTheDatabases()
+    {
+        if (!TestBackend::IsPostgres())
+            QSKIP("a desk joins a server database");
+        QFETCH(bool, sameKey);
+        QFETCH(int, mode);
+        QFETCH(QString, refusal);
+        const TRun made = setup({"--admin-password-stdin"}, "Front-Desk-2026\n");
+        QVERIFY2(made.rc == 0, qPrintable(made.out + made.err));
+        const QString udl = dataFolder() + "TolvaneUDLDatalink.udl";
+        const QString fingerprint = databaseFingerprint(udl);
+        QTemporaryDir other;
+        const QString copy = other.path() + "/copied.key";
+        QVERIFY(WriteCardKeyFile(copy, sameKey ? ReadCardKeyFile(dataFolder() + "TolvaneCardKey.key") : GenerateCardKey()));
+        QVERIFY(::chmod(QFile::encodeName(copy).constData(), mode_t(mode)) == 0);
+        const TDesk second{other.path() + "/config", other.path() + "/data"};
+        const TRun join = run(second, {"--join", "--card-key-file", copy});
+        QVERIFY(join.rc != 0);
+        QVERIFY2(join.err.contains(refusal) && join.err.contains(copy), qPrintable(join.err));
+        QVERIFY(!QFile::exists(second.DataFolder()));
+        QVERIFY(registryValue(second).isEmpty());
+        QCOMPARE(databaseFingerprint(udl), fingerprint);
     }
 
     void refusesAServerDatabaseThatIsNotUtf8()
