@@ -1,6 +1,9 @@
 #pragma once
 #include <QString>
+#include <functional>
+#include <initializer_list>
 
+class QComboBox;
 class QDialog;
 class QGridLayout;
 class QLabel;
@@ -19,5 +22,23 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption);
 QLineEdit* ReadOnlyField(QGridLayout* grid, QWidget* parent, const char* name, const QString& caption);
 // A named label.
 QLabel* Label(QWidget* parent, const char* name, const QString& text = QString());
+// Labels with their captions in a grid: the caption at (Row, Col), the label beside it.
+struct TCaptionedLabel {
+    QLabel** Label;
+    const char* Name;
+    const char* Caption;
+    int Row, Col;
+};
+void AddCaptionedLabels(QGridLayout* grid, QWidget* parent, std::initializer_list<TCaptionedLabel> labels);
+// A named line edit; maxLength 0: no limit.
+QLineEdit* Edit(QWidget* parent, const char* name, int maxLength, bool readOnly = false);
+// Only digits may be typed.
+void DigitsOnly(QLineEdit* edit);
+// The clerk of the user id box: EnteredShiftUserId and AuditShiftUserId become the trimmed id and
+// AuditShiftUserName its name. An id no shift user has is refused with the error box and the focus
+// on the box.
+bool CheckClerk(QLineEdit* userIdBox);
+// A look-up list beside its read-only box: a pick shows its text in the box and hands on its key.
+void ConnectPickList(QComboBox* list, QLineEdit* shown, const std::function<void(const QString& key)>& picked);
 
 } // namespace BillForms

@@ -51,7 +51,6 @@ using namespace BillForms;
 
 namespace {
 
-const QString kUserIdError = QStringLiteral("Enter the correct User Id assigned to you.\r\rCheck with your administrator.");
 const QString kPayment = QStringLiteral("Payment");
 
 QString dateText(const QDateTime& d)
@@ -103,25 +102,14 @@ TfrmCreateBill::TfrmCreateBill(QWidget* parent) : TQnForm(parent)
     memNameAddress->setMaximumHeight(110);
     hg->addWidget(new QLabel(QStringLiteral("Name and Address:"), header), 0, 0);
     hg->addWidget(memNameAddress, 1, 0, 5, 1);
-    struct TCaptioned {
-        QLabel** label;
-        const char* name;
-        const char* caption;
-        int row, col;
-    };
-    const TCaptioned labels[] = {
+    AddCaptionedLabels(hg, header, {
         {&lblGuestNoV, "lblGuestNoV", "Guest No.: ", 0, 1},         {&lblResNoV, "lblResNoV", "Reservation No.:", 1, 1},
         {&lblResvDateV, "lblResvDateV", "Date:", 2, 1},             {&lblPersonsV, "lblPersonsV", "Total Persons:", 3, 1},
         {&lblRoomNumberV, "lblRoomNumberV", "Room No.:", 4, 1},     {&lblBillVATNoV, "lblBillVATNoV", "", 5, 1},
         {&lblBillNoV, "lblBillNoV", "Invoice No.:", 0, 3},          {&lblDateTimeV, "lblDateTimeV", "Date:", 1, 3},
         {&lblStatusV, "lblStatusV", "Status:", 2, 3},               {&lblCancReaV, "lblCancReaV", "Cancelled Reason:", 3, 3},
         {&lblBillSentToV, "lblBillSentToV", "Bill to:", 4, 3},
-    };
-    for (const TCaptioned& c : labels) {
-        *c.label = Label(header, c.name);
-        hg->addWidget(new QLabel(QLatin1String(c.caption), header), c.row, c.col);
-        hg->addWidget(*c.label, c.row, c.col + 1);
-    }
+    });
     lblDurationFromV = Label(header, "lblDurationFromV");
     lblDurationToV = Label(header, "lblDurationToV");
     auto* duration = new QHBoxLayout;
@@ -140,16 +128,11 @@ TfrmCreateBill::TfrmCreateBill(QWidget* parent) : TQnForm(parent)
     auto* pay = new QGroupBox(QStringLiteral("Payment Details"), this);
     pay->setObjectName(QStringLiteral("pnlBillPayments"));
     auto* pg = new QGridLayout(pay);
-    const TCaptioned payLabels[] = {
+    AddCaptionedLabels(pg, pay, {
         {&lblPayMethodV, "lblPayMethodV", "Payment Method:", 0, 0},  {&lblCreditCardTypeV, "lblCreditCardTypeV", "Credit CardType:", 0, 2},
         {&lblCreditCardNoV, "lblCreditCardNoV", "Credit Card No.:", 0, 4}, {&lblExpDate, "lblExpDate", "Expiry Date:", 1, 0},
         {&lblAuthCodeV, "lblAuthCodeV", "Comments:", 1, 2},
-    };
-    for (const TCaptioned& c : payLabels) {
-        *c.label = Label(pay, c.name);
-        pg->addWidget(new QLabel(QLatin1String(c.caption), pay), c.row, c.col);
-        pg->addWidget(*c.label, c.row, c.col + 1);
-    }
+    });
 
     // Pages
     pgcBill = new QTabWidget(this);
@@ -637,18 +620,7 @@ void TfrmCreateBill::DisableInvoiceEditing()
 
 bool TfrmCreateBill::CheckInvoiceUserId()
 {
-    EnteredShiftUserId = edtBillUserId->text().trimmed();
-    AuditShiftUserId = EnteredShiftUserId;
-    AuditShiftUserName.clear();
-    ShiftUserFound = false;
-    if (!EnteredShiftUserId.isEmpty())
-        ReadShiftUserName();
-    if (!ShiftUserFound) {
-        MessageDlg(kUserIdError, mtError, mbOK);
-        edtBillUserId->setFocus();
-        return false;
-    }
-    return true;
+    return CheckClerk(edtBillUserId);
 }
 
 void TfrmCreateBill::AddItemClick()

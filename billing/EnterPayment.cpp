@@ -40,21 +40,6 @@ const QString kAllocated = QStringLiteral("Allocated");
 const QString kSundry = QStringLiteral("SUNBL");
 constexpr int kExpiryHours = 17520;
 
-QLineEdit* edit(QWidget* parent, const char* name, int maxLength, bool readOnly = false)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    e->setReadOnly(readOnly);
-    return e;
-}
-
-void digitsOnly(QLineEdit* e)
-{
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
-}
-
 QString shortDate(const QDate& d)
 {
     return QLocale().toString(d, QLocale::ShortFormat);
@@ -150,9 +135,9 @@ TfrmEnterPayment::TfrmEnterPayment(QWidget* parent) : QDialog(parent)
         if (b)
             grid->addWidget(b, r, 2);
     };
-    edtPaymentNumber = edit(details, "edtPaymentNumber", 0, true);
+    edtPaymentNumber = Edit(details, "edtPaymentNumber", 0, true);
     row(QStringLiteral("Payment Number:"), edtPaymentNumber);
-    edtPayDate = edit(details, "edtPayDate", 0, true);
+    edtPayDate = Edit(details, "edtPayDate", 0, true);
     row(QStringLiteral("Date:"), edtPayDate);
     edtPaymentAmount = new TMoneyEdit(details);
     edtPaymentAmount->setObjectName(QStringLiteral("edtPaymentAmount"));
@@ -160,32 +145,32 @@ TfrmEnterPayment::TfrmEnterPayment(QWidget* parent) : QDialog(parent)
     edtPaymentAmount->setMaxLength(15);
     edtPaymentAmount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     row(QStringLiteral("* Amount:"), edtPaymentAmount);
-    edtPayMethod = edit(details, "edtPayMethod", 0, true);
+    edtPayMethod = Edit(details, "edtPayMethod", 0, true);
     cboPayMethod = new QComboBox(details);
     cboPayMethod->setObjectName(QStringLiteral("cboPayMethod"));
     row(QStringLiteral("* Payment Method:"), edtPayMethod, cboPayMethod);
-    edtCheckNumber = edit(details, "edtCheckNumber", 20);
+    edtCheckNumber = Edit(details, "edtCheckNumber", 20);
     row(QStringLiteral("Check Number:"), edtCheckNumber);
-    edtBankName = edit(details, "edtBankName", 30);
+    edtBankName = Edit(details, "edtBankName", 30);
     row(QStringLiteral("Bank Name:"), edtBankName);
-    edtCreditCardType = edit(details, "edtCreditCardType", 0, true);
+    edtCreditCardType = Edit(details, "edtCreditCardType", 0, true);
     cboCreditCardType = new QComboBox(details);
     cboCreditCardType->setObjectName(QStringLiteral("cboCreditCardType"));
     row(QStringLiteral("Card Type:"), edtCreditCardType, cboCreditCardType);
-    edtEntPayCreditCardNo = edit(details, "edtEntPayCreditCardNo", 25);
-    digitsOnly(edtEntPayCreditCardNo);
+    edtEntPayCreditCardNo = Edit(details, "edtEntPayCreditCardNo", 25);
+    DigitsOnly(edtEntPayCreditCardNo);
     row(QStringLiteral("Card Number:"), edtEntPayCreditCardNo);
-    edtCCV = edit(details, "edtCCV", 4);
-    digitsOnly(edtCCV);
+    edtCCV = Edit(details, "edtCCV", 4);
+    DigitsOnly(edtCCV);
     edtCCV->setEchoMode(QLineEdit::Password);
     row(QStringLiteral("CCV:"), edtCCV);
     dteExpDate = new QDateEdit(details);
     dteExpDate->setObjectName(QStringLiteral("dteExpDate"));
     dteExpDate->setDisplayFormat(QStringLiteral("MM/yyyy"));
     row(QStringLiteral("Expiry Date:"), dteExpDate);
-    edtAuthCode = edit(details, "edtAuthCode", 30);
+    edtAuthCode = Edit(details, "edtAuthCode", 30);
     row(QStringLiteral("Comments:"), edtAuthCode);
-    edtPayerName = edit(details, "edtPayerName", 30);
+    edtPayerName = Edit(details, "edtPayerName", 30);
     row(QStringLiteral("Payer's Name:"), edtPayerName);
     chkAllocatePayment = new QCheckBox(QStringLiteral("Allocate Now"), details);
     chkAllocatePayment->setObjectName(QStringLiteral("chkAllocatePayment"));
@@ -202,7 +187,7 @@ TfrmEnterPayment::TfrmEnterPayment(QWidget* parent) : QDialog(parent)
 
     btnReset = Button(this, "btnReset", QStringLiteral("&Reset"));
     btnReset->setToolTip(QStringLiteral("Clear credit card details"));
-    edtPayUserId = edit(this, "edtPayUserId", 5);
+    edtPayUserId = Edit(this, "edtPayUserId", 5);
     btnOk = Button(this, "btnOk", QStringLiteral("&OK"));
     btnCancel = Button(this, "btnCancel", QStringLiteral("&Cancel"));
     auto* bottom = new QHBoxLayout;
@@ -459,17 +444,8 @@ void TfrmEnterPayment::btnOkClick()
 {
     if (viewMode_)
         return;
-    EnteredShiftUserId = edtPayUserId->text().trimmed();
-    AuditShiftUserId = EnteredShiftUserId;
-    AuditShiftUserName.clear();
-    ShiftUserFound = false;
-    if (!EnteredShiftUserId.isEmpty())
-        ReadShiftUserName();
-    if (!ShiftUserFound) {
-        MessageDlg(QStringLiteral("Enter the correct User Id assigned to you.\r\rCheck with your administrator."), mtError, mbOK);
-        edtPayUserId->setFocus();
+    if (!CheckClerk(edtPayUserId))
         return;
-    }
     if (!ValidatePaymentEntry())
         return;
     FillNewPaymentBuffer();

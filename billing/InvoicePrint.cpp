@@ -24,21 +24,12 @@ QString money(double value) { return FormatRegionalNumber(value, 2, true); }
 
 QString shortDate(const QDate& d) { return d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : QString(); }
 
-// The gallery folder is stored with its trailing separator; a text without one (the "not found"
-// note) names no folder.
-QString galleryFolder()
-{
-    LoadPictureGalleryPath();
-    const int cut = std::max(GalleryPath.lastIndexOf(QLatin1Char('/')), GalleryPath.lastIndexOf(QLatin1Char('\\')));
-    return cut < 0 ? QString() : GalleryPath.left(cut + 1);
-}
-
 class TInvoiceLayout {
 public:
     TInvoiceLayout(TCanvas& c, const TInvoicePrintForm& f) : c_(c), f_(f)
     {
         if (DocLetterHeadInd.trimmed() == QLatin1String("L"))
-            logo_ = LoadGalleryBitmap(galleryFolder(), DocLogoFileName);
+            logo_ = LoadGalleryBitmap(InvoiceGalleryFolder(), DocLogoFileName);
     }
 
     void Draw(const QVector<TInvoicePrintLine>& lines, const TInvoicePrintTotals& totals)
@@ -222,16 +213,7 @@ private:
 
     void titleBand(double bandTop, double textY)
     {
-        c_.FillRect(0.2, bandTop, 10.75, bandTop + 0.3, QColor(Qt::lightGray)); // silver
-        c_.SetFont(QStringLiteral("Arial"), 10);
-        c_.SetFontColor(Qt::black);
-        c_.SetBold(true);
-        c_.TextAt(3.25, textY,
-                  (f_.TaxInvoice ? QStringLiteral("TAX INVOICE / STATEMENT OF ACCOUNT - ") : QStringLiteral("INVOICE / STATEMENT OF ACCOUNT - ")) +
-                      f_.BillNo);
-        c_.TextAt(7.0, textY, shortDate(f_.Today) + QString(9, QLatin1Char(' ')) + f_.Status);
-        c_.SetBold(false);
-        c_.TextAt(9.75, textY, QString::number(pageNo_));
+        DrawInvoiceTitleBand(c_, 0.2, 10.75, bandTop, textY, 3.25, {f_.TaxInvoice, f_.BillNo, f_.Status, f_.Today}, pageNo_);
     }
 
     void columnHeadings()
@@ -251,11 +233,8 @@ private:
         c_.PrintInTab(2, QStringLiteral("POS Ref."));
         c_.PrintInTab(3, QStringLiteral("Service Charges"));
         c_.PrintInTab(4, QStringLiteral("Qty."));
-        // Without a known tax rule the price column has no heading; the others stay over their columns.
-        if (f_.TaxInclusive == QLatin1String("Y"))
-            c_.PrintInTab(5, QStringLiteral("Price [Incl.]"));
-        else if (f_.TaxInclusive == QLatin1String("N"))
-            c_.PrintInTab(5, QStringLiteral("Price [Excl.]"));
+        if (const QString price = InvoicePriceHeading(f_.TaxInclusive); !price.isEmpty())
+            c_.PrintInTab(5, price);
         c_.PrintInTab(6, QStringLiteral("Amount"));
         c_.PrintInTab(7, QStringLiteral("Tax %"));
         c_.PrintInTab(8, QStringLiteral("Tax Amount"));
@@ -285,6 +264,40 @@ private:
 };
 
 } // namespace
+
+void DrawInvoiceTitleBand(TCanvas& c, double left, double right, double top, double textY, double titleX, const TInvoiceTitle& title,
+                          int page)
+{
+    c.FillRect(left, top, right, top + 0.3, QColor(0xC0, 0xC0, 0xC0)); // silver
+    c.SetFont(QStringLiteral("Arial"), 10);
+    c.SetFontColor(Qt::black);
+    c.SetBold(true);
+    c.TextAt(titleX, textY,
+             (title.TaxInvoice ? QStringLiteral("TAX INVOICE / STATEMENT OF ACCOUNT - ") : QStringLiteral("INVOICE / STATEMENT OF ACCOUNT - ")) +
+                 title.BillNo);
+    c.TextAt(7.0, textY, shortDate(title.Today) + QString(9, QLatin1Char(' ')) + title.Status);
+    c.SetBold(false);
+    c.TextAt(9.75, textY, QString::number(page));
+}
+
+QString InvoicePriceHeading(const QString& taxInclusive)
+{
+    // Without a known tax rule the price column has no heading; the others stay over their columns.
+    if (taxInclusive == QLatin1String("Y"))
+        return QStringLiteral("Price [Incl.]");
+    if (taxInclusive == QLatin1String("N"))
+        return QStringLiteral("Price [Excl.]");
+    return QString();
+}
+
+// The gallery folder is stored with its trailing separator; a text without one (the "not found"
+// note) names no folder.
+QString InvoiceGalleryFolder()
+{
+    LoadPictureGalleryPath();
+    const int cut = std::max(GalleryPath.lastIndexOf(QLatin1Char('/')), GalleryPath.lastIndexOf(QLatin1Char('\\')));
+    return cut < 0 ? QString() : GalleryPath.left(cut + 1);
+}
 
 bool ReadInvoicePrintLines(QVector<TInvoicePrintLine>& lines, TInvoicePrintTotals& totals)
 {

@@ -42,6 +42,21 @@ struct TInvoicePrintTotals {
 // (the error has been shown); an empty list when the bill has no line.
 bool ReadInvoicePrintLines(QVector<TInvoicePrintLine>& lines, TInvoicePrintTotals& totals);
 
+// The picture gallery's folder, where the letterhead's logo file lies; empty when none is set.
+QString InvoiceGalleryFolder();
+
+// The silver title band from (left, top) to (right, top + 0.3) with, on the baseline textY, the
+// title at titleX, today's date and the status at 7.0 and the page number at 9.75.
+struct TInvoiceTitle {
+    bool TaxInvoice = false;
+    QString BillNo, Status;
+    QDate Today;
+};
+void DrawInvoiceTitleBand(TCanvas& canvas, double left, double right, double top, double textY, double titleX, const TInvoiceTitle& title,
+                          int page);
+// The price column's heading by the tax rule; empty when the rule is neither "Y" nor "N".
+QString InvoicePriceHeading(const QString& taxInclusive);
+
 // Line counter of the page: the first page's rows run from 30 to 50, a continuation page's from 14.
 constexpr int kInvoiceFirstRow = 30, kInvoiceContinuedRow = 14, kInvoiceLastRow = 50;
 

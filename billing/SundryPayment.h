@@ -18,3 +18,52 @@ struct TSundryPaymentBill {
     double PayAmount = 0;
 };
 bool ReadSundryPaymentBill(TSundryPaymentBill& bill);
+
+#include "QnForm.h"
+
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class TMoneyEdit;
+
+// "Tolvane Sundry Payment": takes a payment on the sundry invoice's bill and allocates it at once
+// (entry), lets the clerk correct the bill's payment details and the buyer's address (Update), or
+// shows a stored sundry payment (CurrentView "Sundry Payments").
+class TfrmSundryPayment : public TQnForm {
+    Q_OBJECT
+public:
+    explicit TfrmSundryPayment(QWidget* parent = nullptr);
+
+    QLineEdit *edtSunPayNumber, *edtSunPayDate;
+    TMoneyEdit* edtSunPayAmount;
+    QLineEdit *edtSunBillNumber, *edtSunPayMethod;
+    QComboBox* cboSunPayMethod;
+    QLineEdit *edtSunCheckNo, *edtSunBankName, *edtSunCreditType;
+    QComboBox* cboSunCreditCardType;
+    QLineEdit *edtSunCreditCardNo, *edtsunCCV;
+    QDateEdit* dteSunExpiryDate;
+    QLineEdit* edtSunAuthCode;
+    QLineEdit *edtName, *edtAdd1, *edtAdd2, *edtTown, *edtCounty, *edtCountry, *edtPostCode;
+    QPushButton *btnOk, *btnCancel, *btnReset, *btnUpdate;
+
+    bool ViewMode() const { return viewMode_; }
+
+    void FormShow() override;
+    void ClearSundryPaymentForm();
+    void LoadSundryPaymentDefaults();
+    void LoadSundryPaymentForView();
+    bool ValidateSundryPayment();
+    void btnOkClick();
+    void btnUpdateClick();
+    void btnResetClick();
+
+private:
+    // The number the payment or the bill receives: the bill's own when its masked number is left as shown.
+    QString cardNumber() const;
+    QString methodId_;
+    QString storedCard_, shownCard_;
+    bool viewMode_ = false;
+};
+
+extern TfrmSundryPayment* frmSundryPayment;

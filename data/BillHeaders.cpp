@@ -435,24 +435,21 @@ void UpdateSundryBillPayment()
     const QString number = CurBillNo.trimmed();
     if (!KeyLocated(number, QStringLiteral("Bill number")))
         return;
-    QString parts[5];
-    const QString* typed[5] = {&SunPayCCNo1, &SunPayCCNo2, &SunPayCCNo3, &SunPayCCNo4, &SunPayCCNo5};
-    for (int i = 0; i < 5; ++i)
-        if (!storedCard(*typed[i], parts[i])) {
-            WriteFailed = true;
-            return;
-        }
+    // The number goes, encrypted, into the column every reader of the bill's card reads; the five
+    // card-number parts stay empty.
+    QString card;
+    if (!storedCard(SunPayCCNo1, card)) {
+        WriteFailed = true;
+        return;
+    }
     RunWrite(dm().BillHeaderQuery,
-             QStringLiteral("UPDATE qn_BILLHEADER SET BillCCNo1 = :PCC1, BillCCNo2 = :PCC2, BillCCNo3 = :PCC3, BillCCNo4 = :PCC4, "
-                            "BillCCNo5 = :PCC5, BillCCV = :PCCV, BillPayComments = :PComments, BillPayMethodFK = :PMethod, "
+             QStringLiteral("UPDATE qn_BILLHEADER SET BillCreditCardNo = :PCard, BillCCNo1 = :PNone, BillCCNo2 = :PNone, BillCCNo3 = :PNone, "
+                            "BillCCNo4 = :PNone, BillCCNo5 = :PNone, BillCCV = :PCCV, BillPayComments = :PComments, BillPayMethodFK = :PMethod, "
                             "BillPayCardTypeFK = :PCardType, BillPayCardExpDate = :PExpDate, BillDateTime = :PDateTime, "
                             "BillBankName = :PBank, BillGuestName = :PName, BillAdd1 = :PAdd1, BillAdd2 = :PAdd2, BillTown = :PTown, "
                             "BillPostCode = :PPostCode, BillCounty = :PCounty, BillCountry = :PCountry WHERE BillNo = :PBillNo"),
-             {{"PCC1", parts[0]},
-              {"PCC2", parts[1]},
-              {"PCC3", parts[2]},
-              {"PCC4", parts[3]},
-              {"PCC5", parts[4]},
+             {{"PCard", card},
+              {"PNone", QString()},
               {"PCCV", QString()},
               {"PComments", SunPayComments.trimmed()},
               {"PMethod", SunPayMethod.trimmed()},

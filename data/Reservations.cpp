@@ -689,3 +689,21 @@ bool BindEnterPaymentLookups()
     };
     return bindLookups(QStringLiteral("frmEnterPayment"), kLists);
 }
+
+bool BindSundryGuestLookups()
+{
+    static const TLookupList kLists[] = {
+        {"cboSunPayMethod", "SELECT PayMethodID AS K, PayMethodDesc AS T FROM qn_PAYMETHOD ORDER BY UPPER(PayMethodDesc)"},
+        {"cboSunCardType", "SELECT CardTypeID AS K, CardTypeDesc AS T FROM qn_CreditCard ORDER BY UPPER(CardTypeDesc)"},
+    };
+    return bindLookups(QStringLiteral("frmSundryGuest"), kLists);
+}
+
+bool BindSundryPaymentLookups()
+{
+    static const TLookupList kLists[] = {
+        {"cboSunPayMethod", "SELECT PayMethodID AS K, PayMethodDesc AS T FROM qn_PAYMETHOD ORDER BY UPPER(PayMethodDesc)"},
+        {"cboSunCreditCardType", "SELECT CardTypeID AS K, CardTypeDesc AS T FROM qn_CreditCard ORDER BY UPPER(CardTypeDesc)"},
+    };
+    return bindLookups(QStringLiteral("frmSundryPayment"), kLists);
+}

@@ -87,3 +87,5 @@ bool BindResvLookups();
 bool BindPayMethodLookups();
 // The payment form's method and card-type lists.
 bool BindEnterPaymentLookups();
+bool BindSundryGuestLookups();   // frmSundryGuest
+bool BindSundryPaymentLookups(); // frmSundryPayment

@@ -19,6 +19,7 @@
 #include "BillHeaders.h"
 #include "CreateBill.h"
 #include "EnterPayment.h"
+#include "SundryBill.h"
 #include "SundryPayment.h"
 #include "PaymentReceipt.h"
 #include "DataGrid.h"
@@ -670,9 +671,7 @@ void TfrmMainForm::SelectExplorerItem()
         }
 
     bool opened = CurrentView == NavReports || CurrentView == NavNumberSequences;
-    if (CurrentView == NavCreateSundryBill) {
-        HideGridView(); // its form, the sundry guest's, comes later
-    } else if (CurrentView == NavReports) {
+    if (CurrentView == NavReports) {
         HideGridView();
         startOutsideProgram(QStringLiteral("QnReportMast.exe"),
                             QStringLiteral("Ensure that the file QnReportMast.exe is the application directory."));
@@ -756,14 +755,6 @@ void TfrmMainForm::connectGridActions()
     connect(grid, &TDataGrid::CellDoubleClicked, this, &TfrmMainForm::grdMainGridDblClickCell);
 
     const auto item = [this](QAction* a, std::function<void()> fn) { connect(a, &QAction::triggered, this, std::move(fn)); };
-    // The sundry forms come later: their items check the selection and then say that the form
-    // is not there yet.
-    const auto later = [this, item](QAction* a, const QString* key, const QString& missing) {
-        item(a, [this, a, key, missing] {
-            if (!key || selectedOrSay(*key, missing))
-                SetSimpleText(NotBuiltYetText(a->text()));
-        });
-    };
     item(ui->NewGuest, [] { NewGuestClick(); });
     item(ui->ChangeGuestDetails, [] { ChangeGuestDetailsClick(); });
     item(ui->NewBill, [this] {
@@ -776,7 +767,10 @@ void TfrmMainForm::connectGridActions()
         OpenInvoiceFromChangeView();
         ReopenMainGrid();
     });
-    later(ui->popChangeSundryBill, &SelectedBillNo, QStringLiteral("Select a  bill to be changed."));
+    item(ui->popChangeSundryBill, [this] {
+        if (selectedOrSay(SelectedBillNo, QStringLiteral("Select a  bill to be changed.")))
+            OpenSundryBillFromAdmin();
+    });
     item(ui->popSundryPayment, [this] {
         if (selectedOrSay(SelectedPayNo, QStringLiteral("Select a payment to be applied (i.e. allocate or unallocate).")) && ApplySundryPayment())
             ReopenMainGrid();
@@ -785,14 +779,18 @@ void TfrmMainForm::connectGridActions()
         if (selectedOrSay(SelectedPayNo, QStringLiteral("Select a payment to be applied (allocate or unallocate).")) && ApplyResvPayment())
             ReopenMainGrid();
     });
-    item(ui->popPaymentDetails, [this, a = ui->popPaymentDetails] {
+    item(ui->popPaymentDetails, [this] {
         if (!selectedOrSay(SelectedPayNo, QStringLiteral("Select a payment to be viewed.")))
             return;
-        // A sundry payment is shown by the sundry payment form, which comes later.
-        if (CurrentView == NavManagePayments && SelectedPayAllocRef.trimmed() != QLatin1String("SUNBL"))
+        // A walk-in payment is shown by the sundry payment form, which reads it in Sundry Payments.
+        if (SelectedPayAllocRef.trimmed() != QLatin1String("SUNBL")) {
             ShowModal(frmEnterPayment);
-        else
-            SetSimpleText(NotBuiltYetText(a->text()));
+            return;
+        }
+        const QString view = CurrentView;
+        CurrentView = NavSundryPayments;
+        ShowModal(frmSundryPayment);
+        CurrentView = view;
     });
     item(ui->popPrintPaymentReceipt, [this] {
         if (selectedOrSay(SelectedPayNo, QStringLiteral("Select a payment line for which a receipt must be printed.")))

@@ -26,6 +26,8 @@
 #include "CreateBill.h"
 #include "EnterPayment.h"
 #include "FinalizeResvBill.h"
+#include "SundryBill.h"
+#include "SundryPayment.h"
 #include "Quote.h"
 #include "QuoteStatus.h"
 #include "ClosedQuotes.h"
@@ -115,6 +117,10 @@ bool CreateProgramForms()
     frmResvFinalizeBill = new TfrmResvFinalizeBill(owner);
     frmEnterPayment = new TfrmEnterPayment(owner);
     frmPayAlloc = new TfrmPayAlloc(owner);
+    frmSundryGuest = new TfrmSundryGuest(owner);
+    frmSundryBill = new TfrmSundryBill(owner);
+    frmFinalizeBill = new TfrmFinalizeBill(owner);
+    frmSundryPayment = new TfrmSundryPayment(owner);
     OpenReservationInvoice = OpenInvoiceFromReservation;
     frmCustomText = new TfrmCustomText(owner);
     frmRoomOverview = new TfrmRoomOverview(owner);
@@ -166,6 +172,7 @@ bool CreateProgramForms()
         {NavSetupServices, [] { frmSetupServices->show(); }},
         {NavSetupTaxRates, [] { frmSetupTaxRates->show(); }},
         {NavSetupCurrency, [] { ShowModal(frmSetUpCurrency); }},
+        {NavCreateSundryBill, [] { OpenNewSundryBill(); }},
     };
     AttachFormPolicies(frmMainForm);
     return !ApplicationTerminated();

@@ -171,7 +171,6 @@ private slots:
         QTest::addColumn<QString>("status");    // the simple text afterwards
 
         const QString all = "*";
-        const QString notBuilt = " is not built yet in this version.";
         QTest::newRow("Manage Reservations") << "Manage Reservations" << "" << true << "&New|1|1"
                                              << "NewReservation ChangeReservation prtMainGrid" << "mnuAdvManageReserv" << true << ""
                                              << "";
@@ -196,8 +195,8 @@ private slots:
                                          << "mnuAdvSundryPayments" << true << "" << "0 Record(s) found";
         QTest::newRow("Manage Quotations") << "Manage Quotations" << "" << true << "&New Quote|1|1" << "popViewQuote prtMainGrid"
                                            << "mnuAdvManageQuotations" << true << "" << "0 Record(s) found for past 90 Days";
-        QTest::newRow("Create Sundry Bill") << "Create Sundry Bill" << "" << true << "&New|1|0" << all << "" << false << ""
-                                            << "Create Sundry Bill" + notBuilt;
+        QTest::newRow("Create Sundry Bill") << "Create Sundry Bill" << "" << true << "&New|1|0" << all << "" << false
+                                            << "modal:frmSundryGuest" << "";
         for (const char* header : {"Tolvane Explorer", "Reservation Centre", "Guest Master", "Bill and CheckOut", "Payment Centre", "Quotes"})
             QTest::newRow(header) << header << "" << true << "&New|0|0" << all << "" << false << "" << "";
         QTest::newRow("Emergency Desk") << "Emergency Desk" << "" << false << "&New|0|0" << "-" << "" << false << "frmEmergencyDesk" << "";
@@ -329,7 +328,6 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("opens"); // "modal:" a form, else the simple text
 
-        const QString later = " is not built yet in this version.";
         QTest::newRow("guests, click") << "Manage Guests" << "click" << "" << "SelectedGuestNo=c1 AuditGuestName=c3" << "";
         QTest::newRow("guests, right") << "Manage Guests" << "right" << "" << "SelectedGuestNo=c1 AuditGuestName=c3" << "";
         // The double click's first press picks the guest as a click does.
@@ -354,7 +352,7 @@ private slots:
         QTest::newRow("sundry bills, right") << "Sundry Bill Admin" << "right" << "" << "SelectedBillNo=c1 SelectedSundryBillStatus=c4"
                                              << "";
         QTest::newRow("sundry bills, double") << "Sundry Bill Admin" << "double" << ""
-                                              << "SelectedBillNo=c1 SelectedSundryBillStatus=c4" << "Change Sundry Bill" + later;
+                                              << "SelectedBillNo=c1 SelectedSundryBillStatus=c4" << "modal:frmSundryBill";
         QTest::newRow("create payment, right") << "Create Payment" << "right" << "" << "SelectedResvNo=c1 SelectedGuestNo=c7" << "";
         QTest::newRow("create payment, double") << "Create Payment" << "double" << "" << "SelectedResvNo=c1 SelectedGuestNo=c7"
                                                 << "modal:frmEnterPayment";

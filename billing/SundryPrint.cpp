@@ -1,0 +1,215 @@
+#include "SundryPrint.h"
+
+#include "Canvas.h"
+#include "DocumentFields.h"
+#include "GlobalText.h"
+#include "Letterhead.h"
+#include "Money.h"
+
+#include <QLocale>
+
+namespace {
+
+// The last baseline the signature may use: lower would be off the paper.
+constexpr double kLowestLine = 8.05;
+
+const QString kSigned = QStringLiteral("Signed") + QString(60, QLatin1Char('.'));
+const QString kDots = QString(13, QLatin1Char('.'));
+const QString kDated = QStringLiteral("Date") + QString(28, QLatin1Char('.'));
+
+QString money(double value) { return FormatRegionalNumber(value, 2, true); }
+
+QString shortDate(const QDate& d) { return d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : QString(); }
+
+class TSundryLayout {
+public:
+    TSundryLayout(TCanvas& c, const TSundryPrintForm& f) : c_(c), f_(f)
+    {
+        if (DocLetterHeadInd.trimmed() == QLatin1String("L"))
+            logo_ = LoadGalleryBitmap(InvoiceGalleryFolder(), DocLogoFileName);
+    }
+
+    void Draw(const QVector<TInvoicePrintLine>& lines, const TInvoicePrintTotals& totals)
+    {
+        c_.ClearTabs();
+        if (letterhead())
+            companyBlock();
+        c_.SetFont(QStringLiteral("Arial"), 10);
+        c_.LineFeed(3);
+        buyer();
+        details();
+        titleBand(3.9, 3.85);
+        c_.SetBold(true);
+        c_.LineFeed(2);
+        columnHeadings();
+        if (lines.isEmpty())
+            return;
+
+        c_.SetFont(QStringLiteral("Arial"), 9);
+        c_.SetBold(false);
+        c_.LineFeed();
+        int row = kInvoiceFirstRow;
+        for (const TInvoicePrintLine& l : lines) {
+            if (row > kInvoiceLastRow) {
+                newPage();
+                row = kInvoiceContinuedRow;
+            }
+            c_.PrintInTab(1, shortDate(l.Date));
+            c_.PrintInTab(2, l.Description);
+            c_.PrintInTab(3, QLocale().toString(l.Qty, 'g', 12));
+            c_.PrintInTab(4, money(l.Price));
+            c_.PrintInTab(5, money(l.Amount));
+            c_.PrintInTab(6, FormatRegionalNumber(l.TaxPerc, 2, false));
+            c_.PrintInTab(7, money(l.TaxAmount));
+            c_.PrintInTab(8, money(l.Total));
+            c_.LineFeed();
+            ++row;
+        }
+
+        c_.LineFeed();
+        if (++row > kInvoiceLastRow)
+            newPage();
+        c_.SetBold(true);
+        c_.PrintInTab(1, QString::number(lines.size()));
+        c_.PrintInTab(2, QStringLiteral("TOTALS ") + f_.Currency);
+        c_.PrintInTab(5, money(totals.ValueSpent));
+        c_.PrintInTab(7, money(totals.TaxTotal));
+        c_.PrintInTab(8, money(totals.Total));
+        c_.SetBold(false);
+
+        // The signature goes to a page of its own rather than off the paper.
+        if (c_.Y() + 5 * c_.LineHeight() > kLowestLine)
+            newPage();
+        c_.LineFeed(5);
+        c_.PrintInTab(2, kSigned);
+        c_.PrintInTab(3, kDots);
+        c_.PrintInTab(4, kDated);
+    }
+
+private:
+    // The logo or the company name, by the letterhead kind; whether one was drawn.
+    bool letterhead()
+    {
+        const QString kind = DocLetterHeadInd.trimmed();
+        if (kind == QLatin1String("L")) {
+            DrawLogo(c_, logo_);
+            return true;
+        }
+        if (kind == QLatin1String("S")) {
+            c_.SetFontColor(Qt::black);
+            c_.SetFont(QStringLiteral("Arial"), 14);
+            c_.SetBold(true);
+            c_.TextAt(0.75, 0.50, DocCompName);
+            c_.SetFont(QStringLiteral("Arial"), 10);
+            c_.SetBold(false);
+            c_.TextAt(0.75, 0.63, DocCompAddressLine1);
+            c_.TextAt(0.75, 0.76, DocCompAddressLine2);
+            return true;
+        }
+        return false;
+    }
+
+    void companyBlock()
+    {
+        TCompanyBlock block;
+        block.Heading = DocCompOwnerName;
+        block.HeadingX = 8.0;
+        block.HeadingY = 0.5;
+        block.HeadingSize = 9;
+        block.Size = 8;
+        block.LabelX = 8.0;
+        block.ValueX = 8.6;
+        block.Rows = {{0.62, QStringLiteral("Reg. No.:"), DocCompRegNumber}, {0.74, QStringLiteral("Tax No.:"), DocCompTaxNumber},
+                      {0.98, QStringLiteral("Telephone:"), DocCompPhone},    {1.10, QStringLiteral("Mobile:"), DocCompMobile},
+                      {1.22, QStringLiteral("Fax. No.:"), DocCompFax},       {1.34, QStringLiteral("E-Mail:"), DocCompEMail},
+                      {1.46, QStringLiteral("Website:"), DocCompWebsite}};
+        DrawCompanyBlock(c_, block);
+    }
+
+    void buyer()
+    {
+        c_.SetFont(QStringLiteral("Arial"), 10);
+        for (int i = 0; i < 6 && i < f_.Address.size(); ++i) {
+            c_.SetBold(i == 0);
+            c_.TextAt(0.75, 2.00 + 0.14 * i, f_.Address[i]);
+        }
+        c_.SetBold(false);
+    }
+
+    void details()
+    {
+        c_.SetFont(QStringLiteral("Arial"), 10);
+        c_.SetBold(false);
+        const struct {
+            double y;
+            const char* label;
+            QString value;
+        } rows[] = {{2.00, "Guest No.", QStringLiteral("SUNDRY/CASH")},
+                    {2.75, "Payment Method", f_.PayMethod},
+                    {2.88, "Card No.", f_.CardNo},
+                    {3.01, "Card Type", f_.CardType},
+                    {3.14, "Remarks", f_.Comments}};
+        for (const auto& r : rows) {
+            c_.TextAt(7.0, r.y, QString::fromLatin1(r.label));
+            c_.TextAt(8.1, r.y, r.value);
+        }
+    }
+
+    void titleBand(double bandTop, double textY)
+    {
+        DrawInvoiceTitleBand(c_, 0.75, 10.04, bandTop, textY, 2.75, {f_.TaxInvoice, f_.BillNo, f_.Status, f_.Today}, pageNo_);
+    }
+
+    void columnHeadings()
+    {
+        c_.ClearTabs();
+        c_.SetTabs({{0.80, 0.75, TCanvasAlign::Left},
+                    {1.55, 2.50, TCanvasAlign::Left},
+                    {4.70, 0.30, TCanvasAlign::Centre},
+                    {4.60, 1.50, TCanvasAlign::Right},
+                    {6.25, 1.00, TCanvasAlign::Right},
+                    {7.50, 0.40, TCanvasAlign::Right},
+                    {7.80, 1.00, TCanvasAlign::Right},
+                    {8.50, 1.50, TCanvasAlign::Right}});
+        c_.SetBold(true);
+        c_.PrintInTab(1, QStringLiteral("Date"));
+        c_.PrintInTab(2, QStringLiteral("Service Charges"));
+        c_.PrintInTab(3, QStringLiteral("Qty."));
+        if (const QString price = InvoicePriceHeading(f_.TaxInclusive); !price.isEmpty())
+            c_.PrintInTab(4, price);
+        c_.PrintInTab(5, QStringLiteral("Amount"));
+        c_.PrintInTab(6, QStringLiteral("Tax %"));
+        c_.PrintInTab(7, QStringLiteral("Tax Amount"));
+        c_.PrintInTab(8, QStringLiteral("Balance"));
+    }
+
+    // A continuation page: the letterhead alone, then the title band and the column headings.
+    void newPage()
+    {
+        c_.NewPage();
+        letterhead();
+        c_.SetFont(QStringLiteral("Arial"), 10);
+        c_.LineFeed(5);
+        ++pageNo_;
+        titleBand(1.5, 1.45);
+        c_.SetBold(true);
+        c_.LineFeed(2);
+        columnHeadings();
+        c_.SetBold(false);
+        c_.LineFeed();
+        c_.SetFont(QStringLiteral("Arial"), 9);
+    }
+
+    TCanvas& c_;
+    const TSundryPrintForm& f_;
+    QImage logo_;
+    int pageNo_ = 1;
+};
+
+} // namespace
+
+void DrawSundryInvoice(TCanvas& canvas, const TSundryPrintForm& form, const QVector<TInvoicePrintLine>& lines,
+                       const TInvoicePrintTotals& totals)
+{
+    TSundryLayout(canvas, form).Draw(lines, totals);
+}
