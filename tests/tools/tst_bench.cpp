@@ -142,11 +142,16 @@ private slots:
                 QVERIFY2(byName[name].Rows <= byName[name].Found, qPrintable(name));
             }
         }
-        QCOMPARE(results.size(), catalogue + 15);
+        QCOMPARE(results.size(), catalogue + 27);
         // The quotation editor reads the lines of the quotation it opens.
         QVERIFY(byName["Quotation editor / open a quotation"].Rows >= 2);
         QVERIFY(byName.contains("Availability / open on today"));
         QCOMPARE(byName["Online booking / new"].Rows, 0); // no reservation holds that booking
+        // The shift reports of the busiest day of payments find its payments and charges.
+        for (const char* name : {"Shift report / Cash Summary, busy day", "Shift report / Cash Summary, month",
+                                 "Shift report / Detail Guest Charges, busy day", "Shift report / Guest Inhouse Report"})
+            QVERIFY2(byName[name].Rows > 0, name);
+        QVERIFY(byName["Shift report / Detail Guest Charges, month"].Rows >= byName["Shift report / Detail Guest Charges, busy day"].Rows);
         QVERIFY(guests > kListBlockRows); // the list is read in blocks
         QCOMPARE(byName["Manage Guests / list"].Found, guests);
         QCOMPARE(byName["Manage Guests / list"].Rows, kListBlockRows);

@@ -3,6 +3,7 @@
 #include "Benchmark.h"
 
 #include "Availability.h"
+#include "Canvas.h"
 #include "CodeLists.h"
 #include "Connection.h"
 #include "CreateQuendle.h"
@@ -26,6 +27,8 @@
 #include "QuendlesDataMod.h"
 #include "ReservationSummary.h"
 #include "Reservations.h"
+#include "ShiftReportPrint.h"
+#include "ShiftReports.h"
 #include "StatementTrace.h"
 #include "StatusLine.h"
 
@@ -58,6 +61,8 @@ constexpr double kMaxRatio = 2.0;
 // The allocation calendar paints every room for 366 nights.
 constexpr double kMaxCalendarMs = 150.0;
 constexpr double kMaxSaveOverFloorMs = 5.0;
+// A shift report drawn with every row of its statements.
+constexpr double kMaxReportMs = 1000.0;
 
 double median(QVector<double> v)
 {
@@ -156,6 +161,7 @@ QString MissedTargets(const TBenchResult& r, bool sqlite)
                          : check                 ? kMaxCheckMs
                          : r.Kind == QLatin1String("calendar") ? kMaxCalendarMs
                          : screen                ? kMaxScreenMs
+                         : r.Kind == QLatin1String("report") ? kMaxReportMs
                                                  : kMaxMs;
     if (r.Kind != QLatin1String("number") && r.OursMs > limit)
         missed << QStringLiteral("%1 ms > %2").arg(r.OursMs, 0, 'f', 1).arg(limit);
@@ -188,6 +194,7 @@ struct TBenchmark::TState {
         payResvNo, quoteId, quoteSurnamePrefix, guestTypeId, sourceId, typeId, cashId;
     QDate quoteValidity;
     QDate today;
+    QDate busyDay; // the day with the most payments
 
     TADOConnection& conn() { return mod->ADOConnection; }
 
@@ -226,6 +233,11 @@ struct TBenchmark::TState {
         sourceId = first("SELECT ResSourceID FROM qn_ResSource ORDER BY ResSourceDesc LIMIT 1").toString();
         typeId = first("SELECT ResTypeID FROM qn_ResType ORDER BY ResTypeDesc LIMIT 1").toString();
         cashId = first("SELECT PayMethodID FROM qn_PAYMETHOD WHERE PayMethodDesc = 'Cash'").toString();
+        const QVariant busy = first("SELECT PayShiftDate FROM qn_PAYMENT WHERE PayShiftDate IS NOT NULL GROUP BY PayShiftDate "
+                                    "ORDER BY COUNT(*) DESC, PayShiftDate DESC LIMIT 1");
+        busyDay = busy.toDateTime().isValid() ? busy.toDateTime().date() : QDate::fromString(busy.toString().left(10), Qt::ISODate);
+        if (!busyDay.isValid())
+            busyDay = today;
         if (resvNo.isEmpty() || guestNo.isEmpty())
             throw EDatabaseError(QStringLiteral("The database holds no checked-in reservation or no billed guest: fill it with --generate first."));
     }
@@ -399,6 +411,28 @@ struct TBenchmark::TState {
                           },
                           [this] { return availability->Model()->rowCount() + availability->grdInHouse->RowCount(); },
                           {}, {}, {}, {}};
+        // The shift reports as printed: statements, rows and pages drawn, for the busiest day of
+        // payments, the night after it over midnight and the month up to it.
+        const struct {
+            const QString* Report;
+            const char* Window;
+        } reports[] = {{&ShiftCashSummary, "busy day"},        {&ShiftCashSummary, "busy night over midnight"},
+                       {&ShiftCashSummary, "month"},           {&ShiftPaymentReversals, "busy day"},
+                       {&ShiftPaymentReversals, "month"},      {&ShiftReversedCharges, "busy day"},
+                       {&ShiftReversedCharges, "month"},       {&ShiftGuestsInHouse, nullptr},
+                       {&ShiftDetailCharges, "busy day"},      {&ShiftDetailCharges, "busy night over midnight"},
+                       {&ShiftDetailCharges, "month"},         {&ShiftReservationForecast, nullptr}};
+        for (const auto& r : reports) {
+            const QString report = *r.Report;
+            const QString window = QString::fromLatin1(r.Window);
+            ops << TOperation{QStringLiteral("Shift report / ") + report + (window.isEmpty() ? QString() : QStringLiteral(", ") + window),
+                              QStringLiteral("report"), [this, report, window] { chooseShift(report, window); },
+                              [] {
+                                  TCanvas canvas(QSizeF(kShiftReportPaperWidth, kShiftReportPaperHeight));
+                                  DrawShiftReport(canvas);
+                              },
+                              [] { return ShiftReportCount; }, {}, {}, {}, {}};
+        }
         ops << TOperation{"Save / new guest", "save", [this] { typeNewGuest(); }, [] { InsertGuest(); },
                           [] { return GuestSaveOk ? 2 : 0; }, {}, kCounterGuest, PrefixGuestNo, [] { return SelectedGuestNo; }};
         ops << TOperation{"Save / new reservation", "save", [this] { typeNewReservation(); }, [] { InsertReservation(); },
@@ -433,6 +467,18 @@ struct TBenchmark::TState {
                           },
                           [drawn] { return drawn->isEmpty() ? 0 : 1; }, {}, kCounterBill, PrefixBillNo, [drawn] { return *drawn; }};
         return ops;
+    }
+
+    // The shift window of a benchmark row: the whole busy day, its night from 18:00 to 06:00 the
+    // next morning, or the thirty days up to it (a window no shift has, the statements' worst).
+    void chooseShift(const QString& report, const QString& window)
+    {
+        ShiftReportName = report;
+        ShiftStartDate = window == QLatin1String("month") ? busyDay.addDays(-29) : busyDay;
+        ShiftEndDate = window.contains(QLatin1String("midnight")) ? busyDay.addDays(1) : busyDay;
+        ShiftOverMidnight = ShiftStartDate.daysTo(ShiftEndDate) == 1;
+        ShiftStartTime = ShiftOverMidnight ? QStringLiteral("18:00") : QStringLiteral("00:00");
+        ShiftEndTime = ShiftOverMidnight ? QStringLiteral("06:00") : QStringLiteral("24:00");
     }
 
     // A reservation of its own without rooms, and a room for nights nothing holds: each run a
