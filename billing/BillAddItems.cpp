@@ -6,6 +6,7 @@
 #include "DataSet.h"
 #include "DbError.h"
 #include "GlobalText.h"
+#include "GridFind.h"
 #include "MessageService.h"
 #include "Money.h"
 #include "MoneyEdit.h"
@@ -72,9 +73,11 @@ TfrmBillAddItems::TfrmBillAddItems(QWidget* parent) : TQnForm(parent)
     btnOK = Button(this, "btnOK", QStringLiteral("Add to Bill"));
     btnCalculate = Button(this, "btnCalculate", QStringLiteral("Calculate"));
     btnRefresh = Button(this, "btnRefresh", QStringLiteral("&Refresh"));
+    btnSearchItems = Button(this, "btnSearchItems", QStringLiteral("&Search"));
+    btnSearchItems->setToolTip(QStringLiteral("Search Price List"));
     btnCancel = Button(this, "btnCancel", QStringLiteral("&Close"));
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {btnRefresh, btnCalculate, btnOK, btnCancel})
+    for (QPushButton* b : {btnSearchItems, btnRefresh, btnCalculate, btnOK, btnCancel})
         buttons->addWidget(b);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
@@ -90,6 +93,7 @@ TfrmBillAddItems::TfrmBillAddItems(QWidget* parent) : TQnForm(parent)
         edtPrice->setStyleSheet(QString());
     });
     connect(btnCalculate, &QPushButton::clicked, this, &TfrmBillAddItems::Recalculate);
+    connect(btnSearchItems, &QPushButton::clicked, this, [this] { ShowGridFind(grdAddItem, this); });
     connect(btnOK, &QPushButton::clicked, this, &TfrmBillAddItems::btnOKClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnRefresh, &QPushButton::clicked, this, [] {

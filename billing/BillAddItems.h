@@ -30,6 +30,7 @@ public:
     QPushButton* btnCalculate;
     QPushButton* btnCancel;
     QPushButton* btnRefresh;
+    QPushButton* btnSearchItems;
 
     void FormShow() override;
     void ClearItemFields();

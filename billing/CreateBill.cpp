@@ -5,6 +5,7 @@
 #include "BillHeaders.h"
 #include "BillLines.h"
 #include "BillRemoveItems.h"
+#include "CalcOrv.h"
 #include "CardCipher.h"
 #include "CardData.h"
 #include "CodeLists.h"
@@ -275,9 +276,10 @@ TfrmCreateBill::TfrmCreateBill(QWidget* parent) : TQnForm(parent)
         if (InvoiceDayUseInd == QLatin1String("Y"))
             chkBillDayUseInd->setChecked(true);
     });
-    // Split invoices, point of sale and the calculator come later.
+    // Split invoices and point of sale come later.
     connect(btnPayment, &QPushButton::clicked, this, &TfrmCreateBill::PaymentClick);
-    for (QPushButton* b : {btnCalciulator, btnViewFreePosMain, btnBookBillFreePos, btnBillCorrectFreePos, btnRefreshBillFreePos})
+    connect(btnCalciulator, &QPushButton::clicked, this, [] { ShowCalculator(); });
+    for (QPushButton* b : {btnViewFreePosMain, btnBookBillFreePos, btnBillCorrectFreePos, btnRefreshBillFreePos})
         connect(b, &QPushButton::clicked, this, [b] { notBuilt(b->text()); });
     for (QAction* a : {CreateSplitBill1, popEditSplitBill})
         connect(a, &QAction::triggered, this, [a] { notBuilt(a->text()); });

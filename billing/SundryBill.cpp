@@ -5,6 +5,7 @@
 #include "BillHeaders.h"
 #include "BillLines.h"
 #include "BillRemoveItems.h"
+#include "CalcOrv.h"
 #include "CanvasDocument.h"
 #include "CardData.h"
 #include "CodeLists.h"
@@ -92,13 +93,6 @@ bool refuse(QWidget* owner, const QString& text, const QString& caption, QWidget
     else if (target)
         target->setFocus();
     return false;
-}
-
-void notBuilt(const QString& caption)
-{
-    QString name = caption;
-    name.remove(QLatin1Char('&'));
-    ShowStatusSimple(name + QStringLiteral(" is not built yet in this version."));
 }
 
 } // namespace
@@ -322,7 +316,7 @@ TfrmSundryBill::TfrmSundryBill(QWidget* parent) : TQnForm(parent)
     connect(popPrintSummary, &QAction::triggered, this, [this] {
         PrintGrid(*grdSunBillLines, {QStringLiteral("Sundry Bill Summary - ") + billNo()}, this, QStringLiteral("prdPrintSunBillLines"));
     });
-    connect(btnSunCalc, &QPushButton::clicked, this, [this] { notBuilt(btnSunCalc->toolTip()); });
+    connect(btnSunCalc, &QPushButton::clicked, this, [] { ShowCalculator(); });
     LinkPolicy({btnAddItem, popAddSunItem});
 }
 

@@ -4,7 +4,9 @@
 #include "BookSummary.h"
 #include "DataGrid.h"
 #include "DataSet.h"
+#include "FormImage.h"
 #include "FormLookup.h"
+#include "GridFind.h"
 #include "GlobalText.h"
 #include "MessageService.h"
 #include "Money.h"
@@ -31,6 +33,7 @@
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QLocale>
+#include <QMenu>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -193,6 +196,22 @@ TfrmQuendleRoomAlloc::TfrmQuendleRoomAlloc(QWidget* parent) : TQnForm(parent)
         if (QApplication::mouseButtons() == Qt::NoButton)
             grdRoomAllocDblClickCell(i.column(), i.row());
     });
+    popRoomAlloc = new QMenu(grdRoomAlloc);
+    popPrintAllocation = popRoomAlloc->addAction(QStringLiteral("&Print Screen"));
+    popPrintAllocation->setObjectName(QStringLiteral("popPrintAllocation"));
+    popPrintAllocation->setToolTip(QStringLiteral("Print current view"));
+    connect(popPrintAllocation, &QAction::triggered, this, &TfrmQuendleRoomAlloc::popPrintAllocationClick);
+    grdRoomAlloc->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grdRoomAlloc, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        const QModelIndex i = grdRoomAlloc->indexAt(pos);
+        if (!i.isValid())
+            return;
+        grdRoomAllocRightClickCell(i.column(), i.row());
+        popRoomAlloc->exec(grdRoomAlloc->viewport()->mapToGlobal(pos));
+    });
+    grdRoomAlloc->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(grdRoomAlloc->horizontalHeader(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { grdRoomAllocRightClickCell(grdRoomAlloc->horizontalHeader()->logicalIndexAt(pos), -1); });
     calendarLayout->addWidget(grdRoomAlloc, 1);
     auto* legend = named(new QWidget, "pnlRoomAllocBottom");
     auto* legendLayout = new QHBoxLayout(legend);
@@ -221,6 +240,11 @@ TfrmQuendleRoomAlloc::TfrmQuendleRoomAlloc(QWidget* parent) : TQnForm(parent)
                                    {"RateToDate", "To"},
                                    {"ResSeasonDesc", "Season"}});
     connect(grdRoomAllocRates, &TDataGrid::CellDoubleClicked, this, &TfrmQuendleRoomAlloc::grdRoomAllocRatesDblClickCell);
+    popRoomAllocRates = new QMenu(grdRoomAllocRates);
+    SearchforRates1 = popRoomAllocRates->addAction(QStringLiteral("Search for Rates"));
+    SearchforRates1->setObjectName(QStringLiteral("SearchforRates1"));
+    connect(SearchforRates1, &QAction::triggered, this, &TfrmQuendleRoomAlloc::SearchforRates1Click);
+    grdRoomAllocRates->SetPopupMenu(popRoomAllocRates);
     pgAllocRpoom->addTab(grdRoomAllocRates, QStringLiteral("Room Rates Table"));
 
     auto* panels = new QHBoxLayout;
@@ -346,6 +370,27 @@ void TfrmQuendleRoomAlloc::btnViewQuoteRoomAllocClick()
         MessageDlg(QStringLiteral("There is no Quote to View"), mtInformation, mbOK);
     else if (frmNewReservation)
         frmNewReservation->btnViewQuoteRVClick();
+}
+
+void TfrmQuendleRoomAlloc::grdRoomAllocRightClickCell(int column, int row)
+{
+    Q_UNUSED(column);
+    if (row < 0) {
+        MessageDlg(QStringLiteral("Please right click on the grid for context menu."), mtInformation, mbOK);
+        return;
+    }
+    if (row < Calendar.Occupancy().Rooms.size())
+        AllocRecRoomNo = Calendar.Occupancy().Rooms[row].trimmed();
+}
+
+void TfrmQuendleRoomAlloc::popPrintAllocationClick()
+{
+    PrintWindowImage(this, QStringLiteral("RoomAllocation.pdf"));
+}
+
+void TfrmQuendleRoomAlloc::SearchforRates1Click()
+{
+    ShowGridFind(grdRoomAllocRates, this);
 }
 
 void TfrmQuendleRoomAlloc::btnCalculateClick()

@@ -6,11 +6,13 @@
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
 
+class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
@@ -70,6 +72,11 @@ public:
     // Validates, then works out the nights and the room's value for the stay.
     void btnCalculateClick();
     void btnViewQuoteRoomAllocClick();
+    // Row -1 is the header row (day dates).
+    void grdRoomAllocRightClickCell(int column, int row);
+    // The form as it stands, printed as a picture.
+    void popPrintAllocationClick();
+    void SearchforRates1Click();
     // The checks in order; the first failure is shown. True when all passed.
     bool ValidateRoomAllocation();
     void ResetAllocEntryFields();
@@ -109,6 +116,10 @@ public:
     QPushButton* btnViewQuoteRoomAlloc = nullptr;
     QPushButton* btnCalculate = nullptr;
     QPushButton* btnRoomAllocViewRoomDetails = nullptr;
+    QMenu* popRoomAlloc = nullptr;
+    QAction* popPrintAllocation = nullptr;
+    QMenu* popRoomAllocRates = nullptr;
+    QAction* SearchforRates1 = nullptr;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -8,6 +8,7 @@
 #include "DbError.h"
 #include "ExplorerViews.h"
 #include "GlobalText.h"
+#include "GridFind.h"
 #include "MessageService.h"
 #include "ModalService.h"
 #include "QuendleProclib.h"
@@ -16,12 +17,9 @@
 #include "QuoteStatus.h"
 #include "Quotes.h"
 
-#include <QDialogButtonBox>
 #include <QEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QShowEvent>
-#include <QVBoxLayout>
 
 TfrmQuote* frmQuote = nullptr;
 
@@ -572,33 +570,7 @@ void TfrmQuote::btnSaveServiceQuoteClick()
 
 void TfrmQuote::btnSearchQuoteItemsClick()
 {
-    QDialog find(this);
-    find.setObjectName(QStringLiteral("grdFindDialog"));
-    find.setWindowTitle(QStringLiteral("Search the grid display"));
-    auto* layout = new QVBoxLayout(&find);
-    layout->addWidget(new QLabel(QStringLiteral("Text to find"), &find));
-    auto* text = new QLineEdit(&find);
-    text->setObjectName(QStringLiteral("edtFindText"));
-    layout->addWidget(text);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &find);
-    layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::accepted, &find, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &find, &QDialog::reject);
-    if (ShowModal(&find) != QDialog::Accepted || text->text().trimmed().isEmpty())
-        return;
-    TDataGrid* g = ui->grdserviceQuote;
-    const QString wanted = text->text().trimmed();
-    const int rows = g->RowCount();
-    const int start = std::max(g->SelectedRow(), 0);
-    for (int i = 1; i <= rows; ++i) {
-        const int row = (start + i - 1) % rows + 1;
-        for (int col = 1; col < g->ColumnCount(); ++col)
-            if (g->Cells(col, row).contains(wanted, Qt::CaseInsensitive)) {
-                g->selectRow(row - 1);
-                return;
-            }
-    }
-    MessageDlg(QStringLiteral("\"") + wanted + QStringLiteral("\" was not found."), mtInformation, mbOK);
+    ShowGridFind(ui->grdserviceQuote, this);
 }
 
 void TfrmQuote::grdQuoteLinesRightClickCell(int column, int row)

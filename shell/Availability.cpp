@@ -7,6 +7,7 @@
 #include "DataSet.h"
 #include "DocumentFields.h"
 #include "GlobalLists.h"
+#include "GridFind.h"
 #include "GlobalText.h"
 #include "MessageService.h"
 #include "ModalService.h"
@@ -290,6 +291,11 @@ TfrmAvailability::TfrmAvailability(QWidget* parent) : TQnForm(parent, Qt::Window
 
     grdAvailRates = new TDataGrid;
     grdAvailRates->setObjectName(QStringLiteral("grdAvailRates"));
+    grdAvailRates->setToolTip(QStringLiteral("Right click to search"));
+    popAvailRates = new QMenu(this);
+    SearchforRates1 = popAvailRates->addAction(QStringLiteral("Search for Rates"));
+    SearchforRates1->setObjectName(QStringLiteral("SearchforRates1"));
+    grdAvailRates->SetPopupMenu(popAvailRates);
     pgAvailability->addTab(grdAvailRates, QStringLiteral("Rates Table"));
 
     auto* occupancy = new QWidget;
@@ -373,6 +379,7 @@ TfrmAvailability::TfrmAvailability(QWidget* parent) : TQnForm(parent, Qt::Window
     connect(grdAvailGrid, &QWidget::customContextMenuRequested, this,
             [this](const QPoint& at) { popAvailGrid->popup(grdAvailGrid->viewport()->mapToGlobal(at)); });
     connect(popSelectRoom, &QAction::triggered, this, &TfrmAvailability::popSelectRoomClick);
+    connect(SearchforRates1, &QAction::triggered, this, &TfrmAvailability::SearchforRates1Click);
     connect(popPrintGrid, &QAction::triggered, this, &TfrmAvailability::popPrintGridClick);
     connect(btnViewRoomDetails, &QPushButton::clicked, this, &TfrmAvailability::btnViewRoomDetailsClick);
     connect(btnPrintFreeRoomList, &QPushButton::clicked, this, &TfrmAvailability::btnPrintFreeRoomListClick);
@@ -516,6 +523,11 @@ void TfrmAvailability::popPrintGridClick()
     options.Paper = QSizeF(11.69, 8.27);
     options.FileName = QStringLiteral("Availability.pdf");
     RunReport(this, options, [this](TCanvas& c) { DrawAvailabilityCalendar(c, *model_); });
+}
+
+void TfrmAvailability::SearchforRates1Click()
+{
+    ShowGridFind(grdAvailRates, this);
 }
 
 void TfrmAvailability::btnViewRoomDetailsClick()

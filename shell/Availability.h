@@ -95,6 +95,8 @@ public:
     QMenu* popAvailGrid;
     QAction* popSelectRoom;
     QAction* popPrintGrid;
+    QMenu* popAvailRates;
+    QAction* SearchforRates1;
     TAlertWindow* alertAvailability;
 
     TAvailabilityModel* Model() const { return model_; }
@@ -110,6 +112,7 @@ public slots:
     void grdAvailGridDblClickCell(const QModelIndex& index);
     void popSelectRoomClick();
     void popPrintGridClick();
+    void SearchforRates1Click();
     void btnViewRoomDetailsClick();
     void btnPrintFreeRoomListClick();
 

@@ -15,6 +15,7 @@
 #include "ReservationActions.h"
 #include "GlobalLists.h"
 #include "QNRoomOverview.h"
+#include "CalcOrv.h"
 #include "ResConfirmEmail.h"
 #include "BillHeaders.h"
 #include "CreateBill.h"
@@ -446,6 +447,7 @@ void TfrmMainForm::connectActions()
         }
     });
     connect(ui->ToolBarToDo, &QAction::triggered, this, [] { frmToDo->show(); frmToDo->raise(); });
+    connect(ui->ToolbarCalculator, &QAction::triggered, this, [] { ShowCalculator(); });
     connect(ui->mnuAdvAboutTolvane, &QAction::triggered, this, [] { ShowModal(frmAboutQuendles); });
     // The guest of the last e-mail again; the reservation it was for is not taken along.
     connect(ui->ToolBarSendEmail, &QAction::triggered, this, [this] { ShowConfirmEmail(this, EmailGuestNo, QString()); });

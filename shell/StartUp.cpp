@@ -42,6 +42,7 @@
 #include "CurrDetails.h"
 #include "SetUpCurrency.h"
 #include "SetUpRooms.h"
+#include "CalcOrv.h"
 #include "CustomLetText.h"
 #include "QNRoomOverview.h"
 #include "SetupRoomDetails.h"
@@ -154,6 +155,7 @@ bool CreateProgramForms()
     frmSetUpRoomType = new TfrmSetUpRoomType(owner);
     frmServiceIDDetails = new TfrmServiceIDDetails(owner);
     frmTLSecurityManager = new TfrmTLSecurityManager(owner);
+    frmCalc = new TfrmCalc(owner);
     frmToDo = new TfrmToDo(owner);
     frmAboutQuendles = new TfrmAboutQuendles(owner);
     frmAvailability = new TfrmAvailability(owner);

@@ -1,7 +1,7 @@
 // The allocation form through its widgets: the checks in their order, a room allocated from the
 // reservation editor, painted in the calendar and listed on the editor's rooms page, the form's
-// buttons that lead elsewhere or only work out the total, a room removed through the booking
-// summary, and the key dates dialog.
+// buttons that lead elsewhere or only work out the total, the calendar's right click and picture
+// print, the rates search, a room removed through the booking summary, and the key dates dialog.
 #include "ResvFixture.h"
 
 #include "AllocRules.h"
@@ -18,6 +18,9 @@
 #include "ReservationActions.h"
 #include "RoomAllocation.h"
 #include "FormControls.h"
+#include "GridFind.h"
+#include "CanvasDocument.h"
+#include "PdfText.h"
 
 #include <QDateEdit>
 #include <QLabel>
@@ -26,6 +29,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
+#include <QMenu>
+#include <QProcess>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -322,6 +328,67 @@ private slots:
         alloc.reset();
         editor.reset();
         RoomAllocMode.clear();
+        fx.tearDown();
+    }
+
+    // --- The calendar's right click and Print Screen, the rates grid's search ---
+    void calendarRightClickPrintScreenAndRatesSearch()
+    {
+        fx.setUp();
+        storeRoomTypeAndRooms(fx);
+        fx.exec("INSERT INTO QN_ROOMRATE (RateID, RateDesc, RateAdult, RateFromDate) VALUES ('STD', 'Standard', 500, :PFrom), "
+                "('WKD', 'Weekend', 650, :PFrom)",
+                {{"PFrom", QDate(2026, 1, 1)}});
+        TfrmQuendleRoomAlloc form;
+        form.resize(1200, 700);
+        form.dteArrivalDate->setDate(QDate::currentDate().addDays(1));
+        form.dteDepartDate->setDate(QDate::currentDate().addDays(3));
+        form.btnShowClick();
+        LoadRoomAllocRatesGrid();
+        TMessageScript messages;
+        AllocRecRoomNo = "none";
+        form.grdRoomAllocRightClickCell(2, -1);
+        QCOMPARE(messages.Texts(), QStringList{"Please right click on the grid for context menu."});
+        QCOMPARE(AllocRecRoomNo, QString("none"));
+        form.grdRoomAllocRightClickCell(3, 1);
+        QCOMPARE(AllocRecRoomNo, QString("102"));
+        QCOMPARE(form.popRoomAlloc->actions(), QList<QAction*>{form.popPrintAllocation});
+
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("screen.pdf");
+        const QSize shot = form.grab().size();
+        TModalScript modal;
+        QStringList shown; // the dialogs are gone afterwards
+        modal.Then([&](QDialog* d) {
+            shown << d->objectName();
+            QVERIFY(ChooseReportOutput(d, TReportDestination::File, pdf));
+        });
+        modal.Then([&](QDialog* d) {
+            shown << d->objectName();
+            auto* find = static_cast<TGridFindDialog*>(d);
+            QCOMPARE(find->windowTitle(), QString("Find text"));
+            find->edtFindText->setText("weekend");
+            find->btnFindNext->click();
+            d->reject();
+        });
+        form.popPrintAllocation->trigger();
+        // One landscape page holding one picture of the form at its size on screen.
+        QProcess info;
+        info.start("pdfimages", {"-list", pdf});
+        QVERIFY(info.waitForFinished(30000));
+        const QStringList images = QString::fromUtf8(info.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts).mid(2);
+        QCOMPARE(images.size(), 1);
+        const QStringList cols = images[0].simplified().split(' ');
+        QCOMPARE(cols.value(0), QString("1")); // page
+        QCOMPARE(QSize(cols.value(3).toInt(), cols.value(4).toInt()), shot);
+        QCOMPARE(PdfPageTexts(pdf).size(), 1);
+
+        QCOMPARE(form.grdRoomAllocRates->PopupMenu()->actions().value(0), form.SearchforRates1);
+        form.SearchforRates1->trigger();
+        QCOMPARE(shown, (QStringList{"dlgReportSetup", "grdFindDialog"}));
+        QCOMPARE(form.grdRoomAllocRates->Cells(1, form.grdRoomAllocRates->currentIndex().row() + 1), QString("WKD"));
+        QCOMPARE(messages.Texts().size(), 1);
+        AllocRecRoomNo.clear();
         fx.tearDown();
     }
 

@@ -1,5 +1,5 @@
 // The availability screen over a test database: the calendar and the figures of a chosen date,
-// the rates and in-house pages, the snapshot and the whole-calendar print.
+// the rates and in-house pages with the rates search, the snapshot and the whole-calendar print.
 #include "AlertWindow.h"
 #include "Availability.h"
 #include "AvailabilityFigures.h"
@@ -8,6 +8,7 @@
 #include "FormLookup.h"
 #include "GlobalLists.h"
 #include "GlobalText.h"
+#include "GridFind.h"
 #include "MessageService.h"
 #include "ModalService.h"
 #include "PdfText.h"
@@ -19,6 +20,8 @@
 #include <QCalendarWidget>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
 #include <QProgressBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -243,6 +246,23 @@ void TstAvailability::showingFillsRatesTotalsAndGuestsInHouse()
     QCOMPARE(form->edtConfBN->text(), QStringLiteral("12"));
     QCOMPARE(form->edtCheckNights->text(), QStringLiteral("3"));
     QCOMPARE(form->edtProvNights->text(), QString());
+    QVERIFY(messages.Texts().isEmpty());
+
+    // The rates grid's pop-up searches it.
+    QCOMPARE(rates->PopupMenu()->actions().value(0), form->SearchforRates1);
+    TModalScript modal;
+    QString shown;
+    modal.Then([&](QDialog* d) {
+        shown = d->objectName();
+        auto* find = static_cast<TGridFindDialog*>(d);
+        find->edtFindText->setText("no season");
+        find->btnFindNext->click();
+        d->reject();
+    });
+    form->SearchforRates1->trigger();
+    QCOMPARE(shown, QString("grdFindDialog"));
+    QCOMPARE(rates->currentIndex().row() + 1, 2);
+    QCOMPARE(rates->currentIndex().column(), 2);
     QVERIFY(messages.Texts().isEmpty());
 }
 

@@ -1,0 +1,28 @@
+#pragma once
+#include "QnForm.h"
+
+class QLabel;
+class TMoneyEdit;
+
+// The calculator: one money edit whose calculator pad does the arithmetic. Nothing it shows is
+// written back anywhere; it stays on top of the form it was opened from.
+class TfrmCalc : public TQnForm {
+    Q_OBJECT
+public:
+    explicit TfrmCalc(QWidget* parent = nullptr);
+
+    void OpenPad();
+
+    QLabel* pnlCalc;
+    TMoneyEdit* AdvMoneyEdit1;
+
+protected:
+    void FormShow() override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
+extern TfrmCalc* frmCalc;
+
+// Shows the calculator (not modally) and opens its pad: the calculator buttons of the main window
+// and the invoices.
+void ShowCalculator();

@@ -1,0 +1,49 @@
+// The calculator form: each showing starts from an empty amount with the pad open, a click on its
+// panel opens the pad again, and it stays on top without holding up the form it was opened from.
+#include "CalcOrv.h"
+#include "CalcPad.h"
+#include "MoneyEdit.h"
+
+#include <QLabel>
+#include <QtTest>
+
+class TestCalculator : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom)); }
+
+    void showsClearedWithItsPadOpen()
+    {
+        TfrmCalc form;
+        frmCalc = &form;
+        QCOMPARE(form.windowTitle(), QString("CalcOrvell"));
+        QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);
+        form.AdvMoneyEdit1->SetValue(99);
+        ShowCalculator();
+        QVERIFY(form.isVisible());
+        QVERIFY(!form.isModal());
+        QCOMPARE(form.AdvMoneyEdit1->text(), QString());
+        auto* pad = form.AdvMoneyEdit1->findChild<TCalcPad*>();
+        QVERIFY(pad && pad->isVisible());
+        QTest::keyClicks(pad, "6*7");
+        QTest::keyClick(pad, Qt::Key_Return);
+        QCOMPARE(form.AdvMoneyEdit1->text(), QString("42.00"));
+        QTRY_VERIFY(!form.AdvMoneyEdit1->findChild<TCalcPad*>());
+
+        QTest::mouseClick(form.pnlCalc, Qt::LeftButton);
+        pad = form.AdvMoneyEdit1->findChild<TCalcPad*>();
+        QVERIFY(pad && pad->isVisible());
+        QCOMPARE(pad->Display(), QString("42")); // the pad starts from the amount shown
+        pad->close();
+
+        // Shown again, it starts afresh.
+        form.hide();
+        ShowCalculator();
+        QCOMPARE(form.AdvMoneyEdit1->text(), QString());
+        frmCalc = nullptr;
+    }
+};
+
+QTEST_MAIN(TestCalculator)
+#include "tst_calculator.moc"
