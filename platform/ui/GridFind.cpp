@@ -54,13 +54,14 @@ TGridFindDialog::TGridFindDialog(TDataGrid* grid, QWidget* parent, const QString
     buttons->addStretch();
     btnFindNext = new QPushButton(QStringLiteral("Find &Next"), this);
     btnFindNext->setObjectName(QStringLiteral("btnFindNext"));
-    btnFindNext->setDefault(true); // Enter in the text box searches, which is what the box is for
+    btnFindNext->setAutoDefault(false); // no default button: Enter searches only from the text box
     btnClose = new QPushButton(QStringLiteral("&Close"), this);
     btnClose->setObjectName(QStringLiteral("btnClose"));
     btnClose->setAutoDefault(false);
     buttons->addWidget(btnFindNext);
     buttons->addWidget(btnClose);
     connect(btnFindNext, &QPushButton::clicked, this, &TGridFindDialog::FindNext);
+    connect(edtFindText, &QLineEdit::returnPressed, this, &TGridFindDialog::FindNext);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
 }
 

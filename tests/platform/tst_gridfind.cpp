@@ -97,7 +97,10 @@ private slots:
             QCOMPARE(find->windowTitle(), QString("Find text"));
             find->edtFindText->setText("w");
             for (int i = 0; i < 4; ++i) {
-                find->btnFindNext->click();
+                if (i == 3) // Enter in the text box searches too
+                    QTest::keyClick(find->edtFindText, Qt::Key_Return);
+                else
+                    find->btnFindNext->click();
                 cells << QString("%1,%2").arg(grid->currentIndex().column()).arg(grid->currentIndex().row() + 1);
             }
             find->edtFindText->setText("Autumn");
