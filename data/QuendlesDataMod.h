@@ -209,6 +209,10 @@ public:
     TADODataSet ADOPayAllocDataSet{&ADOConnection};
     TDataSource ADOPayAllocDataSource{&ADOPayAllocDataSet};
     // --- end of bills
+    // --- Accounting export (AcctSales.cpp): the paid sales of a period.
+    TADODataSet ADOAcctDataSet{&ADOConnection};
+    TDataSource ADOAcctDataSource{&ADOAcctDataSet};
+    // --- end of accounting export
 
     // --- Shift audit: the audit viewer's grid (statements in AuditTrail.cpp).
     TADODataSet ADOAuditDataSet{&ADOConnection};

@@ -41,6 +41,7 @@
 #include "ToDoList.h"
 #include "Availability.h"
 #include "TxnAudit.h"
+#include "TLAcct.h"
 
 #include <QCloseEvent>
 #include <algorithm>
@@ -436,6 +437,10 @@ void TfrmMainForm::connectActions()
     on(ui->mnuAdvTolvaneHelp, &TfrmMainForm::mnuAdvTolvaneHelpClick);
     on(ui->Toolbarhelp, &TfrmMainForm::mnuAdvTolvaneHelpClick);
     on(ui->mnuFreePos, &TfrmMainForm::mnuFreePosClick);
+    connect(ui->mnuAccountingInterface, &QAction::triggered, this, [] {
+        frmAcct->show();
+        frmAcct->raise();
+    });
     connect(ui->mnuAdvSetupUsers, &QAction::triggered, this, [] { ShowModal(frmUsers); });
     connect(ui->mnuAdvTolvaneUpdates, &QAction::triggered, this, [] { ShowModal(frmQnUpdateStats); });
     connect(ui->toolbarDiarix, &QAction::triggered, this, [] { frmDiarix->show(); frmDiarix->raise(); });

@@ -72,6 +72,7 @@
 #include "ToDoList.h"
 #include "Availability.h"
 #include "TxnAudit.h"
+#include "TLAcct.h"
 
 #include <QThread>
 
@@ -160,6 +161,7 @@ bool CreateProgramForms()
     frmAboutQuendles = new TfrmAboutQuendles(owner);
     frmAvailability = new TfrmAvailability(owner);
     frmTxnAudit = new TfrmTxnAudit(owner);
+    frmAcct = new TfrmAcct(owner);
 
     ExplorerFormEntries() = {
         {NavSetupReservation, [] { frmSetupReservation->show(); }},

@@ -8,6 +8,8 @@
 #include <QFileInfo>
 #include <QTemporaryFile>
 
+#include <functional>
+
 #include <xlsxwriter.h>
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -129,7 +131,13 @@ QString SafeFileName(const QString& name)
     return out;
 }
 
-bool WriteWorkbook(const TSheet& sheet, const QString& path, QString* error)
+namespace {
+
+// Writes a new file at path through write (given the path of a part file to fill; returns the
+// first failure or empty). The part is written beside the target and renamed into place: a file
+// that appears meanwhile is not replaced (rename refuses an existing name), and a failed write
+// leaves nothing half done.
+bool writeNewFile(const QString& path, QString* error, const std::function<QString(const QString& part)>& write)
 {
     const QFileInfo target(path);
     const QString exists = QStringLiteral("The file %1 exists already.").arg(target.fileName());
@@ -137,26 +145,100 @@ bool WriteWorkbook(const TSheet& sheet, const QString& path, QString* error)
         return fail(error, exists);
     if (!target.dir().exists())
         return fail(error, QStringLiteral("The folder %1 does not exist.").arg(QDir::toNativeSeparators(target.absolutePath())));
-    // Written beside the target and renamed into place: a file that appears meanwhile is not
-    // replaced (rename refuses an existing name), and a failed write leaves nothing half done.
     QTemporaryFile part(target.dir().filePath(QStringLiteral(".%1.XXXXXX").arg(target.fileName())));
     if (!part.open())
         return fail(error, QStringLiteral("The folder %1 cannot be written: %2")
                                .arg(QDir::toNativeSeparators(target.absolutePath()), part.errorString()));
     part.close();
-    const QString written = writeTo(sheet, QFile::encodeName(part.fileName()));
+    const QString written = write(part.fileName());
     if (!written.isEmpty())
         return fail(error, written);
     if (!QFile::rename(part.fileName(), path))
         return fail(error, QFileInfo::exists(path) ? exists : QStringLiteral("The file %1 could not be written.").arg(target.fileName()));
     part.setAutoRemove(false);
 #ifdef Q_OS_UNIX
-    // The temporary file was owner-only; the workbook gets the modes any new file of the user gets.
+    // The temporary file was owner-only; the new file gets the modes any new file of the user gets.
     const mode_t mask = umask(0);
     umask(mask);
     chmod(QFile::encodeName(path).constData(), 0666 & ~mask);
 #endif
     return true;
+}
+
+// One CSV field: numbers in the C locale without group separators (a receiving program reads
+// them as numbers), dates as dd/mm/yyyy, and any field with a separator, quote or line break
+// quoted with its quotes doubled.
+QString csvField(const QVariant& v, int decimals)
+{
+    if (!v.isValid() || v.isNull())
+        return {};
+    QString text;
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        text = QString::number(v.toDouble(), 'f', decimals >= 0 ? decimals : 2);
+        break;
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+        text = decimals > 0 ? QString::number(v.toDouble(), 'f', decimals) : v.toString();
+        break;
+    case QMetaType::QDate:
+        text = v.toDate().toString(QStringLiteral("dd/MM/yyyy"));
+        break;
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        text = dt.toString(dt.time() == QTime(0, 0) ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+        break;
+    }
+    default: {
+        text = v.toString();
+        bool ok = false;
+        const double d = text.trimmed().toDouble(&ok);
+        if (decimals >= 0 && ok)
+            text = QString::number(d, 'f', decimals);
+        break;
+    }
+    }
+    if (text.contains(QLatin1Char(',')) || text.contains(QLatin1Char('"')) || text.contains(QLatin1Char('\n'))
+        || text.contains(QLatin1Char('\r')))
+        text = QLatin1Char('"') + text.replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+    return text;
+}
+
+} // namespace
+
+bool WriteWorkbook(const TSheet& sheet, const QString& path, QString* error)
+{
+    return writeNewFile(path, error, [&sheet](const QString& part) { return writeTo(sheet, QFile::encodeName(part)); });
+}
+
+bool WriteCsv(const TSheet& sheet, const QString& path, QString* error)
+{
+    return writeNewFile(path, error, [&sheet](const QString& part) {
+        QByteArray out;
+        const auto line = [&out](const QStringList& fields) { out += fields.join(QLatin1Char(',')).toUtf8() + "\r\n"; };
+        QStringList header;
+        for (const TSheetColumn& c : sheet.Columns)
+            header << csvField(c.Header, -1);
+        line(header);
+        const auto cells = [&sheet](const QVector<QVariant>& values) {
+            QStringList fields;
+            for (int c = 0; c < sheet.Columns.size(); ++c)
+                fields << csvField(values.value(c), sheet.Columns[c].Decimals);
+            return fields;
+        };
+        for (const QVector<QVariant>& row : sheet.Rows)
+            line(cells(row));
+        if (!sheet.Footer.isEmpty())
+            line(cells(sheet.Footer));
+        QFile file(part);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(out) != out.size() || !file.flush())
+            return QStringLiteral("The file could not be written: %1").arg(file.errorString());
+        file.close();
+        return QString();
+    });
 }
 
 TSheet GridSheet(const TDataGrid& grid)

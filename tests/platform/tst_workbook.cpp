@@ -102,6 +102,33 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"modes.xlsx"});
     }
 
+    // The CSV writer: plain numbers at the column's decimals, dates as day/month/year, quoted
+    // fields where a separator, quote or line break would split them; an existing file stays.
+    void csvFieldsAndQuoting()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("sheet.csv");
+        TSheet s = sheet();
+        s.Rows.append({"Say \"hi\", then\nleave", 1234567.891, 0, QVariant(), QVariant(), 7, "555 1234"});
+        QString error;
+        QVERIFY2(WriteCsv(s, path, &error), qPrintable(error));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(f.readAll()),
+                 QString("Guest #,Total,Adults,Arrival,Booked,Deposit,Phone\r\n"
+                         "QN-000001,1234.50,2,05/03/2026,05/03/2026 09:07:03,10.50,00123\r\n"
+                         "QN-000002,-0.01,3,31/12/2026,,,\r\n"
+                         "\"Say \"\"hi\"\", then\nleave\",1234567.89,0,,,7.00,555 1234\r\n"
+                         ",1234.49,,,,,Total\r\n"));
+        f.close();
+
+        QVERIFY(!WriteCsv(sheet(), path, &error));
+        QCOMPARE(error, QString("The file sheet.csv exists already."));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(f.readAll().contains("Say"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"sheet.csv"});
+    }
+
     void fileNamesHoldNoPath_data()
     {
         QTest::addColumn<QString>("name");

@@ -389,7 +389,8 @@ private slots:
         QnDataMod = nullptr;
     }
 
-    // The set-up entries of the main window open their lists (one start-up for all of them).
+    // The set-up entries of the main window open their lists, and the accounting interface its
+    // export (one start-up for all of them).
     void setupEntriesOpenTheirLists()
     {
         QnDataMod = nullptr;
@@ -409,7 +410,8 @@ private slots:
                        {"mnuAdvSetupServices", "frmSetupServices", false},
                        {"mnuAdvSetupTaxRates", "frmSetupTaxRates", false},
                        {"mnuAdvSetupCurrency", "frmSetUpCurrency", true},
-                       {"mnuAdvAuditTrace", "frmTxnAudit", false}};
+                       {"mnuAdvAuditTrace", "frmTxnAudit", false},
+                       {"mnuAccountingInterface", "frmAcct", false}};
         for (const auto& e : entries) {
             TModalScript modal;
             frmMainForm->findChild<QAction*>(e.action)->trigger();

@@ -142,7 +142,7 @@ private slots:
                 QVERIFY2(byName[name].Rows <= byName[name].Found, qPrintable(name));
             }
         }
-        QCOMPARE(results.size(), catalogue + 27);
+        QCOMPARE(results.size(), catalogue + 28);
         // The quotation editor reads the lines of the quotation it opens.
         QVERIFY(byName["Quotation editor / open a quotation"].Rows >= 2);
         QVERIFY(byName.contains("Availability / open on today"));
@@ -152,6 +152,10 @@ private slots:
                                  "Shift report / Detail Guest Charges, busy day", "Shift report / Guest Inhouse Report"})
             QVERIFY2(byName[name].Rows > 0, name);
         QVERIFY(byName["Shift report / Detail Guest Charges, month"].Rows >= byName["Shift report / Detail Guest Charges, busy day"].Rows);
+        // The export holds the lines its statement fetched.
+        const TBenchResult& exported = byName["Accounting export / a month's paid sales to a workbook"];
+        QVERIFY(exported.Rows > 0);
+        QCOMPARE(exported.Rows, exported.FloorRows);
         QVERIFY(guests > kListBlockRows); // the list is read in blocks
         QCOMPARE(byName["Manage Guests / list"].Found, guests);
         QCOMPARE(byName["Manage Guests / list"].Rows, kListBlockRows);

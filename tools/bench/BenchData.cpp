@@ -874,9 +874,9 @@ private:
                     b.Tax += tax;
                     const TCode& clerk = rnd_.Pick(clerks_);
                     const QDateTime when = at(date);
-                    lines.Add({rnd_.Guid(), b.No, s->Group, s->Desc, day(date), price, qty, amount, "VAT", 15.0, tax,
+                    lines.Add({rnd_.Guid(), b.No, s->Id, s->Desc, day(date), price, qty, amount, "VAT", 15.0, tax,
                                day(date), "D", amount, "Y", stamp(when), money(price * 0.55), clerk.Id, clerk.Desc,
-                               date.toString(QStringLiteral("MM")), date.toString(QStringLiteral("yyyy")), day(date),
+                               QString::number(date.month()), date.toString(QStringLiteral("yyyy")), day(date),
                                when.toString(QStringLiteral("HH:mm")), "N", 0});
                     ++lineCount;
                 }
@@ -914,11 +914,11 @@ private:
             const TCode& clerk = rnd_.Pick(clerks_);
             const QDateTime when = at(b.Date);
             const bool paid = b.Status == QLatin1String("Paid");
-            ins.Add({b.No, b.Resv >= 0 ? resv_[b.Resv].No : QString(), b.Resv >= 0 ? QStringLiteral("RES") : QStringLiteral("SUN"),
+            ins.Add({b.No, b.Resv >= 0 ? resv_[b.Resv].No : QString(), b.Resv >= 0 ? QStringLiteral("RSV") : QStringLiteral("SUN"),
                      guestNo, day(b.Date), b.GuestName, b.Add1, b.Town, QString::number(rnd_.Between(1000, 9999)), b.Status,
                      b.Status == QLatin1String("Cancelled") ? QStringLiteral("Posted in error") : QString(), b.Total,
                      money(b.Tax), b.Total, payMethods_[b.PayMethod].Id, QString(), b.GuestName, 1.0, "N", room, stamp(when),
-                     paid ? day(b.Date) : QVariant(), b.Date.toString(QStringLiteral("MM")), b.Date.toString(QStringLiteral("yyyy")),
+                     paid ? day(b.Date) : QVariant(), QString::number(b.Date.month()), b.Date.toString(QStringLiteral("yyyy")),
                      clerk.Id, clerk.Desc, day(b.Date), when.toString(QStringLiteral("HH:mm"))});
         }
         ins.Finish();

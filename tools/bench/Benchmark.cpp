@@ -2,6 +2,7 @@
 // its recorded statements run again through QtSql alone, turn about, so both see the same load.
 #include "Benchmark.h"
 
+#include "AcctSales.h"
 #include "Availability.h"
 #include "Canvas.h"
 #include "CodeLists.h"
@@ -31,6 +32,8 @@
 #include "ShiftReports.h"
 #include "StatementTrace.h"
 #include "StatusLine.h"
+#include "TLAcct.h"
+#include "Workbook.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -45,6 +48,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTemporaryDir>
 #include <QUuid>
 #include <algorithm>
 #include <cmath>
@@ -63,6 +67,8 @@ constexpr double kMaxCalendarMs = 150.0;
 constexpr double kMaxSaveOverFloorMs = 5.0;
 // A shift report drawn with every row of its statements.
 constexpr double kMaxReportMs = 1000.0;
+// The accounting export of a month: its lines fetched and written to a new workbook.
+constexpr double kMaxExportMs = 1000.0;
 
 double median(QVector<double> v)
 {
@@ -162,6 +168,7 @@ QString MissedTargets(const TBenchResult& r, bool sqlite)
                          : r.Kind == QLatin1String("calendar") ? kMaxCalendarMs
                          : screen                ? kMaxScreenMs
                          : r.Kind == QLatin1String("report") ? kMaxReportMs
+                         : r.Kind == QLatin1String("export") ? kMaxExportMs
                                                  : kMaxMs;
     if (r.Kind != QLatin1String("number") && r.OursMs > limit)
         missed << QStringLiteral("%1 ms > %2").arg(r.OursMs, 0, 'f', 1).arg(limit);
@@ -188,11 +195,15 @@ struct TBenchmark::TState {
     std::unique_ptr<TfrmQuendleRoomAlloc> allocForm;
     int allocRun = 0;
     std::unique_ptr<TfrmAvailability> availability;
+    std::unique_ptr<TfrmAcct> acct;
+    QTemporaryDir exportFolder;
+    int exportRun = 0;
 
     // The records the operations work on, read from the database before the runs.
     QString guestNo, resvNo, surnamePrefix, firstNamePrefix, cityPrefix, companyPrefix, billNo, billResvNo,
         payResvNo, quoteId, quoteSurnamePrefix, guestTypeId, sourceId, typeId, cashId;
     QDate quoteValidity;
+    int acctMonth = 0, acctYear = 0; // the period with the most paid reservation lines
     QDate today;
     QDate busyDay; // the day with the most payments
 
@@ -223,8 +234,8 @@ struct TBenchmark::TState {
         cityPrefix = q.FieldByName("GuestCity").AsString().left(3);
         q.Close();
         companyPrefix = first("SELECT GuestCo FROM qn_GUESTS WHERE GuestCo <> '' ORDER BY GuestNo LIMIT 1").toString().left(4);
-        billNo = first("SELECT BillNo FROM qn_BILLHEADER WHERE BillType = 'RES' ORDER BY BillNo DESC LIMIT 1").toString();
-        billResvNo = first("SELECT BillResvNoFK FROM qn_BILLHEADER WHERE BillType = 'RES' ORDER BY BillNo DESC LIMIT 1").toString();
+        billNo = first("SELECT BillNo FROM qn_BILLHEADER WHERE BillType = 'RSV' ORDER BY BillNo DESC LIMIT 1").toString();
+        billResvNo = first("SELECT BillResvNoFK FROM qn_BILLHEADER WHERE BillType = 'RSV' ORDER BY BillNo DESC LIMIT 1").toString();
         payResvNo = first("SELECT PayResvNoFK FROM qn_PAYMENT WHERE PayResvNoFK <> '' ORDER BY PayNo DESC LIMIT 1").toString();
         quoteId = first("SELECT QuoteId FROM QN_QUOTES ORDER BY QuoteId DESC LIMIT 1").toString();
         quoteSurnamePrefix = first("SELECT QuoteSurname FROM QN_QUOTES ORDER BY QuoteId DESC LIMIT 1").toString().left(3);
@@ -238,6 +249,15 @@ struct TBenchmark::TState {
         busyDay = busy.toDateTime().isValid() ? busy.toDateTime().date() : QDate::fromString(busy.toString().left(10), Qt::ISODate);
         if (!busyDay.isValid())
             busyDay = today;
+        q.SetSQL("SELECT BillLineAcctPeriodStr, BillLineAcctPeriodYearStr FROM QN_BILLLINES, qn_BILLHEADER WHERE BillNo = BillLineBillNo "
+                 "AND BillType = 'RSV' AND BillStatus = 'Paid' GROUP BY BillLineAcctPeriodStr, BillLineAcctPeriodYearStr "
+                 "ORDER BY COUNT(*) DESC, BillLineAcctPeriodYearStr, BillLineAcctPeriodStr LIMIT 1");
+        q.Open();
+        if (q.RecordCount() > 0) {
+            acctMonth = q.FieldByName("BillLineAcctPeriodStr").AsString().toInt();
+            acctYear = q.FieldByName("BillLineAcctPeriodYearStr").AsString().toInt();
+        }
+        q.Close();
         if (resvNo.isEmpty() || guestNo.isEmpty())
             throw EDatabaseError(QStringLiteral("The database holds no checked-in reservation or no billed guest: fill it with --generate first."));
     }
@@ -433,6 +453,21 @@ struct TBenchmark::TState {
                               },
                               [] { return ShiftReportCount; }, {}, {}, {}, {}};
         }
+        auto exportPath = std::make_shared<QString>();
+        ops << TOperation{"Accounting export / a month's paid sales to a workbook", "export",
+                          [this, exportPath] {
+                              *exportPath = exportFolder.filePath(QStringLiteral("run-%1.xlsx").arg(++exportRun));
+                          },
+                          [this, exportPath] {
+                              TDataGrid* grid = acct->grdAcctSales;
+                              if (!FetchAcctSales(TAcctKind::Debtor, acctMonth, acctYear, grid))
+                                  throw EDatabaseError(QStringLiteral("The month's sales could not be read."));
+                              CalcAcctSalesFooter(grid);
+                              QString error;
+                              if (!WriteWorkbook(AcctExportSheet(*grid), *exportPath, &error))
+                                  throw EDatabaseError(error);
+                          },
+                          [this] { return acct->grdAcctSales->RowCount(); }, {}, {}, {}, {}};
         ops << TOperation{"Save / new guest", "save", [this] { typeNewGuest(); }, [] { InsertGuest(); },
                           [] { return GuestSaveOk ? 2 : 0; }, {}, kCounterGuest, PrefixGuestNo, [] { return SelectedGuestNo; }};
         ops << TOperation{"Save / new reservation", "save", [this] { typeNewReservation(); }, [] { InsertReservation(); },
@@ -640,6 +675,9 @@ TBenchmark::TBenchmark(const QString& connectionPairs) : s_(std::make_unique<TSt
     s_->availability = std::make_unique<TfrmAvailability>();
     s_->availability->resize(1280, 800);
     frmAvailability = s_->availability.get();
+    s_->acct = std::make_unique<TfrmAcct>();
+    s_->acct->resize(1280, 800);
+    frmAcct = s_->acct.get();
 
     LogonId = QStringLiteral("benchmark");
     AuditShiftUserId = QStringLiteral("FD01");
@@ -654,6 +692,8 @@ TBenchmark::~TBenchmark()
     s_->allocForm.reset();
     frmAvailability = nullptr;
     s_->availability.reset();
+    frmAcct = nullptr;
+    s_->acct.reset();
     frmNewReservation = nullptr;
     frmResSummary = nullptr;
     frmGuestHistory = nullptr;

@@ -8,8 +8,8 @@
 // Times the program's own procedures on a filled database: every explorer list and search of the
 // catalogue, the guest quick search, the guest form and the reservation editor opened on a loaded
 // record, the availability screen opened on today, the six shift reports drawn for a busy day, its
-// night and a month, the saves of a new guest and a new reservation, an in-use check, the
-// online-booking check and a document number.
+// night and a month, the accounting export of a month, the saves of a new guest and a new
+// reservation, an in-use check, the online-booking check and a document number.
 // Each is also replayed as the bare statements it sent (the same SQL and values through QtSql
 // alone: the floor), interleaved with its own runs.
 struct TBenchOptions {
@@ -20,7 +20,7 @@ struct TBenchOptions {
 
 struct TBenchResult {
     QString Operation;
-    QString Kind;          // "list", "search", "quick search", "form", "screen", "report", "save", "check", "number"
+    QString Kind;          // "list", "search", "quick search", "form", "screen", "report", "export", "save", "check", "number"
     int Rows = 0;          // what ours shows (the rows its grids hold), read or wrote
     int Found = 0;         // the rows its count tells: more than Rows for a list read in blocks
     int FloorRows = 0;     // rows the floor fetched (saves: written)
