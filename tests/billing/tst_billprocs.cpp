@@ -4,6 +4,7 @@
 
 #include "MessageService.h"
 #include "ProcedurePattern.h"
+#include "SecondDesk.h"
 #include "StatusLine.h"
 #include "TLGlobal.h"
 
@@ -18,27 +19,19 @@ using TAmounts = QList<double>;
 // The second desk: another process creating the invoice of the same reservation.
 int runSecondDesk(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    AssignGlobalTexts();
-    TQnDataMod mod;
-    QnDataMod = &mod;
-    TMessageScript script;
-    mod.ADOConnection.ConnectionString = QString::fromLocal8Bit(argv[2]);
-    mod.ADOConnection.Open();
-    QTextStream out(stdout);
-    out << "ready" << Qt::endl;
-    QTextStream in(stdin);
-    in.readLine(); // go
-    BillResvNo = QString::fromLocal8Bit(argv[3]);
-    CurBillGuestNo = "QN-000001";
-    CurBillGuestName = "Ann Smith";
-    LogonId = "desk2";
-    AutoBookReservationCharges();
-    out << (BillCreatedOk ? SelectedBillNo : QString("refused")) << Qt::endl;
-    for (const QString& text : script.Texts())
-        out << text << Qt::endl;
-    QnDataMod = nullptr;
-    return 0;
+    return RunSecondDesk(argc, argv, [argv](QTextStream& out) {
+        TMessageScript script;
+        WaitForGo();
+        BillResvNo = QString::fromLocal8Bit(argv[3]);
+        CurBillGuestNo = "QN-000001";
+        CurBillGuestName = "Ann Smith";
+        LogonId = "desk2";
+        AutoBookReservationCharges();
+        out << (BillCreatedOk ? SelectedBillNo : QString("refused")) << Qt::endl;
+        for (const QString& text : script.Texts())
+            out << text << Qt::endl;
+        return 0;
+    });
 }
 
 } // namespace
@@ -237,14 +230,8 @@ private slots:
         fx.addPayment("PAY-000001", "RV-000001", 100);
         fx.addPayment("PAY-000002", "RV-000001", 50);
         QProcess desk;
-        desk.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        desk.start(QCoreApplication::applicationFilePath(), {"--second-desk", fx.db->ConnectionPairs(), "RV-000001"});
-        QVERIFY2(desk.waitForStarted(), qPrintable(desk.errorString()));
-        while (!desk.canReadLine() && desk.state() == QProcess::Running)
-            desk.waitForReadyRead(1000);
-        QCOMPARE(desk.readLine().trimmed(), QByteArray("ready"));
-        desk.write("go\n");
-        desk.waitForBytesWritten();
+        StartSecondDesk(desk, fx.db->ConnectionPairs(), {"RV-000001"});
+        SayGo(desk);
         TMessageScript script;
         const QString mine = fx.book("RV-000001");
         QVERIFY(desk.waitForFinished(60000));

@@ -10,6 +10,7 @@
 #include "MessageService.h"
 #include "PasswordHash.h"
 #include "Payments.h"
+#include "SecondDesk.h"
 #include "StatusLine.h"
 
 #include <QApplication>
@@ -22,27 +23,19 @@ namespace {
 // The second desk: another process allocating the same payment to the same bill.
 int runSecondDesk(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    AssignGlobalTexts();
-    TQnDataMod mod;
-    QnDataMod = &mod;
-    TMessageScript script;
-    mod.ADOConnection.ConnectionString = QString::fromLocal8Bit(argv[2]);
-    mod.ADOConnection.Open();
-    QTextStream out(stdout);
-    out << "ready" << Qt::endl;
-    QTextStream in(stdin);
-    in.readLine(); // go
-    LogonId = "desk2";
-    SelectedPayNo = QString::fromLocal8Bit(argv[3]);
-    AllocBillNo = "BL-000001";
-    AllocPayAmount = 100;
-    AllocatePayment();
-    out << (PaymentLineCreatedOk ? "allocated" : "refused") << Qt::endl;
-    for (const QString& text : script.Texts())
-        out << text << Qt::endl;
-    QnDataMod = nullptr;
-    return 0;
+    return RunSecondDesk(argc, argv, [argv](QTextStream& out) {
+        TMessageScript script;
+        WaitForGo();
+        LogonId = "desk2";
+        SelectedPayNo = QString::fromLocal8Bit(argv[3]);
+        AllocBillNo = "BL-000001";
+        AllocPayAmount = 100;
+        AllocatePayment();
+        out << (PaymentLineCreatedOk ? "allocated" : "refused") << Qt::endl;
+        for (const QString& text : script.Texts())
+            out << text << Qt::endl;
+        return 0;
+    });
 }
 
 } // namespace
@@ -284,14 +277,8 @@ private slots:
         QCOMPARE(fx.book("RV-000001"), QString("BL-000001"));
         fx.addPayment("PAY-000001", "RV-000001", 100);
         QProcess desk;
-        desk.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        desk.start(QCoreApplication::applicationFilePath(), {"--second-desk", fx.db->ConnectionPairs(), "PAY-000001"});
-        QVERIFY2(desk.waitForStarted(), qPrintable(desk.errorString()));
-        while (!desk.canReadLine() && desk.state() == QProcess::Running)
-            desk.waitForReadyRead(1000);
-        QCOMPARE(desk.readLine().trimmed(), QByteArray("ready"));
-        desk.write("go\n");
-        desk.waitForBytesWritten();
+        StartSecondDesk(desk, fx.db->ConnectionPairs(), {"PAY-000001"});
+        SayGo(desk);
         TMessageScript script;
         move("allocate", "PAY-000001", "BL-000001", 100);
         const bool mine = PaymentLineCreatedOk;

@@ -10,6 +10,7 @@
 #include "PasswordHash.h"
 #include "QuendlesDataMod.h"
 #include "Reservations.h"
+#include "SecondDesk.h"
 #include "TestDb.h"
 #include "TestSql.h"
 
@@ -137,36 +138,3 @@ inline void FillList(QComboBox* list, const QList<QPair<QString, QString>>& rows
     list->setCurrentIndex(-1);
 }
 
-// Another desk on the same database: this test program again, started with "--second-desk" and the
-// connection pairs. Returns once it said it is ready.
-inline void StartSecondDesk(QProcess& desk, const QString& connectionPairs)
-{
-    desk.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    desk.start(QCoreApplication::applicationFilePath(), {"--second-desk", connectionPairs});
-    QVERIFY2(desk.waitForStarted(), qPrintable(desk.errorString()));
-    while (!desk.canReadLine() && desk.state() == QProcess::Running)
-        desk.waitForReadyRead(1000);
-    QCOMPARE(desk.readLine().trimmed(), QByteArray("ready"));
-}
-
-// The other desk's side: its own application, data module and connection; work writes to out and
-// gives the exit code.
-inline int RunSecondDesk(int argc, char** argv, const std::function<int(QTextStream& out)>& work)
-{
-    QApplication app(argc, argv);
-    AssignGlobalTexts();
-    TQnDataMod mod;
-    QnDataMod = &mod;
-    try {
-        mod.ADOConnection.ConnectionString = QString::fromLocal8Bit(argv[2]);
-        mod.ADOConnection.Open();
-    } catch (const EDatabaseError& e) {
-        QTextStream(stderr) << e.Message << Qt::endl;
-        return 2;
-    }
-    QTextStream out(stdout);
-    out << "ready" << Qt::endl;
-    const int code = work(out);
-    QnDataMod = nullptr;
-    return code;
-}

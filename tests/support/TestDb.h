@@ -14,7 +14,9 @@ QString Name();
 QString Unavailable();
 }
 
-// A fresh, empty database of its own on the current backend, dropped again at the end.
+// A database of its own on the current backend, holding exactly the contents asked for. On
+// PostgreSQL it may be one an earlier case used, with its rows and sequences put back; one whose
+// structure a case changed is dropped instead.
 class TTestDatabase {
 public:
     enum TContents { Empty, Version13, Version14 };
