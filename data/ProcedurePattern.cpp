@@ -236,8 +236,13 @@ QString LocateKey(TCustomADODataSet& list, const QString& textField, const QStri
     EnsureConnected(list);
     if (!list.Active())
         list.Open();
-    if (!list.Locate(textField, text))
-        return {};
+    if (!list.Locate(textField, text)) {
+        // Another desk may have added the entry since the list was read.
+        list.Close();
+        list.Open();
+        if (!list.Locate(textField, text))
+            return {};
+    }
     return list.FieldByName(keyField).AsString();
 }
 

@@ -92,7 +92,7 @@ QVector<bool> FindReferences(TCustomADODataSet& query, const QString& key, const
 bool AnyOf(const QVector<bool>& found);
 
 // Locate by description: the key of the list row whose text field equals text exactly (whole
-// value, letter case kept), or empty. Opens a closed list first.
+// value, letter case kept), or empty. Opens a closed list first and reads it again on a miss.
 QString LocateKey(TCustomADODataSet& list, const QString& textField, const QString& text, const QString& keyField);
 
 // A write that needs a located key: false, after telling the user what is missing, when there is

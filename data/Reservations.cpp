@@ -21,6 +21,9 @@
 #include "TLGlobal.h"
 
 #include <QComboBox>
+#include <QHeaderView>
+#include <QStandardItemModel>
+#include <QTreeView>
 #include <functional>
 
 QString ResvRecTaxInd;
@@ -626,8 +629,28 @@ namespace {
 
 struct TLookupList {
     const char* control;
-    const char* sql; // key as K, shown text as T
+    const char* sql;     // key as K, shown text as T, a second column as C
+    int textColumn = -1; // with C: where T stands in the drop-down (0 or 1)
 };
+
+// The drop-down of a list with a second column: both side by side; the box itself, findText and
+// currentData keep to the text column.
+QStandardItemModel* twoColumnModel(QComboBox* list, int textColumn)
+{
+    auto* model = qobject_cast<QStandardItemModel*>(list->model());
+    if (!model || model->columnCount() != 2 || !qobject_cast<QTreeView*>(list->view())) {
+        model = new QStandardItemModel(0, 2, list);
+        list->setModel(model);
+        auto* view = new QTreeView(list);
+        view->setHeaderHidden(true);
+        view->setRootIsDecorated(false);
+        view->setAllColumnsShowFocus(true);
+        view->header()->setSectionResizeMode(QHeaderView::ResizeToContents);
+        list->setView(view);
+    }
+    list->setModelColumn(textColumn);
+    return model;
+}
 
 // Fills the look-up lists of a form: shown text the T column, item data the K column, none picked.
 template <size_t N>
@@ -642,9 +665,19 @@ bool bindLookups(const QString& form, const TLookupList (&lists)[N])
             q.SetSQL(QLatin1String(l.sql));
             q.Open();
             list->clear();
-            for (q.First(); !q.Eof(); q.Next())
-                list->addItem(q.FieldByName(QStringLiteral("T")).AsString().trimmed(),
-                              q.FieldByName(QStringLiteral("K")).AsString().trimmed());
+            QStandardItemModel* columns = l.textColumn >= 0 ? twoColumnModel(list, l.textColumn) : nullptr;
+            for (q.First(); !q.Eof(); q.Next()) {
+                const QString text = q.FieldByName(QStringLiteral("T")).AsString().trimmed();
+                const QString key = q.FieldByName(QStringLiteral("K")).AsString().trimmed();
+                if (!columns) {
+                    list->addItem(text, key);
+                    continue;
+                }
+                auto* shown = new QStandardItem(text);
+                shown->setData(key, Qt::UserRole);
+                auto* other = new QStandardItem(q.FieldByName(QStringLiteral("C")).AsString().trimmed());
+                columns->appendRow(l.textColumn == 0 ? QList<QStandardItem*>{shown, other} : QList<QStandardItem*>{other, shown});
+            }
             list->setCurrentIndex(-1);
             q.Close();
         }
@@ -664,9 +697,11 @@ bool BindResvLookups()
         {"cboResType", "SELECT ResTypeID AS K, ResTypeDesc AS T FROM qn_ResType ORDER BY UPPER(ResTypeDesc)"},
         {"cboResSource", "SELECT ResSourceID AS K, ResSourceDesc AS T FROM qn_ResSource ORDER BY UPPER(ResSourceDesc)"},
         {"cboResSeason", "SELECT ResSeasonID AS K, ResSeasonDesc AS T FROM QN_RESSEASON ORDER BY UPPER(ResSeasonDesc)"},
-        {"cboServType", "SELECT ServGUID AS K, ServDesc AS T FROM QN_SERVICE INNER JOIN QN_SERVICEGROUP "
-                        "ON ServIDFK = ServiceGUID WHERE ServiceInd = 'Service' ORDER BY UPPER(ServiceID), UPPER(ServDesc)"},
-        {"cboAgentName", "SELECT TaGUID AS K, TaName AS T FROM QN_TRAVAG ORDER BY UPPER(TaName)"},
+        {"cboServType",
+         "SELECT ServGUID AS K, ServDesc AS T, ServiceID AS C FROM QN_SERVICE INNER JOIN QN_SERVICEGROUP "
+         "ON ServIDFK = ServiceGUID WHERE ServiceInd = 'Service' ORDER BY UPPER(ServiceID), UPPER(ServDesc)",
+         1},
+        {"cboAgentName", "SELECT TaGUID AS K, TaName AS T, TaId AS C FROM QN_TRAVAG ORDER BY UPPER(TaName)", 0},
     };
     return bindLookups(kForm, kLists);
 }

@@ -7,6 +7,7 @@
 
 #include "CodeLists.h"
 #include "DataSet.h"
+#include "FormLookup.h"
 #include "GlobalText.h"
 #include "MessageService.h"
 #include "MoneyEdit.h"
@@ -103,6 +104,7 @@ TfrmNewReservation::TfrmNewReservation(QWidget* parent) : TQnForm(parent), ui(ne
     connect(ui->btnOldGuest, &QPushButton::clicked, this, &TfrmNewReservation::btnOldGuestClick);
     connect(ui->btnNewGuest, &QPushButton::clicked, this, &TfrmNewReservation::btnNewGuestClick);
     connect(ui->btnView, &QPushButton::clicked, this, &TfrmNewReservation::btnViewClick);
+    connect(ui->btnViewAgent, &QPushButton::clicked, this, &TfrmNewReservation::btnViewAgentClick);
     connect(ui->btnPayMethod, &QPushButton::clicked, this, &TfrmNewReservation::btnPayMethodClick);
     connect(ui->btnViewInvoice, &QPushButton::clicked, this, [this] {
         if (OpenReservationInvoice)
@@ -140,7 +142,7 @@ TfrmNewReservation::~TfrmNewReservation()
 bool TfrmNewReservation::eventFilter(QObject* watched, QEvent* event)
 {
     auto* list = qobject_cast<QComboBox*>(watched);
-    if (list && list->isEnabled() && list->count() == 0 && event->type() == QEvent::MouseButtonPress) {
+    if (list && event->type() == QEvent::MouseButtonPress && list->isEnabled() && list->count() == 0) {
         const QString what = list == ui->cboResType     ? QStringLiteral("The reservation types are not setup.")
                              : list == ui->cboResSource ? QStringLiteral("The reservation sources are not setup.")
                              : list == ui->cboResSeason ? QStringLiteral("The reservation seasons are not setup.")
@@ -420,6 +422,8 @@ void TfrmNewReservation::chkBilledClick()
 
 void TfrmNewReservation::btnOldGuestClick()
 {
+    // The search's View Guest shows the picked guest to change, never an empty form to create.
+    GuestFormMode = QStringLiteral("Change");
     if (frmQuendleQuickSearch)
         ShowModal(frmQuendleQuickSearch);
 }
@@ -428,10 +432,17 @@ void TfrmNewReservation::btnNewGuestClick()
 {
     if (!frmCreateQuendle)
         return;
+    const QString keptNo = ui->edtGuestNumber->text();
+    const QString keptName = ui->edtGuestName->text();
     GuestFormCaller = QStringLiteral("RV");
     GuestFormMode = QStringLiteral("New");
+    SelectedGuestNo.clear();
+    SelectedGuestName.clear();
     frmCreateQuendle->setWindowTitle(QStringLiteral("Create Quendle"));
     ShowModal(frmCreateQuendle);
+    // The guest just created; a form closed without one keeps the guest the reservation had.
+    ui->edtGuestNumber->setText(SelectedGuestNo.trimmed().isEmpty() ? keptNo : SelectedGuestNo);
+    ui->edtGuestName->setText(SelectedGuestName.trimmed().isEmpty() ? keptName : SelectedGuestName);
     GuestFormCaller.clear();
 }
 
@@ -446,6 +457,22 @@ void TfrmNewReservation::btnViewClick()
     frmCreateQuendle->setWindowTitle(QStringLiteral("View Quendle"));
     ShowModal(frmCreateQuendle);
     GuestFormCaller.clear();
+}
+
+void TfrmNewReservation::btnViewAgentClick()
+{
+    if (SelectedTaGuid.isEmpty()) {
+        MessageDlg(QStringLiteral("The agents details cannot be viewed because,\rit has not been selected.\r\rSelect an agent and retry."),
+                   mtInformation, mbOK);
+        return;
+    }
+    // The agent form belongs to the reference data: found by its name, not by its header.
+    auto* agent = qobject_cast<QDialog*>(FindFormOrNull(QStringLiteral("frmAgentDetails")));
+    if (!agent)
+        return;
+    TravAgentMode = QStringLiteral("UPDATE");
+    ShowModal(agent);
+    TravAgentMode.clear();
 }
 
 void TfrmNewReservation::cboResStatusSelect(int)
@@ -568,8 +595,13 @@ void TfrmNewReservation::LoadReservationDetails()
         ui->edtTotalForRes->SetValue(total);
         ui->edtDepositRequested->SetValue(value("ResvRequestedDeposit"));
         storedDeposit = value("ResvDeposit");
-        const double rate = q.FieldByName(QStringLiteral("ResvTaxPerc")).IsNull() ? ResvSplitTaxPerc : value("ResvTaxPerc");
-        showTaxDisplay(total, text("ResvTaxInd"), rate);
+        // A row stored without a rate has none: the last reservation's rate must not show through.
+        const bool noRate = q.FieldByName(QStringLiteral("ResvTaxPerc")).IsNull();
+        showTaxDisplay(total, text("ResvTaxInd"), noRate ? 0 : value("ResvTaxPerc"));
+        if (noRate) {
+            ui->lblTaxPerStr->clear();
+            ResvTaxPercText.clear();
+        }
         const QString commission = text("ResvComInd");
         if (commission == QLatin1String("RC"))
             ui->radAccomComm->setChecked(true);

@@ -70,6 +70,7 @@ public slots:
     void btnOldGuestClick();
     void btnNewGuestClick();
     void btnViewClick();
+    void btnViewAgentClick();
     void btnPayMethodClick();
     void btnQuotesClick();
     void btnViewQuoteRVClick();

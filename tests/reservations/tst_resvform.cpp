@@ -3,10 +3,13 @@
 #include "ResvFixture.h"
 
 #include "AlertWindow.h"
+#include "CreateQuendle.h"
+#include "DataGrid.h"
 #include "MessageService.h"
 #include "ModalService.h"
 #include "MoneyEdit.h"
 #include "NewReservation.h"
+#include "QuendleQuickSearch.h"
 #include "ReservationActions.h"
 #include "StatusLine.h"
 #include "FormControls.h"
@@ -23,6 +26,24 @@ class TestResvForm : public QObject {
 
     TResvFixture fx;
     std::unique_ptr<TfrmNewReservation> form;
+    std::unique_ptr<TfrmCreateQuendle> guestForm;
+    std::unique_ptr<TfrmQuendleQuickSearch> quickSearch;
+
+    // The guest forms the editor opens, and what a guest needs to be found and saved: a title, a
+    // nationality and a type; Ann Smith (QN-000001) a guest of today, the guest counter past her.
+    void openGuestForms()
+    {
+        fx.exec("INSERT INTO qn_GuestTitle (GuestTitleID, GuestTitleDesc) VALUES ('{T-MS}', 'Ms')");
+        fx.exec("INSERT INTO qn_GuestNation (GuestNatID, GuestNatDesc) VALUES ('{N-IE}', 'Irish')");
+        fx.exec("INSERT INTO qn_GuestType (GuestTypeID, GuestTypeDesc) VALUES ('{G-LEI}', 'Leisure')");
+        fx.exec("UPDATE qn_GUESTS SET GuestTitleID = '{T-MS}', GuestNatID = '{N-IE}', GuestTypeID = '{G-LEI}', GuestSince = :PSince",
+                {{"PSince", QDateTime(QDate::currentDate(), QTime(0, 0))}});
+        fx.exec("UPDATE qn_Sequence SET SeqLast = 1 WHERE SeqNoID = 'QNST'");
+        guestForm = std::make_unique<TfrmCreateQuendle>();
+        frmCreateQuendle = guestForm.get();
+        quickSearch = std::make_unique<TfrmQuendleQuickSearch>();
+        frmQuendleQuickSearch = quickSearch.get();
+    }
 
     static void pick(QComboBox* list, int index)
     {
@@ -66,6 +87,10 @@ private slots:
     void cleanup()
     {
         form.reset();
+        guestForm.reset();
+        quickSearch.reset();
+        frmCreateQuendle = nullptr;
+        frmQuendleQuickSearch = nullptr;
         fx.tearDown();
     }
 
@@ -332,7 +357,6 @@ private slots:
             QVERIFY(Control<QCheckBox>(form.get(), "chkResSendBillToGuest")->isChecked());
             Control<QLineEdit>(form.get(), "edtResvUserId")->setText("U1");
             Control<QPushButton>(form.get(), "btnSave")->click();
-            Control<QPushButton>(form.get(), "btnClose")->click();
         });
         QCOMPARE(messages.Texts(), QStringList());
         const QVariantMap r = fx.row("SELECT ResvComInd, ResvAgentRef, ResvAgentIdFK, ResvComPerc FROM qn_RESERVA");
@@ -361,6 +385,203 @@ private slots:
             QCOMPARE(Control<QLineEdit>(form.get(), "edtGuestName")->text(), QString("Ann Smith"));
             QCOMPARE(form->alertGuest->Text(), alert);
             QCOMPARE(form->alertGuest->isVisible(), !alert.isEmpty());
+        });
+        QCOMPARE(messages.Texts(), QStringList());
+    }
+
+    // New Guest hands the guest just created to the editor; closed without one, the editor keeps
+    // the guest it had.
+    void newGuestFillsTheEditorsGuest_data()
+    {
+        QTest::addColumn<bool>("create");
+        QTest::addColumn<QString>("no");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("guest created") << true << "QN-000002" << "Bea Jones";
+        QTest::newRow("closed without a guest") << false << "QN-000001" << "Ann Smith";
+    }
+    void newGuestFillsTheEditorsGuest()
+    {
+        QFETCH(bool, create);
+        QFETCH(QString, no);
+        QFETCH(QString, name);
+        openGuestForms();
+        SelectedGuestNo = "QN-000009"; // an earlier pick elsewhere
+        SelectedGuestName = "Left Over";
+        TMessageScript messages;
+        TModalScript modal;
+        modal.Then([&](QDialog*) {
+            Control<QLineEdit>(form.get(), "edtGuestNumber")->setText("QN-000001");
+            Control<QLineEdit>(form.get(), "edtGuestName")->setText("Ann Smith");
+            Control<QPushButton>(form.get(), "btnNewGuest")->click();
+            QCOMPARE(Control<QLineEdit>(form.get(), "edtGuestNumber")->text(), no);
+            QCOMPARE(Control<QLineEdit>(form.get(), "edtGuestName")->text(), name);
+            QCOMPARE(GuestFormCaller, QString());
+        });
+        modal.Then([&](QDialog* guest) {
+            QCOMPARE(guest->windowTitle(), QString("Create Quendle"));
+            QCOMPARE(GuestFormMode, QString("New"));
+            QCOMPARE(GuestFormCaller, QString("RV"));
+            QCOMPARE(Control<QLineEdit>(guest, "edtGuestNo")->text(), QString());
+            if (!create)
+                return;
+            for (const auto& [field, text] : {std::pair{"edtGuestName", "Bea"}, std::pair{"edtGuestSurname", "Jones"},
+                                              std::pair{"edtGuestAdd1", "2 Quay Road"}, std::pair{"edtGuestCity", "Cork"},
+                                              std::pair{"edtPostCode", "T12"}, std::pair{"edtGuestUserId", "U1"}})
+                Control<QLineEdit>(guest, field)->setText(text);
+            for (const char* list : {"cboGuestTitle", "cboGuestNation", "cboGuestType"})
+                pick(Control<QComboBox>(guest, list), 0);
+            Control<QPushButton>(guest, "btnSave")->click();
+            QVERIFY(!guest->isVisible()); // a new reservation's guest closes the form on save
+        });
+        NewReservationClick();
+        QCOMPARE(modal.ShownNames(), (QStringList{"frmNewReservation", "frmCreateQuendle"}));
+        QCOMPARE(messages.Texts(), QStringList());
+        QCOMPARE(fx.count("qn_GUESTS WHERE GuestNo = 'QN-000002'"), create ? 1 : 0);
+    }
+
+    // Old Guest leaves the guest form to change, not create: the search's View Guest shows the
+    // picked guest, whatever an earlier New Guest left.
+    void oldGuestThenViewShowsThePickedGuest()
+    {
+        openGuestForms();
+        GuestFormMode = "New";
+        TMessageScript messages;
+        TModalScript modal;
+        modal.Then([&](QDialog*) { Control<QPushButton>(form.get(), "btnOldGuest")->click(); });
+        modal.Then([&](QDialog* search) {
+            auto* grid = Control<TDataGrid>(search, "grdQuickSearch");
+            QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->visualRect(grid->model()->index(0, 3)).center());
+            QCOMPARE(SelectedGuestNo, QString("QN-000001"));
+            quickSearch->popViewClick();
+        });
+        modal.Then([&](QDialog* guest) {
+            QCOMPARE(guest->windowTitle(), QString("View Quendle"));
+            QCOMPARE(GuestFormMode, QString("Change"));
+            QCOMPARE(Control<QLineEdit>(guest, "edtGuestNo")->text(), QString("QN-000001"));
+            QCOMPARE(Control<QLineEdit>(guest, "edtGuestSurname")->text(), QString("Smith"));
+            QCOMPARE(Control<QLineEdit>(guest, "edtGuestTitle")->text(), QString("Ms"));
+        });
+        NewReservationClick();
+        QCOMPARE(modal.ShownNames(), (QStringList{"frmNewReservation", "frmQuendleQuickSearch", "frmCreateQuendle"}));
+        QCOMPARE(messages.Texts(), QStringList());
+    }
+
+    // A type, source or season another desk added after this desk last read the lists is found
+    // at save.
+    void listEntryAddedElsewhereIsFoundAtSave()
+    {
+        fx.storeReservation("RV-000005", "Confirmed");
+        for (TCustomADODataSet* list : {&fx.mod->ADOResTypeDataSet, &fx.mod->ADODataSetResSource, &fx.mod->ADOResSeasonDataSet})
+            list->Open(); // read before the other desk's rows came
+        fx.exec("INSERT INTO qn_ResType (ResTypeID, ResTypeDesc) VALUES ('{ResType-3}', 'Group')");
+        fx.exec("INSERT INTO qn_ResSource (ResSourceID, ResSourceDesc) VALUES ('{ResSource-3}', 'Walk-in desk')");
+        fx.exec("INSERT INTO QN_RESSEASON (ResSeasonID, ResSeasonDesc) VALUES ('{ResSeason-3}', 'Festival')");
+        TMessageScript messages;
+        openChange("RV-000005", [&](QDialog*) {
+            for (const auto& [list, text] : {std::pair{"cboResType", "Group"}, std::pair{"cboResSource", "Walk-in desk"},
+                                             std::pair{"cboResSeason", "Festival"}}) {
+                auto* box = Control<QComboBox>(form.get(), list);
+                pick(box, box->findText(text));
+            }
+            Control<QLineEdit>(form.get(), "edtResvUserId")->setText("U1");
+            Control<QPushButton>(form.get(), "btnSave")->click();
+            Control<QPushButton>(form.get(), "btnClose")->click();
+        });
+        QCOMPARE(messages.Texts(), QStringList());
+        const QVariantMap r = fx.row("SELECT ResvTypeIDFK, ResvSourceIdFK, ResvSeasonIdFK FROM qn_RESERVA");
+        QCOMPARE(r["resvtypeidfk"].toString(), QString("{ResType-3}"));
+        QCOMPARE(r["resvsourceidfk"].toString(), QString("{ResSource-3}"));
+        QCOMPARE(r["resvseasonidfk"].toString(), QString("{ResSeason-3}"));
+    }
+
+    // The service list shows its group code before the description, the agent list the agent's id
+    // after the name; a pick copies the description or name alone.
+    void serviceAndAgentListsShowTwoColumns()
+    {
+        TModalScript modal;
+        modal.Then([&](QDialog*) {
+            for (const auto& [name, first, second, copied] :
+                 {std::tuple{"cboServType", "ACC", "Room", "edtServType"}, std::tuple{"cboAgentName", "Sun Tours", "SUN", "edtAgentName"}}) {
+                auto* list = Control<QComboBox>(form.get(), name);
+                QCOMPARE(list->model()->columnCount(), 2);
+                QCOMPARE(list->model()->index(0, 0).data().toString(), QString(first));
+                QCOMPARE(list->model()->index(0, 1).data().toString(), QString(second));
+                if (QString(name) == "cboAgentName")
+                    Control<QRadioButton>(form.get(), "radAccomComm")->click();
+                pick(list, 0);
+                QCOMPARE(Control<QLineEdit>(form.get(), copied)->text(), QString(name) == "cboServType" ? QString(second) : QString(first));
+            }
+            QCOMPARE(Control<QComboBox>(form.get(), "cboServType")->currentData().toString(), QString("{SERV-1}"));
+            QCOMPARE(SelectedTaGuid, QString("{TA-1}"));
+        });
+        NewReservationClick();
+    }
+
+    void eraseEmptiesTheQuoteNumberKeptAtSave()
+    {
+        fx.storeReservation("RV-000005", "Confirmed", {{"resvquoteidfk", "QT-000003"}});
+        TMessageScript messages;
+        openChange("RV-000005", [&](QDialog*) {
+            auto* quote = Control<QLineEdit>(form.get(), "edtQuoteId");
+            QCOMPARE(quote->text(), QString("QT-000003"));
+            Control<QPushButton>(form.get(), "btnResvEraseQuoteNo")->click();
+            QCOMPARE(quote->text(), QString());
+            Control<QLineEdit>(form.get(), "edtResvUserId")->setText("U1");
+            Control<QPushButton>(form.get(), "btnSave")->click();
+        });
+        QCOMPARE(messages.Texts(), QStringList());
+        QCOMPARE(fx.row("SELECT ResvQuoteIdFK FROM qn_RESERVA")["resvquoteidfk"].toString(), QString());
+    }
+
+    // View Agent opens the agent form on the picked agent, to change; without one it says so.
+    void viewAgentOpensThePickedAgent_data()
+    {
+        QTest::addColumn<QString>("agent");
+        QTest::newRow("agent picked") << "{TA-1}";
+        QTest::newRow("none picked") << "";
+    }
+    void viewAgentOpensThePickedAgent()
+    {
+        QFETCH(QString, agent);
+        QDialog agentForm; // the agent form as the program registers it
+        agentForm.setObjectName("frmAgentDetails");
+        TMessageScript messages;
+        TModalScript modal;
+        modal.Then([&](QDialog*) {
+            Control<QRadioButton>(form.get(), "radAccomComm")->click();
+            if (!agent.isEmpty())
+                pick(Control<QComboBox>(form.get(), "cboAgentName"), 0);
+            Control<QPushButton>(form.get(), "btnViewAgent")->click();
+            QCOMPARE(TravAgentMode, QString());
+        });
+        modal.Then([&](QDialog*) {
+            QCOMPARE(TravAgentMode, QString("UPDATE"));
+            QCOMPARE(SelectedTaGuid, agent);
+        });
+        NewReservationClick();
+        if (agent.isEmpty()) {
+            QCOMPARE(modal.ShownNames(), QStringList{"frmNewReservation"});
+            QCOMPARE(messages.Texts(), QStringList{"The agents details cannot be viewed because,\rit has not been selected.\r\r"
+                                                   "Select an agent and retry."});
+        } else {
+            QCOMPARE(modal.ShownNames(), (QStringList{"frmNewReservation", "frmAgentDetails"}));
+            QCOMPARE(messages.Texts(), QStringList());
+        }
+    }
+
+    // A reservation stored without a tax rate shows none, not the rate of the one loaded before.
+    void emptyStoredRateShowsNoRate()
+    {
+        fx.storeReservation("RV-000004", "Confirmed", {{"resvtotal", 1000.0}, {"resvtaxind", "N"}, {"resvtaxperc", 15.0}});
+        fx.storeReservation("RV-000005", "Confirmed", {{"resvtotal", 1000.0}, {"resvtaxind", "N"}});
+        TMessageScript messages;
+        openChange("RV-000004", [&](QDialog*) {
+            QCOMPARE(Control<QLabel>(form.get(), "lblTaxPerStr")->text(), QString("15 %"));
+        });
+        openChange("RV-000005", [&](QDialog*) {
+            QCOMPARE(Control<QLabel>(form.get(), "lblTaxPerStr")->text(), QString());
+            QCOMPARE(Control<TMoneyEdit>(form.get(), "edtTaxTotal")->Value(), 0.0);
+            QCOMPARE(Control<TMoneyEdit>(form.get(), "edtGrandTotal")->Value(), 1000.0);
         });
         QCOMPARE(messages.Texts(), QStringList());
     }
