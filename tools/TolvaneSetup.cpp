@@ -646,6 +646,9 @@ int provision(TOptions& o)
                  "with --reset-admin-password if that run did not show it.\n";
     else
         announcePassword(o);
+    if (!join && !keepDb)
+        out() << "Next: the \"First steps\" list in README.md (organisation, rooms and rates, services and taxes, "
+                 "shift users, then the first reservation); every save asks for a shift user's User Id.\n";
     return 0;
 }
 

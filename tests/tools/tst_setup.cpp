@@ -221,6 +221,7 @@ private slots:
         const TRun first = setup({"--admin-password-stdin"}, "Front-Desk-2026\n");
         QVERIFY2(first.rc == 0, qPrintable(first.out + first.err));
         QVERIFY(!first.out.contains("Front-Desk-2026"));
+        QVERIFY2(first.out.contains("Next: the \"First steps\" list in README.md"), qPrintable(first.out));
 
         const QString udl = dataFolder() + "TolvaneUDLDatalink.udl";
         const QString key = dataFolder() + "TolvaneCardKey.key";
@@ -243,6 +244,7 @@ private slots:
         QCOMPARE(second.rc, 0);
         QVERIFY(second.out.contains("nothing changed"));
         QVERIFY(second.out.contains(udl));
+        QVERIFY(!second.out.contains("First steps"));
         QCOMPARE(digest(udl), udlDigest);
         QCOMPARE(digest(key), keyDigest);
         QCOMPARE(storedHash(), hash);
