@@ -2,6 +2,7 @@
 
 #include "ui_Letters.h"
 
+#include "LockedEdit.h"
 #include "GlobalText.h"
 #include "MessageService.h"
 #include "QuendlesDataMod.h"
@@ -62,14 +63,12 @@ void TfrmLetters::ClearLetterFields()
 
 void TfrmLetters::LockLetterId()
 {
-    ui->edtLetterId->setReadOnly(true);
-    ui->edtLetterId->setBackgroundRole(QPalette::Button);
+    LockEdit(ui->edtLetterId, true);
 }
 
 void TfrmLetters::UnlockLetterId()
 {
-    ui->edtLetterId->setReadOnly(false);
-    ui->edtLetterId->setBackgroundRole(QPalette::Base);
+    LockEdit(ui->edtLetterId, false);
 }
 
 void TfrmLetters::btnNewLetterClick()

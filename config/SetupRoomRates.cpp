@@ -7,12 +7,14 @@
 #include "MessageService.h"
 #include "ProcedurePattern.h"
 #include "QuendlesDataMod.h"
+#include "TextLimit.h"
 
 TfrmSetupRoomRates* frmSetupRoomRates = nullptr;
 
 TfrmSetupRoomRates::TfrmSetupRoomRates(QWidget* parent) : TSetupDialog(parent), ui(new Ui::TfrmSetupRoomRates)
 {
     ui->setupUi(this);
+    LimitTextLength(ui->memRateNotes, 199); // the notes column's width
     for (TMoneyEdit* e : {ui->edtAdultRate, ui->edtChildRate, ui->edtAdultStoRate, ui->edtChildStoRate})
         e->SetDecimals(2);
     ui->cboRateSeason->SetKeyField(QStringLiteral("ResSeasonID"));

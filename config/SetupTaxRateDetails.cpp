@@ -2,6 +2,7 @@
 
 #include "ui_SetupTaxRateDetails.h"
 
+#include "LockedEdit.h"
 #include "GlobalText.h"
 #include "MessageService.h"
 #include "Money.h"
@@ -47,13 +48,11 @@ void TfrmSetupTaxRateDetails::FormShow()
     if (TaxRateMode == QLatin1String("CREATE")) {
         ResetFields();
         setWindowTitle(QStringLiteral("New Tax Rate"));
-        ui->edtTaxId->setReadOnly(false);
-        ui->edtTaxId->setBackgroundRole(QPalette::Base);
+        LockEdit(ui->edtTaxId, false);
         ui->edtTaxId->setFocus();
     } else if (TaxRateMode == QLatin1String("UPDATE")) {
         setWindowTitle(QStringLiteral("Change Tax Rate"));
-        ui->edtTaxId->setReadOnly(true); // the key of a rate cannot be changed
-        ui->edtTaxId->setBackgroundRole(QPalette::Button);
+        LockEdit(ui->edtTaxId, true); // the key of a rate cannot be changed
         ui->edtTaxDesc->setFocus();
     }
 }

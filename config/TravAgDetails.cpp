@@ -2,6 +2,7 @@
 
 #include "ui_TravAgDetails.h"
 
+#include "LockedEdit.h"
 #include "GlobalText.h"
 #include "MessageService.h"
 #include "MoneyEdit.h"
@@ -85,12 +86,10 @@ void TfrmAgentDetails::FormShow()
 {
     clearFields();
     if (TravAgentMode == kCreate) {
-        ui->edtTaId->setReadOnly(false);
-        ui->edtTaId->setBackgroundRole(QPalette::Base);
+        LockEdit(ui->edtTaId, false);
         ui->edtTaId->setFocus();
     } else if (TravAgentMode == kUpdate) {
-        ui->edtTaId->setReadOnly(true);
-        ui->edtTaId->setBackgroundRole(QPalette::Button);
+        LockEdit(ui->edtTaId, true);
         ui->edtTaName->setFocus();
         loadAgent();
     }

@@ -264,6 +264,8 @@ bool TfrmCreateQuendle::save()
         ClearGuestForm();
         if (ResvFormMode == kModeNew)
             closeForm();
+        else
+            ui->edtGuestName->setFocus(); // ready for the next guest
         return true;
     }
     SelectedGuestTitleDesc = ui->edtGuestTitle->text();

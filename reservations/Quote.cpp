@@ -16,6 +16,7 @@
 #include "QuotePrint.h"
 #include "QuoteStatus.h"
 #include "Quotes.h"
+#include "TextLimit.h"
 
 #include <QEvent>
 #include <QMenu>
@@ -58,6 +59,7 @@ void reopenList(TCustomADODataSet& list, const QString& what)
 TfrmQuote::TfrmQuote(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmQuote)
 {
     ui->setupUi(this);
+    LimitTextLength(ui->memQuoteNotes, 500); // the notes column's width
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     for (TMoneyEdit* e : {ui->edtQuoteAdultRackRate, ui->edtQuoteChildRackRate, ui->edtQuoteAdultStoRate, ui->edtQuoteChildSTORate,
                           ui->edtQuoteTaxPerc, ui->edtQuoteServicePrice, ui->edtForexQuoteTotTax, ui->edtForexQuoteTot})

@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabWidget>
 
 namespace {
@@ -431,7 +432,11 @@ private slots:
         TMessageScript messages;
 
         // New with an id that exists (in other letter case): refused before anything is written.
+        const QPalette standard = letters->style()->standardPalette();
+        auto* id = Child<QLineEdit>(letters, "edtLetterId");
         Click(letters, "btnNewLetter");
+        QVERIFY(!id->isReadOnly());
+        QCOMPARE(id->palette().color(QPalette::Base), standard.color(QPalette::Base));
         Type(letters, "edtLetterId", "todo");
         Click(letters, "btnConfSave");
         QCOMPARE(messages.Texts(), QStringList{"A letter with the entered ID already exists."});
@@ -448,8 +453,9 @@ private slots:
 
         // RVCONF: edited, but its id stays and it cannot be deleted.
         ClickCell(grid, 1, RowOf(grid, 4, "RVCONF"), Qt::LeftButton, true);
-        QVERIFY(Child<QLineEdit>(letters, "edtLetterId")->isReadOnly());
-        QCOMPARE(Child<QLineEdit>(letters, "edtLetterId")->text(), QString("RVCONF"));
+        QVERIFY(id->isReadOnly());
+        QCOMPARE(id->palette().color(QPalette::Base), standard.color(QPalette::Button)); // locked, in the button face
+        QCOMPARE(id->text(), QString("RVCONF"));
         Type(letters, "edtSubject", "Confirmation");
         Click(letters, "btnConfSave");
         QCOMPARE(fx.row("SELECT LetSubject FROM qn_LETTERS WHERE LetID = 'RVCONF'").value("letsubject").toString(),

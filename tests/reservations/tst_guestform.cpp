@@ -129,6 +129,8 @@ private slots:
             click(form, "btnSave");
             QCOMPARE(fx.edit(form, "edtGuestName")->text(), QString());
             QCOMPARE(fx.edit(form, "edtGuestTitle")->text(), QString());
+            if (!closes) // the next guest starts at the first field
+                QCOMPARE(form->focusWidget() ? form->focusWidget()->objectName() : QString(), QString("edtGuestName"));
         });
         QCOMPARE(closed, closes);
         QCOMPARE(script.Texts(), QStringList{});

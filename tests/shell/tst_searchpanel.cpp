@@ -303,6 +303,28 @@ private slots:
         QCOMPARE(look(ui()->edtSearchValue), QString("on/white"));
     }
 
+    // The panel's captions stand beside what they name, each readable whole.
+    void panelCaptions()
+    {
+        showView("Manage Guests");
+        const struct {
+            const char* label;
+            const char* text;
+        } captions[] = {{"lblSearchOption", "* Search Options:"},
+                        {"Label1", "* Select a search value:"},
+                        {"lblSearchValue", "* Enter a search value:"}};
+        for (const auto& c : captions) {
+            auto* label = w->findChild<QLabel*>(c.label);
+            QVERIFY2(label && label->isVisible(), c.label);
+            QCOMPARE(label->text(), QString(c.text));
+            QVERIFY2(label->width() >= label->fontMetrics().horizontalAdvance(label->text()), c.label);
+        }
+        auto* org = w->findChild<QLabel*>("lblOrgName");
+        QVERIFY(org);
+        QCOMPARE(org->text(), QString());
+        QVERIFY(org->alignment() & Qt::AlignRight);
+    }
+
     // Showing a view (here from its menu item) lists its options, none chosen, on a neutral panel.
     void aShownViewOffersItsOptions_data()
     {
