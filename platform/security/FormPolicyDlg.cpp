@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -114,7 +115,8 @@ public:
 
         connect(permissions_, &QListWidget::currentRowChanged, this, [this] { showCurrent(); });
         connect(add, &QPushButton::clicked, this, [this] { addPermission(); });
-        connect(permission_, &QLineEdit::returnPressed, this, [this] { addPermission(); });
+        // Enter in the name adds the permission; it must not reach OK and close the dialog.
+        permission_->installEventFilter(this);
         connect(remove, &QPushButton::clicked, this, [this] {
             const int row = permissions_->currentRow();
             if (row < 0)
@@ -152,6 +154,19 @@ public:
             if (save())
                 accept();
         });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == permission_ && event->type() == QEvent::KeyPress) {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+                addPermission();
+                return true;
+            }
+        }
+        return QDialog::eventFilter(watched, event);
     }
 
 private:

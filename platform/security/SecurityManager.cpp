@@ -650,11 +650,14 @@ QString TSecurityManager::SaveFormRules(const QString& formName, const QList<TPo
     return inTransaction(conn, [&] {
         exec(q, QStringLiteral("DELETE FROM QN_SECURITY_PERMISSIONS WHERE UPPER(TRIM(FormName)) = UPPER(TRIM(:PFormName))"),
              {{"PFormName", formName}});
-        for (const TPolicyRule& r : rules)
+        for (const TPolicyRule& r : rules) {
+            if (r.Items.isEmpty())
+                continue; // it would restrict nothing
             exec(q, QStringLiteral("INSERT INTO QN_SECURITY_PERMISSIONS (FormName, Permission, Action, Items) "
                                    "VALUES (:PFormName, :PPermission, :PAction, :PItems)"),
                  {{"PFormName", formName.trimmed()}, {"PPermission", r.Permission.trimmed()},
                   {"PAction", PolicyActionText(r.Action)}, {"PItems", r.Items.join(QStringLiteral(", "))}});
+        }
         return QString();
     });
 }

@@ -110,7 +110,7 @@ public:
 
     // ---- Permission definitions of forms (form names ignore case)
     QList<TPolicyRule> FormRules(const QString& formName);
-    // Replaces every definition of the form.
+    // Replaces every definition of the form; a rule that names no item is left out.
     QString SaveFormRules(const QString& formName, const QList<TPolicyRule>& rules);
 
 signals:

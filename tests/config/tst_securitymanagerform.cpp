@@ -265,6 +265,40 @@ private slots:
             frmSetupReservation->hide();
         }
     }
+
+    // Enter in a permission's name adds it and leaves the dialog open; a permission that covers no
+    // control is not stored.
+    void enterAddsAPermissionAndAnEmptyRuleIsNotStored()
+    {
+        logIn("admin");
+        TModalScript modal;
+        bool openAfterEnter = false;
+        QStringList listed;
+        QString nameAfterEnter = "not read";
+        modal.Then([&](QDialog* d) {
+            auto* name = d->findChild<QLineEdit*>("edtPermission");
+            auto* permissions = d->findChild<QListWidget*>("lstPermissions");
+            QTest::keyClicks(name, "EditSources");
+            QTest::keyClick(name, Qt::Key_Return);
+            QTest::keyClicks(name, "CoversNothing");
+            QTest::keyClick(name, Qt::Key_Enter);
+            openAfterEnter = d->isVisible();
+            nameAfterEnter = name->text();
+            for (int i = 0; i < permissions->count(); ++i)
+                listed << permissions->item(i)->text();
+            permissions->setCurrentRow(0);
+            tick(d->findChild<QListWidget*>("lstItems"), {"btnResSourceDelete"});
+            d->findChild<QPushButton*>("btnOK")->click();
+        });
+        TuilFormPolicyDlg dlg("frmSetupReservation", &fx.mod->uilSecurityManager);
+        dlg.Execute();
+        QCOMPARE(modal.Shown().size(), 1);
+        QVERIFY(openAfterEnter);
+        QCOMPARE(nameAfterEnter, QString());
+        QCOMPARE(listed, QStringList({"EditSources", "CoversNothing"}));
+        QCOMPARE(fx.column("SELECT Permission || '|' || Items FROM QN_SECURITY_PERMISSIONS WHERE FormName = 'frmSetupReservation'"),
+                 QStringList{"EditSources|btnResSourceDelete"});
+    }
 };
 
 QTEST_MAIN(TestSecurityManagerForm)

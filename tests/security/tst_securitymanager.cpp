@@ -420,6 +420,13 @@ private slots:
         QCOMPARE(fx->Count("SELECT COUNT(*) FROM QN_SECURITY_PERMISSIONS"), stored - 2); // three rows of the form became one
         QCOMPARE(fx->Scalar("SELECT Items FROM QN_SECURITY_PERMISSIONS WHERE FormName = 'frmParms'").toString(), QString("btnSave, edtTax"));
         QCOMPARE(fx->Scalar("SELECT Action FROM QN_SECURITY_PERMISSIONS WHERE FormName = 'frmParms'").toString(), QString("Hide"));
+
+        // A rule that names no item restricts nothing and is not stored.
+        QCOMPARE(fx->Manager.SaveFormRules("frmParms", {{"frmParms", "EditParams", TPolicyAction::Hide, {"btnSave"}},
+                                                        {"frmParms", "Nothing", TPolicyAction::Disable, {}}}),
+                 QString());
+        QCOMPARE(fx->Count("SELECT COUNT(*) FROM QN_SECURITY_PERMISSIONS WHERE FormName = 'frmParms'"), 1);
+        QCOMPARE(fx->Manager.FormRules("frmParms").size(), 1);
     }
 };
 
