@@ -31,6 +31,13 @@ QStringList column(TADOConnection& conn, const QString& sql)
     return out;
 }
 
+EDatabaseRefused notOurs(TADOConnection& conn)
+{
+    return EDatabaseRefused(QStringLiteral("%1 is not a Tolvane database: it holds none of Tolvane's tables. "
+                                           "Check the data-link file; the database was left as it was.")
+                                .arg(described(conn)));
+}
+
 } // namespace
 
 TDatabaseCheck CheckDatabaseVersion(TADOConnection& conn)
@@ -75,7 +82,11 @@ void RequireCurrentDatabase(TADOConnection& conn)
     case TDatabaseVersion::NotOurs:
         break;
     }
-    throw EDatabaseRefused(QStringLiteral("%1 is not a Tolvane database: it holds none of Tolvane's tables. "
-                                          "Check the data-link file; the database was left as it was.")
-                               .arg(described(conn)));
+    throw notOurs(conn);
+}
+
+void RequireProgramDatabase(TADOConnection& conn)
+{
+    if (CheckDatabaseVersion(conn).Version == TDatabaseVersion::NotOurs)
+        throw notOurs(conn);
 }

@@ -21,3 +21,7 @@ TDatabaseCheck CheckDatabaseVersion(TADOConnection& conn);
 // The start-up's check, run before the connection writes anything: every outcome but Current
 // throws EDatabaseRefused naming the database.
 void RequireCurrentDatabase(TADOConnection& conn);
+
+// The same check for the tools that work on every version of ours (provisioning, the updater): only
+// a database that is not ours is refused.
+void RequireProgramDatabase(TADOConnection& conn);

@@ -9,6 +9,7 @@
 #include "ConnectDatabase.h"
 #include "DataLink.h"
 #include "DataSet.h"
+#include "DatabaseVersion.h"
 #include "DbError.h"
 #include "PasswordHash.h"
 #include "Registry.h"
@@ -528,6 +529,7 @@ int provision(TOptions& o)
             try {
                 TADOConnection conn;
                 conn.ConnectionString = FormatConnectionPairs(o.link);
+                conn.VerifyBeforeUse = RequireProgramDatabase; // another program's file is not written to
                 conn.Open();
                 keepDb = HasProgramTables(conn);
                 if (keepDb) {

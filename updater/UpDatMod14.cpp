@@ -1,6 +1,7 @@
 #include "UpDatMod14.h"
 
 #include "ConnectDatabase.h"
+#include "DatabaseVersion.h"
 #include "DbError.h"
 #include "MessageService.h"
 #include "StatusLine.h"
@@ -21,7 +22,14 @@ TUpDatMod::TUpDatMod(QObject* parent)
 void TUpDatMod::DataModuleCreate()
 {
     // MsgUdlPathNotInRegistry holds its text from the start (the connection routine sets it).
-    ConnectDatabase(ADOConnection);
+    // A database that is not ours is named and left as it was: the update never reaches it.
+    ADOConnection.VerifyBeforeUse = RequireProgramDatabase;
+    try {
+        ConnectDatabase(ADOConnection);
+    } catch (const EDatabaseRefused& e) {
+        MessageDlg(e.Message, mtError, mbOK);
+        ConnectionStatusText = QStringLiteral("DB connection refused - ") + e.Message;
+    }
     ShowStatusSimple(ConnectionStatusText);
 }
 

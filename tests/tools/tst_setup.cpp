@@ -18,6 +18,8 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -522,6 +524,31 @@ private slots:
         QVERIFY(!QFile::exists(second.DataFolder()));
         QVERIFY(registryValue(second).isEmpty());
         QCOMPARE(databaseFingerprint(udl), fingerprint);
+    }
+
+    // Another program's SQLite file where the database belongs is refused and left byte for byte.
+    void anotherProgramsFileIsLeftAsItWas()
+    {
+        if (TestBackend::IsPostgres())
+            QSKIP("an SQLite file");
+        QVERIFY(QDir().mkpath(dataFolder()));
+        const QString file = dataFolder() + "tolvane.db";
+        {
+            QSqlDatabase other = QSqlDatabase::addDatabase("QSQLITE", "another program");
+            other.setDatabaseName(file);
+            QVERIFY(other.open());
+            QSqlQuery q(other);
+            QVERIFY(q.exec("CREATE TABLE notes (id INTEGER)"));
+            QVERIFY(q.exec("INSERT INTO notes VALUES (1)"));
+        }
+        QSqlDatabase::removeDatabase("another program");
+        const QByteArray before = digest(file);
+        const TRun r = setup({"--admin-password-stdin"}, "Front-Desk-2026\n");
+        QVERIFY(r.rc != 0);
+        QVERIFY2(r.err.contains(file) && r.err.contains("is not a Tolvane database"), qPrintable(r.err));
+        QCOMPARE(digest(file), before);
+        QVERIFY(!QFile::exists(file + "-wal"));
+        QVERIFY(!QFile::exists(dataFolder() + "TolvaneCardKey.key"));
     }
 
     void refusesAServerDatabaseThatIsNotUtf8()

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -209,6 +210,52 @@ private slots:
         QCOMPARE(fx.Click({mrYes, mrOk}), QStringList{});
         QCOMPARE(ReadCatalogue(fx.Check), before);
         QCOMPARE(fx.LogTags(), QStringList{"vertl14"});
+    }
+
+    // A database that is not ours is named once at the start, and neither the start nor "&Update"
+    // writes to it.
+    void startOnADatabaseThatIsNotOurs()
+    {
+        TTestConfigHome home;
+        TTestDatabase db{TTestDatabase::Empty};
+        {
+            TADOConnection setUp;
+            db.Connect(setUp);
+            setUp.Execute("CREATE TABLE notes (id INTEGER)");
+        }
+        QTemporaryDir folder;
+        db.WriteUdl(folder.path());
+        WriteCurrentUserString(kTolvaneRegistryKey, kTolvaneUdlValue, folder.path() + "/");
+        const bool onFile = !TestBackend::IsPostgres();
+        const QString file = db.ConnectionPairs().section("Data Source=", 1).section(';', 0, 0);
+        auto bytes = [&] {
+            QFile f(file);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>");
+        };
+        const QByteArray before = onFile ? bytes() : QByteArray();
+        auto restore = qScopeGuard([] {
+            delete frmTolvaneUpd;
+            frmTolvaneUpd = nullptr;
+            delete UpDatMod;
+            UpDatMod = nullptr;
+        });
+        {
+            TMessageScript messages;
+            CreateUpdaterForms();
+            frmTolvaneUpd->show();
+            QCOMPARE(messages.Shown().size(), 1);
+            QVERIFY2(messages.Texts()[0].contains("is not a Tolvane database"), qPrintable(messages.Texts()[0]));
+        }
+        QVERIFY(frmTolvaneUpd->StatusText().startsWith("DB connection refused - "));
+        TMessageScript messages;
+        messages.Answer(mrYes);
+        frmTolvaneUpd->findChild<QPushButton*>("BtnUpdate")->click();
+        QCOMPARE(messages.Shown().size(), 1);
+        QVERIFY2(messages.Texts()[0].startsWith("Cannot Find Update Flag : Details\r"), qPrintable(messages.Texts()[0]));
+        if (onFile) {
+            QCOMPARE(bytes(), before);
+            QVERIFY(!QFile::exists(file + "-wal"));
+        }
     }
 
     void startWithoutConfiguration_data()
