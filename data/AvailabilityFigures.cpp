@@ -103,7 +103,7 @@ void LoadAvailabilityRatesGrid()
     if (LoadGrid(*d.Set, *d.Source, g,
                  QStringLiteral("SELECT RateID, RateDesc, RateAdult, RateChild, RateStoAdult, RateStoChild, RateFromDate, "
                                 "RateToDate, ResSeasonDesc, RateZero, RateActive FROM QN_ROOMRATE "
-                                "LEFT OUTER JOIN QN_RESSEASON ON RateSeasonIdFK = ResSeasonId ORDER BY RateFromDate, RateID"),
+                                "LEFT OUTER JOIN QN_RESSEASON ON RateSeasonIdFK = ResSeasonId ORDER BY RateFromDate NULLS FIRST, RateID"),
                  {}, QStringLiteral("Fetching rates failed - retry. Details: ")))
         ShowStatusPanel(0, QStringLiteral("Rates Fetched"));
 }

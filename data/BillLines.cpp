@@ -69,7 +69,7 @@ void loadLines(TCustomADODataSet& dataSet, TDataSource& source, const char* form
     // Newest first; lines of one day in the order they were written.
     BindGrid(dataSet, source, FormControl<TDataGrid>(QLatin1String(form), QLatin1String(grid)),
              QLatin1String(kGridColumns) + (posRef ? QStringLiteral(", BillLinePOSRef") : QString()) +
-                 QStringLiteral(" FROM QN_BILLLINES WHERE BillLineBillNo = :PBillNo ORDER BY BillLineDate DESC, BillLineDateTime DESC"),
+                 QStringLiteral(" FROM QN_BILLLINES WHERE BillLineBillNo = :PBillNo ORDER BY BillLineDate DESC NULLS LAST, BillLineDateTime DESC NULLS LAST"),
              {{"PBillNo", billNo.trimmed()}});
 }
 
@@ -384,7 +384,7 @@ bool FetchBillLinesForPrint()
                                 "BillLineBillNo, BillLineServPrice, BillLineQty, BillLineAmount, BillLIneTaxPerc, BillLineTaxAmount, "
                                 "BillLineDC, BillLineID, BillLineTotalAmount, BillLinePOSRef FROM QN_BILLLINES "
                                 "INNER JOIN qn_BILLHEADER ON BillLineBillNo = BillNo WHERE BillLineBillNo = :PBillNo "
-                                "ORDER BY BillLineDate DESC, BillLineDateTime DESC"),
+                                "ORDER BY BillLineDate DESC NULLS LAST, BillLineDateTime DESC NULLS LAST"),
                  {{"PBillNo", SelectedBillNo.trimmed()}}, QStringLiteral("Problem by Bill Line to print fetch. Details: "),
                  QStringLiteral("Failure - by Bill Line to print fetch. "));
 }

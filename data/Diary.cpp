@@ -68,7 +68,7 @@ QVector<TDiaryRow> FetchDiarixItems(const QDate& from, bool* ok)
         if (!RunFetch(q,
                       QStringLiteral("SELECT DiaryId, DiaryStartTime, DiaryEndTime, DiarySubject, DiaryLocation, DiaryNotes, "
                                      "DiaryRecurr, DiaryMaxTime, DiaryMinTime FROM TL_DIARY "
-                                     "WHERE DiaryUserId = :PLogonId AND DiaryMaxTime >= :PFromDate ORDER BY DiaryStartTime, DiaryId"),
+                                     "WHERE DiaryUserId = :PLogonId AND DiaryMaxTime >= :PFromDate ORDER BY DiaryStartTime NULLS FIRST, DiaryId"),
                       {{QStringLiteral("PLogonId"), LogonId}, {QStringLiteral("PFromDate"), QDateTime(from, QTime(0, 0))}},
                       QStringLiteral("Problem while fetching Diarix Appointments Items: Details\r")))
             return rows;

@@ -328,7 +328,7 @@ bool FetchQuoteLinesForPrint()
                   QStringLiteral("SELECT QuoteLineDate, QuoteLineDesc, QuoteLineQty, QuoteLinePrice, QuoteLinePriceXQty, "
                                  "QuoteLineTaxPerc, QuoteLineTaxAmount, QuoteLineTotalQuoted, QuoteLinePaxInd, "
                                  "QuoteLineRoomType, QuoteLineRateInd, QuoteLineAdultChild FROM QN_QUOTELINES "
-                                 "WHERE QuoteIdFK = :PQuoteId ORDER BY QuoteLineDateTime DESC, QuoteLineIdGUID"),
+                                 "WHERE QuoteIdFK = :PQuoteId ORDER BY QuoteLineDateTime DESC NULLS LAST, QuoteLineIdGUID"),
                   {{"PQuoteId", id}}, QStringLiteral("Problem while fetching Quote to print : Details\r")))
         return false;
     ShowStatusSimple(QStringLiteral("Success Quote - ") + id + QStringLiteral(" fetched"));
@@ -449,7 +449,7 @@ void LoadQuoteLinesGrid()
              QStringLiteral("SELECT QuoteLineDate, QuoteLineDesc, QuoteLineRoomType, QuoteLineRateInd, QuoteLineAdultChild, "
                             "QuoteLineQty, QuoteLinePrice, QuoteLinePriceXQty, QuoteLineTaxPerc, QuoteLineTaxAmount, "
                             "QuoteLineTotalQuoted, QuoteLineIdGUID, QuoteIdFK FROM QN_QUOTELINES WHERE QuoteIdFK = :PQuoteId "
-                            "ORDER BY QuoteLineDateTime, QuoteLineIdGUID"),
+                            "ORDER BY QuoteLineDateTime NULLS FIRST, QuoteLineIdGUID"),
              {{"PQuoteId", quoteId()}}, QStringLiteral("Fetching Quotes lines failed - retry. Details: "));
 }
 
@@ -471,7 +471,7 @@ void LoadQuoteRatesGrid()
     if (LoadGrid(dm().ADOQuoteRatesDataSet, dm().ADOQuoteRatesDataSource, grid("frmQuote", "grdQuoteRates"),
                  QStringLiteral("SELECT RateID, RateDesc, RateAdult, RateChild, RateStoAdult, RateStoChild, RateFromDate, "
                                 "RateToDate, ResSeasonDesc, RateZero, RateActive FROM QN_ROOMRATE "
-                                "LEFT OUTER JOIN QN_RESSEASON ON RateSeasonIdFK = ResSeasonId ORDER BY RateFromDate, UPPER(RateID)"),
+                                "LEFT OUTER JOIN QN_RESSEASON ON RateSeasonIdFK = ResSeasonId ORDER BY RateFromDate NULLS FIRST, UPPER(RateID)"),
                  {}, QStringLiteral("Fetching Quote rates failed - retry. Details: ")))
         ShowStatusPanel(0, QStringLiteral(" Quote Rates Fetched"));
 }

@@ -196,7 +196,7 @@ void TQnDataMod::SetReferenceDataCommands()
         "CompBankBlz, CompPBNo, CompPBCity, CompPBState, CompPBPostCode, CompPBCountry, CompLetterHead, CompGps, "
         "CompBankName, CompSwiftCode, CompBankAccHolder FROM QN_COMPANY"));
     ADOParamDataSet.SetCommandText(QStringLiteral("SELECT ParmFree, ParamDateTime, ParamTaxIn, ParamLauncherPath FROM QN_PARAMS"));
-    ADODBUpdatesDataSet.SetCommandText(QStringLiteral("SELECT CurrTypeId, CurrDateTime FROM QN_CURRENCY ORDER BY CurrDateTime DESC"));
+    ADODBUpdatesDataSet.SetCommandText(QStringLiteral("SELECT CurrTypeId, CurrDateTime FROM QN_CURRENCY ORDER BY CurrDateTime DESC NULLS LAST"));
 }
 
 // =============================================================================================

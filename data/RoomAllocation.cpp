@@ -206,7 +206,7 @@ TOccupancy ReadOccupancy(TCustomADODataSet& q, const TOccupancyQuery& ask)
     // A whole hotel's rows are cheaper read and dropped than matched against a long list.
     if (!ask.AllRooms)
         sql += QStringLiteral(" AND a.AllocRoomNo IN ") + roomList(occ.Rooms, params);
-    sql += QStringLiteral(" ORDER BY r.ResvDateArrive, r.ResvNo");
+    sql += QStringLiteral(" ORDER BY r.ResvDateArrive NULLS FIRST, r.ResvNo");
     q.Close();
     q.SetSQL(sql);
     for (const auto& [name, value] : params)
@@ -574,5 +574,5 @@ void LoadRoomAllocRatesGrid()
              FormControl<TDataGrid>(kAllocForm, QStringLiteral("grdRoomAllocRates")),
              QStringLiteral("SELECT RateID, RateDesc, RateAdult, RateChild, RateStoAdult, RateStoChild, RateFromDate, RateToDate, "
                             "ResSeasonDesc FROM QN_ROOMRATE LEFT JOIN QN_RESSEASON ON ResSeasonID = RateSeasonIdFK "
-                            "ORDER BY RateFromDate, UPPER(RateID)"));
+                            "ORDER BY RateFromDate NULLS FIRST, UPPER(RateID)"));
 }

@@ -146,6 +146,7 @@ TColumnType ParseColumnType(const QString& declared)
     } else if (name == QLatin1String("INTEGER") || name == QLatin1String("INT") || name == QLatin1String("SMALLINT")
                || name == QLatin1String("BIGINT")) {
         t.Kind = TColumnType::Integer;
+        t.Bytes = name == QLatin1String("SMALLINT") ? 2 : name == QLatin1String("BIGINT") ? 8 : 4;
     } else if (name == QLatin1String("NUMERIC") || name == QLatin1String("DECIMAL")) {
         t.Kind = TColumnType::Decimal;
         t.Precision = m.captured(2).toInt();
@@ -581,6 +582,21 @@ QString FieldNumberText(const QString& column)
 QString FieldDigitsText(const QString& column, int digits)
 {
     return QStringLiteral("The field %1 holds at most %2 digits before the decimal point.").arg(column).arg(digits);
+}
+
+QString FieldWholeNumberText(const QString& column)
+{
+    return QStringLiteral("The field %1 takes a whole number.").arg(column);
+}
+
+QString FieldRangeText(const QString& column, qint64 lowest, qint64 highest)
+{
+    return QStringLiteral("The field %1 holds numbers from %2 to %3.").arg(column).arg(lowest).arg(highest);
+}
+
+QString FieldDateText(const QString& column)
+{
+    return QStringLiteral("The field %1 takes a date.").arg(column);
 }
 
 namespace {

@@ -21,6 +21,7 @@ struct TColumnType {
     int Width = 0;  // text: the most characters it holds; 0 without limit
     int Scale = -1; // decimal: its places
     int Precision = 0; // decimal: its digits in all; 0 without limit
+    int Bytes = 0;  // integer: its size (2, 4 or 8)
     bool Numeric() const { return Kind == Integer || Kind == Decimal || Kind == Float; }
 };
 // The kind of a declared type as either engine spells it ("VARCHAR(25)", "CHARACTER VARYING(25)",
@@ -31,6 +32,9 @@ TColumnType ParseColumnType(const QString& declared);
 QString FieldWidthText(const QString& column, int width);
 QString FieldNumberText(const QString& column);
 QString FieldDigitsText(const QString& column, int digits);
+QString FieldWholeNumberText(const QString& column);
+QString FieldRangeText(const QString& column, qint64 lowest, qint64 highest);
+QString FieldDateText(const QString& column);
 
 // The program's one connection to its database. The connection string is either
 // "File Name=<data-link file>" or the data-link pairs themselves ("Provider=SQLite;Data Source=...").

@@ -7,6 +7,7 @@
 
 #include <QRegularExpression>
 #include <cmath>
+#include <limits>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -242,7 +243,7 @@ bool blockPlan(const QString& sql, bool keyed, QString& ordered, QString& unorde
             return false;
     ordered = text;
     if (keyed) {
-        static const QRegularExpression descending(QStringLiteral(R"(\bDESC\s*$)"), QRegularExpression::CaseInsensitiveOption);
+        static const QRegularExpression descending(QStringLiteral(R"(\bDESC(?:\s+NULLS\s+(?:FIRST|LAST))?\s*$)"), QRegularExpression::CaseInsensitiveOption);
         const QStringList terms = splitTopLevel(QStringView(text).mid(orderBy.match(text, order).capturedEnd()));
         const bool down = !terms.isEmpty() && descending.match(terms.first()).hasMatch();
         ordered += down ? QStringLiteral(", 1 DESC") : QStringLiteral(", 1");
@@ -269,8 +270,13 @@ qsizetype characterCount(const QString& s)
     return n;
 }
 
-// The bound value as its column takes it: a text must fit, a number column takes no other text,
-// a decimal is rounded to its places (half away from zero) before the engine sees it.
+QDateTime parseCanonicalText(QStringView t, Qt::TimeSpec spec);
+QDateTime parseDateTimeText(const QString& s);
+
+// The bound value as its column takes it, the same on both engines: a text must fit; a number
+// column takes no other text; an integer takes a whole number inside its size; a decimal is
+// rounded to its places (half away from zero) and must fit its digits; a date column takes a date
+// or a text that reads as one, stored in the one form.
 QVariant fitToColumn(TADOConnection& conn, const TColumnType& type, const QString& column, const QVariant& v)
 {
     if (v.isNull())
@@ -278,36 +284,78 @@ QVariant fitToColumn(TADOConnection& conn, const TColumnType& type, const QStrin
     const bool text = v.typeId() == QMetaType::QString;
     if (type.Kind == TColumnType::Text && type.Width > 0 && text && characterCount(v.toString()) > type.Width)
         conn.RaiseStatementError(FieldWidthText(column, type.Width));
-    if (type.Numeric() && text) {
-        bool ok = false;
-        const QString s = v.toString().trimmed();
-        if (type.Kind == TColumnType::Integer)
-            s.toLongLong(&ok);
-        else
-            s.toDouble(&ok);
-        if (!ok)
-            conn.RaiseStatementError(FieldNumberText(column));
+    if (type.Kind == TColumnType::DateTime && text) {
+        // Dates are bound as their canonical text already; a zone's missing hour is no reason to refuse.
+        if (parseCanonicalText(v.toString(), Qt::UTC).isValid())
+            return v;
+        const QDateTime dt = parseDateTimeText(v.toString());
+        if (!dt.date().isValid() || !dt.time().isValid())
+            conn.RaiseStatementError(FieldDateText(column));
+        return CanonicalDateTimeText(dt);
     }
-    if (!type.Numeric() || text)
+    if (!type.Numeric())
         return v;
     bool isNumber = false;
-    double number = v.toDouble(&isNumber);
-    if (!isNumber)
-        return v;
+    double number = 0;
+    qint64 whole = 0;
+    bool isWhole = false;
+    if (text) {
+        const QString s = v.toString().trimmed();
+        whole = s.toLongLong(&isWhole);
+        number = isWhole ? double(whole) : s.toDouble(&isNumber);
+        isNumber = isNumber || isWhole;
+        if (!isNumber)
+            conn.RaiseStatementError(FieldNumberText(column));
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Short: case QMetaType::Long:
+        case QMetaType::UInt: case QMetaType::ULongLong: case QMetaType::UShort: case QMetaType::ULong:
+        case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+            whole = v.toLongLong(&isWhole);
+            if (v.typeId() == QMetaType::ULongLong && v.toULongLong() > quint64(std::numeric_limits<qint64>::max()))
+                isWhole = false;
+            break;
+        default:
+            break;
+        }
+        number = v.toDouble(&isNumber);
+        if (!isNumber)
+            return v;
+    }
     // NaN is what an unreadable amount reads as: stored, it would be 0 or NULL on SQLite, NaN on PostgreSQL.
     if (!std::isfinite(number))
         conn.RaiseStatementError(FieldNumberText(column));
+    if (type.Kind == TColumnType::Integer) {
+        // SQLite would keep 2.5 or any size in an integer column; PostgreSQL rounds or refuses.
+        if (!isWhole) {
+            if (number != std::trunc(number))
+                conn.RaiseStatementError(FieldWholeNumberText(column));
+            if (std::fabs(number) >= 9.2e18)
+                isWhole = false;
+            else {
+                whole = qint64(number);
+                isWhole = true;
+            }
+        }
+        const int bits = type.Bytes > 0 ? type.Bytes * 8 : 64;
+        const qint64 highest = bits >= 64 ? std::numeric_limits<qint64>::max() : (qint64(1) << (bits - 1)) - 1;
+        const qint64 lowest = bits >= 64 ? std::numeric_limits<qint64>::min() : -(qint64(1) << (bits - 1));
+        if (!isWhole || whole < lowest || whole > highest)
+            conn.RaiseStatementError(FieldRangeText(column, lowest, highest));
+        return text || v.typeId() == QMetaType::Double ? QVariant(whole) : v;
+    }
     if (type.Kind != TColumnType::Decimal)
-        return v;
+        return text ? QVariant(number) : v;
     const int places = std::max(type.Scale, 0);
-    if (type.Scale >= 0 && v.typeId() == QMetaType::Double)
+    const bool rounded = type.Scale >= 0 && (text || v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float);
+    if (rounded)
         number = RoundHalfAway(number, type.Scale);
     // SQLite would store any size, PostgreSQL answers "numeric field overflow" naming no field.
     if (type.Precision > 0 && std::fabs(number) >= std::pow(10.0, type.Precision - places))
         conn.RaiseStatementError(FieldDigitsText(column, type.Precision - places));
-    if (type.Scale >= 0 && v.typeId() == QMetaType::Double)
+    if (rounded)
         return number;
-    return v;
+    return text ? QVariant(number) : v;
 }
 
 QTime parseTimeText(QStringView t)
@@ -335,7 +383,7 @@ int digits(QStringView t, int from, int n)
 
 // The canonical form this layer stores, read digit by digit: a list reads thousands of them, and
 // the general parse below costs more than the rest of the row.
-QDateTime parseCanonicalText(QStringView t, Qt::TimeSpec spec = Qt::LocalTime)
+QDateTime parseCanonicalText(QStringView t, Qt::TimeSpec spec)
 {
     if (t.size() != 23 || t[4] != u'-' || t[7] != u'-' || t[10] != u' ' || t[13] != u':' || t[16] != u':' || t[19] != u'.')
         return {};
@@ -353,7 +401,7 @@ QDateTime parseCanonicalText(QStringView t, Qt::TimeSpec spec = Qt::LocalTime)
 // From the text's fields: a local time that the zone skips keeps its date and time.
 QDateTime parseDateTimeText(const QString& s)
 {
-    if (const QDateTime canonical = parseCanonicalText(s); canonical.isValid())
+    if (const QDateTime canonical = parseCanonicalText(s, Qt::LocalTime); canonical.isValid())
         return canonical;
     const QString t = s.trimmed();
     if (t.size() < 10)
@@ -430,6 +478,9 @@ QVariant ToDbValue(const QVariant& value)
     case QMetaType::QDateTime: {
         // Local wall-clock time, whatever zone the value carries.
         QDateTime dt = value.toDateTime();
+        // What an empty date reads as (AsDateTime of NULL) is written back as NULL.
+        if (dt.date().isNull() && dt.time().isNull())
+            return QVariant();
         if (dt.timeSpec() != Qt::LocalTime && dt.isValid())
             dt = dt.toLocalTime();
         if (!dt.date().isValid() || !dt.time().isValid())

@@ -377,7 +377,8 @@ private slots:
         QTest::newRow("midnight date where DST starts at midnight") << "SampleDate" << QVariant(QDate(2026, 3, 8))
                                                                     << "America/Havana" << "2026-03-08 00:00:00.000";
         QTest::newRow("invalid date") << "SampleDate" << QVariant(QDate(2026, 2, 30)) << "" << "<refused>";
-        QTest::newRow("invalid date-time") << "SampleDate" << QVariant(QDateTime()) << "" << "<refused>";
+        QTest::newRow("invalid date-time") << "SampleDate" << QVariant(QDateTime(QDate(2026, 2, 30), QTime(10, 0))) << "" << "<refused>";
+        QTest::newRow("an empty date-time, as a NULL date reads") << "SampleDate" << QVariant(QDateTime()) << "" << "<null>";
         QTest::newRow("text that looks like a date") << "SampleDesc" << QVariant("2026-03-29T10:00") << "" << "2026-03-29T10:00";
         QTest::newRow("regional number into NUMERIC") << "SampleAmount" << QVariant("1,234.50") << "" << "<refused>";
         QTest::newRow("empty text into NUMERIC") << "SampleAmount" << QVariant("") << "" << "<refused>";
@@ -387,6 +388,24 @@ private slots:
         QTest::newRow("16 digits as an integer") << "SampleAmount" << QVariant(qlonglong(1000000000000000)) << "" << "<refused>";
         QTest::newRow("11 characters into VARCHAR(10)") << "SampleCode" << QVariant("ABCDEFGHIJK") << "" << "<refused>";
         QTest::newRow("10 characters fit") << "SampleCode" << QVariant("ÄBCDEFGHIJ") << "" << "ÄBCDEFGHIJ";
+        QTest::newRow("a fraction into INTEGER") << "SampleQty" << QVariant(2.5) << "" << "<refused>";
+        QTest::newRow("a fraction as text into INTEGER") << "SampleQty" << QVariant("4.5") << "" << "<refused>";
+        QTest::newRow("a whole double into INTEGER") << "SampleQty" << QVariant(3.0) << "" << "3";
+        QTest::newRow("a number as text into INTEGER") << "SampleQty" << QVariant(" 42") << "" << "42";
+        QTest::newRow("INTEGER beyond its range") << "SampleQty" << QVariant(qlonglong(3000000000)) << "" << "<refused>";
+        QTest::newRow("INTEGER at its lowest") << "SampleQty" << QVariant(qlonglong(-2147483648LL)) << "" << "-2147483648";
+        QTest::newRow("SMALLINT beyond its range") << "SampleFlag" << QVariant(40000) << "" << "<refused>";
+        QTest::newRow("SMALLINT at its highest") << "SampleFlag" << QVariant(32767) << "" << "32767";
+        QTest::newRow("infinity into NUMERIC") << "SampleAmount" << QVariant(qInf()) << "" << "<refused>";
+        QTest::newRow("minus infinity into NUMERIC") << "SampleAmount" << QVariant(-qInf()) << "" << "<refused>";
+        QTest::newRow("infinity into INTEGER") << "SampleQty" << QVariant(qInf()) << "" << "<refused>";
+        QTest::newRow("text with more places than NUMERIC(19,4)") << "SampleAmount" << QVariant("1.23456") << "" << "1.2346";
+        QTest::newRow("a negative amount rounded away from zero") << "SampleAmount" << QVariant(-2.00015) << "" << "-2.0002";
+        QTest::newRow("text date into TIMESTAMP") << "SampleDate" << QVariant("2026-03-29") << "" << "2026-03-29 00:00:00.000";
+        QTest::newRow("text date-time into TIMESTAMP") << "SampleDate" << QVariant("2026-03-29T10:15") << "" << "2026-03-29 10:15:00.000";
+        QTest::newRow("text that is no date into TIMESTAMP") << "SampleDate" << QVariant("tomorrow") << "" << "<refused>";
+        QTest::newRow("an impossible date as text") << "SampleDate" << QVariant("2026-02-30") << "" << "<refused>";
+        QTest::newRow("empty text into TIMESTAMP") << "SampleDate" << QVariant("") << "" << "<refused>";
     }
     void valuesByColumnType()
     {
@@ -400,6 +419,11 @@ private slots:
             qputenv("TZ", zone.toUtf8());
             tzset();
         }
+        TADOQuery before(conn.get());
+        before.SetSQL("SELECT " + column + " FROM qn_Sample WHERE SampleID = 'B'");
+        before.Open();
+        const QVariant was = before.FieldByName(column).Value;
+        before.Close();
         TADOQuery q(conn.get());
         q.SetSQL("UPDATE qn_Sample SET " + column + " = :PValue WHERE SampleID = 'B'");
         q.Parameters.ParamByName("PValue").Value = value;
@@ -422,11 +446,11 @@ private slots:
         if (stored == "<null>") {
             QVERIFY(f.IsNull());
         } else if (stored == "<refused>") {
-            QVERIFY(column == "SampleDesc" ? f.AsString() == "Double" : f.IsNull());
+            QCOMPARE(f.Value, was); // the row keeps what it held
         } else {
             QVERIFY(!f.IsNull());
             QCOMPARE(f.AsString(), stored);
-            if (column == "SampleDate") { // the same value bound again finds the row
+            if (column == "SampleDate" && value.typeId() != QMetaType::QString) { // the same value bound again finds the row
                 r.SetSQL("SELECT SampleID FROM qn_Sample WHERE SampleDate = :PValue");
                 r.Parameters.ParamByName("PValue").Value = value;
                 r.Open();
@@ -665,6 +689,28 @@ private slots:
         q.Open();
         QVERIFY(q.FieldByName("Total").IsNull());
         QCOMPARE(q.FieldByName("Total").AsFloat(), 0.0);
+    }
+
+    // A form copies a date it read into the next save: an empty date stays empty.
+    void nullDateReadIsWrittenBackAsNull()
+    {
+        TADOQuery q(conn.get());
+        q.SetSQL("UPDATE qn_Sample SET SampleDate = :PSampleDate WHERE SampleID <> 'A'");
+        q.Parameters.ParamByName("PSampleDate").Value = QDateTime(QDate(2026, 5, 1), QTime(12, 0));
+        q.ExecSQL();
+        TADOQuery r(conn.get());
+        r.SetSQL("SELECT SampleDate FROM qn_Sample WHERE SampleID = 'A'");
+        r.Open();
+        QVERIFY(r.FieldByName("SampleDate").IsNull());
+        q.SetSQL("UPDATE qn_Sample SET SampleDate = :PSampleDate WHERE SampleID = 'B'");
+        q.Parameters.ParamByName("PSampleDate").Value = r.FieldByName("SampleDate").Value;
+        q.ExecSQL();
+        q.SetSQL("UPDATE qn_Sample SET SampleDate = :PSampleDate WHERE SampleID = 'C'");
+        q.Parameters.ParamByName("PSampleDate").Value = r.FieldByName("SampleDate").AsDateTime();
+        q.ExecSQL();
+        r.SetSQL("SELECT COUNT(*) AS Empty FROM qn_Sample WHERE SampleDate IS NULL");
+        r.Open();
+        QCOMPARE(r.FieldByName("Empty").AsInteger(), 3);
     }
 
     void unsetTextBindsAsEmptyNotNull()

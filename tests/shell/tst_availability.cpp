@@ -224,17 +224,21 @@ void TstAvailability::showingFillsRatesTotalsAndGuestsInHouse()
          {{"f", QDate(2026, 1, 1)}, {"t", QDate(2026, 12, 31)}});
     exec("INSERT INTO QN_ROOMRATE (RateID, RateDesc, RateAdult, RateFromDate) VALUES ('LOW', 'No season', 800, :f)",
          {{"f", QDate(2027, 1, 1)}});
+    // A rate without a start date comes first on either engine.
+    exec("INSERT INTO QN_ROOMRATE (RateID, RateDesc, RateAdult) VALUES ('ANY', 'Undated', 500)");
     storeStay("RS-1", StatusCheckedIn, today.addDays(-1), today.addDays(2), "101");
     storeStay("RS-2", StatusConfirmed, today.addDays(4), today.addDays(6), "102");
     storeStay("RS-3", StatusConfirmed, today.addDays(8), today.addDays(9), "102");
     form->show();
 
     TDataGrid* rates = form->grdAvailRates;
-    QCOMPARE(rates->RowCount(), 2);
+    QCOMPARE(rates->RowCount(), 3);
     QCOMPARE(rates->Cells(3, 0), QStringLiteral("Adult Rack Rates"));
-    QCOMPARE(rates->Cells(1, 1), QStringLiteral("STD"));
-    QCOMPARE(rates->Cells(9, 1), QStringLiteral("Summer"));
-    QCOMPARE(rates->Cells(9, 2), QString()); // a rate without a season stays listed
+    QCOMPARE(rates->Cells(1, 1), QStringLiteral("ANY"));
+    QCOMPARE(rates->Cells(1, 2), QStringLiteral("STD"));
+    QCOMPARE(rates->Cells(9, 2), QStringLiteral("Summer"));
+    QCOMPARE(rates->Cells(1, 3), QStringLiteral("LOW"));
+    QCOMPARE(rates->Cells(9, 3), QString()); // a rate without a season stays listed
     TDataGrid* inHouse = form->grdInHouse;
     QCOMPARE(inHouse->RowCount(), 1);
     QCOMPARE(inHouse->Cells(10, 0), QStringLiteral("NightsBridge #"));
@@ -261,7 +265,7 @@ void TstAvailability::showingFillsRatesTotalsAndGuestsInHouse()
     });
     form->SearchforRates1->trigger();
     QCOMPARE(shown, QString("grdFindDialog"));
-    QCOMPARE(rates->currentIndex().row() + 1, 2);
+    QCOMPARE(rates->currentIndex().row() + 1, 3);
     QCOMPARE(rates->currentIndex().column(), 2);
     QVERIFY(messages.Texts().isEmpty());
 }
