@@ -68,10 +68,9 @@ public:
 
     void Heading()
     {
-        ReadCompanyDetails();
         c_.SetFont(kArial, 14);
         c_.SetBold(true);
-        c_.TextAt(0.65, 0.45, DocCompName);
+        c_.TextAt(0.65, 0.45, company_);
         ++page_;
         c_.SetFont(kArial, 10);
         const QLocale locale;
@@ -91,6 +90,9 @@ public:
 
     void Start()
     {
+        // Read once a report: a month of charges runs to a hundred pages and more.
+        ReadCompanyDetails();
+        company_ = DocCompName;
         page_ = 0;
         line_ = kShiftReportFirstLine;
         Heading();
@@ -153,6 +155,7 @@ private:
     int line_ = kShiftReportFirstLine;
     int page_ = 0;
     bool bodyBold_ = false;
+    QString company_;
 };
 
 QString currencySum(double sum)
