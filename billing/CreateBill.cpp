@@ -13,6 +13,7 @@
 #include "DataGrid.h"
 #include "DataSet.h"
 #include "FinalizeResvBill.h"
+#include "FreePos.h"
 #include "GlobalText.h"
 #include "GridReport.h"
 #include "Guests.h"
@@ -23,12 +24,15 @@
 #include "MessageService.h"
 #include "ModalService.h"
 #include "Money.h"
+#include "PosPage.h"
+#include "PosPosting.h"
 #include "MoneyEdit.h"
 #include "PayMethod.h"
 #include "QuendleProclib.h"
 #include "QuendlesDataMod.h"
 #include "Reservations.h"
 #include "RoomAllocation.h"
+#include "SplitBill.h"
 #include "StatusLine.h"
 
 #include <QAction>
@@ -53,6 +57,7 @@ using namespace BillForms;
 namespace {
 
 const QString kPayment = QStringLiteral("Payment");
+const QString kNoSplitPicked = QStringLiteral("No Bill was selected for editing.\rRight Click on the Grid to select a bill to edit.");
 
 QString dateText(const QDateTime& d)
 {
@@ -69,13 +74,6 @@ qint64 cents(double amount)
     return std::llround(RoundMoney(amount) * 100.0);
 }
 
-// What the later forms of the invoice say until they are built.
-void notBuilt(const QString& caption)
-{
-    QString name = caption;
-    name.remove(QLatin1Char('&'));
-    ShowStatusSimple(name + QStringLiteral(" is not built yet in this version."));
-}
 
 TMoneyEdit* money(QWidget* parent, const char* name, int decimals = 2)
 {
@@ -195,16 +193,24 @@ TfrmCreateBill::TfrmCreateBill(QWidget* parent) : TQnForm(parent)
     il->addLayout(totals);
     il->addLayout(actions);
 
-    auto* pos = new QWidget(pgcBill);
-    pos->setObjectName(QStringLiteral("tabBillFreepos"));
-    pgcBill->addTab(pos, QStringLiteral("FreePOS Transactions"));
-    btnBookBillFreePos = Button(pos, "btnBookBillFreePos", QStringLiteral("&Book to Bill"));
-    btnBillCorrectFreePos = Button(pos, "btnBillCorrectFreePos", QStringLiteral("&Correct"));
-    btnRefreshBillFreePos = Button(pos, "btnRefreshBillFreePos", QStringLiteral("&Refresh"));
-    auto* posl = new QHBoxLayout(pos);
-    for (QPushButton* b : {btnBookBillFreePos, btnBillCorrectFreePos, btnRefreshBillFreePos})
-        posl->addWidget(b);
-    posl->addStretch();
+    TPosPageKind posKind;
+    posKind.AlertText = QStringLiteral("ACTION REQUIRED\r\rThere are freePOS Items to be charged.");
+    posKind.NoTaxKeysText = QStringLiteral("The Tax Keys are not setup.\rUse the option in Configure.");
+    posKind.LoadGrid = [] { return LoadInvoicePosGrid(); };
+    posKind.CheckUser = [this] { return CheckInvoiceUserId(); };
+    posKind.AfterPosting = [this] {
+        RefreshInvoiceLines();
+        LoadInvoiceChargeTotals();
+        if (InvoiceCurrInd == QLatin1String("Y"))
+            ShowInvoiceForexTotals();
+    };
+    pagFreePos = new TPosPostingPage(posKind, pgcBill);
+    pagFreePos->setObjectName(QStringLiteral("tabBillFreepos"));
+    pgcBill->addTab(pagFreePos, QStringLiteral("FreePOS Transactions"));
+    grdFreePosBill = pagFreePos->Grid;
+    btnBookBillFreePos = pagFreePos->AutoPost;
+    btnBillCorrectFreePos = pagFreePos->Manual;
+    btnRefreshBillFreePos = pagFreePos->Refresh;
 
     auto* group = new QWidget(pgcBill);
     group->setObjectName(QStringLiteral("tabGroupList"));
@@ -276,13 +282,13 @@ TfrmCreateBill::TfrmCreateBill(QWidget* parent) : TQnForm(parent)
         if (InvoiceDayUseInd == QLatin1String("Y"))
             chkBillDayUseInd->setChecked(true);
     });
-    // Split invoices and point of sale come later.
     connect(btnPayment, &QPushButton::clicked, this, &TfrmCreateBill::PaymentClick);
     connect(btnCalciulator, &QPushButton::clicked, this, [] { ShowCalculator(); });
-    for (QPushButton* b : {btnViewFreePosMain, btnBookBillFreePos, btnBillCorrectFreePos, btnRefreshBillFreePos})
-        connect(b, &QPushButton::clicked, this, [b] { notBuilt(b->text()); });
-    for (QAction* a : {CreateSplitBill1, popEditSplitBill})
-        connect(a, &QAction::triggered, this, [a] { notBuilt(a->text()); });
+    connect(btnViewFreePosMain, &QPushButton::clicked, this, [] { ShowModal(frmFreePos); });
+    connect(grdGroupList, &TDataGrid::CellRightClicked, this, &TfrmCreateBill::grdGroupListRightClick);
+    connect(grdSplitBill, &TDataGrid::CellRightClicked, this, &TfrmCreateBill::grdSplitBillRightClick);
+    connect(CreateSplitBill1, &QAction::triggered, this, &TfrmCreateBill::CreateSplitBillClick);
+    connect(popEditSplitBill, &QAction::triggered, this, &TfrmCreateBill::EditSplitBillClick);
 }
 
 void TfrmCreateBill::layOutGrids()
@@ -381,6 +387,16 @@ void TfrmCreateBill::CreateInvoice()
         edtForexTax->SetValue(RoundMoney(LineTaxAmount * InvoiceCurrRate));
         edtForexTot->SetValue(RoundMoney(ResvTotalForBill * InvoiceCurrRate));
     }
+    LoadInvoicePosTab();
+}
+
+void TfrmCreateBill::LoadInvoicePosTab()
+{
+    CurBillNo = InvoiceBillNo;
+    CurBillResvNo = lblResNoV->text().trimmed();
+    pagFreePos->Load(UsePosInterface, pgcBill, pgcBill->widget(0), btnViewFreePosMain);
+    if (lblStatusV->text() == StatusPaid || lblStatusV->text() == StatusCancelled)
+        DisableInvoiceEditing();
 }
 
 void TfrmCreateBill::LoadInvoice()
@@ -409,6 +425,7 @@ void TfrmCreateBill::LoadInvoice()
     lblDateTimeV->setText(CurBillDate);
     lblCancReaV->setText(CurBillCancRea);
     loadGrids();
+    LoadInvoicePosTab();
 }
 
 void TfrmCreateBill::LoadInvoiceGuest()
@@ -452,6 +469,7 @@ void TfrmCreateBill::LoadInvoiceReservation()
         lblDurationFromV->setText(InvoiceArrivalText);
         lblDurationToV->setText(InvoiceDepartText);
         InvoiceDepartDate = q.FieldByName(QStringLiteral("ResvDateDepart")).AsDateTime().date();
+        InvoiceArriveDate = q.FieldByName(QStringLiteral("ResvDateArrive")).AsDateTime().date();
         InvoiceTotalNights = q.FieldByName(QStringLiteral("ResvTotalNights")).AsInteger();
         InvoiceResvStatus = text(q, "ResvStatus");
         InvoiceCurrInd = text(q, "ResvCurrInd");
@@ -606,8 +624,9 @@ void TfrmCreateBill::setEditing(bool on)
 {
     for (QAction* a : {popAddItem, popRemoveItem, CreateSplitBill1})
         a->setEnabled(on);
-    for (QPushButton* b : {btnAddItem, btnPayment, btnCancel, btnCheckOut, btnBookBillFreePos, btnBillCorrectFreePos, btnRefreshBillFreePos})
+    for (QPushButton* b : {btnAddItem, btnPayment, btnCancel, btnCheckOut})
         b->setEnabled(on);
+    pagFreePos->SetPostingEnabled(on);
 }
 
 void TfrmCreateBill::EnableInvoiceEditing()
@@ -683,6 +702,83 @@ void TfrmCreateBill::grdBillLinesRightClick(int column, int row)
     if (SelBillLineServType == kPayment && lblStatusV->text() == StatusOpen)
         MessageDlg(QStringLiteral("Use the Apply Payment Function to view/remove this payment.\r(see Manage Payments Option)"), mtInformation,
                    mbOK);
+}
+
+void TfrmCreateBill::PrepareSplitBillFromRoom()
+{
+    SelectedResvNo = lblResNoV->text().trimmed();
+    ReadRoomAllocation();
+    SplitResvNo = SelectedResvNo;
+    SplitResvDate = InvoiceResvDate;
+    SplitPersons = CurAllocPersons;
+    SplitFromDate = InvoiceArriveDate;
+    SplitToDate = InvoiceDepartDate;
+    SplitRoomNo = CurAllocRoomNo;
+    SplitRoomTotal = InvoiceTotalNights * CurAllocTotal;
+    SplitGuestName = CurAllocGuestName;
+}
+
+void TfrmCreateBill::grdGroupListRightClick(int column, int row)
+{
+    SelBillRoomNo.clear();
+    if (column < 1 || row < 1 || row > grdGroupList->RowCount()) {
+        MessageDlg(QStringLiteral("No guest was selected to create a split bill.\rRight Click on the Grid to select the guest."), mtInformation, mbOK);
+        return;
+    }
+    SelBillRoomNo = grdGroupList->Value(1, row).toString().trimmed();
+    SplitBillGuestName = grdGroupList->Value(2, row).toString().trimmed();
+    PrepareSplitBillFromRoom();
+}
+
+void TfrmCreateBill::grdSplitBillRightClick(int column, int row)
+{
+    SelectedSplitBillNo.clear();
+    if (column < 1 || row < 1 || row > grdSplitBill->RowCount()) {
+        MessageDlg(kNoSplitPicked, mtInformation, mbOK);
+        return;
+    }
+    SelectedSplitBillNo = grdSplitBill->Value(1, row).toString().trimmed();
+    BillGuestNo = grdSplitBill->Value(3, row).toString().trimmed();
+    SelBillRoomNo = grdSplitBill->Value(7, row).toString().trimmed();
+    PrepareSplitBillFromRoom();
+}
+
+void TfrmCreateBill::showSplitBill(const QString& mode)
+{
+    SplitBillMode = mode;
+    SelectedBillNo = InvoiceBillNo;
+    ShowModal(frmSplitBill);
+    // The invoice's own bill again for what follows here.
+    CurBillNo = InvoiceBillNo;
+    SelectedBillNo = InvoiceBillNo;
+    SelectedResvNo = lblResNoV->text().trimmed();
+    LoadSplitBillGrid();
+    grdSplitBill->RecalcFooters();
+}
+
+void TfrmCreateBill::CreateSplitBillClick()
+{
+    if (!CheckInvoiceUserId())
+        return;
+    if (SelBillRoomNo.isEmpty()) {
+        MessageDlg(QStringLiteral("No guest was selected for whom a bill must be created."), mtInformation, mbOK);
+        return;
+    }
+    if (MessageDlg(MsgConfirmNewBill, mtConfirmation, mbYes | mbNo) != mrYes)
+        return;
+    BillGuestNo = SelectedGuestNo;
+    showSplitBill(QStringLiteral("New"));
+}
+
+void TfrmCreateBill::EditSplitBillClick()
+{
+    if (!CheckInvoiceUserId())
+        return;
+    if (SelectedSplitBillNo.isEmpty()) {
+        MessageDlg(kNoSplitPicked, mtInformation, mbOK);
+        return;
+    }
+    showSplitBill(QStringLiteral("Change"));
 }
 
 void TfrmCreateBill::saveTotals()

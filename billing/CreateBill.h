@@ -12,6 +12,7 @@ class QPushButton;
 class QTabWidget;
 class TDataGrid;
 class TMoneyEdit;
+class TPosPostingPage;
 struct TInvoicePrintForm;
 
 // The reservation invoice: creates the bill of a reservation (CurrentView "Create Bill") or shows
@@ -38,6 +39,9 @@ public:
     TMoneyEdit *edtForexRate, *edtForexTax, *edtForexTot, *edtServiceCharge, *edtBillBal;
     QCheckBox *chkBillDayUseInd, *chkBillTaxInvoice;
     QPushButton *btnCheckOut, *btnPayment, *btnCancel, *btnPrint, *btnAddItem, *btnClose, *btnCalciulator, *btnViewFreePosMain;
+    // The point-of-sale page and its controls.
+    TPosPostingPage* pagFreePos;
+    TDataGrid* grdFreePosBill;
     QPushButton *btnBookBillFreePos, *btnBillCorrectFreePos, *btnRefreshBillFreePos;
     QLineEdit* edtBillUserId;
 
@@ -45,7 +49,7 @@ public:
     QString InvoiceBillNo, InvoiceBillToInd, InvoiceCurrInd, InvoiceDayUseInd, InvoiceResvDate, InvoiceResvStatus,
         InvoiceAgentId, InvoiceNewBillStatus;
     double InvoiceCurrRate = 0, InvoiceChargesTax = 0;
-    QDate InvoiceDepartDate;
+    QDate InvoiceDepartDate, InvoiceArriveDate;
     int InvoiceTotalNights = 0, InvoiceUnallocatedCount = 0;
     bool CheckOutRefused = false, CancelRefused = false;
 
@@ -58,6 +62,7 @@ public:
     void LoadInvoiceRooms();
     void LoadInvoicePaymentDetails();
     void PrepareInvoiceHeader();
+    void LoadInvoicePosTab();
     void LoadInvoiceChargeTotals();
     void ShowInvoiceForexTotals();
     void RefreshInvoiceLines();
@@ -68,6 +73,12 @@ public:
     void PaymentClick();
     void RemoveItemClick();
     void grdBillLinesRightClick(int column, int row);
+    // Split invoices: a room of the group list or a row of the split list, handed to the split form.
+    void grdGroupListRightClick(int column, int row);
+    void grdSplitBillRightClick(int column, int row);
+    void PrepareSplitBillFromRoom();
+    void CreateSplitBillClick();
+    void EditSplitBillClick();
     // The invoice print: the output choice, then the page drawn from the form and the stored lines.
     void btnPrintClick();
     TInvoicePrintForm InvoicePrintForm() const;
@@ -89,6 +100,7 @@ private:
     void loadGrids();
     void setEditing(bool on);
     void saveTotals();
+    void showSplitBill(const QString& mode);
     QString guestTitle_, guestFirst_, guestSurname_, guestAdd1_, guestAdd2_, guestCity_, guestState_, guestCountry_,
         guestPostCode_, guestTaxNo_;
     QString taName_, taAdd1_, taAdd2_, taCity_, taCounty_, taCountry_, taPostCode_, taVatNo_;

@@ -18,6 +18,7 @@ namespace {
 constexpr double kLowestLine = 8.05;
 
 const QString kSigned = QStringLiteral("Signed") + QString(65, QLatin1Char('.'));
+const QString kSignedSplit = QStringLiteral("Signed") + QString(60, QLatin1Char('.'));
 const QString kDated = QStringLiteral("Date") + QString(28, QLatin1Char('.'));
 
 QString money(double value) { return FormatRegionalNumber(value, 2, true); }
@@ -34,7 +35,8 @@ public:
 
     void Draw(const QVector<TInvoicePrintLine>& lines, const TInvoicePrintTotals& totals)
     {
-        footer();
+        if (!f_.Split)
+            footer();
         if (letterhead())
             companyBlock();
         addressee();
@@ -42,7 +44,7 @@ public:
         titleBand(3.9, 3.85);
         c_.SetBold(true);
         c_.LineFeed(2);
-        columnHeadings();
+        columnHeadings(true);
         if (lines.isEmpty())
             return;
 
@@ -92,7 +94,8 @@ public:
         c_.LineFeed(2);
         ++row;
 
-        if (row > kInvoiceLastRow) {
+        // A split invoice keeps its balance row with the totals.
+        if (!f_.Split && row > kInvoiceLastRow) {
             newPage();
             c_.SetBold(true);
         }
@@ -101,13 +104,13 @@ public:
 
         // Signature and, for an agent's bill, the guest under it: carried to a page of their own
         // rather than run off the paper.
-        const bool agent = f_.BillToInd.trimmed() == QLatin1String("A");
+        const bool agent = !f_.Split && f_.BillToInd.trimmed() == QLatin1String("A");
         const int needed = 6 + (agent ? 3 + int(f_.GuestAddress.size()) : 0);
         if (c_.Y() + needed * c_.LineHeight() > kLowestLine)
             newPage();
         c_.LineFeed(6);
         c_.SetBold(true);
-        c_.PrintInTab(3, kSigned);
+        c_.PrintInTab(3, f_.Split ? kSignedSplit : kSigned);
         c_.PrintInTab(5, kDated);
         if (agent) {
             c_.LineFeed(3);
@@ -213,11 +216,14 @@ private:
 
     void titleBand(double bandTop, double textY)
     {
-        DrawInvoiceTitleBand(c_, 0.2, 10.75, bandTop, textY, 3.25, {f_.TaxInvoice, f_.BillNo, f_.Status, f_.Today}, pageNo_);
+        DrawInvoiceTitleBand(c_, 0.2, 10.75, bandTop, textY, f_.Split ? 3.00 : 3.25,
+                             {f_.TaxInvoice, f_.BillNo + (f_.Split ? QStringLiteral(" SB") : QString()), f_.Status, f_.Today}, pageNo_);
     }
 
-    void columnHeadings()
+    void columnHeadings(bool firstPage)
     {
+        // The split invoice's first page has its tax amounts a little further left.
+        const double taxAmountTab = f_.Split && firstPage ? 7.8 : 8.0;
         c_.ClearTabs();
         c_.SetTabs({{0.25, 0.75, TCanvasAlign::Left},
                     {1.10, 0.75, TCanvasAlign::Left},
@@ -226,7 +232,7 @@ private:
                     {4.60, 1.50, TCanvasAlign::Right},
                     {6.25, 1.00, TCanvasAlign::Right},
                     {7.50, 0.40, TCanvasAlign::Right},
-                    {8.00, 1.00, TCanvasAlign::Right},
+                    {taxAmountTab, 1.00, TCanvasAlign::Right},
                     {8.75, 1.50, TCanvasAlign::Right}});
         c_.SetBold(true);
         c_.PrintInTab(1, QStringLiteral("Date"));
@@ -251,7 +257,7 @@ private:
         titleBand(1.5, 1.45);
         c_.SetBold(true);
         c_.LineFeed(2);
-        columnHeadings();
+        columnHeadings(false);
         c_.SetBold(false);
         c_.LineFeed();
         c_.SetFont(QStringLiteral("Arial"), 9);

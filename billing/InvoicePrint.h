@@ -26,6 +26,8 @@ struct TInvoicePrintForm {
     QString BillToInd;
     QString GuestName;
     QStringList GuestAddress; // three lines
+    // A split invoice: no page footer, its title marked " SB", its own signature line, no agent block.
+    bool Split = false;
 };
 
 struct TInvoicePrintLine {

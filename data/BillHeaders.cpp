@@ -22,6 +22,7 @@
 #include <cmath>
 
 QString SplitPayCardNo;
+QString SplitPayCardStored;
 QString SplitPayMethod;
 QString SplitPayCardType;
 QDateTime SplitPayCardExpDate;
@@ -401,8 +402,8 @@ void UpdateSplitBillPayMethod()
     const QString number = SelectedSplitBillNo.trimmed();
     if (!KeyLocated(number, QStringLiteral("Split bill number")))
         return;
-    QString card;
-    if (!storedCard(SplitPayCardNo, card)) {
+    QString card = SplitPayCardStored.trimmed();
+    if (card.isEmpty() && !storedCard(SplitPayCardNo, card)) {
         WriteFailed = true;
         return;
     }

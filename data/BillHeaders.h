@@ -9,8 +9,11 @@ class TCustomADODataSet;
 // The stored sums (BillTotal, BillTaxTotal, BillValueSpent) are always computed from the bill's
 // lines by the statement that stores them; the Bill...Sum globals only carry them back.
 
-// Payer of a split bill, written by UpdateSplitBillPayMethod.
+// Payer of a split bill, written by UpdateSplitBillPayMethod. A card number the clerk left as it
+// was shown keeps its stored text (SplitPayCardStored, already encrypted); otherwise SplitPayCardNo
+// is stored encrypted.
 extern QString SplitPayCardNo;
+extern QString SplitPayCardStored;
 extern QString SplitPayMethod;
 extern QString SplitPayCardType;
 extern QDateTime SplitPayCardExpDate;

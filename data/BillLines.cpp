@@ -309,63 +309,6 @@ void InsertDirectBillLine()
     });
 }
 
-void PostFreePosBillLine()
-{
-    TBillLineRow row = LineRowFromBuffer();
-    row.LineDate = PosLineDate;
-    row.TaxDate = PosLineTaxDate;
-    if (!KeyLocated(row.BillNo, QStringLiteral("Bill number")))
-        return;
-    RunWriteUnit(dm().BillLineQuery, QStringLiteral("Problem Posting FreePos Bill Line. Details: "), [&](TCustomADODataSet& q) {
-        QString refusal;
-        // The row first: a row another desk posted meanwhile is not posted twice.
-        const int rows = ExecBound(dm().QNQuery,
-                                   QStringLiteral("UPDATE TL_FREEPOS SET FPosErrMess = :PErr, FPosProcessMode = :PMode, "
-                                                  "FPosBillLineStatus = :PNewStatus, FPosUserId = :PUser, FPosDateTime = :PNow "
-                                                  "WHERE FPosBillLineRefNoPK = :PRef AND UPPER(TRIM(FPosBillLineStatus)) = :PWaiting"),
-                                   {{"PErr", PosErrorText},
-                                    {"PMode", PosProcessMode},
-                                    {"PNewStatus", PosNewStatus},
-                                    {"PUser", PosUserId},
-                                    {"PNow", Now()},
-                                    {"PRef", PosLineRefNo},
-                                    {"PWaiting", QStringLiteral("NEW")}});
-        if (rows <= 0)
-            return refused(QStringLiteral("Point-of-sale row ") + QString::number(PosLineRefNo) +
-                           QStringLiteral(" is no longer waiting: another desk has posted it. Nothing was posted."));
-        if (InsertLineStep(q, row, refusal).isEmpty())
-            return refused(refusal);
-        return TUnitReport{};
-    });
-}
-
-void SetFreePosError()
-{
-    TWriteTexts texts;
-    texts.ErrorPrefix = QStringLiteral("Problem by Update FreePOs OnError. Details: ");
-    texts.CountRows = false;
-    RunWrite(dm().BillLineQuery,
-             QStringLiteral("UPDATE TL_FREEPOS SET FPosErrMess = :PErr, FPosProcessMode = :PMode, FPosUserId = :PUser, "
-                            "FPosDateTime = :PNow WHERE FPosBillLineRefNoPK = :PRef"),
-             {{"PErr", PosErrorText}, {"PMode", PosProcessMode}, {"PUser", PosUserId}, {"PNow", Now()}, {"PRef", PosLineRefNo}}, texts);
-}
-
-bool FetchFreePosByRef()
-{
-    return RunFetch(dm().QNQuery, QStringLiteral("SELECT * FROM TL_FREEPOS WHERE FPosBillLineRefNoPK = :PFPosRefNo"), {{"PFPosRefNo", PosRefNo}},
-             QStringLiteral("Problem  Fetching FreePos for manual correction. Details: "));
-}
-
-bool FetchFreePosForPosting()
-{
-    return RunFetch(dm().QNQuery,
-             QStringLiteral("SELECT * FROM TL_FREEPOS WHERE FPosResvNo = :PResvNo AND UPPER(TRIM(FPosBillLineStatus)) = UPPER(TRIM(:PStatus)) "
-                            "AND (FPosBillLineBillNo = :PBillNo OR FPosBillLineBillNo = '' OR FPosBillLineBillNo IS NULL) "
-                            "ORDER BY FPosBillLineRefNoPK DESC"),
-             {{"PResvNo", CurBillResvNo.trimmed()}, {"PStatus", PosLineStatusFilter}, {"PBillNo", CurBillNo.trimmed()}},
-             QStringLiteral("Problem  Fetching FreePos for AUTO Posting. Details: "));
-}
-
 bool FetchBillLine()
 {
     return fetchCounted(dm().BillLineQuery,

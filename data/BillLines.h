@@ -5,8 +5,8 @@
 
 class TCustomADODataSet;
 
-// Bill line and point-of-sale procedures (QN_BILLLINES, TL_FREEPOS). Lines are never changed or
-// deleted: a charge is taken back by a contra line. Every line insert stores the bill's sums from
+// Bill line procedures (QN_BILLLINES); point-of-sale rows are posted through PosPosting.h. Lines
+// are never changed or deleted: a charge is taken back by a contra line. Every line insert stores the bill's sums from
 // its lines in the same transaction, and only an "Open" bill takes lines.
 
 // The line the next InsertBillLine reverses (its contra line records it); empty for a charge.
@@ -53,13 +53,9 @@ TBillLineRow PaymentLineRowFromBuffer();
 void InsertBillLine();        // one charge or contra line; panel 0
 void InsertBillLinePayment(); // one payment line and the payment's new status NewPayStatus; PaymentLineCreatedOk
 void InsertDirectBillLine();  // the accommodation line and the reservation's link to it
-void PostFreePosBillLine();   // one line from a point-of-sale row that is still waiting, and the row marked
-void SetFreePosError();       // the row's error text, mode, clerk and time; its status stays
 
 // --- Fetches: each hands back its query open on its rows for the caller to read and close; false
 // after an error it has shown ---
-bool FetchFreePosByRef();       // QNQuery: the row PosRefNo
-bool FetchFreePosForPosting();  // QNQuery: waiting rows of the open invoice, newest first
 bool FetchBillLine();           // BillLineQuery: the line SelBillLineId; simple text tells whether found
 bool FetchBillLinesForPrint();  // BillLineQuery: SelectedBillNo's lines with the header sums, newest first
 bool SumBillCharges();          // QNQuery: TotServiceCharge, TotServiceChargeTax of SelectedBillNo

@@ -205,6 +205,13 @@ public:
     TDataSource ADOSplitBillLinesDataSource{&ADOSplitBillLinesDataSet};
     TADODataSet ADOSundryBillLineDataSet{&ADOConnection};
     TDataSource ADOSundryBillLineDataSource{&ADOSundryBillLineDataSet};
+    // Point-of-sale staging rows: the viewer's list and the two invoices' pages (PosPosting.cpp).
+    TADODataSet ADOFreePosDataSet{&ADOConnection};
+    TDataSource ADOFreePosDataSource{&ADOFreePosDataSet};
+    TADODataSet ADOFreePosBillingDataSet{&ADOConnection};
+    TDataSource ADOFreePosBillingDataSource{&ADOFreePosBillingDataSet};
+    TADODataSet ADOFreePosBillSplitDataSet{&ADOConnection};
+    TDataSource ADOFreePosBillSplitDataSource{&ADOFreePosBillSplitDataSet};
     // The bill picker's list of a reservation's bills (Payments.cpp).
     TADODataSet ADOPayAllocDataSet{&ADOConnection};
     TDataSource ADOPayAllocDataSource{&ADOPayAllocDataSet};

@@ -706,14 +706,14 @@ bool BindResvLookups()
     return bindLookups(kForm, kLists);
 }
 
-bool BindPayMethodLookups()
+bool BindPayMethodLookups(const QString& form)
 {
     static const TLookupList kLists[] = {
         {"cboPayMethod", "SELECT PayMethodID AS K, PayMethodDesc AS T FROM qn_PAYMETHOD ORDER BY UPPER(PayMethodDesc)"},
         {"cboCardType", "SELECT CardTypeID AS K, CardTypeDesc AS T FROM qn_CreditCard ORDER BY UPPER(CardTypeDesc)"},
         {"cboForex", "SELECT ForexId AS K, ForexName AS T FROM QN_FOREX ORDER BY UPPER(ForexName)"},
     };
-    return bindLookups(QStringLiteral("frmPaymentMethod"), kLists);
+    return bindLookups(form, kLists);
 }
 
 bool BindEnterPaymentLookups()

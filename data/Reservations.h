@@ -83,8 +83,8 @@ bool CheckResvQuoteExists(); // false: the fetch failed and has said so
 // Fills frmNewReservation's look-up lists (type, source, season, service, agent): shown text the
 // description (agent: name), item data the key. False after the error dialog.
 bool BindResvLookups();
-// The payment dialog's lists (method, card type, currency) of frmPaymentMethod, in the same way.
-bool BindPayMethodLookups();
+// A payment-details dialog's lists (cboPayMethod, cboCardType, cboForex), in the same way.
+bool BindPayMethodLookups(const QString& form = QStringLiteral("frmPaymentMethod"));
 // The payment form's method and card-type lists.
 bool BindEnterPaymentLookups();
 bool BindSundryGuestLookups();   // frmSundryGuest

@@ -19,6 +19,7 @@
 #include "ResConfirmEmail.h"
 #include "BillHeaders.h"
 #include "CreateBill.h"
+#include "FreePos.h"
 #include "EnterPayment.h"
 #include "SundryBill.h"
 #include "SundryPayment.h"
@@ -1023,7 +1024,7 @@ void TfrmMainForm::mnuAdvNumberSequencesClick()
 
 void TfrmMainForm::mnuFreePosClick()
 {
-    SetSimpleText(NotBuiltYetText(ui->mnuFreePos->text()));
+    ShowModal(frmFreePos);
 }
 
 void TfrmMainForm::mnuAdvSetSecurityClick()

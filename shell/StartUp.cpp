@@ -24,6 +24,9 @@
 #include "BillAddItems.h"
 #include "BillRemoveItems.h"
 #include "CreateBill.h"
+#include "FreePos.h"
+#include "SplitBill.h"
+#include "SplitPayMeth.h"
 #include "EnterPayment.h"
 #include "FinalizeResvBill.h"
 #include "SundryBill.h"
@@ -123,6 +126,9 @@ bool CreateProgramForms()
     frmSundryBill = new TfrmSundryBill(owner);
     frmFinalizeBill = new TfrmFinalizeBill(owner);
     frmSundryPayment = new TfrmSundryPayment(owner);
+    frmFreePos = new TfrmFreePos(owner);
+    frmSplitBill = new TfrmSplitBill(owner);
+    frmSplitPayMeth = new TfrmSplitPayMeth(owner);
     OpenReservationInvoice = OpenInvoiceFromReservation;
     frmCustomText = new TfrmCustomText(owner);
     frmRoomOverview = new TfrmRoomOverview(owner);

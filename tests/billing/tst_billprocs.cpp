@@ -1,6 +1,7 @@
 // Bill header and line procedures: the invoice's one-unit creation and automatic booking, charges
 // and their reversal, the sums stored from the lines, the finalisers and the point-of-sale posting.
 #include "BillFixture.h"
+#include "PosPosting.h"
 
 #include "MessageService.h"
 #include "ProcedurePattern.h"
@@ -430,7 +431,7 @@ private slots:
         QCOMPARE(line.value("billlinedate").toDateTime().date(), QDate(2026, 12, 1));
         QCOMPARE(fx.row("SELECT FPosBillLineStatus FROM TL_FREEPOS").value("fposbilllinestatus").toString(), QString("Posted"));
         PostFreePosBillLine();
-        QCOMPARE(script.Texts(), QStringList{"Point-of-sale row 41 is no longer waiting: another desk has posted it. Nothing was posted."});
+        QCOMPARE(script.Texts(), QStringList{"This item was already posted."});
         QCOMPARE(fx.count("QN_BILLLINES WHERE BillLinePOSRef = 41"), 1);
         fx.verifySumsFromLines(bill);
     }

@@ -1,0 +1,55 @@
+#pragma once
+#include <QDate>
+#include <QString>
+#include "QnForm.h"
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QLineEdit;
+class QPushButton;
+class TMoneyEdit;
+
+// What a split invoice shows of its stored payment details.
+struct TSplitPayDetails {
+    bool Found = false;          // the bill has a payment method
+    QString MethodDesc, CardMasked, CardTypeDesc, Comments, ExpiryText;
+    QString CurrInd;             // "Y", "N" or as stored
+    QString ForexId;
+    double CurrRate = 0;
+    QString StoredCard;          // as the column holds it
+    QString CardTypeId, MethodId, PayerName, BankName;
+    QDate Expiry;
+};
+// The payment details of SelectedSplitBillNo (SplitPay... buffer, SelectedCardTypeId, SelectedForexId).
+TSplitPayDetails LoadSplitBillPaymentMethod();
+
+// The payment details of one split invoice: method, card, payer, bank, comments and the foreign
+// currency its amounts are shown in. Nothing is paid here. A "Paid" or "Cancelled" invoice opens
+// it read-only (SplitBillStatusText).
+class TfrmSplitPayMeth : public TQnForm {
+    Q_OBJECT
+public:
+    explicit TfrmSplitPayMeth(QWidget* parent = nullptr);
+
+    QLineEdit *edtPayMethod, *edtBankName, *edtCardType, *edtCreditCardNo, *edtCCV, *edtPayerName, *edtComments, *edtForexName;
+    QComboBox *cboPayMethod, *cboCardType, *cboForex;
+    QDateEdit* dteExpDate;
+    QCheckBox* chkForex;
+    TMoneyEdit* edtForexRate;
+    QPushButton *btnOk, *btnCancel, *btnReset;
+
+    void cboForexClick();
+    void btnResetClick();
+    void btnOkClick();
+    bool ValidateSplitPayMethod();
+
+protected:
+    void FormShow() override;
+
+private:
+    void setLocked(bool locked);
+    QString shownCard_, storedCard_; // the masked number shown and the text it stands for
+};
+
+extern TfrmSplitPayMeth* frmSplitPayMeth;

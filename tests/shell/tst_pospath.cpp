@@ -1,0 +1,396 @@
+// Point-of-sale charges and split invoices as a clerk meets them: the invoice's page posting its
+// waiting rows, the staging viewer, and a group's room billed on a split invoice from creation to
+// check-out and print. One program start-up serves all.
+#include "AlertWindow.h"
+#include "BillHeaders.h"
+#include "BillLines.h"
+#include "CanvasDocument.h"
+#include "CreateBill.h"
+#include "DataGrid.h"
+#include "FreePos.h"
+#include "GlobalText.h"
+#include "InvoiceBooking.h"
+#include "LoginDlg.h"
+#include "LookupCombo.h"
+#include "MessageService.h"
+#include "ModalService.h"
+#include "MoneyEdit.h"
+#include "Money.h"
+#include "PdfText.h"
+#include "PosPage.h"
+#include "Quendles.h"
+#include "QuendleProclib.h"
+#include "QuendlesDataMod.h"
+#include "Registry.h"
+#include "SecurityFixture.h"
+#include "SplitBill.h"
+#include "SplitPayMeth.h"
+#include "StartUp.h"
+#include "TestSql.h"
+#include "ui_MainForm.h"
+
+#include <QAction>
+#include <QCalendarWidget>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QtTest>
+#include <memory>
+
+namespace {
+
+const QDate kToday = QDate::currentDate();
+
+} // namespace
+
+class TestPosPath : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TSecurityFixture> fx;
+    std::unique_ptr<TTestConfigHome> home;
+    QTemporaryDir folder;
+
+    Ui::frmMainForm* ui() const { return frmMainForm->ui; }
+    void sql(const QString& text, const QVariantMap& values = {}) { TestSql::Exec(fx->Conn, text, values); }
+    QVariantMap row(const QString& text, const QVariantMap& values = {}) { return TestSql::FirstRow(fx->Conn, text, values); }
+    int count(const QString& from) { return row("SELECT COUNT(*) AS n FROM " + from).value("n").toInt(); }
+
+    int rowOf(TDataGrid* grid, int column, const QString& text) const
+    {
+        for (int r = 1; r <= grid->RowCount(); ++r)
+            if (grid->Cells(column, r).trimmed() == text)
+                return r;
+        return -1;
+    }
+
+    // A waiting sale of 25.00 (tax 3.26) on reservation resv, sold on day.
+    void stage(int ref, const QString& resv, const QString& room, const QString& taxId, QDate day = kToday)
+    {
+        sql("INSERT INTO TL_FREEPOS (FPosBillLineRefNoPK, FPosBillLineStatus, FPosBillLineRoomNumber, FposBillLineServTypeID, "
+            "FposBillLineServDesc, FposBillLineDate, FposBillLineServPrice, FposBillLineServCost, FposBillLineQty, FposBillLineAmount, "
+            "FposBillLineTaxID, FposBillLineTaxPerc, FposBillLineTaxAmount, FposBillLineTaxDate, FposBillLineDC, FposBillLineTotalAmount, "
+            "FposBillLineTaxIndicator, FPosResvNo) VALUES (:PRef, 'NEW', :PRoom, '{SERV-BEER}', 'Beer', :PDate, 12.5, 4, '2', 25, "
+            ":PTax, 15, 3.26, :PDate, 'D', 25, 'Y', :PResv)",
+            {{"PRef", ref}, {"PRoom", room}, {"PTax", taxId}, {"PDate", QDateTime(day, QTime(20, 15))}, {"PResv", resv}});
+    }
+
+    // An open invoice of a new reservation of two rooms, shown as Change and CheckOut shows it.
+    void showInvoice(const QString& resv)
+    {
+        sql("INSERT INTO qn_RESERVA (ResvNo, ResvDate, ResvGuestNoFK, ResvStatus, ResvTotal, ResvServIdFK, ResvTaxKeyIdFK, ResvBillCreated, "
+            "ResvDateArrive, ResvDateDepart, ResvDayUseInd, ResvAdults, ResvChild, ResvTotalNights, ResvBillAddressInd) "
+            "VALUES (:PNo, :PArrive, 'QN-000001', 'Checked-In', 100, '{SERV-ROOM}', 'ZERO', 'N', :PArrive, :PDepart, 'N', 3, 1, 2, 'G')",
+            {{"PNo", resv}, {"PArrive", QDateTime(kToday.addDays(-2), QTime(0, 0))}, {"PDepart", QDateTime(kToday, QTime(0, 0))}});
+        BillResvNo = resv;
+        CurBillGuestNo = "QN-000001";
+        CurBillGuestName = "Ann Smith";
+        {
+            TMessageScript quiet;
+            AutoBookReservationCharges();
+        }
+        QVERIFY(BillCreatedOk);
+        SelectedResvNo = resv;
+        SelectedGuestNo = "QN-000001";
+        SelectedBillStatus = "Open";
+        CurrentView = NavChangeAndCheckOut;
+        frmCreateBill->show();
+        QCOMPARE(frmCreateBill->lblStatusV->text(), QString("Open"));
+    }
+
+    // A line on bill as the add-line dialog posts it, or a payment allocated to it.
+    void post(const QString& bill, const QString& desc, double total)
+    {
+        CurBillNo = bill;
+        SelectedServGuid = "{SERV-ROOM}";
+        LineServDesc = desc;
+        LineServPrice = LineAmount = LineTotalAmount = total;
+        LineQty = 1;
+        LineTaxId = "ZERO";
+        LineTaxPerc = LineTaxAmount = LineServCost = 0;
+        LineDC = "D";
+        TaxInclusive = "Y";
+        PosLineRefNo = 0;
+        LineReversesId.clear();
+        InsertBillLine();
+    }
+    void allocatePayment(const QString& payNo, const QString& bill, double amount)
+    {
+        sql("INSERT INTO qn_PAYMENT (PayNo, PayResvNoFK, PayAmount, PayStatus, PayBillNoFK) VALUES (:PNo, 'RV-000010', :PAmount, "
+            "'Unallocated', :PBill)",
+            {{"PNo", payNo}, {"PAmount", amount}, {"PBill", bill}});
+        CurBillNo = bill;
+        LineServDesc = payNo;
+        LineTotalAmount = -amount;
+        LineAmount = LineServPrice = LineTaxAmount = LineTaxPerc = 0;
+        LineQty = 0;
+        LineDC = "C";
+        SelectedPayNo = payNo;
+        NewPayStatus = "Allocated";
+        NewLineShiftUser = "U1";
+        NewLineShiftUserName = "Thandi";
+        InsertBillLinePayment();
+        QVERIFY(PaymentLineCreatedOk);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QN_REQUIRE_BACKEND();
+        AssignGlobalTexts();
+        fx = std::make_unique<TSecurityFixture>();
+        home = std::make_unique<TTestConfigHome>();
+        fx->Db.WriteUdl(folder.path());
+        WriteCurrentUserString(kTolvaneRegistryKey, kTolvaneUdlValue, folder.path() + "/");
+        TMessageScript messages;
+        TLoginScript login;
+        login.Enter("admin", FixturePassword("admin"));
+        QVERIFY(CreateProgramForms());
+        frmMainForm->resize(1280, 800);
+        frmMainForm->show();
+        sql("INSERT INTO QN_SHIFTUSER (ShiftUserId, ShiftUserName) VALUES ('U1', 'Thandi')");
+        sql("INSERT INTO QN_SERVICEGROUP (ServiceGUID, ServiceID, ServiceInd) VALUES ('{GRP-1}', 'Bar', 'Service')");
+        sql("INSERT INTO QN_TAXTABLE (TaxKeyID, TaxDesc, TaxPerc) VALUES ('VAT', 'Vat', 15)");
+        sql("INSERT INTO QN_TAXTABLE (TaxKeyID, TaxDesc, TaxPerc) VALUES ('ZERO', 'None', 0)");
+        sql("INSERT INTO QN_SERVICE (ServGUID, ServIDFK, ServTaxIDFK, ServDesc, ServPrice, ServDC) "
+            "VALUES ('{SERV-ROOM}', '{GRP-1}', 'ZERO', 'Accommodation', 0, 'D')");
+        sql("INSERT INTO QN_SERVICE (ServGUID, ServIDFK, ServTaxIDFK, ServDesc, ServPrice, ServDC) "
+            "VALUES ('{SERV-BEER}', '{GRP-1}', 'VAT', 'Beer', 30, 'D')");
+        sql("INSERT INTO qn_GUESTS (GuestNo, GuestTitleID, GuestFirstName, GuestSurname, GuestAdd1, GuestCity, GuestPostCode) "
+            "VALUES ('QN-000001', NULL, 'Ann', 'Smith', '1 Long Street', 'Cape Town', '8001')");
+        sql("UPDATE QN_PARAMS SET ParamTaxIn = 'Y'");
+    }
+    void cleanupTestCase()
+    {
+        delete frmMainForm;
+        frmMainForm = nullptr;
+        delete QnDataMod;
+        QnDataMod = nullptr;
+        home.reset();
+        fx.reset();
+    }
+    void cleanup()
+    {
+        if (frmCreateBill)
+            frmCreateBill->hide();
+        for (const char* table : {"QN_BILLLINES", "qn_BILLHEADER", "qn_PAYMENT", "qn_RESERVA", "QN_SHIFTAUDIT", "TL_FREEPOS", "QN_ROOMALLOC"})
+            sql(QString("DELETE FROM %1").arg(table));
+    }
+
+    // Auto Post books the good row and leaves the faulty one with its reason; the faulty one is
+    // then completed in the correction panel and posted by hand.
+    void theInvoicePagePostsItsWaitingRows()
+    {
+        UsePosInterface = "Y";
+        stage(91, "RV-000005", "12", "VAT");
+        stage(92, "RV-000005", "12", "");
+        stage(93, "RV-000006", "12", "VAT"); // another reservation's
+        showInvoice("RV-000005");
+        TfrmCreateBill* f = frmCreateBill;
+        TPosPostingPage* page = f->pagFreePos;
+        QCOMPARE(f->pgcBill->currentWidget(), page);
+        QVERIFY(f->pgcBill->isTabVisible(f->pgcBill->indexOf(page)));
+        QCOMPARE(page->Grid->RowCount(), 2);
+        QCOMPARE(page->Alert->Text(), QString("ACTION REQUIRED\r\rThere are freePOS Items to be charged."));
+        QVERIFY(f->btnBookBillFreePos->isEnabled());
+        QCOMPARE(f->edtServiceCharge->Value(), 100.0);
+
+        TMessageScript messages;
+        QTest::mouseClick(f->btnBookBillFreePos, Qt::LeftButton); // no user id yet
+        QCOMPARE(messages.Texts(), QStringList{"Enter the correct User Id assigned to you.\r\rCheck with your administrator."});
+        QCOMPARE(count("QN_BILLLINES WHERE BillLinePOSRef IS NOT NULL"), 0);
+        QTest::keyClicks(f->edtBillUserId, "U1");
+        QTest::mouseClick(f->btnBookBillFreePos, Qt::LeftButton);
+        QCOMPARE(messages.Texts().size(), 1);
+        QVERIFY(page->ErrorLabel->isVisibleTo(page));
+        QCOMPARE(page->Grid->RowCount(), 1);
+        QCOMPARE(page->Grid->Cells(3, 1), QString("92"));
+        QCOMPARE(page->Grid->Value(17, 1).toString(), QString("* Error on Rec 92: / No Tax Id found /"));
+        QCOMPARE(f->grdBillLines->RowCount(), 2);
+        QCOMPARE(f->edtServiceCharge->Value(), 125.0);
+        QCOMPARE(row("SELECT FPosBillLineStatus FROM TL_FREEPOS WHERE FPosBillLineRefNoPK = 91").value("fposbilllinestatus").toString(),
+                 QString("Posted"));
+
+        // Manual without a picked row posts nothing.
+        QTest::mouseClick(f->btnBillCorrectFreePos, Qt::LeftButton);
+        QCOMPARE(messages.Texts().last(), QString("Please double click the grid to select\ra record to post manually."));
+        page->GridDoubleClick(3, 1);
+        QCOMPARE(page->BillId->text(), SelectedBillNo);
+        QCOMPARE(page->Quantity->text(), QString("2"));
+        QVERIFY(page->Quantity->isReadOnly());
+        QVERIFY(page->TaxPicker->isEnabled());
+        QVERIFY(!page->ServPicker->isEnabled());
+        page->TaxPicker->SetKeyValue("ZERO");
+        page->TaxPickerClick();
+        QCOMPARE(page->TaxId->text(), QString("ZERO"));
+        QTest::mouseClick(f->btnBillCorrectFreePos, Qt::LeftButton);
+        QCOMPARE(messages.Texts().size(), 2);
+        QCOMPARE(page->Grid->RowCount(), 0);
+        QCOMPARE(f->edtServiceCharge->Value(), 150.0);
+        const QVariantMap line = row("SELECT BillLineTaxID, BillLineTaxAmount FROM QN_BILLLINES WHERE BillLinePOSRef = 92");
+        QCOMPARE(line.value("billlinetaxid").toString(), QString("ZERO"));
+        QCOMPARE(line.value("billlinetaxamount").toDouble(), 3.26);
+        QCOMPARE(row("SELECT FPosProcessMode FROM TL_FREEPOS WHERE FPosBillLineRefNoPK = 92").value("fposprocessmode").toString(),
+                 QString("Manual"));
+    }
+
+    void thePageFollowsTheSwitch_data()
+    {
+        QTest::addColumn<QString>("use");
+        QTest::addColumn<bool>("rows");
+        QTest::addColumn<bool>("visible");
+        QTest::addColumn<bool>("inFront");
+        QTest::newRow("off") << "N" << true << false << false;
+        QTest::newRow("none") << "" << true << false << false;
+        QTest::newRow("on, nothing waiting") << "Y" << false << true << false;
+        QTest::newRow("on, rows waiting") << "Y" << true << true << true;
+    }
+    void thePageFollowsTheSwitch()
+    {
+        QFETCH(QString, use);
+        QFETCH(bool, rows);
+        QFETCH(bool, visible);
+        QFETCH(bool, inFront);
+        UsePosInterface = use;
+        if (rows)
+            stage(95, "RV-000007", "12", "VAT");
+        showInvoice("RV-000007");
+        TfrmCreateBill* f = frmCreateBill;
+        QCOMPARE(f->pgcBill->isTabVisible(f->pgcBill->indexOf(f->pagFreePos)), visible);
+        QCOMPARE(f->pgcBill->currentWidget() == f->pagFreePos, inFront);
+        QCOMPARE(f->btnBookBillFreePos->isEnabled(), inFront);
+        if (use != "Y")
+            QVERIFY(!f->btnViewFreePosMain->isEnabled());
+    }
+
+    // A group's room billed on its own: created from the group list with the room's stay as the
+    // guide, charged, refused while owing, not cancelled while paid, printed, and checked out.
+    void aRoomOfTheGroupIsBilledOnASplitInvoice()
+    {
+        UsePosInterface = "N";
+        sql("DELETE FROM qn_PAYMETHOD");
+        sql("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES ('{PM-CASH}', 'Cash')");
+        sql("INSERT INTO QN_ROOMALLOC (AllocResvNo, AllocRoomNo, AllocNoAdults, AllocNoChild, AllocRateAdult, AllocRateChild, AllocGuestName) "
+            "VALUES ('RV-000010', '12', 1, 0, 100, 0, 'Ann Smith')");
+        sql("INSERT INTO QN_ROOMALLOC (AllocResvNo, AllocRoomNo, AllocNoAdults, AllocNoChild, AllocRateAdult, AllocRateChild, AllocGuestName) "
+            "VALUES ('RV-000010', '14', 2, 1, 50, 20, 'Bob Jones')");
+        showInvoice("RV-000010");
+        TfrmCreateBill* f = frmCreateBill;
+        const QString mainBill = SelectedBillNo;
+        const int room = rowOf(f->grdGroupList, 1, "14");
+        QVERIFY(room > 0);
+        f->grdGroupListRightClick(1, room);
+        QCOMPARE(SplitRoomTotal, 240.0); // two nights of two adults at 50 and a child at 20
+        f->edtBillUserId->setText("U1");
+
+        const QString pdf = folder.path() + "/split.pdf";
+        TMessageScript messages;
+        TModalScript modal;
+        QString split;
+        QStringList refusals;
+        modal.Then([](QDialog* d) {
+            auto* p = static_cast<TfrmSplitPayMeth*>(d);
+            QCOMPARE(p->edtPayMethod->text(), QString());
+            QCOMPARE(p->dteExpDate->date(), kToday.addDays(730));
+            p->cboPayMethod->setCurrentIndex(0);
+            emit p->cboPayMethod->activated(0);
+            QTest::mouseClick(p->btnOk, Qt::LeftButton);
+        });
+        modal.Then([&](QDialog* d) {
+            auto* s = static_cast<TfrmSplitBill*>(d);
+            split = s->lblBillNoV->text();
+            QCOMPARE(s->lblStatusV->text(), QString("Open"));
+            QCOMPARE(s->lblRoomNumberV->text(), QString("14"));
+            QCOMPARE(s->edtSplitResvTotal->Value(), 240.0);
+            QCOMPARE(s->lblPayMethodV->text(), QString("Cash"));
+            QCOMPARE(s->grdSplitBillLines->RowCount(), 0);
+            QVERIFY(!s->pgSplitBill->isTabVisible(1));
+            post(split, "Room 14", 240);
+            s->RefreshSplitBillLines();
+            s->LoadSplitChargeTotals();
+            QCOMPARE(s->edtServiceCharge->Value(), 240.0);
+            QTest::mouseClick(s->btnCheckOut, Qt::LeftButton);
+            refusals << messages.Texts().value(messages.Texts().size() - 1);
+            allocatePayment("PAY-000001", split, 240);
+            s->RefreshSplitBillLines();
+            QTest::mouseClick(s->btnCancel, Qt::LeftButton);
+            refusals << messages.Texts().value(messages.Texts().size() - 1);
+            QCOMPARE(s->lblStatusV->text(), QString("Open"));
+            QTest::mouseClick(s->btnPrint, Qt::LeftButton);
+            QTest::mouseClick(s->btnCheckOut, Qt::LeftButton);
+            QCOMPARE(s->lblStatusV->text(), QString("Paid"));
+            QVERIFY(!s->btnAddItem->isEnabled());
+            QVERIFY(s->btnPrint->isEnabled());
+            QTest::mouseClick(s->btnClose, Qt::LeftButton);
+        });
+        modal.Then([&](QDialog* d) { QVERIFY(ChooseReportOutput(d, TReportDestination::File, pdf)); });
+        f->CreateSplitBill1->trigger();
+        QCOMPARE(modal.ShownNames().mid(0, 2), (QStringList{"frmSplitPayMeth", "frmSplitBill"}));
+        QCOMPARE(modal.Pending(), 0); // the print's output choice was shown
+        QVERIFY(split.startsWith("BL-") && split != mainBill);
+        QCOMPARE(refusals, (QStringList{"The Bill cannot be finalized, a balance of 240.00 is open.",
+                                        "Unallocate the payments of this bill before cancelling it."}));
+        const QVariantMap header = row("SELECT * FROM qn_BILLHEADER WHERE BillNo = :PNo", {{"PNo", split}});
+        QCOMPARE(header.value("billstatus").toString(), QString("Paid"));
+        QCOMPARE(header.value("billsplitflag").toString(), QString("Y"));
+        QCOMPARE(header.value("billcrossref").toString(), mainBill);
+        QCOMPARE(header.value("billroomno").toString(), QString("14"));
+        QCOMPARE(header.value("billccno1").toString(), QString("N"));
+        QCOMPARE(count("QN_SHIFTAUDIT WHERE AudTxnDesc = 'Split Bill paid & checked-out'"), 1);
+        QCOMPARE(row("SELECT ResvStatus FROM qn_RESERVA").value("resvstatus").toString(), QString("Checked-In"));
+        // The invoice's own bill is the one it works on again, and its split list shows the new one.
+        QCOMPARE(SelectedBillNo, mainBill);
+        QCOMPARE(rowOf(f->grdSplitBill, 1, split), 1);
+
+        const QStringList pages = PdfPageTexts(pdf, false);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY2(pages[0].contains("TAX INVOICE / STATEMENT OF ACCOUNT - " + split + " SB"), qPrintable(pages[0]));
+        QVERIFY(pages[0].contains("Room 14"));
+        QVERIFY(pages[0].contains("Bob Jones") || pages[0].contains("Ann Smith"));
+        QVERIFY(pages[0].contains("Signed" + QString(60, '.')));
+        QVERIFY(!pages[0].contains("Signed" + QString(61, '.')));
+        QVERIFY(!pages[0].contains("E.&O.E."));
+        QVERIFY(pages[0].contains("Count: 2"));
+    }
+
+    // The viewer lists what waits, or a day's rows posted and waiting alike; it changes nothing.
+    void theViewerListsWaitingRowsOrADay()
+    {
+        stage(1, "RV-000001", "12", "VAT", kToday.addDays(-1));
+        stage(2, "RV-000002", "14", "VAT", kToday);
+        stage(3, "RV-000002", "14", "VAT", kToday);
+        sql("UPDATE TL_FREEPOS SET FPosBillLineStatus = 'Posted', FPosErrMess = 'OK' WHERE FPosBillLineRefNoPK = 3");
+        UsePosInterface = "Y";
+        TModalScript modal;
+        QStringList waiting, today, refreshed;
+        double footer = -1;
+        modal.Then([&](QDialog*) {
+            TfrmFreePos* v = frmFreePos;
+            for (int r = 1; r <= v->grdFreePos->RowCount(); ++r)
+                waiting << v->grdFreePos->Cells(3, r);
+            v->dteFPDate->setSelectedDate(kToday);
+            v->dteFPDateSelectDate();
+            for (int r = 1; r <= v->grdFreePos->RowCount(); ++r)
+                today << v->grdFreePos->Cells(4, r).trimmed();
+            footer = v->grdFreePos->FooterValue(15);
+            sql("UPDATE TL_FREEPOS SET FPosBillLineStatus = 'Posted' WHERE FPosBillLineRefNoPK = 2");
+            QTest::mouseClick(v->btnRefreshFreeePos, Qt::LeftButton);
+            for (int r = 1; r <= v->grdFreePos->RowCount(); ++r)
+                refreshed << v->grdFreePos->Cells(4, r).trimmed();
+        });
+        ui()->mnuFreePos->setEnabled(true);
+        ui()->mnuFreePos->trigger();
+        QCOMPARE(modal.ShownNames(), QStringList{"frmFreePos"});
+        QCOMPARE(waiting, (QStringList{"2", "1"}));
+        QCOMPARE(today.size(), 2);
+        QVERIFY(today.contains("NEW") && today.contains("Posted"));
+        QCOMPARE(footer, 50.0);
+        // Refresh re-reads the day, not the waiting list.
+        QCOMPARE(refreshed, (QStringList{"Posted", "Posted"}));
+        QCOMPARE(count("TL_FREEPOS WHERE FPosBillLineStatus = 'NEW'"), 1);
+    }
+};
+
+QTEST_MAIN(TestPosPath)
+#include "tst_pospath.moc"
