@@ -56,7 +56,6 @@ using namespace BillForms;
 
 namespace {
 
-const QString kPayment = QStringLiteral("Payment");
 const QString kNoSplitPicked = QStringLiteral("No Bill was selected for editing.\rRight Click on the Grid to select a bill to edit.");
 
 QString dateText(const QDateTime& d)
@@ -74,15 +73,6 @@ qint64 cents(double amount)
     return std::llround(RoundMoney(amount) * 100.0);
 }
 
-
-TMoneyEdit* money(QWidget* parent, const char* name, int decimals = 2)
-{
-    auto* e = new TMoneyEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->SetDecimals(decimals);
-    e->setReadOnly(true);
-    return e;
-}
 
 } // namespace
 
@@ -117,8 +107,8 @@ TfrmCreateBill::TfrmCreateBill(QWidget* parent) : TQnForm(parent)
     duration->addWidget(lblDurationToV);
     hg->addWidget(new QLabel(QStringLiteral("Duration:"), header), 5, 3);
     hg->addLayout(duration, 5, 4);
-    edtResvTotal = money(header, "edtResvTotal");
-    edtDeposit = money(header, "edtDeposit");
+    edtResvTotal = MoneyBox(header, "edtResvTotal");
+    edtDeposit = MoneyBox(header, "edtDeposit");
     hg->addWidget(new QLabel(QStringLiteral("Accomm. Total:"), header), 0, 5);
     hg->addWidget(edtResvTotal, 0, 6);
     hg->addWidget(new QLabel(QStringLiteral("Deposit:"), header), 1, 5);
@@ -152,10 +142,10 @@ TfrmCreateBill::TfrmCreateBill(QWidget* parent) : TQnForm(parent)
     grdBillLines->SetPopupMenu(popCreateBill);
 
     lblCurrName = Label(invoice, "lblCurrName", QStringLiteral("N/A"));
-    edtForexRate = money(invoice, "edtForexRate", 6);
-    edtForexTax = money(invoice, "edtForexTax");
-    edtForexTot = money(invoice, "edtForexTot");
-    edtServiceCharge = money(invoice, "edtServiceCharge");
+    edtForexRate = MoneyBox(invoice, "edtForexRate", 6);
+    edtForexTax = MoneyBox(invoice, "edtForexTax");
+    edtForexTot = MoneyBox(invoice, "edtForexTot");
+    edtServiceCharge = MoneyBox(invoice, "edtServiceCharge");
     chkBillDayUseInd = new QCheckBox(QStringLiteral("Day Use"), invoice);
     chkBillDayUseInd->setObjectName(QStringLiteral("chkBillDayUseInd"));
     auto* totals = new QHBoxLayout;
@@ -239,7 +229,7 @@ TfrmCreateBill::TfrmCreateBill(QWidget* parent) : TQnForm(parent)
     (new QVBoxLayout(splits))->addWidget(grdSplitBill);
 
     btnCalciulator = Button(this, "btnCalciulator", QStringLiteral("Calculator"));
-    edtBillBal = money(this, "edtBillBal");
+    edtBillBal = MoneyBox(this, "edtBillBal");
     edtBillBal->setVisible(false);
     btnClose = Button(this, "btnClose", QStringLiteral("&Close"));
     btnViewFreePosMain = Button(this, "btnViewFreePosMain", QStringLiteral("freePOS"));
@@ -293,26 +283,11 @@ TfrmCreateBill::TfrmCreateBill(QWidget* parent) : TQnForm(parent)
 
 void TfrmCreateBill::layOutGrids()
 {
-    ReadTaxInclusiveFlag();
+    SetupBillLinesGrid(grdBillLines, {80, 100, 268, 30, 120, 100, 50, 100, 100});
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     const auto centre = Qt::AlignCenter;
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
-    grdBillLines->SetColumns({{QStringLiteral("BillLineDate"), QStringLiteral("Date"), left, 80},
-                              {QStringLiteral("BillLinePOSRef"), QStringLiteral("POS Ref. #"), left, 100, 0},
-                              {QStringLiteral("BillLineServDesc"), QStringLiteral("Service Charges"), left, 268},
-                              {QStringLiteral("BillLineQty"), QStringLiteral("Qty."), centre, 30},
-                              {QStringLiteral("BillLineServPrice"),
-                               TaxInclusive == QLatin1String("N") ? QStringLiteral("Price [Excl.]") : QStringLiteral("Price [Incl.]"), right, 120, 2},
-                              {QStringLiteral("BillLineAmount"), QStringLiteral("Amount"), right, 100, 2},
-                              {QStringLiteral("BillLIneTaxPerc"), QStringLiteral("Tax %"), centre, 50, 2},
-                              {QStringLiteral("BillLineTaxAmount"), QStringLiteral("Tax Amount"), right, 100, 2},
-                              {QStringLiteral("BillLineTotalAmount"), QStringLiteral("Balance"), right, 100, 2},
-                              {QStringLiteral("BillLineID"), QStringLiteral("ID")},
-                              {QStringLiteral("BillLineServTypeID"), QStringLiteral("ServiceType")}});
-    grdBillLines->SetColumnVisible(10, false);
-    grdBillLines->SetColumnVisible(11, false);
     grdBillLines->SetShowSelection(true);
-    grdBillLines->SetFooters({{6}, {8}, {9}});
     grdGroupList->SetColumns({{QStringLiteral("AllocRoomNo"), QStringLiteral("Room #"), left, 100},
                               {QStringLiteral("AllocGuestName"), QStringLiteral("Guest Name"), left, 390},
                               {QStringLiteral("AllocNoAdults"), QStringLiteral("Adults"), centre, 45},
@@ -692,16 +667,7 @@ void TfrmCreateBill::RemoveItemClick()
 
 void TfrmCreateBill::grdBillLinesRightClick(int column, int row)
 {
-    SelBillLineId.clear();
-    SelBillLineServType.clear();
-    if (column < 1 || row < 1 || row > grdBillLines->RowCount())
-        return;
-    SelBillLineId = grdBillLines->Value(10, row).toString().trimmed();
-    SelBillLineServType = grdBillLines->Value(11, row).toString().trimmed();
-    grdBillLines->selectRow(row - 1);
-    if (SelBillLineServType == kPayment && lblStatusV->text() == StatusOpen)
-        MessageDlg(QStringLiteral("Use the Apply Payment Function to view/remove this payment.\r(see Manage Payments Option)"), mtInformation,
-                   mbOK);
+    PickBillLine(grdBillLines, column, row, lblStatusV->text());
 }
 
 void TfrmCreateBill::PrepareSplitBillFromRoom()

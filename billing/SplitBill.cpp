@@ -49,20 +49,9 @@ using namespace BillForms;
 
 namespace {
 
-const QString kPayment = QStringLiteral("Payment");
-
 qint64 cents(double amount)
 {
     return std::llround(RoundMoney(amount) * 100.0);
-}
-
-TMoneyEdit* money(QWidget* parent, const char* name, int decimals = 2)
-{
-    auto* e = new TMoneyEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->SetDecimals(decimals);
-    e->setReadOnly(true);
-    return e;
 }
 
 } // namespace
@@ -81,23 +70,11 @@ TfrmSplitBill::TfrmSplitBill(QWidget* parent) : TQnForm(parent)
     lblVatTaxNoSplitBill = Label(header, "lblVatTaxNoSplitBill");
     hg->addWidget(memSplitBillNameAddress, 0, 0, 5, 1);
     hg->addWidget(lblVatTaxNoSplitBill, 5, 0);
-    struct TCaptioned {
-        QLabel** label;
-        const char* name;
-        const char* caption;
-        int row, col;
-    };
-    const TCaptioned labels[] = {
-        {&lblResNoV, "lblResNoV", "Reservation No.:", 0, 1},      {&lblResvDateV, "lblResvDateV", "Date:", 1, 1},
-        {&lblPersonsV, "lblPersonsV", "Total Persons:", 2, 1},    {&lblRoomNumberV, "lblRoomNumberV", "Room No.:", 3, 1},
-        {&lblBillNoV, "lblBillNoV", "Invoice No.:", 0, 3},        {&lblDateTimeV, "lblDateTimeV", "Date:", 1, 3},
-        {&lblStatusV, "lblStatusV", "Status:", 2, 3},
-    };
-    for (const TCaptioned& c : labels) {
-        *c.label = Label(header, c.name);
-        hg->addWidget(new QLabel(QLatin1String(c.caption), header), c.row, c.col);
-        hg->addWidget(*c.label, c.row, c.col + 1);
-    }
+    AddCaptionedLabels(hg, header,
+                       {{&lblResNoV, "lblResNoV", "Reservation No.:", 0, 1},   {&lblResvDateV, "lblResvDateV", "Date:", 1, 1},
+                        {&lblPersonsV, "lblPersonsV", "Total Persons:", 2, 1}, {&lblRoomNumberV, "lblRoomNumberV", "Room No.:", 3, 1},
+                        {&lblBillNoV, "lblBillNoV", "Invoice No.:", 0, 3},     {&lblDateTimeV, "lblDateTimeV", "Date:", 1, 3},
+                        {&lblStatusV, "lblStatusV", "Status:", 2, 3}});
     lblDurationFromV = Label(header, "lblDurationFromV");
     lblDurationToV = Label(header, "lblDurationToV");
     auto* duration = new QHBoxLayout;
@@ -106,7 +83,7 @@ TfrmSplitBill::TfrmSplitBill(QWidget* parent) : TQnForm(parent)
     duration->addWidget(lblDurationToV);
     hg->addWidget(new QLabel(QStringLiteral("Duration:"), header), 4, 1);
     hg->addLayout(duration, 4, 2);
-    edtSplitResvTotal = money(header, "edtSplitResvTotal");
+    edtSplitResvTotal = MoneyBox(header, "edtSplitResvTotal");
     hg->addWidget(new QLabel(QStringLiteral("Accommodation Total:"), header), 3, 3);
     hg->addWidget(edtSplitResvTotal, 3, 4);
 
@@ -127,16 +104,12 @@ TfrmSplitBill::TfrmSplitBill(QWidget* parent) : TQnForm(parent)
 
     auto* pay = new QGroupBox(QStringLiteral("Payment Details"), this);
     auto* pg = new QGridLayout(pay);
-    const TCaptioned payLabels[] = {
-        {&lblPayMethodV, "lblPayMethodV", "Payment Method:", 0, 0},     {&lblCreditCardTypeV, "lblCreditCardTypeV", "Credit CardType:", 0, 2},
-        {&lblCreditCardNoV, "lblCreditCardNoV", "Credit Card No.:", 0, 4}, {&lblExpDateV, "lblExpDateV", "Expiry Date:", 1, 0},
-        {&lblAuthCodeV, "lblAuthCodeV", "Comments:", 1, 2},
-    };
-    for (const TCaptioned& c : payLabels) {
-        *c.label = Label(pay, c.name);
-        pg->addWidget(new QLabel(QLatin1String(c.caption), pay), c.row, c.col);
-        pg->addWidget(*c.label, c.row, c.col + 1);
-    }
+    AddCaptionedLabels(pg, pay,
+                       {{&lblPayMethodV, "lblPayMethodV", "Payment Method:", 0, 0},
+                        {&lblCreditCardTypeV, "lblCreditCardTypeV", "Credit CardType:", 0, 2},
+                        {&lblCreditCardNoV, "lblCreditCardNoV", "Credit Card No.:", 0, 4},
+                        {&lblExpDateV, "lblExpDateV", "Expiry Date:", 1, 0},
+                        {&lblAuthCodeV, "lblAuthCodeV", "Comments:", 1, 2}});
 
     pgSplitBill = new QTabWidget(this);
     pgSplitBill->setObjectName(QStringLiteral("pgSplitBill"));
@@ -168,10 +141,10 @@ TfrmSplitBill::TfrmSplitBill(QWidget* parent) : TQnForm(parent)
     btnPrint = Button(invoice, "btnPrint", QStringLiteral("&Print Inv."));
     chkDayUse = new QCheckBox(QStringLiteral("Day Use"), invoice);
     chkDayUse->setObjectName(QStringLiteral("chkDayUse"));
-    edtServiceCharge = money(invoice, "edtServiceCharge");
-    edtForexRate = money(invoice, "edtForexRate", 6);
-    edtForexTot = money(invoice, "edtForexTot");
-    edtForexTax = money(invoice, "edtForexTax");
+    edtServiceCharge = MoneyBox(invoice, "edtServiceCharge");
+    edtForexRate = MoneyBox(invoice, "edtForexRate", 6);
+    edtForexTot = MoneyBox(invoice, "edtForexTot");
+    edtForexTax = MoneyBox(invoice, "edtForexTax");
     lblCurrName = Label(invoice, "lblCurrName");
     auto* totals = new QHBoxLayout;
     totals->addWidget(new QLabel(QStringLiteral("FOREX:"), invoice));
@@ -213,7 +186,7 @@ TfrmSplitBill::TfrmSplitBill(QWidget* parent) : TQnForm(parent)
     pagFreePos->setObjectName(QStringLiteral("tabSplitBillFreeposTxn"));
     pgSplitBill->addTab(pagFreePos, QStringLiteral("freePOS Transactions"));
 
-    edtSplitBillBal = money(this, "edtSplitBillBal");
+    edtSplitBillBal = MoneyBox(this, "edtSplitBillBal");
     edtSplitBillBal->setVisible(false);
     btnViewFreePosMainSplit = Button(this, "btnViewFreePosMainSplit", QStringLiteral("freePOS"));
     btnViewFreePosMainSplit->setToolTip(QStringLiteral("Show all freePOS transactions "));
@@ -234,25 +207,8 @@ TfrmSplitBill::TfrmSplitBill(QWidget* parent) : TQnForm(parent)
     resize(1240, 740);
     NoDefaultButtons(this);
 
-    ReadTaxInclusiveFlag();
-    const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    const auto centre = Qt::AlignCenter;
-    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
-    grdSplitBillLines->SetColumns({{QStringLiteral("BillLineDate"), QStringLiteral("Date"), left, 110},
-                                   {QStringLiteral("BillLinePOSRef"), QStringLiteral("POS Ref. #"), left, 120, 0},
-                                   {QStringLiteral("BillLineServDesc"), QStringLiteral("Service Charges"), left, 320},
-                                   {QStringLiteral("BillLineQty"), QStringLiteral("Qty."), centre, 40},
-                                   {QStringLiteral("BillLineServPrice"),
-                                    TaxInclusive == QLatin1String("N") ? QStringLiteral("Price [Excl.]") : QStringLiteral("Price [Incl.]"), right, 95, 2},
-                                   {QStringLiteral("BillLineAmount"), QStringLiteral("Amount"), right, 120, 2},
-                                   {QStringLiteral("BillLIneTaxPerc"), QStringLiteral("Tax %"), centre, 60, 2},
-                                   {QStringLiteral("BillLineTaxAmount"), QStringLiteral("Tax Amount"), right, 100, 2},
-                                   {QStringLiteral("BillLineTotalAmount"), QStringLiteral("Balance"), right, 150, 2},
-                                   {QStringLiteral("BillLineID"), QStringLiteral("ID")},
-                                   {QStringLiteral("BillLineServTypeID"), QStringLiteral("ServiceType")}});
-    grdSplitBillLines->SetColumnVisible(10, false);
-    grdSplitBillLines->SetColumnVisible(11, false);
-    grdSplitBillLines->SetFooters({{6}, {8}, {9}});
+    SetupBillLinesGrid(grdSplitBillLines, {110, 120, 320, 40, 95, 120, 60, 100, 150});
+
 
     connect(btnNewSplitGuest, &QPushButton::clicked, this, &TfrmSplitBill::btnNewSplitGuestClick);
     connect(btnOldSplitGuest, &QPushButton::clicked, this, &TfrmSplitBill::btnOldSplitGuestClick);
@@ -544,16 +500,7 @@ void TfrmSplitBill::btnAddItemClick()
 
 void TfrmSplitBill::grdSplitBillLinesRightClick(int column, int row)
 {
-    SelBillLineId.clear();
-    SelBillLineServType.clear();
-    if (column < 1 || row < 1 || row > grdSplitBillLines->RowCount())
-        return;
-    SelBillLineId = grdSplitBillLines->Value(10, row).toString().trimmed();
-    SelBillLineServType = grdSplitBillLines->Value(11, row).toString().trimmed();
-    grdSplitBillLines->selectRow(row - 1);
-    if (SelBillLineServType == kPayment && lblStatusV->text() == StatusOpen)
-        MessageDlg(QStringLiteral("Use the Apply Payment Function to view/remove this payment.\r(see Manage Payments Option)"), mtInformation,
-                   mbOK);
+    PickBillLine(grdSplitBillLines, column, row, lblStatusV->text());
 }
 
 void TfrmSplitBill::popRemoveItemClick()
