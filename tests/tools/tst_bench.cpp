@@ -117,10 +117,15 @@ private slots:
         const int audit = count(conn, "QN_SHIFTAUDIT");
         const int recent = count(conn, QString("qn_RESERVA WHERE ResvDate > '%1'")
                                            .arg(QDate::currentDate().addDays(-60).toString("yyyy-MM-dd 00:00:00.000")));
+        const int billLines = count(conn, "QN_BILLLINES");
         QVector<TBenchResult> results;
         {
             TBenchmark bench(db->ConnectionPairs());
-            results = bench.Run({1, 1});
+            TBenchOptions options;
+            options.Warmup = 1;
+            options.Runs = 1;
+            options.BulkLines = 40;
+            results = bench.Run(options);
         }
         QHash<QString, TBenchResult> byName;
         for (const TBenchResult& r : results) {
@@ -142,7 +147,13 @@ private slots:
                 QVERIFY2(byName[name].Rows <= byName[name].Found, qPrintable(name));
             }
         }
-        QCOMPARE(results.size(), catalogue + 28);
+        QCOMPARE(results.size(), catalogue + 29);
+        // The bulk insert and its floor each write every line in one unit, and both are removed again.
+        const TBenchResult bulk = byName["Bulk insert / 40 bill lines in one unit"];
+        QCOMPARE(bulk.Rows, 40);
+        QCOMPARE(bulk.FloorRows, 40);
+        QCOMPARE(bulk.Statements, 42); // the unit's begin and commit around the lines
+        QCOMPARE(count(conn, "QN_BILLLINES"), billLines);
         // The quotation editor reads the lines of the quotation it opens.
         QVERIFY(byName["Quotation editor / open a quotation"].Rows >= 2);
         QVERIFY(byName.contains("Availability / open on today"));

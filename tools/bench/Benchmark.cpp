@@ -33,6 +33,7 @@
 #include "StatementTrace.h"
 #include "StatusLine.h"
 #include "TLAcct.h"
+#include "Transaction.h"
 #include "Workbook.h"
 
 #include <QCheckBox>
@@ -52,6 +53,7 @@
 #include <QUuid>
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -93,17 +95,31 @@ double p95(QVector<double> v)
 using TSubstitute = std::function<QVariant(const QVariant&)>;
 
 // The recorded statements through bare QtSql; the rows of the lists fetched in all (a list's count
-// and sums are fetched and timed, but their row is none of the list's).
-int replay(const QSqlDatabase& db, const QVector<TTracedStatement>& trace, const TSubstitute& substitute)
+// and sums are fetched and timed, but their row is none of the list's). With reusePrepared a
+// statement of the same text as the one before runs on the query already prepared, as a bulk
+// insert through QtSql alone would.
+int replay(const QSqlDatabase& db, const QVector<TTracedStatement>& trace, const TSubstitute& substitute,
+           bool reusePrepared = false)
 {
     int rows = 0;
+    QSqlQuery reused(db);
+    QString reusedSql;
     for (const TTracedStatement& st : trace) {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        const bool reuse = reusePrepared && st.Prepared && !st.ReadsRows;
+        std::optional<QSqlQuery> fresh;
+        if (!reuse)
+            fresh.emplace(db);
+        QSqlQuery& q = reuse ? reused : *fresh;
+        const bool again = reuse && st.Sql == reusedSql;
+        if (!again) {
+            q.setForwardOnly(true);
+            q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        }
         bool ok;
         if (st.Prepared) {
-            ok = q.prepare(st.Sql);
+            ok = again || q.prepare(st.Sql);
+            if (reuse)
+                reusedSql = ok ? st.Sql : QString();
             for (int i = 0; ok && i < st.Values.size(); ++i)
                 q.bindValue(i, substitute ? substitute(st.Values[i]) : st.Values[i]);
             ok = ok && q.exec();
@@ -150,6 +166,8 @@ struct TOperation {
     QString Counter;
     QString Prefix;
     std::function<QString()> OursNumber;  // the number ours drew in its recorded run
+    // Rows written that every run must leave behind it: removes them, untimed, and tells how many.
+    std::function<int()> Remove = {};
 };
 
 } // namespace
@@ -170,7 +188,10 @@ QString MissedTargets(const TBenchResult& r, bool sqlite)
                          : r.Kind == QLatin1String("report") ? kMaxReportMs
                          : r.Kind == QLatin1String("export") ? kMaxExportMs
                                                  : kMaxMs;
-    if (r.Kind != QLatin1String("number") && r.OursMs > limit)
+    const bool bulk = r.Kind == QLatin1String("bulk");
+    if (bulk && r.FloorMs > 0 && r.OursMs / r.FloorMs > kMaxRatio)
+        missed << QStringLiteral("ratio %1 > %2").arg(r.OursMs / r.FloorMs, 0, 'f', 1).arg(kMaxRatio);
+    if (r.Kind != QLatin1String("number") && !bulk && r.OursMs > limit)
         missed << QStringLiteral("%1 ms > %2").arg(r.OursMs, 0, 'f', 1).arg(limit);
     if ((listOrSearch || quick) && r.FirstMs > limit)
         missed << QStringLiteral("first %1 ms > %2").arg(r.FirstMs, 0, 'f', 1).arg(limit);
@@ -501,6 +522,24 @@ struct TBenchmark::TState {
                               });
                           },
                           [drawn] { return drawn->isEmpty() ? 0 : 1; }, {}, kCounterBill, PrefixBillNo, [drawn] { return *drawn; }};
+        auto keys = std::make_shared<QStringList>();
+        ops << TOperation{QStringLiteral("Bulk insert / %1 bill lines in one unit").arg(bulkLines), "bulk",
+                          [this, keys] {
+                              keys->clear();
+                              for (int i = 0; i < bulkLines; ++i)
+                                  *keys << freshGuid();
+                          },
+                          [this, keys] { insertBulkLines(*keys); },
+                          [this] { return first(QStringLiteral("SELECT COUNT(*) FROM QN_BILLLINES WHERE BillLineBillNo = '%1'")
+                                                    .arg(QLatin1String(kBulkBillNo))).toInt(); },
+                          {}, {}, {}, {},
+                          [this] {
+                              TADOQuery q(&conn());
+                              q.SetSQL(QStringLiteral("DELETE FROM QN_BILLLINES WHERE BillLineBillNo = :PBillNo"));
+                              q.Parameters.ParamByName("PBillNo").Value = QString::fromLatin1(kBulkBillNo);
+                              q.ExecSQL();
+                              return q.RowsAffected();
+                          }};
         return ops;
     }
 
@@ -514,6 +553,37 @@ struct TBenchmark::TState {
         ShiftOverMidnight = ShiftStartDate.daysTo(ShiftEndDate) == 1;
         ShiftStartTime = ShiftOverMidnight ? QStringLiteral("18:00") : QStringLiteral("00:00");
         ShiftEndTime = ShiftOverMidnight ? QStringLiteral("06:00") : QStringLiteral("24:00");
+    }
+
+    // The lines of a bill no other row names, so they are removed again by its number alone.
+    static constexpr const char* kBulkBillNo = "BULKBENCH";
+    int bulkLines = 0;
+
+    void insertBulkLines(const QStringList& keys)
+    {
+        const QDateTime posted(today, QTime(10, 30));
+        TTransaction unit(conn());
+        TADOQuery q(&conn());
+        q.SetSQL(QStringLiteral("INSERT INTO QN_BILLLINES (BillLineID, BillLineBillNo, BillLineServDesc, BillLineDate, "
+                                "BillLineServPrice, BillLineQty, BillLineAmount, BillLineDC, BillLineTotalAmount, "
+                                "BillLineShiftUser) VALUES (:PId, :PBillNo, :PDesc, :PDate, :PPrice, :PQty, :PAmount, "
+                                "'D', :PTotal, :PUser)"));
+        TParameters& p = q.Parameters;
+        for (int i = 0; i < keys.size(); ++i) {
+            const double price = 10 + i % 90;
+            const int qty = 1 + i % 3;
+            p.ParamByName("PId").Value = keys[i];
+            p.ParamByName("PBillNo").Value = QString::fromLatin1(kBulkBillNo);
+            p.ParamByName("PDesc").Value = QStringLiteral("Minibar");
+            p.ParamByName("PDate").Value = posted;
+            p.ParamByName("PPrice").Value = price;
+            p.ParamByName("PQty").Value = qty;
+            p.ParamByName("PAmount").Value = price * qty;
+            p.ParamByName("PTotal").Value = price * qty;
+            p.ParamByName("PUser").Value = AuditShiftUserId;
+            q.ExecSQL();
+        }
+        unit.Commit();
     }
 
     // A reservation of its own without rooms, and a room for nights nothing holds: each run a
@@ -594,21 +664,30 @@ struct TBenchmark::TState {
         r.Found = op.Found ? op.Found() : r.Rows;
         r.Statements = int(trace.size());
         const QString oursNumber = op.OursNumber ? op.OursNumber() : QString();
+        const bool bulk = op.Kind == QLatin1String("bulk");
         auto runFloor = [&]() {
             QString floorNumber;
             if (!op.Counter.isEmpty())
                 floorNumber = nextNumber(op.Counter, op.Prefix);
+            // The floor writes the same rows again once ours' are gone.
+            if (op.Remove)
+                op.Remove();
             QElapsedTimer t;
             t.start();
-            const int rows = replay(conn().Database(), trace, [&](const QVariant& v) -> QVariant {
-                if (!oursNumber.isEmpty() && v.typeId() == QMetaType::QString && v.toString() == oursNumber)
-                    return floorNumber;
-                // A save writes rows of its own: its audit row too needs a key of its own.
-                if (isGuid(v) && (!op.Counter.isEmpty() || op.Kind == QLatin1String("save")))
-                    return freshGuid();
-                return v;
-            });
+            int rows = replay(
+                conn().Database(), trace,
+                bulk ? TSubstitute() : [&](const QVariant& v) -> QVariant {
+                    if (!oursNumber.isEmpty() && v.typeId() == QMetaType::QString && v.toString() == oursNumber)
+                        return floorNumber;
+                    // A save writes rows of its own: its audit row too needs a key of its own.
+                    if (isGuid(v) && (!op.Counter.isEmpty() || op.Kind == QLatin1String("save")))
+                        return freshGuid();
+                    return v;
+                },
+                bulk);
             const double ms = double(t.nsecsElapsed()) / 1e6;
+            if (op.Remove)
+                rows = op.Remove();
             return std::pair{rows, ms};
         };
         auto runOurs = [&]() {
@@ -621,12 +700,15 @@ struct TBenchmark::TState {
             return double(t.nsecsElapsed()) / 1e6;
         };
         r.FloorRows = runFloor().first;
-        for (int i = 1; i < o.Warmup; ++i) {
+        // A bulk insert is long enough that its recorded run warms it up.
+        const int warmup = bulk ? 1 : o.Warmup;
+        const int runs = bulk ? std::min(o.Runs, 3) : o.Runs;
+        for (int i = 1; i < warmup; ++i) {
             runOurs();
             runFloor();
         }
         QVector<double> ours, floor;
-        for (int i = 0; i < o.Runs; ++i) {
+        for (int i = 0; i < runs; ++i) {
             ours << runOurs();
             floor << runFloor().second;
         }
@@ -718,6 +800,7 @@ bool TBenchmark::Sqlite() const
 QVector<TBenchResult> TBenchmark::Run(const TBenchOptions& options, const TBenchProgress& progress)
 {
     s_->readInputs();
+    s_->bulkLines = std::max(1, options.BulkLines);
     // A payment method that nothing names, for the in-use check that must read every table.
     if (s_->first("SELECT COUNT(*) FROM qn_PAYMETHOD WHERE PayMethodDesc = 'Voucher'").toInt() == 0) {
         TADOQuery q(&s_->conn());

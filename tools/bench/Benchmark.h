@@ -9,18 +9,20 @@
 // catalogue, the guest quick search, the guest form and the reservation editor opened on a loaded
 // record, the availability screen opened on today, the six shift reports drawn for a busy day, its
 // night and a month, the accounting export of a month, the saves of a new guest and a new
-// reservation, an in-use check, the online-booking check and a document number.
+// reservation, an in-use check, the online-booking check, a document number and a bulk insert of
+// bill lines in one unit.
 // Each is also replayed as the bare statements it sent (the same SQL and values through QtSql
 // alone: the floor), interleaved with its own runs.
 struct TBenchOptions {
     int Warmup = 2;  // untimed runs of each operation first (the first also records its statements)
     int Runs = 9;    // timed runs of each; the median counts
     QString Only;    // when set, only the operations whose name holds this text
+    int BulkLines = 100000; // bill lines of the bulk insert (timed at most three times)
 };
 
 struct TBenchResult {
     QString Operation;
-    QString Kind;          // "list", "search", "quick search", "form", "screen", "report", "export", "save", "check", "number"
+    QString Kind;          // "list", "search", "quick search", "form", "screen", "report", "export", "save", "check", "number", "bulk"
     int Rows = 0;          // what ours shows (the rows its grids hold), read or wrote
     int Found = 0;         // the rows its count tells: more than Rows for a list read in blocks
     int FloorRows = 0;     // rows the floor fetched (saves: written)

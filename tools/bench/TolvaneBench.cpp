@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <cmath>
 
 namespace {
 
@@ -203,6 +204,7 @@ int main(int argc, char** argv)
     b.Warmup = p.value(QStringLiteral("warmup")).toInt(&warmOk);
     b.Runs = p.value(QStringLiteral("runs")).toInt(&runsOk);
     b.Only = p.value(QStringLiteral("only"));
+    b.BulkLines = int(std::lround(b.BulkLines * g.Scale)); // a small database gets a small bulk insert
     if (!warmOk || !runsOk || b.Warmup < 1 || b.Runs < 1) {
         err() << "--warmup and --runs are whole numbers of at least 1.\n";
         return 1;
