@@ -5,9 +5,9 @@
 #include "DataGrid.h"
 #include "DataSet.h"
 #include "GlobalText.h"
+#include "GridFind.h"
 #include "GridReport.h"
 #include "MessageService.h"
-#include "ModalService.h"
 #include "QuendlesDataMod.h"
 #include "ShiftReportPrint.h"
 #include "ShiftReports.h"
@@ -143,22 +143,6 @@ TfrmTxnAudit::TfrmTxnAudit(QWidget* parent) : TQnForm(parent)
     shiftLayout->addLayout(right, 1);
     pgTxnAudit->addTab(shift, QStringLiteral("Shift Reports"));
 
-    dlgFindText = new QDialog(this);
-    dlgFindText->setObjectName(QStringLiteral("dlgFindText"));
-    dlgFindText->setWindowTitle(QStringLiteral("Find text"));
-    edtFindText = new QLineEdit(dlgFindText);
-    edtFindText->setObjectName(QStringLiteral("edtFindText"));
-    auto* findNext = Button(dlgFindText, "btnFindNext", QStringLiteral("Find &Next"));
-    auto* findClose = Button(dlgFindText, "btnFindClose", QStringLiteral("&Close"));
-    auto* findLayout = new QHBoxLayout(dlgFindText);
-    findLayout->addWidget(new QLabel(QStringLiteral("Text:"), dlgFindText));
-    findLayout->addWidget(edtFindText, 1);
-    findLayout->addWidget(findNext);
-    findLayout->addWidget(findClose);
-    NoDefaultButtons(dlgFindText);
-    connect(findNext, &QPushButton::clicked, this, [this] { FindNext(edtFindText->text()); });
-    connect(findClose, &QPushButton::clicked, dlgFindText, &QDialog::reject);
-
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(pgTxnAudit);
     resize(1100, 640);
@@ -245,26 +229,7 @@ void TfrmTxnAudit::btnRefreshClick()
 
 void TfrmTxnAudit::btnFindClick()
 {
-    ShowModal(dlgFindText);
-}
-
-bool TfrmTxnAudit::FindNext(const QString& text)
-{
-    const QString wanted = text.trimmed();
-    const int rows = grdAudit->RowCount();
-    if (wanted.isEmpty() || rows == 0)
-        return false;
-    const int current = qMax(grdAudit->SelectedRow(), 0);
-    for (int step = 1; step <= rows; ++step) {
-        const int row = (current + step - 1) % rows + 1;
-        for (int column = colDateTime; column < colAuditId; ++column)
-            if (grdAudit->Cells(column, row).contains(wanted, Qt::CaseInsensitive)) {
-                grdAudit->selectRow(row - 1);
-                grdAudit->setCurrentIndex(grdAudit->model()->index(row - 1, column));
-                return true;
-            }
-    }
-    return false;
+    ShowGridFind(grdAudit, this);
 }
 
 void TfrmTxnAudit::grdAuditRightClickCell(int column, int row)

@@ -4,7 +4,6 @@
 class QAction;
 class QComboBox;
 class QDateEdit;
-class QDialog;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -35,9 +34,6 @@ public:
     QMenu* popAudit;
     QAction* popDelete;
     QAction* popPrint;
-    // The grid's find dialog: each Find Next selects the next row holding the text.
-    QDialog* dlgFindText;
-    QLineEdit* edtFindText;
     // Shift Reports
     QTreeWidget* trvAuditReports;
     QDateEdit* dteShiftStartDate;
@@ -61,9 +57,6 @@ public slots:
     void grdAuditRightClickCell(int column, int row);
     void popDeleteClick();
     void popPrintClick();
-    // The next row after the current one (from the top again at the end) with a shown cell that
-    // holds the text, ignoring letter case; false when none does.
-    bool FindNext(const QString& text);
     void trvAuditReportsDblClick(QTreeWidgetItem* item);
     void btnPrintClick();
 

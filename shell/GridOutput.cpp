@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "DataGrid.h"
 #include "GlobalText.h"
+#include "GridFind.h"
 #include "GridReport.h"
 #include "MessageService.h"
 #include "QuendleProclib.h"
@@ -23,6 +24,14 @@ void prtMainGridClick()
         if (!value.isEmpty())
             titles << value;
     PrintGrid(*form->ui->grdMainGrid, titles, form, QStringLiteral("prdMainGrid"));
+}
+
+void SearchMainGrid()
+{
+    TfrmMainForm* form = frmMainForm;
+    if (!form || !form->ui->grdMainGrid->isVisibleTo(form))
+        return;
+    ShowGridFind(form->ui->grdMainGrid, form, QStringLiteral("Search the grid display"));
 }
 
 QString MainGridExportFileName(const QDate& date, const QTime& time)
@@ -67,4 +76,5 @@ void ConnectGridOutput(TfrmMainForm* form)
     for (QAction* print : {form->ui->mnuAdvFilePrint, form->ui->ToolBarPrintAdv, form->ui->prtMainGrid})
         QObject::connect(print, &QAction::triggered, form, [] { prtMainGridClick(); });
     QObject::connect(form->ui->toolbarExportToExcel, &QAction::triggered, form, [] { ExportMainGridToExcel(); });
+    QObject::connect(form->ui->ToolbarSearchGrid, &QAction::triggered, form, [] { SearchMainGrid(); });
 }

@@ -4,6 +4,7 @@
 #include "DataGrid.h"
 #include "DataSet.h"
 #include "GlobalText.h"
+#include "GridFind.h"
 #include "MessageService.h"
 #include "ModalService.h"
 #include "PdfText.h"
@@ -177,21 +178,29 @@ private slots:
     {
         form->show();
         search(today.addDays(-3), today);
+        TMessageScript messages;
         TModalScript modal;
         QVector<int> found;
+        QString shown, title; // the dialog is gone afterwards
         modal.Then([&](QDialog* d) {
-            d->findChild<QLineEdit*>("edtFindText")->setText("bl-00000");
+            shown = d->objectName();
+            title = d->windowTitle();
+            auto* find = static_cast<TGridFindDialog*>(d);
+            find->edtFindText->setText("bl-00000");
             for (int i = 0; i < 4; ++i) {
-                d->findChild<QPushButton*>("btnFindNext")->click();
+                find->btnFindNext->click();
                 found << grid()->SelectedRow();
             }
-            QVERIFY(!form->FindNext("no such text"));
+            find->edtFindText->setText("no such text");
+            QVERIFY(!find->FindNext());
+            QCOMPARE(grid()->SelectedRow(), 1); // stays where the last find put it
             d->reject();
         });
         form->btnFind->click();
-        QCOMPARE(modal.ShownNames(), QStringList{"dlgFindText"});
-        QCOMPARE(modal.Shown().first()->windowTitle(), QString("Find text"));
+        QCOMPARE(shown, QString("grdFindDialog"));
+        QCOMPARE(title, QString("Find text"));
         QCOMPARE(found, (QVector<int>{1, 3, 4, 1})); // row 2 is a guest's; from the top again after the last
+        QCOMPARE(messages.Texts(), QStringList{"Could not find text"});
     }
 
     void printShowsTheTitleAndTheRows()

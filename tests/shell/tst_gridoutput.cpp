@@ -1,9 +1,10 @@
-// The explorer grid's print and export from the main window: a 100-row view printed over several
-// pages through the preview, and written to a workbook in the parameters' folder, never over an
-// existing file.
+// The explorer grid's print, export and search from the main window: a 100-row view printed over
+// several pages through the preview, written to a workbook in the parameters' folder, never over an
+// existing file, and searched through the grid's find dialog.
 #include "DataGrid.h"
 #include "ExplorerViews.h"
 #include "GlobalText.h"
+#include "GridFind.h"
 #include "GridOutput.h"
 #include "LoginDlg.h"
 #include "MessageService.h"
@@ -16,6 +17,8 @@
 #include "SheetReader.h"
 #include "ui_MainForm.h"
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -124,6 +127,52 @@ private slots:
         for (QAction* print : {w->ui->mnuAdvFilePrint, w->ui->ToolBarPrintAdv, w->ui->prtMainGrid})
             print->trigger();
         QCOMPARE(script.Shown().size(), 0);
+    }
+
+    // "Search the grid" moves the grid's current cell to the next cell holding the text, going round
+    // from the last row to the first, and says so when no cell holds it.
+    void searchFindsWrapsAndSaysNotFound()
+    {
+        showReservations();
+        const QString first = grid()->Cells(1, 1);
+        const QString last = grid()->Cells(1, kRows);
+        grid()->setCurrentIndex(QModelIndex());
+        TMessageScript messages;
+        TModalScript modal;
+        QString shown, title; // the dialog is gone afterwards
+        QStringList cells;
+        const auto current = [&] { return QString("%1,%2").arg(grid()->currentIndex().column()).arg(grid()->currentIndex().row() + 1); };
+        modal.Then([&](QDialog* d) {
+            shown = d->objectName();
+            title = d->windowTitle();
+            auto* find = static_cast<TGridFindDialog*>(d);
+            find->edtFindText->setText(last);
+            find->btnFindNext->click();
+            cells << current();
+            find->edtFindText->setText(first);
+            find->btnFindNext->click(); // from the last row round to the first
+            cells << current();
+            find->edtFindText->setText("no such reservation");
+            find->btnFindNext->click();
+            cells << current();
+            find->btnClose->click();
+        });
+        w->ui->ToolbarSearchGrid->trigger();
+        QCOMPARE(shown, QString("grdFindDialog"));
+        QCOMPARE(title, QString("Search the grid display"));
+        QCOMPARE(cells, (QStringList{QString("1,%1").arg(kRows), "1,1", "1,1"}));
+        QCOMPARE(messages.Texts(), QStringList{"Could not find text"});
+        QVERIFY(!w->SimpleText().contains("not built"));
+    }
+
+    void searchNeedsAShownGrid()
+    {
+        showReservations();
+        w->HideGridView();
+        TModalScript modal;
+        w->ui->ToolbarSearchGrid->trigger();
+        QCOMPARE(modal.Shown().size(), 0);
+        w->ShowGridView();
     }
 
     void exportFileNames_data()
