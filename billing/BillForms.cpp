@@ -9,10 +9,12 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStringList>
 
 namespace BillForms {
 
@@ -56,6 +58,31 @@ void AddCaptionedLabels(QGridLayout* grid, QWidget* parent, std::initializer_lis
         grid->addWidget(new QLabel(QLatin1String(c.Caption), parent), c.Row, c.Col);
         grid->addWidget(*c.Label, c.Row, c.Col + 1);
     }
+}
+
+void AddDurationLabels(QGridLayout* grid, QWidget* parent, int row, int col, QLabel** from, QLabel** to)
+{
+    *from = Label(parent, "lblDurationFromV");
+    *to = Label(parent, "lblDurationToV");
+    auto* duration = new QHBoxLayout;
+    duration->addWidget(*from);
+    duration->addWidget(new QLabel(QStringLiteral("-"), parent));
+    duration->addWidget(*to);
+    grid->addWidget(new QLabel(QStringLiteral("Duration:"), parent), row, col);
+    grid->addLayout(duration, row, col + 1);
+}
+
+QString BillAddressText(const QString& name, const QString& add1, const QString& add2, const QString& postCode, const QString& town,
+                        const QString& region, const QString& country)
+{
+    QStringList lines{name, add1};
+    if (!add2.isEmpty())
+        lines << add2;
+    lines << postCode + QStringLiteral("  ") + town;
+    for (const QString& optional : {region, country})
+        if (!optional.isEmpty())
+            lines << optional;
+    return lines.join(QLatin1Char('\n'));
 }
 
 bool CheckClerk(QLineEdit* userIdBox)

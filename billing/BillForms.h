@@ -32,6 +32,12 @@ struct TCaptionedLabel {
     int Row, Col;
 };
 void AddCaptionedLabels(QGridLayout* grid, QWidget* parent, std::initializer_list<TCaptionedLabel> labels);
+// The stay's "Duration:" caption at (row, col) and, beside it, its from and to labels around a dash.
+void AddDurationLabels(QGridLayout* grid, QWidget* parent, int row, int col, QLabel** from, QLabel** to);
+// A bill's name-and-address box: the name, the first address line, the second when there is one,
+// the post code and town, then the region and the country when given.
+QString BillAddressText(const QString& name, const QString& add1, const QString& add2, const QString& postCode, const QString& town,
+                        const QString& region, const QString& country);
 // A named line edit; maxLength 0: no limit.
 QLineEdit* Edit(QWidget* parent, const char* name, int maxLength, bool readOnly = false);
 // Only digits may be typed.

@@ -99,14 +99,7 @@ TfrmCreateBill::TfrmCreateBill(QWidget* parent) : TQnForm(parent)
         {&lblStatusV, "lblStatusV", "Status:", 2, 3},               {&lblCancReaV, "lblCancReaV", "Cancelled Reason:", 3, 3},
         {&lblBillSentToV, "lblBillSentToV", "Bill to:", 4, 3},
     });
-    lblDurationFromV = Label(header, "lblDurationFromV");
-    lblDurationToV = Label(header, "lblDurationToV");
-    auto* duration = new QHBoxLayout;
-    duration->addWidget(lblDurationFromV);
-    duration->addWidget(new QLabel(QStringLiteral("-"), header));
-    duration->addWidget(lblDurationToV);
-    hg->addWidget(new QLabel(QStringLiteral("Duration:"), header), 5, 3);
-    hg->addLayout(duration, 5, 4);
+    AddDurationLabels(hg, header, 5, 3, &lblDurationFromV, &lblDurationToV);
     edtResvTotal = MoneyBox(header, "edtResvTotal");
     edtDeposit = MoneyBox(header, "edtDeposit");
     hg->addWidget(new QLabel(QStringLiteral("Accomm. Total:"), header), 0, 5);
@@ -496,26 +489,13 @@ void TfrmCreateBill::LoadInvoiceReservation()
 
 void TfrmCreateBill::FillInvoiceAddress()
 {
-    memNameAddress->clear();
-    QStringList lines;
-    auto optional = [&lines](const QString& s) {
-        if (!s.isEmpty())
-            lines << s;
-    };
-    if (InvoiceBillToInd == QLatin1String("A")) {
-        lines << taName_ << taAdd1_;
-        optional(taAdd2_);
-        lines << taPostCode_ + QStringLiteral("  ") + taCity_;
-        optional(taCounty_);
-        optional(taCountry_);
-    } else if (InvoiceBillToInd.isEmpty() || InvoiceBillToInd == QLatin1String("G")) {
-        lines << guestTitle_ + QLatin1Char(' ') + guestFirst_ + QLatin1Char(' ') + guestSurname_ << guestAdd1_;
-        optional(guestAdd2_);
-        lines << guestPostCode_ + QStringLiteral("  ") + guestCity_;
-        optional(guestState_);
-        optional(guestCountry_);
-    }
-    memNameAddress->setPlainText(lines.join(QLatin1Char('\n')));
+    QString text;
+    if (InvoiceBillToInd == QLatin1String("A"))
+        text = BillAddressText(taName_, taAdd1_, taAdd2_, taPostCode_, taCity_, taCounty_, taCountry_);
+    else if (InvoiceBillToInd.isEmpty() || InvoiceBillToInd == QLatin1String("G"))
+        text = BillAddressText(guestTitle_ + QLatin1Char(' ') + guestFirst_ + QLatin1Char(' ') + guestSurname_, guestAdd1_, guestAdd2_,
+                               guestPostCode_, guestCity_, guestState_, guestCountry_);
+    memNameAddress->setPlainText(text);
 }
 
 void TfrmCreateBill::LoadInvoiceRooms()

@@ -12,34 +12,120 @@
 
 #include <QLocale>
 
-namespace {
-
-// The last baseline the signature block may use: the first page's footer sits at 8.2.
+// The last baseline a closing block may use: the invoice's footer sits at 8.2.
 constexpr double kLowestLine = 8.05;
+
+TBillPrintLayout::TBillPrintLayout(TCanvas& canvas) : c_(canvas)
+{
+    if (DocLetterHeadInd.trimmed() == QLatin1String("L"))
+        logo_ = LoadGalleryBitmap(InvoiceGalleryFolder(), DocLogoFileName);
+}
+
+void TBillPrintLayout::continuationGap()
+{
+    c_.LineFeed(5);
+}
+
+bool TBillPrintLayout::letterhead()
+{
+    const QString kind = DocLetterHeadInd.trimmed();
+    if (kind == QLatin1String("L"))
+        DrawLogo(c_, logo_);
+    else if (kind == QLatin1String("S"))
+        companyName();
+    else
+        return false;
+    return true;
+}
+
+void TBillPrintLayout::companyBlock(double headingSize)
+{
+    TCompanyBlock block;
+    block.Heading = DocCompOwnerName;
+    block.HeadingX = 8.0;
+    block.HeadingY = 0.5;
+    block.HeadingSize = headingSize;
+    block.Size = 8;
+    block.LabelX = 8.0;
+    block.ValueX = 8.6;
+    block.Rows = {{0.62, QStringLiteral("Reg. No.:"), DocCompRegNumber}, {0.74, QStringLiteral("Tax No.:"), DocCompTaxNumber},
+                  {0.98, QStringLiteral("Telephone:"), DocCompPhone},    {1.10, QStringLiteral("Mobile:"), DocCompMobile},
+                  {1.22, QStringLiteral("Fax. No.:"), DocCompFax},       {1.34, QStringLiteral("E-Mail:"), DocCompEMail},
+                  {1.46, QStringLiteral("Website:"), DocCompWebsite}};
+    DrawCompanyBlock(c_, block);
+}
+
+void TBillPrintLayout::addressee(const QStringList& address)
+{
+    c_.SetFont(QStringLiteral("Arial"), 10);
+    for (int i = 0; i < 6 && i < address.size(); ++i) {
+        c_.SetBold(i == 0);
+        c_.TextAt(0.75, 2.00 + 0.14 * i, address[i]);
+    }
+    c_.SetBold(false);
+}
+
+void TBillPrintLayout::keepRowOnPage(int& row)
+{
+    if (row > kInvoiceLastRow) {
+        newPage();
+        row = kInvoiceContinuedRow;
+    }
+}
+
+void TBillPrintLayout::keepLinesOnPage(int lines)
+{
+    if (c_.Y() + lines * c_.LineHeight() > kLowestLine)
+        newPage();
+}
+
+void TBillPrintLayout::newPage()
+{
+    c_.NewPage();
+    letterhead();
+    continuationGap();
+    ++pageNo_;
+    titleBand(1.5, 1.45);
+    c_.SetBold(true);
+    c_.LineFeed(2);
+    columnHeadings(false);
+    c_.SetBold(false);
+    c_.LineFeed();
+    c_.SetFont(QStringLiteral("Arial"), 9);
+}
+
+QString InvoiceMoneyText(double value)
+{
+    return FormatRegionalNumber(value, 2, true);
+}
+
+QString InvoiceDateText(const QDate& date)
+{
+    return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString();
+}
+
+namespace {
 
 const QString kSigned = QStringLiteral("Signed") + QString(65, QLatin1Char('.'));
 const QString kSignedSplit = QStringLiteral("Signed") + QString(60, QLatin1Char('.'));
 const QString kDated = QStringLiteral("Date") + QString(28, QLatin1Char('.'));
 
-QString money(double value) { return FormatRegionalNumber(value, 2, true); }
+QString money(double value) { return InvoiceMoneyText(value); }
 
-QString shortDate(const QDate& d) { return d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : QString(); }
+QString shortDate(const QDate& d) { return InvoiceDateText(d); }
 
-class TInvoiceLayout {
+class TInvoiceLayout : public TBillPrintLayout {
 public:
-    TInvoiceLayout(TCanvas& c, const TInvoicePrintForm& f) : c_(c), f_(f)
-    {
-        if (DocLetterHeadInd.trimmed() == QLatin1String("L"))
-            logo_ = LoadGalleryBitmap(InvoiceGalleryFolder(), DocLogoFileName);
-    }
+    TInvoiceLayout(TCanvas& c, const TInvoicePrintForm& f) : TBillPrintLayout(c), f_(f) {}
 
     void Draw(const QVector<TInvoicePrintLine>& lines, const TInvoicePrintTotals& totals)
     {
         if (!f_.Split)
             footer();
         if (letterhead())
-            companyBlock();
-        addressee();
+            companyBlock(10);
+        addressee(f_.Address);
+        c_.TextAt(0.75, 3.27, f_.VatText);
         details();
         titleBand(3.9, 3.85);
         c_.SetBold(true);
@@ -53,10 +139,7 @@ public:
         c_.LineFeed();
         int row = kInvoiceFirstRow;
         for (const TInvoicePrintLine& l : lines) {
-            if (row > kInvoiceLastRow) {
-                newPage();
-                row = kInvoiceContinuedRow;
-            }
+            keepRowOnPage(row);
             c_.PrintInTab(1, shortDate(l.Date));
             c_.PrintInTab(2, l.PosRef);
             c_.PrintInTab(3, l.Description);
@@ -71,10 +154,7 @@ public:
         }
 
         c_.LineFeed();
-        if (++row > kInvoiceLastRow) {
-            newPage();
-            row = kInvoiceContinuedRow;
-        }
+        keepRowOnPage(++row);
         c_.SetBold(true);
         c_.PrintInTab(1, QStringLiteral("Count: ") + QString::number(lines.size()));
         c_.PrintInTab(3, QStringLiteral("TOTALS ") + f_.Currency);
@@ -106,8 +186,7 @@ public:
         // rather than run off the paper.
         const bool agent = !f_.Split && f_.BillToInd.trimmed() == QLatin1String("A");
         const int needed = 6 + (agent ? 3 + int(f_.GuestAddress.size()) : 0);
-        if (c_.Y() + needed * c_.LineHeight() > kLowestLine)
-            newPage();
+        keepLinesOnPage(needed);
         c_.LineFeed(6);
         c_.SetBold(true);
         c_.PrintInTab(3, f_.Split ? kSignedSplit : kSigned);
@@ -136,53 +215,15 @@ private:
         c_.SetBold(false);
     }
 
-    // The logo or the company name, by the letterhead kind; whether one was drawn.
-    bool letterhead()
+    void companyName() override
     {
-        const QString kind = DocLetterHeadInd.trimmed();
-        if (kind == QLatin1String("L")) {
-            DrawLogo(c_, logo_);
-            return true;
-        }
-        if (kind == QLatin1String("S")) {
-            TNameBlock name;
-            name.Name = DocCompName;
-            name.AddressLine1 = DocCompAddressLine1;
-            name.AddressLine2 = DocCompAddressLine2;
-            name.NameY = 0.50;
-            name.NameSize = 14;
-            DrawNameBlock(c_, name);
-            return true;
-        }
-        return false;
-    }
-
-    void companyBlock()
-    {
-        TCompanyBlock block;
-        block.Heading = DocCompOwnerName;
-        block.HeadingX = 8.0;
-        block.HeadingY = 0.5;
-        block.HeadingSize = 10;
-        block.Size = 8;
-        block.LabelX = 8.0;
-        block.ValueX = 8.6;
-        block.Rows = {{0.62, QStringLiteral("Reg. No.:"), DocCompRegNumber}, {0.74, QStringLiteral("Tax No.:"), DocCompTaxNumber},
-                      {0.98, QStringLiteral("Telephone:"), DocCompPhone},    {1.10, QStringLiteral("Mobile:"), DocCompMobile},
-                      {1.22, QStringLiteral("Fax. No.:"), DocCompFax},       {1.34, QStringLiteral("E-Mail:"), DocCompEMail},
-                      {1.46, QStringLiteral("Website:"), DocCompWebsite}};
-        DrawCompanyBlock(c_, block);
-    }
-
-    void addressee()
-    {
-        c_.SetFont(QStringLiteral("Arial"), 10);
-        for (int i = 0; i < 6 && i < f_.Address.size(); ++i) {
-            c_.SetBold(i == 0);
-            c_.TextAt(0.75, 2.00 + 0.14 * i, f_.Address[i]);
-        }
-        c_.SetBold(false);
-        c_.TextAt(0.75, 3.27, f_.VatText);
+        TNameBlock name;
+        name.Name = DocCompName;
+        name.AddressLine1 = DocCompAddressLine1;
+        name.AddressLine2 = DocCompAddressLine2;
+        name.NameY = 0.50;
+        name.NameSize = 14;
+        DrawNameBlock(c_, name);
     }
 
     void details()
@@ -214,13 +255,13 @@ private:
         c_.SetBold(false);
     }
 
-    void titleBand(double bandTop, double textY)
+    void titleBand(double bandTop, double textY) override
     {
         DrawInvoiceTitleBand(c_, 0.2, 10.75, bandTop, textY, f_.Split ? 3.00 : 3.25,
                              {f_.TaxInvoice, f_.BillNo + (f_.Split ? QStringLiteral(" SB") : QString()), f_.Status, f_.Today}, pageNo_);
     }
 
-    void columnHeadings(bool firstPage)
+    void columnHeadings(bool firstPage) override
     {
         // The split invoice's first page has its tax amounts a little further left.
         const double taxAmountTab = f_.Split && firstPage ? 7.8 : 8.0;
@@ -247,26 +288,7 @@ private:
         c_.PrintInTab(9, QStringLiteral("Total Charges"));
     }
 
-    // A continuation page: the letterhead alone, then the title band and the column headings.
-    void newPage()
-    {
-        c_.NewPage();
-        letterhead();
-        c_.LineFeed(5);
-        ++pageNo_;
-        titleBand(1.5, 1.45);
-        c_.SetBold(true);
-        c_.LineFeed(2);
-        columnHeadings(false);
-        c_.SetBold(false);
-        c_.LineFeed();
-        c_.SetFont(QStringLiteral("Arial"), 9);
-    }
-
-    TCanvas& c_;
     const TInvoicePrintForm& f_;
-    QImage logo_;
-    int pageNo_ = 1;
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDate>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -61,6 +62,43 @@ QString InvoicePriceHeading(const QString& taxInclusive);
 
 // Line counter of the page: the first page's rows run from 30 to 50, a continuation page's from 14.
 constexpr int kInvoiceFirstRow = 30, kInvoiceContinuedRow = 14, kInvoiceLastRow = 50;
+
+// What the reservation and the walk-in invoice share on paper: the letterhead (the logo, or the
+// company's name as each draws it), the company block, the addressee, the page number and the
+// continuation page, which repeats the letterhead, the title band and the column headings.
+class TBillPrintLayout {
+public:
+    virtual ~TBillPrintLayout() = default;
+
+protected:
+    explicit TBillPrintLayout(TCanvas& canvas);
+
+    // The letterhead kind "S": the company's name and address as text.
+    virtual void companyName() = 0;
+    virtual void titleBand(double bandTop, double textY) = 0;
+    virtual void columnHeadings(bool firstPage) = 0;
+    // The space under a continuation page's letterhead.
+    virtual void continuationGap();
+
+    // The logo or the company name, by the letterhead kind; whether one was drawn.
+    bool letterhead();
+    void companyBlock(double headingSize);
+    // The first six lines of the name-and-address box, the name in bold.
+    void addressee(const QStringList& address);
+    // A line counted past the page's last row goes to a continuation page, counted from its first row.
+    void keepRowOnPage(int& row);
+    // A block of this many lines that would run below the lowest line goes to a continuation page.
+    void keepLinesOnPage(int lines);
+    void newPage();
+
+    TCanvas& c_;
+    QImage logo_;
+    int pageNo_ = 1;
+};
+
+// Amounts with two decimals and thousands separators; dates in the short form, empty when unset.
+QString InvoiceMoneyText(double value);
+QString InvoiceDateText(const QDate& date);
 
 // Draws the whole invoice onto canvas (a new one of landscape paper). The company fields are those
 // ReadCompanyDetails filled; the logo comes from the picture gallery.

@@ -5,6 +5,7 @@
 #include "BillHeaders.h"
 #include "BillLines.h"
 #include "BillRemoveItems.h"
+#include "CalcOrv.h"
 #include "CanvasDocument.h"
 #include "CreateQuendle.h"
 #include "DataGrid.h"
@@ -75,14 +76,7 @@ TfrmSplitBill::TfrmSplitBill(QWidget* parent) : TQnForm(parent)
                         {&lblPersonsV, "lblPersonsV", "Total Persons:", 2, 1}, {&lblRoomNumberV, "lblRoomNumberV", "Room No.:", 3, 1},
                         {&lblBillNoV, "lblBillNoV", "Invoice No.:", 0, 3},     {&lblDateTimeV, "lblDateTimeV", "Date:", 1, 3},
                         {&lblStatusV, "lblStatusV", "Status:", 2, 3}});
-    lblDurationFromV = Label(header, "lblDurationFromV");
-    lblDurationToV = Label(header, "lblDurationToV");
-    auto* duration = new QHBoxLayout;
-    duration->addWidget(lblDurationFromV);
-    duration->addWidget(new QLabel(QStringLiteral("-"), header));
-    duration->addWidget(lblDurationToV);
-    hg->addWidget(new QLabel(QStringLiteral("Duration:"), header), 4, 1);
-    hg->addLayout(duration, 4, 2);
+    AddDurationLabels(hg, header, 4, 1, &lblDurationFromV, &lblDurationToV);
     edtSplitResvTotal = MoneyBox(header, "edtSplitResvTotal");
     hg->addWidget(new QLabel(QStringLiteral("Accommodation Total:"), header), 3, 3);
     hg->addWidget(edtSplitResvTotal, 3, 4);
@@ -191,6 +185,8 @@ TfrmSplitBill::TfrmSplitBill(QWidget* parent) : TQnForm(parent)
     btnViewFreePosMainSplit = Button(this, "btnViewFreePosMainSplit", QStringLiteral("freePOS"));
     btnViewFreePosMainSplit->setToolTip(QStringLiteral("Show all freePOS transactions "));
     btnClose = Button(this, "btnClose", QStringLiteral("&Close"));
+    btnCalciulator = Button(this, "btnCalciulator", QStringLiteral("Calculator"));
+    btnCalciulator->setVisible(false);
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(btnViewFreePosMainSplit);
     bottom->addStretch();
@@ -224,6 +220,7 @@ TfrmSplitBill::TfrmSplitBill(QWidget* parent) : TQnForm(parent)
     connect(btnPrint, &QPushButton::clicked, this, &TfrmSplitBill::btnPrintClick);
     connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnViewFreePosMainSplit, &QPushButton::clicked, this, [] { ShowModal(frmFreePos); });
+    connect(btnCalciulator, &QPushButton::clicked, this, [] { ShowCalculator(); });
 }
 
 void TfrmSplitBill::FormShow()
@@ -323,16 +320,10 @@ void TfrmSplitBill::ShowSplitBillGuest()
 {
     CurGuestNo = BillGuestNo.trimmed();
     ReadGuestDetails();
-    QStringList lines;
-    lines << CurGuestTitleDesc + QLatin1Char(' ') + CurGuestFirstName + QLatin1Char(' ') + CurGuestSurname << CurGuestAdd1;
-    if (!CurGuestAdd2.isEmpty())
-        lines << CurGuestAdd2;
-    lines << CurGuestPostCode + QStringLiteral("  ") + CurGuestCity;
-    if (!CurGuestState.isEmpty())
-        lines << CurGuestState;
-    if (!CurGuestCountry.isEmpty())
-        lines << CurGuestCountry;
-    memSplitBillNameAddress->setPlainText(lines.join(QLatin1Char('\n')));
+    memSplitBillNameAddress->setPlainText(BillAddressText(CurGuestTitleDesc + QLatin1Char(' ') + CurGuestFirstName + QLatin1Char(' ') +
+                                                              CurGuestSurname,
+                                                          CurGuestAdd1, CurGuestAdd2, CurGuestPostCode, CurGuestCity, CurGuestState,
+                                                          CurGuestCountry));
     lblVatTaxNoSplitBill->setText(QStringLiteral("VAT/Tax No.: ") + CurGuestTaxNo);
 }
 

@@ -37,6 +37,7 @@ public:
     QMenu* popSplitBill;
     QAction *popAddItem, *popRemoveItem;
     QPushButton *btnCheckOut, *btnCancel, *btnPayment, *btnAddItem, *btnPayMethod, *btnPrint, *btnViewFreePosMainSplit, *btnClose;
+    QPushButton* btnCalciulator; // hidden: the invoice's calculator
     QCheckBox *chkBillTaxInvoice, *chkDayUse;
     TMoneyEdit *edtServiceCharge, *edtForexRate, *edtForexTot, *edtForexTax, *edtSplitBillBal;
     QLabel* lblCurrName;

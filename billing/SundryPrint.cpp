@@ -10,38 +10,31 @@
 
 namespace {
 
-// The last baseline the signature may use: lower would be off the paper.
-constexpr double kLowestLine = 8.05;
-
 const QString kSigned = QStringLiteral("Signed") + QString(60, QLatin1Char('.'));
 const QString kDots = QString(13, QLatin1Char('.'));
 const QString kDated = QStringLiteral("Date") + QString(28, QLatin1Char('.'));
 
-QString money(double value) { return FormatRegionalNumber(value, 2, true); }
+QString money(double value) { return InvoiceMoneyText(value); }
 
-QString shortDate(const QDate& d) { return d.isValid() ? QLocale().toString(d, QLocale::ShortFormat) : QString(); }
+QString shortDate(const QDate& d) { return InvoiceDateText(d); }
 
-class TSundryLayout {
+class TSundryLayout : public TBillPrintLayout {
 public:
-    TSundryLayout(TCanvas& c, const TSundryPrintForm& f) : c_(c), f_(f)
-    {
-        if (DocLetterHeadInd.trimmed() == QLatin1String("L"))
-            logo_ = LoadGalleryBitmap(InvoiceGalleryFolder(), DocLogoFileName);
-    }
+    TSundryLayout(TCanvas& c, const TSundryPrintForm& f) : TBillPrintLayout(c), f_(f) {}
 
     void Draw(const QVector<TInvoicePrintLine>& lines, const TInvoicePrintTotals& totals)
     {
         c_.ClearTabs();
         if (letterhead())
-            companyBlock();
+            companyBlock(9);
         c_.SetFont(QStringLiteral("Arial"), 10);
         c_.LineFeed(3);
-        buyer();
+        addressee(f_.Address);
         details();
         titleBand(3.9, 3.85);
         c_.SetBold(true);
         c_.LineFeed(2);
-        columnHeadings();
+        columnHeadings(true);
         if (lines.isEmpty())
             return;
 
@@ -50,10 +43,7 @@ public:
         c_.LineFeed();
         int row = kInvoiceFirstRow;
         for (const TInvoicePrintLine& l : lines) {
-            if (row > kInvoiceLastRow) {
-                newPage();
-                row = kInvoiceContinuedRow;
-            }
+            keepRowOnPage(row);
             c_.PrintInTab(1, shortDate(l.Date));
             c_.PrintInTab(2, l.Description);
             c_.PrintInTab(3, QLocale().toString(l.Qty, 'g', 12));
@@ -67,8 +57,7 @@ public:
         }
 
         c_.LineFeed();
-        if (++row > kInvoiceLastRow)
-            newPage();
+        keepRowOnPage(++row);
         c_.SetBold(true);
         c_.PrintInTab(1, QString::number(lines.size()));
         c_.PrintInTab(2, QStringLiteral("TOTALS ") + f_.Currency);
@@ -78,8 +67,7 @@ public:
         c_.SetBold(false);
 
         // The signature goes to a page of its own rather than off the paper.
-        if (c_.Y() + 5 * c_.LineHeight() > kLowestLine)
-            newPage();
+        keepLinesOnPage(5);
         c_.LineFeed(5);
         c_.PrintInTab(2, kSigned);
         c_.PrintInTab(3, kDots);
@@ -87,53 +75,23 @@ public:
     }
 
 private:
-    // The logo or the company name, by the letterhead kind; whether one was drawn.
-    bool letterhead()
+    void companyName() override
     {
-        const QString kind = DocLetterHeadInd.trimmed();
-        if (kind == QLatin1String("L")) {
-            DrawLogo(c_, logo_);
-            return true;
-        }
-        if (kind == QLatin1String("S")) {
-            c_.SetFontColor(Qt::black);
-            c_.SetFont(QStringLiteral("Arial"), 14);
-            c_.SetBold(true);
-            c_.TextAt(0.75, 0.50, DocCompName);
-            c_.SetFont(QStringLiteral("Arial"), 10);
-            c_.SetBold(false);
-            c_.TextAt(0.75, 0.63, DocCompAddressLine1);
-            c_.TextAt(0.75, 0.76, DocCompAddressLine2);
-            return true;
-        }
-        return false;
+        c_.SetFontColor(Qt::black);
+        c_.SetFont(QStringLiteral("Arial"), 14);
+        c_.SetBold(true);
+        c_.TextAt(0.75, 0.50, DocCompName);
+        c_.SetFont(QStringLiteral("Arial"), 10);
+        c_.SetBold(false);
+        c_.TextAt(0.75, 0.63, DocCompAddressLine1);
+        c_.TextAt(0.75, 0.76, DocCompAddressLine2);
     }
 
-    void companyBlock()
-    {
-        TCompanyBlock block;
-        block.Heading = DocCompOwnerName;
-        block.HeadingX = 8.0;
-        block.HeadingY = 0.5;
-        block.HeadingSize = 9;
-        block.Size = 8;
-        block.LabelX = 8.0;
-        block.ValueX = 8.6;
-        block.Rows = {{0.62, QStringLiteral("Reg. No.:"), DocCompRegNumber}, {0.74, QStringLiteral("Tax No.:"), DocCompTaxNumber},
-                      {0.98, QStringLiteral("Telephone:"), DocCompPhone},    {1.10, QStringLiteral("Mobile:"), DocCompMobile},
-                      {1.22, QStringLiteral("Fax. No.:"), DocCompFax},       {1.34, QStringLiteral("E-Mail:"), DocCompEMail},
-                      {1.46, QStringLiteral("Website:"), DocCompWebsite}};
-        DrawCompanyBlock(c_, block);
-    }
-
-    void buyer()
+    // Measured in the 10-point font, whatever the letterhead left.
+    void continuationGap() override
     {
         c_.SetFont(QStringLiteral("Arial"), 10);
-        for (int i = 0; i < 6 && i < f_.Address.size(); ++i) {
-            c_.SetBold(i == 0);
-            c_.TextAt(0.75, 2.00 + 0.14 * i, f_.Address[i]);
-        }
-        c_.SetBold(false);
+        c_.LineFeed(5);
     }
 
     void details()
@@ -155,12 +113,12 @@ private:
         }
     }
 
-    void titleBand(double bandTop, double textY)
+    void titleBand(double bandTop, double textY) override
     {
         DrawInvoiceTitleBand(c_, 0.75, 10.04, bandTop, textY, 2.75, {f_.TaxInvoice, f_.BillNo, f_.Status, f_.Today}, pageNo_);
     }
 
-    void columnHeadings()
+    void columnHeadings(bool) override
     {
         c_.ClearTabs();
         c_.SetTabs({{0.80, 0.75, TCanvasAlign::Left},
@@ -183,27 +141,7 @@ private:
         c_.PrintInTab(8, QStringLiteral("Balance"));
     }
 
-    // A continuation page: the letterhead alone, then the title band and the column headings.
-    void newPage()
-    {
-        c_.NewPage();
-        letterhead();
-        c_.SetFont(QStringLiteral("Arial"), 10);
-        c_.LineFeed(5);
-        ++pageNo_;
-        titleBand(1.5, 1.45);
-        c_.SetBold(true);
-        c_.LineFeed(2);
-        columnHeadings();
-        c_.SetBold(false);
-        c_.LineFeed();
-        c_.SetFont(QStringLiteral("Arial"), 9);
-    }
-
-    TCanvas& c_;
     const TSundryPrintForm& f_;
-    QImage logo_;
-    int pageNo_ = 1;
 };
 
 } // namespace
