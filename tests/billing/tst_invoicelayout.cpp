@@ -1,6 +1,7 @@
 // The invoice's layout on the canvas: where the line counter breaks the pages, what the first and
 // the continuation pages carry, the letterhead kinds, the price heading and the rows under the lines.
 #include "Canvas.h"
+#include "CanvasPages.h"
 #include "DocumentFields.h"
 #include "InvoicePrint.h"
 #include "Money.h"
@@ -12,20 +13,14 @@ namespace {
 
 QVector<TInvoicePrintLine> someLines(int n)
 {
-    QVector<TInvoicePrintLine> lines;
-    for (int i = 1; i <= n; ++i) {
-        TInvoicePrintLine l;
-        l.Date = QDate(2027, 3, 1);
-        l.Description = QStringLiteral("Line %1").arg(i, 2, 10, QLatin1Char('0'));
-        l.Qty = 2;
-        l.Price = 500;
-        l.Amount = 1000;
-        l.TaxPerc = 15;
-        l.TaxAmount = 130.43;
-        l.Total = 1000;
-        lines << l;
-    }
-    return lines;
+    TInvoicePrintLine l;
+    l.Qty = 2;
+    l.Price = 500;
+    l.Amount = 1000;
+    l.TaxPerc = 15;
+    l.TaxAmount = 130.43;
+    l.Total = 1000;
+    return NumberedLines(n, l);
 }
 
 TInvoicePrintForm aForm()
@@ -54,23 +49,6 @@ TInvoicePrintForm aForm()
     f.GuestName = "Mrs Ann Smith";
     f.GuestAddress = {"1 Long Street  Bay View", "Cape Town  Western Cape", "8001  South Africa"};
     return f;
-}
-
-int pageOf(const TCanvas& c, const QString& prefix)
-{
-    for (int p = 1; p <= c.PageCount(); ++p)
-        for (const QString& t : c.PageTexts(p))
-            if (t.startsWith(prefix))
-                return p;
-    return 0;
-}
-
-int countOn(const TCanvas& c, int page, const QString& prefix)
-{
-    int n = 0;
-    for (const QString& t : c.PageTexts(page))
-        n += t.startsWith(prefix) ? 1 : 0;
-    return n;
 }
 
 } // namespace
@@ -104,18 +82,17 @@ private slots:
 
     void pagesFollowTheLineCounter_data()
     {
-        QTest::addColumn<int>("lines");
-        QTest::addColumn<QVector<int>>("rowsPerPage");
+        AddPageBreakColumns();
         QTest::addColumn<int>("totalsPage");
         QTest::addColumn<int>("balancePage");
         QTest::addColumn<int>("signedPage");
-        QTest::newRow("no line: header and headings only") << 0 << QVector<int>{0} << 0 << 0 << 0;
-        QTest::newRow("three lines") << 3 << QVector<int>{3} << 1 << 1 << 1;
-        QTest::newRow("18: the balance row starts a page") << 18 << QVector<int>{18, 0} << 1 << 2 << 2;
-        QTest::newRow("20: the totals start a page") << 20 << QVector<int>{20, 0} << 2 << 2 << 2;
-        QTest::newRow("21 lines fill the first page") << 21 << QVector<int>{21, 0} << 2 << 2 << 2;
-        QTest::newRow("22 lines") << 22 << QVector<int>{21, 1} << 2 << 2 << 2;
-        QTest::newRow("58: a full continuation page") << 58 << QVector<int>{21, 37, 0} << 3 << 3 << 3;
+        PageBreakRow("no line: header and headings only", 0, {0}) << 0 << 0 << 0;
+        PageBreakRow("three lines", 3, {3}) << 1 << 1 << 1;
+        PageBreakRow("18: the balance row starts a page", 18, {18, 0}) << 1 << 2 << 2;
+        PageBreakRow("20: the totals start a page", 20, {20, 0}) << 2 << 2 << 2;
+        PageBreakRow("21 lines fill the first page", 21, {21, 0}) << 2 << 2 << 2;
+        PageBreakRow("22 lines", 22, {21, 1}) << 2 << 2 << 2;
+        PageBreakRow("58: a full continuation page", 58, {21, 37, 0}) << 3 << 3 << 3;
     }
     void pagesFollowTheLineCounter()
     {
@@ -127,10 +104,10 @@ private slots:
         const TCanvas c = draw(aForm(), lines);
         QCOMPARE(c.PageCount(), int(rowsPerPage.size()));
         for (int p = 1; p <= c.PageCount(); ++p)
-            QCOMPARE(countOn(c, p, "Line "), rowsPerPage[p - 1]);
-        QCOMPARE(pageOf(c, "Count: "), totalsPage);
-        QCOMPARE(pageOf(c, "Balance "), balancePage);
-        QCOMPARE(pageOf(c, "Signed"), signedPage);
+            QCOMPARE(CountOnPage(c, p, "Line "), rowsPerPage[p - 1]);
+        QCOMPARE(PageWith(c, "Count: "), totalsPage);
+        QCOMPARE(PageWith(c, "Balance "), balancePage);
+        QCOMPARE(PageWith(c, "Signed"), signedPage);
         QVERIFY(c.FindText("Total Charges", 1));
         // Every text of every page stays on the paper.
         for (const TCanvasPage& page : c.Pages())
@@ -145,8 +122,8 @@ private slots:
         agent.BillToInd = "A";
         for (const TInvoicePrintForm& form : {aForm(), agent}) {
             const TCanvas c = draw(form, 16);
-            QCOMPARE(pageOf(c, "Balance "), 1);
-            QCOMPARE(pageOf(c, "Signed"), 2);
+            QCOMPARE(PageWith(c, "Balance "), 1);
+            QCOMPARE(PageWith(c, "Signed"), 2);
             const TCanvasItem* last = &c.Pages().last().Items.last();
             QVERIFY(last->Y <= 8.2);
         }

@@ -2,6 +2,7 @@
 // signature kept on the paper, what the first and the continuation pages carry, and the letterhead
 // kinds.
 #include "Canvas.h"
+#include "CanvasPages.h"
 #include "DocumentFields.h"
 #include "Money.h"
 #include "SundryPrint.h"
@@ -13,16 +14,10 @@ namespace {
 
 QVector<TInvoicePrintLine> someLines(int n)
 {
-    QVector<TInvoicePrintLine> lines;
-    for (int i = 1; i <= n; ++i) {
-        TInvoicePrintLine l;
-        l.Date = QDate(2027, 3, 1);
-        l.Description = QStringLiteral("Line %1").arg(i, 2, 10, QLatin1Char('0'));
-        l.Qty = 1;
-        l.Price = l.Amount = l.Total = 10;
-        lines << l;
-    }
-    return lines;
+    TInvoicePrintLine l;
+    l.Qty = 1;
+    l.Price = l.Amount = l.Total = 10;
+    return NumberedLines(n, l);
 }
 
 TSundryPrintForm aForm()
@@ -40,23 +35,6 @@ TSundryPrintForm aForm()
     f.TaxInclusive = "N";
     f.Currency = "R";
     return f;
-}
-
-int pageOf(const TCanvas& c, const QString& prefix)
-{
-    for (int p = 1; p <= c.PageCount(); ++p)
-        for (const QString& t : c.PageTexts(p))
-            if (t.startsWith(prefix))
-                return p;
-    return 0;
-}
-
-int countOn(const TCanvas& c, int page, const QString& prefix)
-{
-    int n = 0;
-    for (const QString& t : c.PageTexts(page))
-        n += t.startsWith(prefix) ? 1 : 0;
-    return n;
 }
 
 } // namespace
@@ -85,16 +63,15 @@ private slots:
 
     void pagesFollowTheLineCounter_data()
     {
-        QTest::addColumn<int>("lines");
-        QTest::addColumn<QVector<int>>("rowsPerPage");
+        AddPageBreakColumns();
         QTest::addColumn<int>("totalsPage");
         QTest::addColumn<int>("signedPage");
-        QTest::newRow("no line: header and headings only") << 0 << QVector<int>{0} << 0 << 0;
-        QTest::newRow("three lines") << 3 << QVector<int>{3} << 1 << 1;
-        QTest::newRow("19: the signature goes to a page of its own") << 19 << QVector<int>{19, 0} << 1 << 2;
-        QTest::newRow("21 lines fill the first page") << 21 << QVector<int>{21, 0} << 2 << 2;
-        QTest::newRow("22 lines") << 22 << QVector<int>{21, 1} << 2 << 2;
-        QTest::newRow("58: a full continuation page") << 58 << QVector<int>{21, 37, 0} << 3 << 3;
+        PageBreakRow("no line: header and headings only", 0, {0}) << 0 << 0;
+        PageBreakRow("three lines", 3, {3}) << 1 << 1;
+        PageBreakRow("19: the signature goes to a page of its own", 19, {19, 0}) << 1 << 2;
+        PageBreakRow("21 lines fill the first page", 21, {21, 0}) << 2 << 2;
+        PageBreakRow("22 lines", 22, {21, 1}) << 2 << 2;
+        PageBreakRow("58: a full continuation page", 58, {21, 37, 0}) << 3 << 3;
     }
     void pagesFollowTheLineCounter()
     {
@@ -105,13 +82,13 @@ private slots:
         const TCanvas c = draw(lines);
         QCOMPARE(c.PageCount(), int(rowsPerPage.size()));
         for (int p = 1; p <= c.PageCount(); ++p) {
-            QCOMPARE(countOn(c, p, "Line "), rowsPerPage[p - 1]);
-            QCOMPARE(countOn(c, p, "INVOICE / STATEMENT OF ACCOUNT - BL-000004"), 1);
-            QCOMPARE(countOn(c, p, "Balance"), 1);
+            QCOMPARE(CountOnPage(c, p, "Line "), rowsPerPage[p - 1]);
+            QCOMPARE(CountOnPage(c, p, "INVOICE / STATEMENT OF ACCOUNT - BL-000004"), 1);
+            QCOMPARE(CountOnPage(c, p, "Balance"), 1);
             QVERIFY(c.FindText(QString::number(p), p));
         }
-        QCOMPARE(pageOf(c, "TOTALS R"), totalsPage);
-        QCOMPARE(pageOf(c, "Signed....."), signedPage);
+        QCOMPARE(PageWith(c, "TOTALS R"), totalsPage);
+        QCOMPARE(PageWith(c, "Signed....."), signedPage);
         if (lines > 0) {
             // The line count stands without a label, the balance in the last column.
             QVERIFY(c.FindText(QString::number(lines), totalsPage));

@@ -8,6 +8,7 @@
 #include "LoginDlg.h"
 #include "MessageService.h"
 #include "ModalService.h"
+#include "ProgramPath.h"
 #include "Quendles.h"
 #include "QuendlesDataMod.h"
 #include "Registry.h"
@@ -53,9 +54,8 @@ QStringList names(const QList<QAction*>& actions)
 class TestDispatcher : public QObject {
     Q_OBJECT
 
-    std::unique_ptr<TSecurityFixture> fx;
-    std::unique_ptr<TTestConfigHome> home;
-    QTemporaryDir folder;
+    TProgramStart app;
+    std::unique_ptr<TSecurityFixture>& fx = app.fx;
 
     Ui::frmMainForm* ui() const { return frmMainForm->ui; }
     TDataGrid* grid() const { return ui()->grdMainGrid; }
@@ -107,46 +107,16 @@ class TestDispatcher : public QObject {
         ds.Open();
     }
 
-    void select(const QString& view)
-    {
-        // Through the navigator, as a double click on the node does.
-        for (int i = 0;; ++i) {
-            QTreeWidgetItem* node = frmMainForm->NavigatorNode(i);
-            QVERIFY2(node, qPrintable(view));
-            if (node->text(0) == view) {
-                ui()->trTreeview->setCurrentItem(node);
-                break;
-            }
-        }
-        frmMainForm->trTreeviewDblClick();
-        QCOMPARE(CurrentView, view);
-    }
-
 private slots:
     void initTestCase()
     {
         QN_REQUIRE_BACKEND();
-        AssignGlobalTexts();
-        fx = std::make_unique<TSecurityFixture>();
-        home = std::make_unique<TTestConfigHome>();
-        fx->Db.WriteUdl(folder.path());
-        WriteCurrentUserString(kTolvaneRegistryKey, kTolvaneUdlValue, folder.path() + "/");
-        TMessageScript messages;
-        TLoginScript login;
-        login.Enter("admin", FixturePassword("admin"));
-        QVERIFY(CreateProgramForms());
-        frmMainForm->resize(1280, 800);
-        frmMainForm->show();
+        app.Start();
     }
     void cleanupTestCase()
     {
-        delete frmMainForm;
-        frmMainForm = nullptr;
+        app.Stop();
         frmSequenceNumber = nullptr;
-        delete QnDataMod;
-        QnDataMod = nullptr;
-        home.reset();
-        fx.reset();
     }
     void cleanup()
     {
@@ -239,14 +209,14 @@ private slots:
         QFETCH(QString, status);
 
         // Start from another view, so the state asserted is this caption's own.
-        select("Manage Reservations");
+        SelectView("Manage Reservations");
         for (QAction* a : frmMainForm->popMainGrid->actions())
             a->setVisible(false);
         ui()->lblTitle->setText("before");
         TMessageScript messages;
         TModalScript modal;
         if (menu.isEmpty())
-            select(caption);
+            SelectView(caption);
         else
             frmMainForm->findChild<QAction*>(menu)->trigger();
 
@@ -302,9 +272,9 @@ private slots:
     // A view shown again from the navigator runs again; its menu item comes back with another view.
     void aViewsMenuItemReturnsWithTheNextView()
     {
-        select("Manage Guests");
+        SelectView("Manage Guests");
         QVERIFY(!ui()->mnuAdvManageGuests->isEnabled());
-        select("Manage Guests");
+        SelectView("Manage Guests");
         QVERIFY(QnDataMod->ADOTLMainGridDataSet.Active());
         ui()->mnuAdvManageReserv->trigger();
         QVERIFY(ui()->mnuAdvManageGuests->isEnabled());
@@ -544,7 +514,7 @@ private slots:
         insert("qn_GUESTS", {{"GuestNo", "QN-000102"}, {"GuestSurname", "Free"}, {"GuestSince", kToday.addDays(-5)}});
         insert("qn_RESERVA", {{"ResvNo", "RV-000101"}, {"ResvGuestNoFK", "QN-000101"}, {"ResvStatus", "Confirmed"},
                               {"ResvDate", kToday.addDays(-400)}});
-        select(NavManageGuests);
+        SelectView(NavManageGuests);
         TMessageScript messages;
         frmMainForm->grdMainGridClickCell(1, 0);
         ui()->ToolbarDelete->trigger();
@@ -579,7 +549,7 @@ private slots:
     {
         insert("qn_GUESTS", {{"GuestNo", "QN-000111"}, {"GuestSurname", "Clicked"}, {"GuestSince", kToday.addDays(-5)}});
         insert("qn_GUESTS", {{"GuestNo", "QN-000112"}, {"GuestSurname", " Keyed "}, {"GuestSince", kToday.addDays(-5)}});
-        select(NavManageGuests);
+        SelectView(NavManageGuests);
         AuditGuestName = "SavedLast";
         clickRow("QN-000111");
         QCOMPARE(AuditGuestName, QString("Clicked"));
@@ -612,7 +582,7 @@ private slots:
         insert("QN_BILLLINES", {{"BillLineID", "L-201"}, {"BillLineBillNo", "BL-000201"}});
         insert("qn_PAYMENT", {{"PayNo", "PAY-000201"}, {"PayResvNoFK", "RV-000202"}});
         insert("QN_ROOMALLOC", {{"AllocResvNo", "RV-000202"}, {"AllocRoomNo", "101"}});
-        select(NavManageReservations);
+        SelectView(NavManageReservations);
         TMessageScript messages;
 
         clickRow("RV-000201");
@@ -661,7 +631,7 @@ private slots:
         insert("QN_BILLLINES", {{"BillLineID", "L-302"}, {"BillLineBillNo", "BL-000302"}});
         insert("qn_PAYMENT", {{"PayNo", "PAY-000302"}, {"PaySunBillNoFK", "BL-000302"}});
         insert("qn_PAYMENT", {{"PayNo", "PAY-000303"}, {"PaySunBillNoFK", "BL-000301"}});
-        select(NavSundryBillAdmin);
+        SelectView(NavSundryBillAdmin);
         ui()->chkDateRange->setChecked(false);
         SearchSundryBillsByDateRange(); // every sundry bill, the paid one too
         TMessageScript messages;
@@ -701,7 +671,7 @@ private slots:
     // Other views ignore the toolbar's delete.
     void otherViewsIgnoreTheDelete()
     {
-        select(NavCreateBill);
+        SelectView(NavCreateBill);
         SelectedResvNo = "RV-000202";
         SelectedResvStatus = "Cancelled";
         TMessageScript messages;

@@ -16,6 +16,7 @@
 #include "MoneyEdit.h"
 #include "Money.h"
 #include "PdfText.h"
+#include "ProgramPath.h"
 #include "Quendles.h"
 #include "QuendleProclib.h"
 #include "QuendlesDataMod.h"
@@ -43,35 +44,13 @@ const QDate kToday = QDate::currentDate();
 
 class TestInvoicePath : public QObject {
     Q_OBJECT
-    std::unique_ptr<TSecurityFixture> fx;
-    std::unique_ptr<TTestConfigHome> home;
-    QTemporaryDir folder;
+    TProgramStart app;
+    std::unique_ptr<TSecurityFixture>& fx = app.fx;
+    QTemporaryDir& folder = app.folder;
 
     Ui::frmMainForm* ui() const { return frmMainForm->ui; }
     void sql(const QString& text, const QVariantMap& values = {}) { TestSql::Exec(fx->Conn, text, values); }
     QVariantMap row(const QString& text, const QVariantMap& values = {}) { return TestSql::FirstRow(fx->Conn, text, values); }
-
-    void select(const QString& view)
-    {
-        for (int i = 0;; ++i) {
-            QTreeWidgetItem* node = frmMainForm->NavigatorNode(i);
-            QVERIFY2(node, qPrintable(view));
-            if (node->text(0) == view) {
-                ui()->trTreeview->setCurrentItem(node);
-                break;
-            }
-        }
-        frmMainForm->trTreeviewDblClick();
-        QCOMPARE(CurrentView, view);
-    }
-
-    int rowOf(TDataGrid* grid, int column, const QString& text) const
-    {
-        for (int r = 1; r <= grid->RowCount(); ++r)
-            if (grid->Cells(column, r).trimmed() == text)
-                return r;
-        return -1;
-    }
 
     void addReservation(const QString& no, QDate departs, const QString& dayUse = "N")
     {
@@ -87,77 +66,27 @@ class TestInvoicePath : public QObject {
     {
         sql("INSERT INTO qn_PAYMENT (PayNo, PayResvNoFK, PayAmount, PayStatus) VALUES (:PNo, :PResv, :PAmount, 'Unallocated')",
             {{"PNo", payNo}, {"PResv", resv}, {"PAmount", amount}});
-        CurBillNo = bill;
-        LineServDesc = payNo;
-        LineTotalAmount = -amount;
-        LineAmount = LineServPrice = LineTaxAmount = LineTaxPerc = 0;
-        LineQty = 0;
-        LineDC = "C";
-        SelectedPayNo = payNo;
-        NewPayStatus = "Allocated";
-        NewLineShiftUser = "U1";
-        NewLineShiftUserName = "Thandi";
-        PaymentLineCreatedOk = false;
-        InsertBillLinePayment();
-        QVERIFY(PaymentLineCreatedOk);
+        AllocateOnBill(payNo, bill, amount);
     }
 
     // An open invoice of a new reservation, shown as the explorer's Change and CheckOut shows it.
     void showInvoice(const QString& resv, QDate departs, const QString& dayUse)
     {
         addReservation(resv, departs, dayUse);
-        BillResvNo = resv;
-        CurBillGuestNo = "QN-000001";
-        CurBillGuestName = "Ann Smith";
-        {
-            TMessageScript quiet;
-            AutoBookReservationCharges();
-        }
-        QVERIFY(BillCreatedOk);
-        SelectedResvNo = resv;
-        SelectedGuestNo = "QN-000001";
-        SelectedBillStatus = "Open";
-        CurrentView = NavChangeAndCheckOut;
-        frmCreateBill->show();
-        QCOMPARE(frmCreateBill->lblStatusV->text(), QString("Open"));
+        QVERIFY(!BookInvoice(resv).isEmpty());
+        ShowOpenInvoice(resv);
     }
 
 private slots:
     void initTestCase()
     {
         QN_REQUIRE_BACKEND();
-        AssignGlobalTexts();
-        fx = std::make_unique<TSecurityFixture>();
-        home = std::make_unique<TTestConfigHome>();
-        fx->Db.WriteUdl(folder.path());
-        WriteCurrentUserString(kTolvaneRegistryKey, kTolvaneUdlValue, folder.path() + "/");
-        TMessageScript messages;
-        TLoginScript login;
-        login.Enter("admin", FixturePassword("admin"));
-        QVERIFY(CreateProgramForms());
-        frmMainForm->resize(1280, 800);
-        frmMainForm->show();
-        sql("INSERT INTO QN_SHIFTUSER (ShiftUserId, ShiftUserName) VALUES ('U1', 'Thandi')");
-        sql("INSERT INTO QN_SERVICEGROUP (ServiceGUID, ServiceID, ServiceInd) VALUES ('{GRP-1}', 'Bar', 'Service')");
-        sql("INSERT INTO QN_TAXTABLE (TaxKeyID, TaxDesc, TaxPerc) VALUES ('VAT', 'Vat', 15)");
-        sql("INSERT INTO QN_TAXTABLE (TaxKeyID, TaxDesc, TaxPerc) VALUES ('ZERO', 'None', 0)");
-        sql("INSERT INTO QN_SERVICE (ServGUID, ServIDFK, ServTaxIDFK, ServDesc, ServPrice, ServDC) "
-            "VALUES ('{SERV-ROOM}', '{GRP-1}', 'ZERO', 'Accommodation', 0, 'D')");
-        sql("INSERT INTO QN_SERVICE (ServGUID, ServIDFK, ServTaxIDFK, ServDesc, ServPrice, ServDC) "
-            "VALUES ('{SERV-BEER}', '{GRP-1}', 'VAT', 'Beer', 30, 'D')");
-        sql("INSERT INTO qn_GUESTS (GuestNo, GuestTitleID, GuestFirstName, GuestSurname, GuestAdd1, GuestCity, GuestPostCode) "
-            "VALUES ('QN-000001', NULL, 'Ann', 'Smith', '1 Long Street', 'Cape Town', '8001')");
-        sql("UPDATE QN_PARAMS SET ParamTaxIn = 'Y'");
+        app.Start();
+        app.AddClerkAndRoomService();
+        app.AddBeer();
+        app.AddGuest();
     }
-    void cleanupTestCase()
-    {
-        delete frmMainForm;
-        frmMainForm = nullptr;
-        delete QnDataMod;
-        QnDataMod = nullptr;
-        home.reset();
-        fx.reset();
-    }
+    void cleanupTestCase() { app.Stop(); }
     void cleanup()
     {
         if (frmCreateBill)
@@ -169,9 +98,9 @@ private slots:
     void aStayIsBilledChargedReversedSettledAndCheckedOut()
     {
         addReservation("RV-000001", kToday);
-        select(NavCreateBill);
+        SelectView(NavCreateBill);
         TDataGrid* grid = ui()->grdMainGrid;
-        const int resvRow = rowOf(grid, 1, "RV-000001");
+        const int resvRow = GridRowOf(grid, 1, "RV-000001");
         QVERIFY(resvRow > 0);
         QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->visualRect(grid->model()->index(resvRow - 1, 1)).center());
         QCOMPARE(SelectedResvNo, QString("RV-000001"));
@@ -191,7 +120,7 @@ private slots:
             QCOMPARE(f->grdBillLines->RowCount(), 2);
             QCOMPARE(f->edtServiceCharge->Value(), 160.0);
             // The beer is picked with a right click and reversed.
-            const int beer = rowOf(f->grdBillLines, 3, "Beer");
+            const int beer = GridRowOf(f->grdBillLines, 3, "Beer");
             QVERIFY(beer > 0);
             f->grdBillLinesRightClick(3, beer);
             f->popRemoveItem->trigger();
@@ -207,7 +136,7 @@ private slots:
         });
         modal.Then([&](QDialog* add) {
             auto* f = static_cast<TfrmBillAddItems*>(add);
-            const int item = rowOf(f->grdAddItem, 2, "Beer");
+            const int item = GridRowOf(f->grdAddItem, 2, "Beer");
             QVERIFY(item > 0);
             f->grdAddItemClick(2, item);
             QCOMPARE(f->edtTaxAmount->text(), QString("3.91"));
@@ -237,7 +166,7 @@ private slots:
                      .toString(),
                  QString("U1"));
         // The explorer's Create Bill no longer lists the reservation.
-        QCOMPARE(rowOf(grid, 1, "RV-000001"), -1);
+        QCOMPARE(GridRowOf(grid, 1, "RV-000001"), -1);
     }
 
     void theInvoicePrintsItsLinesOverTwoPagesWithTotalsAndMaskedCard()

@@ -20,6 +20,7 @@
 #include "PaymentReceipt.h"
 #include "Payments.h"
 #include "PdfText.h"
+#include "ProgramPath.h"
 #include "Quendles.h"
 #include "QuendleProclib.h"
 #include "QuendlesDataMod.h"
@@ -39,9 +40,9 @@
 
 class TestPaymentPath : public QObject {
     Q_OBJECT
-    std::unique_ptr<TSecurityFixture> fx;
-    std::unique_ptr<TTestConfigHome> home;
-    QTemporaryDir folder;
+    TProgramStart app;
+    std::unique_ptr<TSecurityFixture>& fx = app.fx;
+    QTemporaryDir& folder = app.folder;
 
     void sql(const QString& text, const QVariantMap& values = {}) { TestSql::Exec(fx->Conn, text, values); }
     QVariantMap row(const QString& text, const QVariantMap& values = {}) { return TestSql::FirstRow(fx->Conn, text, values); }
@@ -73,21 +74,10 @@ class TestPaymentPath : public QObject {
             "'{PM-CARD}', '{CT-VISA}', :PCard, 'Ann Smith')",
             {{"PNo", resv}, {"PArrive", QDateTime(QDate::currentDate().addDays(-1), QTime(0, 0))},
              {"PDepart", QDateTime(QDate::currentDate(), QTime(0, 0))}, {"PCard", card}});
-        BillResvNo = resv;
-        CurBillGuestNo = "QN-000001";
-        CurBillGuestName = "Ann Smith";
-        TMessageScript quiet;
-        AutoBookReservationCharges();
-        return BillCreatedOk ? SelectedBillNo : QString();
+        return BookInvoice(resv);
     }
 
-    void pickMethod(TfrmEnterPayment* f, const QString& text)
-    {
-        const int i = f->cboPayMethod->findText(text);
-        QVERIFY(i >= 0);
-        f->cboPayMethod->setCurrentIndex(i);
-        emit f->cboPayMethod->activated(i);
-    }
+    void pickMethod(TfrmEnterPayment* f, const QString& text) { PickListItem(f->cboPayMethod, text); }
 
     // The explorer's pick of a payment row in Manage Payments.
     void pickPayment(const QString& pay)
@@ -124,40 +114,16 @@ private slots:
     void initTestCase()
     {
         QN_REQUIRE_BACKEND();
-        AssignGlobalTexts();
-        fx = std::make_unique<TSecurityFixture>();
-        home = std::make_unique<TTestConfigHome>();
-        fx->Db.WriteUdl(folder.path());
-        WriteCurrentUserString(kTolvaneRegistryKey, kTolvaneUdlValue, folder.path() + "/");
-        TMessageScript messages;
-        TLoginScript login;
-        login.Enter("admin", FixturePassword("admin"));
-        QVERIFY(CreateProgramForms());
-        frmMainForm->resize(1280, 800);
-        frmMainForm->show();
+        app.Start();
         QVERIFY(!UdlPathValue.isEmpty());
         QVERIFY(WriteCardKeyFile(CardKeyFilePath(), GenerateCardKey()));
-        sql("INSERT INTO QN_SHIFTUSER (ShiftUserId, ShiftUserName) VALUES ('U1', 'Thandi')");
-        sql("INSERT INTO QN_SERVICEGROUP (ServiceGUID, ServiceID, ServiceInd) VALUES ('{GRP-1}', 'Bar', 'Service')");
-        sql("INSERT INTO QN_TAXTABLE (TaxKeyID, TaxDesc, TaxPerc) VALUES ('ZERO', 'None', 0)");
-        sql("INSERT INTO QN_SERVICE (ServGUID, ServIDFK, ServTaxIDFK, ServDesc, ServPrice, ServDC) "
-            "VALUES ('{SERV-ROOM}', '{GRP-1}', 'ZERO', 'Accommodation', 0, 'D')");
-        sql("INSERT INTO qn_GUESTS (GuestNo, GuestTitleID, GuestFirstName, GuestSurname, GuestAdd1, GuestCity, GuestPostCode, GuestCountry) "
-            "VALUES ('QN-000001', NULL, 'Ann', 'Smith', '1 Long Street', 'Cape Town', '8001', 'South Africa')");
+        app.AddClerkAndRoomService();
+        app.AddGuest("South Africa");
         sql("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES ('{PM-CASH}', 'Cash')");
         sql("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES ('{PM-CARD}', 'Credit Card')");
         sql("INSERT INTO qn_CreditCard (CardTypeID, CardTypeDesc) VALUES ('{CT-VISA}', 'Visa')");
-        sql("UPDATE QN_PARAMS SET ParamTaxIn = 'Y'");
     }
-    void cleanupTestCase()
-    {
-        delete frmMainForm;
-        frmMainForm = nullptr;
-        delete QnDataMod;
-        QnDataMod = nullptr;
-        home.reset();
-        fx.reset();
-    }
+    void cleanupTestCase() { app.Stop(); }
     void cleanup()
     {
         if (frmCreateBill)
@@ -171,11 +137,7 @@ private slots:
     {
         const QString bill = bookedReservation("RV-000001");
         QCOMPARE(bill, QString("BL-000001"));
-        SelectedResvNo = "RV-000001";
-        SelectedGuestNo = "QN-000001";
-        SelectedBillStatus = "Open";
-        CurrentView = NavChangeAndCheckOut;
-        frmCreateBill->show();
+        ShowOpenInvoice("RV-000001");
         TfrmCreateBill* invoice = frmCreateBill;
         QCOMPARE(invoice->grdBillLines->FooterText(9), QString("100.00"));
         QTest::keyClicks(invoice->edtBillUserId, "U1");

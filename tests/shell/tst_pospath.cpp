@@ -4,6 +4,8 @@
 #include "AlertWindow.h"
 #include "BillHeaders.h"
 #include "BillLines.h"
+#include "CalcOrv.h"
+#include "CalcPad.h"
 #include "CanvasDocument.h"
 #include "CreateBill.h"
 #include "DataGrid.h"
@@ -17,6 +19,7 @@
 #include "MoneyEdit.h"
 #include "Money.h"
 #include "PdfText.h"
+#include "ProgramPath.h"
 #include "PosPage.h"
 #include "Quendles.h"
 #include "QuendleProclib.h"
@@ -48,22 +51,14 @@ const QDate kToday = QDate::currentDate();
 
 class TestPosPath : public QObject {
     Q_OBJECT
-    std::unique_ptr<TSecurityFixture> fx;
-    std::unique_ptr<TTestConfigHome> home;
-    QTemporaryDir folder;
+    TProgramStart app;
+    std::unique_ptr<TSecurityFixture>& fx = app.fx;
+    QTemporaryDir& folder = app.folder;
 
     Ui::frmMainForm* ui() const { return frmMainForm->ui; }
     void sql(const QString& text, const QVariantMap& values = {}) { TestSql::Exec(fx->Conn, text, values); }
     QVariantMap row(const QString& text, const QVariantMap& values = {}) { return TestSql::FirstRow(fx->Conn, text, values); }
     int count(const QString& from) { return row("SELECT COUNT(*) AS n FROM " + from).value("n").toInt(); }
-
-    int rowOf(TDataGrid* grid, int column, const QString& text) const
-    {
-        for (int r = 1; r <= grid->RowCount(); ++r)
-            if (grid->Cells(column, r).trimmed() == text)
-                return r;
-        return -1;
-    }
 
     // A waiting sale of 25.00 (tax 3.26) on reservation resv, sold on day.
     void stage(int ref, const QString& resv, const QString& room, const QString& taxId, QDate day = kToday)
@@ -83,20 +78,8 @@ class TestPosPath : public QObject {
             "ResvDateArrive, ResvDateDepart, ResvDayUseInd, ResvAdults, ResvChild, ResvTotalNights, ResvBillAddressInd) "
             "VALUES (:PNo, :PArrive, 'QN-000001', 'Checked-In', 100, '{SERV-ROOM}', 'ZERO', 'N', :PArrive, :PDepart, 'N', 3, 1, 2, 'G')",
             {{"PNo", resv}, {"PArrive", QDateTime(kToday.addDays(-2), QTime(0, 0))}, {"PDepart", QDateTime(kToday, QTime(0, 0))}});
-        BillResvNo = resv;
-        CurBillGuestNo = "QN-000001";
-        CurBillGuestName = "Ann Smith";
-        {
-            TMessageScript quiet;
-            AutoBookReservationCharges();
-        }
-        QVERIFY(BillCreatedOk);
-        SelectedResvNo = resv;
-        SelectedGuestNo = "QN-000001";
-        SelectedBillStatus = "Open";
-        CurrentView = NavChangeAndCheckOut;
-        frmCreateBill->show();
-        QCOMPARE(frmCreateBill->lblStatusV->text(), QString("Open"));
+        QVERIFY(!BookInvoice(resv).isEmpty());
+        ShowOpenInvoice(resv);
     }
 
     // A line on bill as the add-line dialog posts it, or a payment allocated to it.
@@ -120,56 +103,19 @@ class TestPosPath : public QObject {
         sql("INSERT INTO qn_PAYMENT (PayNo, PayResvNoFK, PayAmount, PayStatus, PayBillNoFK) VALUES (:PNo, 'RV-000010', :PAmount, "
             "'Unallocated', :PBill)",
             {{"PNo", payNo}, {"PAmount", amount}, {"PBill", bill}});
-        CurBillNo = bill;
-        LineServDesc = payNo;
-        LineTotalAmount = -amount;
-        LineAmount = LineServPrice = LineTaxAmount = LineTaxPerc = 0;
-        LineQty = 0;
-        LineDC = "C";
-        SelectedPayNo = payNo;
-        NewPayStatus = "Allocated";
-        NewLineShiftUser = "U1";
-        NewLineShiftUserName = "Thandi";
-        InsertBillLinePayment();
-        QVERIFY(PaymentLineCreatedOk);
+        AllocateOnBill(payNo, bill, amount);
     }
 
 private slots:
     void initTestCase()
     {
         QN_REQUIRE_BACKEND();
-        AssignGlobalTexts();
-        fx = std::make_unique<TSecurityFixture>();
-        home = std::make_unique<TTestConfigHome>();
-        fx->Db.WriteUdl(folder.path());
-        WriteCurrentUserString(kTolvaneRegistryKey, kTolvaneUdlValue, folder.path() + "/");
-        TMessageScript messages;
-        TLoginScript login;
-        login.Enter("admin", FixturePassword("admin"));
-        QVERIFY(CreateProgramForms());
-        frmMainForm->resize(1280, 800);
-        frmMainForm->show();
-        sql("INSERT INTO QN_SHIFTUSER (ShiftUserId, ShiftUserName) VALUES ('U1', 'Thandi')");
-        sql("INSERT INTO QN_SERVICEGROUP (ServiceGUID, ServiceID, ServiceInd) VALUES ('{GRP-1}', 'Bar', 'Service')");
-        sql("INSERT INTO QN_TAXTABLE (TaxKeyID, TaxDesc, TaxPerc) VALUES ('VAT', 'Vat', 15)");
-        sql("INSERT INTO QN_TAXTABLE (TaxKeyID, TaxDesc, TaxPerc) VALUES ('ZERO', 'None', 0)");
-        sql("INSERT INTO QN_SERVICE (ServGUID, ServIDFK, ServTaxIDFK, ServDesc, ServPrice, ServDC) "
-            "VALUES ('{SERV-ROOM}', '{GRP-1}', 'ZERO', 'Accommodation', 0, 'D')");
-        sql("INSERT INTO QN_SERVICE (ServGUID, ServIDFK, ServTaxIDFK, ServDesc, ServPrice, ServDC) "
-            "VALUES ('{SERV-BEER}', '{GRP-1}', 'VAT', 'Beer', 30, 'D')");
-        sql("INSERT INTO qn_GUESTS (GuestNo, GuestTitleID, GuestFirstName, GuestSurname, GuestAdd1, GuestCity, GuestPostCode) "
-            "VALUES ('QN-000001', NULL, 'Ann', 'Smith', '1 Long Street', 'Cape Town', '8001')");
-        sql("UPDATE QN_PARAMS SET ParamTaxIn = 'Y'");
+        app.Start();
+        app.AddClerkAndRoomService();
+        app.AddBeer();
+        app.AddGuest();
     }
-    void cleanupTestCase()
-    {
-        delete frmMainForm;
-        frmMainForm = nullptr;
-        delete QnDataMod;
-        QnDataMod = nullptr;
-        home.reset();
-        fx.reset();
-    }
+    void cleanupTestCase() { app.Stop(); }
     void cleanup()
     {
         if (frmCreateBill)
@@ -278,7 +224,7 @@ private slots:
         showInvoice("RV-000010");
         TfrmCreateBill* f = frmCreateBill;
         const QString mainBill = SelectedBillNo;
-        const int room = rowOf(f->grdGroupList, 1, "14");
+        const int room = GridRowOf(f->grdGroupList, 1, "14");
         QVERIFY(room > 0);
         f->grdGroupListRightClick(1, room);
         QCOMPARE(SplitRoomTotal, 240.0); // two nights of two adults at 50 and a child at 20
@@ -322,6 +268,13 @@ private slots:
             QCOMPARE(s->lblStatusV->text(), QString("Paid"));
             QVERIFY(!s->btnAddItem->isEnabled());
             QVERIFY(s->btnPrint->isEnabled());
+            // Its hidden calculator button is the invoice's calculator.
+            QVERIFY(s->btnCalciulator->isHidden());
+            s->btnCalciulator->click();
+            QVERIFY(frmCalc->isVisible());
+            if (auto* pad = frmCalc->AdvMoneyEdit1->findChild<TCalcPad*>())
+                pad->close();
+            frmCalc->hide();
             QTest::mouseClick(s->btnClose, Qt::LeftButton);
         });
         modal.Then([&](QDialog* d) { QVERIFY(ChooseReportOutput(d, TReportDestination::File, pdf)); });
@@ -341,7 +294,7 @@ private slots:
         QCOMPARE(row("SELECT ResvStatus FROM qn_RESERVA").value("resvstatus").toString(), QString("Checked-In"));
         // The invoice's own bill is the one it works on again, and its split list shows the new one.
         QCOMPARE(SelectedBillNo, mainBill);
-        QCOMPARE(rowOf(f->grdSplitBill, 1, split), 1);
+        QCOMPARE(GridRowOf(f->grdSplitBill, 1, split), 1);
 
         const QStringList pages = PdfPageTexts(pdf, false);
         QCOMPARE(pages.size(), 1);

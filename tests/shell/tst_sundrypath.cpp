@@ -13,6 +13,7 @@
 #include "Money.h"
 #include "MoneyEdit.h"
 #include "PdfText.h"
+#include "ProgramPath.h"
 #include "Quendles.h"
 #include "QuendleProclib.h"
 #include "QuendlesDataMod.h"
@@ -44,44 +45,14 @@ const QString kCard = QStringLiteral("4111111111111111");
 
 class TestSundryPath : public QObject {
     Q_OBJECT
-    std::unique_ptr<TSecurityFixture> fx;
-    std::unique_ptr<TTestConfigHome> home;
-    QTemporaryDir folder;
+    TProgramStart app;
+    std::unique_ptr<TSecurityFixture>& fx = app.fx;
+    QTemporaryDir& folder = app.folder;
 
     Ui::frmMainForm* ui() const { return frmMainForm->ui; }
     void sql(const QString& text, const QVariantMap& values = {}) { TestSql::Exec(fx->Conn, text, values); }
     QVariantMap row(const QString& text, const QVariantMap& values = {}) { return TestSql::FirstRow(fx->Conn, text, values); }
     QVariantMap bill(const QString& no = "BL-000001") { return row("SELECT * FROM qn_BILLHEADER WHERE BillNo = :PNo", {{"PNo", no}}); }
-
-    void select(const QString& view)
-    {
-        for (int i = 0;; ++i) {
-            QTreeWidgetItem* node = frmMainForm->NavigatorNode(i);
-            QVERIFY2(node, qPrintable(view));
-            if (node->text(0) == view) {
-                ui()->trTreeview->setCurrentItem(node);
-                break;
-            }
-        }
-        frmMainForm->trTreeviewDblClick();
-        QCOMPARE(CurrentView, view);
-    }
-
-    static int rowOf(TDataGrid* grid, int column, const QString& text)
-    {
-        for (int r = 1; r <= grid->RowCount(); ++r)
-            if (grid->Cells(column, r).trimmed() == text)
-                return r;
-        return -1;
-    }
-
-    static void pick(QComboBox* list, const QString& text)
-    {
-        const int i = list->findText(text);
-        QVERIFY2(i >= 0, qPrintable(text));
-        list->setCurrentIndex(i);
-        emit list->activated(i);
-    }
 
     // The buyer dialog filled as a clerk fills it; card empty: paid in cash.
     static void fillBuyer(TfrmSundryGuest* g, const QString& card = QString())
@@ -93,10 +64,10 @@ class TestSundryPath : public QObject {
         QTest::keyClicks(g->edtSunCountry, "South Africa");
         QTest::keyClicks(g->edtSunComments, "walk-in");
         if (card.isEmpty()) {
-            pick(g->cboSunPayMethod, "Cash");
+            PickListItem(g->cboSunPayMethod, "Cash");
         } else {
-            pick(g->cboSunPayMethod, "Credit Card");
-            pick(g->cboSunCardType, "Visa");
+            PickListItem(g->cboSunPayMethod, "Credit Card");
+            PickListItem(g->cboSunCardType, "Visa");
             g->edtSunGuestCreditCardNo->setText(card);
         }
     }
@@ -106,7 +77,7 @@ class TestSundryPath : public QObject {
     {
         return [=](QDialog* d) {
             auto* f = static_cast<TfrmBillAddItems*>(d);
-            const int item = rowOf(f->grdAddItem, 2, service);
+            const int item = GridRowOf(f->grdAddItem, 2, service);
             QVERIFY(item > 0);
             f->grdAddItemClick(2, item);
             f->edtQuantity->setText(QString::number(quantity));
@@ -141,17 +112,7 @@ private slots:
     void initTestCase()
     {
         QN_REQUIRE_BACKEND();
-        AssignGlobalTexts();
-        fx = std::make_unique<TSecurityFixture>();
-        home = std::make_unique<TTestConfigHome>();
-        fx->Db.WriteUdl(folder.path());
-        WriteCurrentUserString(kTolvaneRegistryKey, kTolvaneUdlValue, folder.path() + "/");
-        TMessageScript messages;
-        TLoginScript login;
-        login.Enter("admin", FixturePassword("admin"));
-        QVERIFY(CreateProgramForms());
-        frmMainForm->resize(1280, 800);
-        frmMainForm->show();
+        app.Start();
         QVERIFY(WriteCardKeyFile(CardKeyFilePath(), GenerateCardKey()));
         sql("INSERT INTO QN_SHIFTUSER (ShiftUserId, ShiftUserName) VALUES ('U1', 'Thandi')");
         sql("INSERT INTO QN_SERVICEGROUP (ServiceGUID, ServiceID, ServiceInd) VALUES ('{GRP-1}', 'Shop', 'Service')");
@@ -163,15 +124,7 @@ private slots:
         sql("INSERT INTO qn_CreditCard (CardTypeID, CardTypeDesc) VALUES ('{CT-VISA}', 'Visa')");
         sql("UPDATE QN_PARAMS SET ParamTaxIn = 'Y'");
     }
-    void cleanupTestCase()
-    {
-        delete frmMainForm;
-        frmMainForm = nullptr;
-        delete QnDataMod;
-        QnDataMod = nullptr;
-        home.reset();
-        fx.reset();
-    }
+    void cleanupTestCase() { app.Stop(); }
     void cleanup()
     {
         for (QDialog* d : std::initializer_list<QDialog*>{frmSundryBill, frmSundryGuest, frmSundryPayment, frmFinalizeBill})
@@ -345,7 +298,7 @@ private slots:
             messages.Answer(mrYes);
             QVERIFY(ApplySundryPayment());
         }
-        select(NavSundryPayments);
+        SelectView(NavSundryPayments);
         SelectedPayNo = "PAY-000001";
         SelectedPayAllocRef = "SUNBL";
         modal.Then([](QDialog* d) {
@@ -442,7 +395,7 @@ private slots:
         ui()->mnuAdvCreateSundryBill->trigger();
         QCOMPARE(bill().value("billstatus").toString(), QString("Paid"));
 
-        select(NavSundryBillAdmin);
+        SelectView(NavSundryBillAdmin);
         SelectedBillNo = "BL-000001";
         SelectedSundryBillStatus = "Paid";
         const QString pdf = folder.path() + "/sundry.pdf";
@@ -492,7 +445,7 @@ private slots:
         ui()->mnuAdvCreateSundryBill->trigger();
         QCOMPARE(bill().value("billstatus").toString(), QString("Cancelled"));
 
-        select(NavSundryBillAdmin);
+        SelectView(NavSundryBillAdmin);
         SelectedBillNo = "BL-000001";
         SelectedSundryBillStatus = "Cancelled";
         messages.Clear();
