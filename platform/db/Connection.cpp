@@ -535,7 +535,9 @@ void TADOConnection::RollbackTrans()
     // On a lost link the ROLLBACK fails too; the server ends the transaction with the session.
     TStatementLimit limit(*this);
     QSqlQuery q(Database());
-    q.exec(QStringLiteral("ROLLBACK"));
+    // Traced like BEGIN and COMMIT: a replay of a refused unit must end its transaction too.
+    if (q.exec(QStringLiteral("ROLLBACK")) && StatementTraceOn())
+        TraceStatement({QStringLiteral("ROLLBACK"), {}, false, false});
 }
 
 QMap<QString, QMap<QString, QString>> TADOConnection::ReadDeclaredTypes()

@@ -15,6 +15,8 @@
 #include "TestDb.h"
 
 #include <QElapsedTimer>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QtTest>
 #include <memory>
 #include <signal.h>
@@ -156,6 +158,36 @@ private slots:
         QCOMPARE(status.Simple, QString("Success"));
         QCOMPARE(script.Shown().size(), 1);
         QCOMPARE(scalar(conn(), "SELECT COUNT(*) FROM qn_ResSource"), 2);
+    }
+
+    // A refused unit's trace ends its transaction as the unit did, so a replay of it through bare
+    // QtSql leaves the connection free for the next one.
+    void refusedUnitTraceEndsItsTransaction()
+    {
+        QVector<TTracedStatement> sent;
+        SetStatementObserver([&sent](const TTracedStatement& s) { sent << s; });
+        TMessageScript script;
+        const bool committed = RunWriteUnit(mod->QNQuery, kUnitPrefix, [](TCustomADODataSet& q) {
+            insertSource(q, "{U1}", "Agent");
+            return TUnitReport{"Room taken", -1, false};
+        });
+        SetStatementObserver({});
+        QVERIFY(!committed);
+        QVERIFY(!conn().InTransaction());
+        QVERIFY(sent.size() >= 3);
+        QVERIFY2(sent.first().Sql.startsWith("BEGIN"), qPrintable(sent.first().Sql));
+        QCOMPARE(sent.last().Sql, QString("ROLLBACK"));
+        for (int round = 0; round < 2; ++round)
+            for (const TTracedStatement& st : sent) {
+                QSqlQuery q(conn().Database());
+                bool ok = st.Prepared ? q.prepare(st.Sql) : q.exec(st.Sql);
+                for (int i = 0; st.Prepared && i < st.Values.size(); ++i)
+                    q.bindValue(i, st.Values[i]);
+                if (st.Prepared)
+                    ok = q.exec();
+                QVERIFY2(ok, qPrintable(st.Sql + ": " + q.lastError().text()));
+            }
+        QCOMPARE(scalar(conn(), "SELECT COUNT(*) FROM qn_ResSource WHERE ResSourceID = '{U1}'"), 0);
     }
 
     // Frames called inside a unit join it: the unit is saved whole or not at all, with one report.

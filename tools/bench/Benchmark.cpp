@@ -265,6 +265,8 @@ struct TBenchmark::TState {
         sourceId = first("SELECT ResSourceID FROM qn_ResSource ORDER BY ResSourceDesc LIMIT 1").toString();
         typeId = first("SELECT ResTypeID FROM qn_ResType ORDER BY ResTypeDesc LIMIT 1").toString();
         cashId = first("SELECT PayMethodID FROM qn_PAYMETHOD WHERE PayMethodDesc = 'Cash'").toString();
+        // A run again on the same database books after the reservations of the runs before.
+        allocRun = first("SELECT MAX(ResvNo) FROM qn_RESERVA WHERE ResvNo LIKE 'BA%'").toString().mid(2).toInt();
         const QVariant busy = first("SELECT PayShiftDate FROM qn_PAYMENT WHERE PayShiftDate IS NOT NULL GROUP BY PayShiftDate "
                                     "ORDER BY COUNT(*) DESC, PayShiftDate DESC LIMIT 1");
         busyDay = busy.toDateTime().isValid() ? busy.toDateTime().date() : QDate::fromString(busy.toString().left(10), Qt::ISODate);
