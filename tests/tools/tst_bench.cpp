@@ -1,6 +1,7 @@
-// The generated database at a small scale and one benchmark run over it: the rows it makes, the
-// refusal of a database with data of its own, and every operation showing what its statements
-// return. No time is asserted.
+// The generated database at a small scale and one benchmark run over it: the rows it makes, a
+// hotel that looks like one, the refusal of a database with data of its own, every operation
+// showing what its statements return, the lists on fewer years, and the program started in a
+// process of its own. No time is asserted.
 #include "BenchData.h"
 #include "Benchmark.h"
 #include "Connection.h"
@@ -59,11 +60,16 @@ private slots:
         QCOMPARE(made.BillLines, asked.BillLines);
         QCOMPARE(made.Payments, asked.Payments);
         QCOMPARE(made.AuditRows, asked.AuditRows);
+        QCOMPARE(made.Rooms, asked.Rooms);
+        // A bigger hotel has more rooms, not more guests per room.
+        QCOMPARE(CountsForScale(1).Rooms, 150);
+        QCOMPARE(CountsForScale(2).Rooms, 300);
+        QCOMPARE(CountsForScale(2).Guests, 2 * CountsForScale(1).Guests);
         const std::pair<const char*, int> tables[] = {
             {"qn_GUESTS", made.Guests},     {"qn_RESERVA", made.Reservations}, {"QN_ROOMALLOC", made.Allocations},
             {"qn_BILLHEADER", made.Bills},  {"QN_BILLLINES", made.BillLines},  {"qn_PAYMENT", made.Payments},
-            {"QN_SHIFTAUDIT", made.AuditRows}, {"QN_QUOTES", made.Quotes},     {"QN_ROOMS", 150},
-            {"QN_ROOMTYPE", 6},
+            {"QN_SHIFTAUDIT", made.AuditRows}, {"QN_QUOTES", made.Quotes},     {"QN_ROOMS", made.Rooms},
+            {"QN_ROOMTYPE", 6},                {"TL_FREEPOS", made.PosRows},
         };
         for (const auto& [table, rows] : tables)
             QCOMPARE(count(conn, table), rows);
@@ -92,6 +98,69 @@ private slots:
                  0);
     }
 
+    void looksLikeAHotel()
+    {
+        // Nine in ten guests stayed; some came back again and again.
+        QCOMPARE(count(conn, "(SELECT DISTINCT ResvGuestNoFK FROM qn_RESERVA) s"), int(std::lround(made.Guests * 0.9)));
+        QVERIFY(count(conn, "(SELECT ResvGuestNoFK FROM qn_RESERVA GROUP BY ResvGuestNoFK HAVING COUNT(*) >= 4) s") > 0);
+        QVERIFY(count(conn, "(SELECT DISTINCT GuestSurname FROM qn_GUESTS) s") > made.Guests / 3);
+        QVERIFY(count(conn, "qn_GUESTS WHERE LENGTH(GuestNotes) > 100") > 0);
+        // About one booking in ten holds several rooms.
+        const int roomed = count(conn, "(SELECT DISTINCT AllocResvNo FROM QN_ROOMALLOC) s");
+        const int several = count(conn, "(SELECT AllocResvNo FROM QN_ROOMALLOC GROUP BY AllocResvNo HAVING COUNT(*) > 1) s");
+        QVERIFY2(several * 20 > roomed && several * 5 < roomed, qPrintable(QString("%1 of %2").arg(several).arg(roomed)));
+        // Stays of weeks, bookings made months ahead, and none beyond the year ahead: the rooms keep up.
+        QVERIFY(count(conn, "qn_RESERVA WHERE ResvTotalNights >= 7") > 0);
+        TADOQuery q(&conn);
+        q.SetSQL("SELECT ResvDate, ResvDateArrive FROM qn_RESERVA");
+        q.Open();
+        int longest = 0;
+        QDate last;
+        for (; !q.Eof(); q.Next()) {
+            const QDate booked = q.FieldByName("ResvDate").AsDateTime().date();
+            const QDate arrive = q.FieldByName("ResvDateArrive").AsDateTime().date();
+            longest = std::max(longest, int(booked.daysTo(arrive)));
+            last = std::max(last, arrive);
+        }
+        QVERIFY2(longest >= 60, qPrintable(QString::number(longest)));
+        QVERIFY(last <= QDate::currentDate().addDays(366));
+        // The point of sale's rows: posted onto their bill lines, and a few waiting for guests in the house.
+        QCOMPARE(count(conn, "QN_BILLLINES WHERE BillLinePOSRef > 0"), count(conn, "TL_FREEPOS WHERE FPosBillLineStatus = 'Posted'"));
+        QVERIFY(count(conn, "TL_FREEPOS T, qn_RESERVA R WHERE T.FPosResvNo = R.ResvNo AND T.FPosBillLineStatus = 'NEW' "
+                            "AND R.ResvStatus = 'Checked-In'") > 0);
+        QCOMPARE(count(conn, "TL_FREEPOS T, qn_RESERVA R WHERE T.FPosResvNo = R.ResvNo AND T.FPosBillLineStatus = 'NEW' "
+                             "AND R.ResvStatus <> 'Checked-In'"), 0);
+    }
+
+    // Fewer years set aside and brought back: every row returns, and the stays kept keep their guests.
+    void setsOlderYearsAsideAndBringsThemBack()
+    {
+        const char* const tables[] = {"qn_GUESTS", "qn_RESERVA", "QN_ROOMALLOC", "qn_BILLHEADER", "QN_BILLLINES",
+                                      "qn_PAYMENT", "QN_SHIFTAUDIT", "QN_QUOTES", "QN_QUOTELINES", "TL_FREEPOS"};
+        QHash<QString, int> before;
+        for (const char* t : tables)
+            before[t] = count(conn, t);
+        const int recent = count(conn, QString("qn_RESERVA WHERE ResvDate >= '%1'")
+                                           .arg(QDate::currentDate().addDays(-60).toString("yyyy-MM-dd 00:00:00.000")));
+        SetOlderYearsAside(conn, 0.5, QDate::currentDate());
+        const int half = count(conn, "qn_RESERVA");
+        SetOlderYearsAside(conn, 0.25, QDate::currentDate());
+        QVERIFY(count(conn, "qn_RESERVA") < half);
+        QVERIFY(half < before["qn_RESERVA"]);
+        QCOMPARE(count(conn, QString("qn_RESERVA WHERE ResvDate >= '%1'")
+                                 .arg(QDate::currentDate().addDays(-60).toString("yyyy-MM-dd 00:00:00.000"))),
+                 recent);
+        QCOMPARE(count(conn, "qn_RESERVA R WHERE NOT EXISTS (SELECT 1 FROM qn_GUESTS G WHERE G.GuestNo = R.ResvGuestNoFK)"), 0);
+        QCOMPARE(count(conn, "QN_ROOMALLOC A WHERE NOT EXISTS (SELECT 1 FROM qn_RESERVA R WHERE R.ResvNo = A.AllocResvNo)"), 0);
+        QCOMPARE(count(conn, "QN_BILLLINES L WHERE NOT EXISTS (SELECT 1 FROM qn_BILLHEADER B WHERE B.BillNo = L.BillLineBillNo)"), 0);
+        BringBackOlderYears(conn);
+        for (const char* t : tables)
+            QCOMPARE(count(conn, t), before[t]);
+        QVERIFY(!conn.Database().tables().contains("bench_aside_qn_reserva", Qt::CaseInsensitive));
+        BringBackOlderYears(conn); // nothing left aside: nothing happens
+        QCOMPARE(count(conn, "qn_GUESTS"), before["qn_GUESTS"]);
+    }
+
     void refusesADatabaseWithDataOfItsOwn()
     {
         QVERIFY(DataOfItsOwn(conn).contains("qn_GUESTS"));
@@ -109,7 +178,7 @@ private slots:
         QCOMPARE(count(c, "qn_GUESTS"), 0);
     }
 
-    // Runs last: its saves add rows.
+    // Runs after the checks of the generated rows: its saves add rows.
     void everyOperationShowsWhatItsStatementsReturn()
     {
         const int guests = count(conn, "qn_GUESTS");
@@ -147,7 +216,28 @@ private slots:
                 QVERIFY2(byName[name].Rows <= byName[name].Found, qPrintable(name));
             }
         }
-        QCOMPARE(results.size(), catalogue + 29);
+        // The lists again on half and a quarter of the years: the main window's, the quick search's
+        // first list and the staging viewer's two.
+        const int growing = int(ExplorerViews().size()) + 3;
+        QCOMPARE(results.size(), catalogue + 31 + 2 * growing);
+        for (const TBenchResult& r : results) {
+            if (!r.Operation.endsWith(", half of the years"))
+                continue;
+            const QString all = r.Operation.chopped(QString(", half of the years").size());
+            QVERIFY2(byName.contains(all + ", a quarter of the years"), qPrintable(all));
+            QVERIFY2(byName[all + ", a quarter of the years"].Found <= r.Found, qPrintable(all));
+            QCOMPARE(byName[all + ", a quarter of the years"].Rows, byName[all + ", a quarter of the years"].FloorRows);
+        }
+        // Every guest on the whole of the years, fewer on fewer; the recent window keeps its rows.
+        QVERIFY(byName["Manage Guests / list, a quarter of the years"].Found < byName["Manage Guests / list, half of the years"].Found);
+        QVERIFY(byName["Manage Guests / list, half of the years"].Found < guests);
+        QCOMPARE(byName["Manage Reservations / list, a quarter of the years"].Found,
+                 byName["Manage Reservations / list, half of the years"].Found);
+        for (const char* name : {"Point-of-sale staging / rows waiting", "Point-of-sale staging / the day's rows"}) {
+            QCOMPARE(byName[name].Rows, byName[name].FloorRows);
+            QCOMPARE(byName[QString(name) + ", a quarter of the years"].Found, byName[name].Found);
+        }
+        QCOMPARE(byName["Point-of-sale staging / rows waiting"].Found, count(conn, "TL_FREEPOS WHERE FPosBillLineStatus = 'NEW'"));
         // The bulk insert and its floor each write every line in one unit, and both are removed again.
         const TBenchResult bulk = byName["Bulk insert / 40 bill lines in one unit"];
         QCOMPARE(bulk.Rows, 40);
@@ -189,6 +279,20 @@ private slots:
         QVERIFY(byName["Room allocation / calendar of every room, 366 nights"].Rows >= 366);
         QVERIFY(count(conn, "QN_SHIFTAUDIT") >= audit + 8);
         QCOMPARE(count(conn, "qn_GUESTS WHERE GuestSurname = 'Guest' AND GuestFirstName = 'Benchmark'"), 4);
+    }
+
+    // The program in a process of its own: logged in, its main window painted, Manage Guests shown.
+    void startsTheProgramAsAClerkDoes()
+    {
+        const TStartUpFigures f = MeasureStartUp(QN_BENCH_PROGRAM, db->ConnectionPairs(), 1);
+        QVERIFY2(f.Problem.isEmpty(), qPrintable(f.Problem));
+        QCOMPARE(f.PaintedMs.size(), 1);
+        QCOMPARE(f.GuestRows, std::min(kListBlockRows, count(conn, "qn_GUESTS")));
+        QVERIFY(f.ResidentMb > 0);
+        QCOMPARE(count(conn, "QN_SECURITY_USER WHERE LoginName = 'benchdesk'"), 0); // its desk user is gone again
+        const TBenchResult r = StartUpResult(f);
+        QCOMPARE(r.Kind, QString("start-up"));
+        QCOMPARE(r.FirstMs, f.PaintedMs.first());
     }
 };
 

@@ -226,6 +226,41 @@ const QVector<QString> kCompanyWords = {"Acme", "Blue Crane", "Cape", "Delta", "
 const QVector<QString> kCompanyKinds = {"Ltd", "Holdings", "Consulting", "Logistics", "Mining", "Travel", "Group",
                                         "Systems", "Partners", "Trading"};
 
+// Sounds that make surnames no list holds, so that a hotel's guests carry thousands of them.
+const char* const kOnsets[] = {"b", "br", "c", "ch", "d", "dr", "f", "g", "gr", "h", "j", "k", "kl", "l", "m",
+                               "n", "p", "pr", "r", "s", "sch", "sh", "st", "t", "th", "tr", "v", "w", "z"};
+const char* const kVowels[] = {"a", "e", "i", "o", "u", "ai", "ou", "ei", "oo", "ie", "ae"};
+const char* const kCodas[] = {"", "", "n", "r", "l", "s", "m", "nd", "rt", "ck", "ng", "st", "ll", "tt"};
+const char* const kEndings[] = {"son", "sen", "berg", "ski", "ini", "ez", "ova", "man", "ley", "ton", "ard", "eau"};
+
+// What a front desk writes about a guest: a note is a few of these.
+const QVector<QString> kNoteSentences = {
+    "Prefers a room away from the lift and the ice machine.",
+    "Allergic to nuts; the kitchen has been told and keeps a note.",
+    "Travels with a small dog, which stays in the room; bring the bowl and the blanket.",
+    "Always asks for extra pillows and a second duvet in winter.",
+    "Company pays the room and breakfast only; extras are settled by the guest on departure.",
+    "Celebrated an anniversary with us; remember flowers and a card on arrival.",
+    "Arrives late on Fridays after the last flight from Johannesburg.",
+    "Complained about the noise from the street last time; give a room at the back.",
+    "Likes the newspaper at the door before seven and coffee without sugar.",
+    "Wheelchair user: ground floor, wide door and the bathroom with the rail.",
+    "Regular of the conference centre; invoice to the head office in Sandton.",
+    "Has asked twice for the same room; offer it when it is free.",
+    "Pays by EFT in advance; check that the deposit has cleared before arrival.",
+    "Vegetarian; breakfast without eggs.",
+    "Do not call the room before nine in the morning.",
+};
+// A reservation's comment: the field holds thirty characters.
+const QVector<QString> kResvComments = {
+    "Late arrival, after 22:00", "Airport pick-up at 14:30", "Anniversary: flowers in room", "Cot needed for the baby",
+    "Ground floor please", "Vegetarian breakfast", "Early check-in requested", "Quiet room, away from lift",
+    "Twin beds, not a double", "Arrives by train", "Invoice to the company", "Deposit paid by EFT",
+    "Dinner booked for two at 19:30", "Returning guest: same room", "Extra bed for a child",
+};
+const QVector<QString> kRoomPrefs = {"Quiet room", "Sea view", "High floor", "Near the lift", "Feather-free pillows",
+                                     "Non-smoking", "Bath rather than shower", "King-size bed"};
+
 struct TCode {
     QString Id;
     QString Desc;
@@ -315,6 +350,22 @@ struct TPay {
     QString No;
 };
 
+// A sale the point of sale sent for a room: posted onto its bill, or still waiting.
+struct TPosSale {
+    QDateTime When;
+    QString BillNo;
+    QString Room;
+    QString ResvNo;
+    const TService* Service = nullptr;
+    double Price = 0;
+    QString Qty;
+    double Amount = 0;
+    double Tax = 0;
+    QString Status;
+    QString Error;
+    QString Clerk;
+};
+
 struct TEvent {
     QDateTime When;
     QString Desc;
@@ -347,7 +398,7 @@ const char* const kFilledTables[] = {
     "qn_GUESTS", "qn_RESERVA", "QN_ROOMALLOC", "qn_BILLHEADER", "QN_BILLLINES", "qn_PAYMENT", "QN_SHIFTAUDIT",
     "QN_QUOTES", "QN_QUOTELINES", "QN_ROOMS", "QN_ROOMTYPE", "QN_ROOMRATE", "qn_ResSource", "qn_ResType", "QN_RESSEASON",
     "QN_SERVICEGROUP", "QN_SERVICE", "qn_PAYMETHOD", "qn_CreditCard", "qn_GuestType", "qn_GuestTitle",
-    "qn_GuestNation", "QN_TAXTABLE", "QN_TRAVAG", "QN_FOREX", "QN_SHIFTUSER",
+    "qn_GuestNation", "QN_TAXTABLE", "QN_TRAVAG", "QN_FOREX", "QN_SHIFTUSER", "TL_FREEPOS",
 };
 
 class TGenerator final {
@@ -360,9 +411,9 @@ public:
 
     TGenerateCounts Run()
     {
+        makeSurnames();
         codeLists();
-        guests();
-        reservations();
+        reservations(); // and the guests, made by their first booking
         bills();
         payments();
         quotes();
@@ -375,6 +426,42 @@ private:
     int dayNo(const QDate& d) const { return int(today_.daysTo(d)); }
     QDate fromDayNo(int n) const { return today_.addDays(n); }
     QDateTime at(const QDate& d) { return QDateTime(d, QTime(rnd_.Between(7, 21), rnd_.Between(0, 59), rnd_.Between(0, 59))); }
+
+    // The surnames of the house: the common ones of the list, then thousands made from sounds.
+    void makeSurnames()
+    {
+        surnames_ = kSurnames;
+        QSet<QString> seen(kSurnames.cbegin(), kSurnames.cend());
+        while (surnames_.size() < 3200) {
+            QString name;
+            for (int k = rnd_.Chance(0.8) ? 2 : 3; k > 0; --k)
+                name += QLatin1String(kOnsets[rnd_.Between(0, int(std::size(kOnsets)) - 1)])
+                        + QLatin1String(kVowels[rnd_.Between(0, int(std::size(kVowels)) - 1)])
+                        + (k == 1 || rnd_.Chance(0.3) ? QLatin1String(kCodas[rnd_.Between(0, int(std::size(kCodas)) - 1)]) : QLatin1String());
+            if (rnd_.Chance(0.3))
+                name += QLatin1String(kEndings[rnd_.Between(0, int(std::size(kEndings)) - 1)]);
+            name[0] = name[0].toUpper();
+            if (name.size() <= 12 && !seen.contains(name)) {
+                seen.insert(name);
+                surnames_ << name;
+            }
+        }
+    }
+    // Common names often, the rest in a long tail.
+    const QString& surname() { return surnames_[std::min(int(surnames_.size()) - 1, int(surnames_.size() * std::pow(rnd_.Uniform(), 2.2)))]; }
+
+    // A note of one to four sentences, within the column's 499 characters.
+    QString note()
+    {
+        QString text;
+        for (int k = rnd_.Weighted({40, 30, 20, 10}) + 1; k > 0; --k) {
+            const QString& sentence = rnd_.Pick(kNoteSentences);
+            if (text.size() + 1 + sentence.size() > 499)
+                break;
+            text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + sentence;
+        }
+        return text;
+    }
 
     void exec(const QString& sql)
     {
@@ -468,7 +555,7 @@ private:
                 agents_ << TCode{rnd_.Guid(), name};
                 agentPerc_ << double(rnd_.Between(5, 15));
                 ins.Add({agents_.back().Id, QStringLiteral("TA%1").arg(i + 1, 3, 10, QLatin1Char('0')), name,
-                         rnd_.Pick(kFirstNames) + ' ' + rnd_.Pick(kSurnames), rnd_.Pick(kCities),
+                         rnd_.Pick(kFirstNames) + ' ' + surname(), rnd_.Pick(kCities),
                          QStringLiteral("021 555 %1").arg(rnd_.Between(1000, 9999)),
                          QStringLiteral("desk%1@tours.example").arg(i + 1), agentPerc_.back(), stamp(at(today_.addYears(-6)))});
             }
@@ -487,12 +574,12 @@ private:
             TBulkInsert ins(conn_, "QN_SHIFTUSER", {"ShiftUserId", "ShiftUserName", "ShiftUserDateTime"}, 8, progress_);
             for (int i = 0; i < 8; ++i) {
                 clerks_ << TCode{QStringLiteral("FD%1").arg(i + 1, 2, 10, QLatin1Char('0')),
-                                 rnd_.Pick(kFirstNames) + ' ' + rnd_.Pick(kSurnames)};
+                                 rnd_.Pick(kFirstNames) + ' ' + surname()};
                 ins.Add({clerks_.back().Id, clerks_.back().Desc, stamp(at(today_.addYears(-6)))});
             }
             ins.Finish();
         }
-        // 6 room types, 150 rooms on five floors, a rate per type and season.
+        // 6 room types, 150 rooms on five floors at the full size (thirty a floor), a rate per type and season.
         const QVector<TRoomType> roomTypes = {
             {rnd_.Guid(), "Single", "SGL", 1, 650},  {rnd_.Guid(), "Double", "DBL", 2, 520},
             {rnd_.Guid(), "Twin", "TWN", 2, 520},    {rnd_.Guid(), "Family", "FAM", 4, 430},
@@ -506,22 +593,26 @@ private:
             ins.Finish();
         }
         {
+            const int total = counts_.Rooms;
             TBulkInsert ins(conn_, "QN_ROOMS",
                             {"RoomNo", "RoomTypeIDFK", "RoomDesc", "RoomSleeps", "RoomTelExt", "RoomName", "RoomPrintBroch",
                              "RoomActive", "RoomDateTime", "RoomBedType", "RoomBedNo", "RoomFloorNo"},
-                            150, progress_);
-            for (int floor = 1; floor <= 5; ++floor)
-                for (int n = 1; n <= 30; ++n) {
-                    // Most rooms are doubles and twins; suites at the end of each floor.
-                    const int type = n > 28 ? 4 : n > 25 ? 3 : n > 22 ? 5 : n > 19 ? 0 : (n % 2 ? 1 : 2);
-                    const TRoomType& t = roomTypes_[type];
-                    const QString no = QString::number(floor * 100 + n);
-                    rooms_ << TRoom{no, type, -100000};
-                    ins.Add({no, t.Id, t.Desc + QStringLiteral(" room, floor ") + QString::number(floor), t.Sleeps, no,
-                             t.Desc + ' ' + no, "Y", 1, stamp(at(today_.addYears(-6))),
-                             t.Sleeps > 1 ? QStringLiteral("Queen") : QStringLiteral("Single"),
-                             QString::number(t.Sleeps > 2 ? 2 : 1), QString::number(floor)});
-                }
+                            total, progress_);
+            for (int i = 0; i < total; ++i) {
+                const int floor = i / 30 + 1;
+                const int n = i % 30 + 1;
+                // Most rooms are doubles and twins; suites at the end of each floor (a small
+                // house keeps the same mix on its one floor).
+                const int slot = total >= 30 ? n : i * 30 / total + 1;
+                const int type = slot > 28 ? 4 : slot > 25 ? 3 : slot > 22 ? 5 : slot > 19 ? 0 : (slot % 2 ? 1 : 2);
+                const TRoomType& t = roomTypes_[type];
+                const QString no = QString::number(floor * 100 + n);
+                rooms_ << TRoom{no, type, -100000};
+                ins.Add({no, t.Id, t.Desc + QStringLiteral(" room, floor ") + QString::number(floor), t.Sleeps, no,
+                         t.Desc + ' ' + no, "Y", 1, stamp(at(today_.addYears(-6))),
+                         t.Sleeps > 1 ? QStringLiteral("Queen") : QStringLiteral("Single"),
+                         QString::number(t.Sleeps > 2 ? 2 : 1), QString::number(floor)});
+            }
             ins.Finish();
         }
         {
@@ -548,11 +639,48 @@ private:
 
     // ---- Guests
 
-    void guests()
+    // Nine in ten guests came for a stay: their first booking made them. The other stays are of
+    // guests who came back, most of them the regulars (one guest in ten), so that a regular's stays
+    // spread over the years after the first. The rest never stayed (an enquiry, a quotation).
+    void guests(const QVector<int>& byBooking)
     {
         const int n = counts_.Guests;
+        const int stays = int(byBooking.size());
+        int newcomers = std::min(stays, int(std::lround(n * 0.9)));
+        QVector<QDate> since;
+        since.reserve(n);
+        QVector<int> regulars;
+        for (int k = 0; k < stays; ++k) {
+            TResv& r = resv_[byBooking[k]];
+            const bool isNew = since.isEmpty() || (newcomers > 0 && rnd_.Uniform() * (stays - k) < newcomers);
+            if (isNew) {
+                r.Guest = int(since.size());
+                since << r.Booked;
+                if (rnd_.Chance(0.1))
+                    regulars << r.Guest;
+                --newcomers;
+            } else {
+                r.Guest = !regulars.isEmpty() && rnd_.Chance(0.6) ? rnd_.Pick(regulars) : rnd_.Between(0, int(since.size()) - 1);
+            }
+        }
         const QDate first = today_.addYears(-5);
         const int span = int(first.daysTo(today_));
+        while (since.size() < n)
+            since << first.addDays(rnd_.Between(0, span));
+        // Numbers are drawn in the order guests are created.
+        QVector<int> order(since.size());
+        for (int i = 0; i < order.size(); ++i)
+            order[i] = i;
+        std::stable_sort(order.begin(), order.end(), [&](int x, int y) { return since[x] < since[y]; });
+        QVector<int> numberOf(since.size());
+        for (int k = 0; k < order.size(); ++k)
+            numberOf[order[k]] = k;
+        for (TResv& r : resv_)
+            r.Guest = numberOf[r.Guest];
+        QSet<int> regular;
+        for (int i : regulars)
+            regular.insert(numberOf[i]);
+
         TBulkInsert ins(conn_, "qn_GUESTS",
                         {"GuestNo", "GuestFirstName", "GuestSurname", "GuestOccup", "GuestCo", "GuestAdd1", "GuestCity",
                          "GuestState", "GuestCountry", "GuestPostCode", "GuestTitleID", "GuestNatID", "GuestTypeID",
@@ -564,22 +692,23 @@ private:
             TGuest g;
             g.No = number("QN-", i + 1);
             g.First = rnd_.Pick(kFirstNames);
-            g.Surname = rnd_.Pick(kSurnames);
+            g.Surname = surname();
             g.City = rnd_.Pick(kCities);
             g.Add1 = QString::number(rnd_.Between(1, 250)) + ' ' + rnd_.Pick(kStreets);
-            // Numbers are drawn in the order guests are created.
-            g.Since = first.addDays(qint64(span) * i / std::max(1, n));
+            g.Since = since[order[i]];
             const bool company = rnd_.Chance(0.4);
             const bool alert = rnd_.Chance(0.01);
             const bool female = rnd_.Chance(0.5);
+            const bool regularGuest = regular.contains(i);
             ins.Add({g.No, g.First, g.Surname, company ? QStringLiteral("Manager") : QString(),
                      company ? rnd_.Pick(kCompanyWords) + ' ' + rnd_.Pick(kCompanyKinds) : QString(), g.Add1, g.City, QString(),
                      QString(), QString::number(rnd_.Between(1000, 9999)), rnd_.Pick(titles_).Id, rnd_.Pick(nations_).Id,
                      rnd_.Pick(guestTypes_).Id, QStringLiteral("0%1 %2 %3").arg(rnd_.Between(10, 89)).arg(rnd_.Between(100, 999)).arg(rnd_.Between(1000, 9999)),
                      QStringLiteral("08%1 %2 %3").arg(rnd_.Between(2, 4)).arg(rnd_.Between(100, 999)).arg(rnd_.Between(1000, 9999)),
-                     QStringLiteral("guest%1@mail.example").arg(i + 1), rnd_.Chance(0.2) ? QStringLiteral("Quiet room") : QString(),
-                     day(g.Since), rnd_.Chance(0.1) ? QStringLiteral("Regular") : QString(),
-                     female ? QStringLiteral("F") : QStringLiteral("M"), stamp(at(g.Since)), QString(),
+                     QStringLiteral("guest%1@mail.example").arg(i + 1), rnd_.Chance(0.25) ? rnd_.Pick(kRoomPrefs) : QString(),
+                     day(g.Since), regularGuest ? QStringLiteral("Regular") : QString(),
+                     female ? QStringLiteral("F") : QStringLiteral("M"), stamp(at(g.Since)),
+                     regularGuest || rnd_.Chance(0.25) ? note() : QString(),
                      alert ? QStringLiteral("Y") : QStringLiteral("N"), alert ? QStringLiteral("Unpaid bill") : QString(),
                      QString()});
             guests_ << g;
@@ -643,7 +772,8 @@ private:
         const int n = counts_.Reservations;
         const QVector<TArrival> arrive = arrivals(n);
         resv_.resize(n);
-        // Cancelled ones keep no rooms; the others share the allocations, one to four rooms each.
+        // Cancelled ones keep no rooms; the others share the allocations: one room, about one in
+        // ten two to four.
         int withRooms = 0;
         for (int i = 0; i < n; ++i) {
             TResv& r = resv_[i];
@@ -658,7 +788,7 @@ private:
                 roomed << i;
         for (int extra = target - withRooms; extra > 0 && !roomed.isEmpty();) {
             TResv& r = resv_[rnd_.Pick(roomed)];
-            if (r.Rooms < 4) {
+            if (r.Rooms == 1 || (r.Rooms < 4 && rnd_.Chance(0.35))) {
                 ++r.Rooms;
                 --extra;
             }
@@ -666,7 +796,8 @@ private:
         int allocations = 0;
         for (int i = 0; i < n; ++i) {
             TResv& r = resv_[i];
-            r.Nights = QVector<int>{1, 2, 3, 4, 7}[rnd_.Weighted({62, 25, 8, 3, 2})];
+            // Most stays are a night or two, some a week or three.
+            r.Nights = QVector<int>{1, 2, 3, 4, 5, 7, 10, 14, 21}[rnd_.Weighted({50, 25, 11, 5, 3, 4, 1, 0.7, 0.3})];
             if (arrive[i].Kind == TKind::InHouse)
                 r.Nights = std::max(2, r.Nights);
             int a = arrive[i].Day;
@@ -716,11 +847,6 @@ private:
                 r.Child += al.Child;
             }
             r.Total = money(r.Total);
-            // A guest made before the booking.
-            const int known = int(std::upper_bound(guests_.begin(), guests_.end(), r.Booked,
-                                                   [](const QDate& d, const TGuest& g) { return d < g.Since; })
-                                  - guests_.begin());
-            r.Guest = rnd_.Between(0, std::max(1, known) - 1);
             const int com = rnd_.Weighted({80, 15, 5});
             if (com > 0) {
                 r.ComInd = com == 1 ? QStringLiteral("RC") : QStringLiteral("FB");
@@ -735,6 +861,7 @@ private:
         std::stable_sort(byBooking.begin(), byBooking.end(), [&](int x, int y) { return resv_[x].Booked < resv_[y].Booked; });
         for (int k = 0; k < n; ++k)
             resv_[byBooking[k]].No = number("RV-", k + 1);
+        guests(byBooking);
         // Bills are decided here since the reservation row carries the flag.
         planBills();
 
@@ -761,7 +888,7 @@ private:
             ins.Add({r.No, g.No, stateText(r.State), types_[rnd_.Weighted({50, 30, 8, 7, 5})].Id, sources_[source].Id,
                      seasons_[r.Season].Id, services_[0].Id, day(r.Booked), 0.0,
                      r.State == TState::Cancelled ? QStringLiteral("Plans changed") : QString(),
-                     rnd_.Chance(0.3) ? QStringLiteral("Late arrival") : QString(),
+                     rnd_.Chance(0.5) ? rnd_.Pick(kResvComments) : QString(),
                      r.Bill >= 0 ? QStringLiteral("Y") : QStringLiteral("N"), stamp(made), "Y", 15.0, "VAT", r.ComInd,
                      r.Agent >= 0 ? QStringLiteral("REF%1").arg(k + 1) : QString(), r.Agent >= 0 ? agentPerc_[r.Agent] : 0.0,
                      r.Agent >= 0 ? agents_[r.Agent].Id : QString(), online ? QStringLiteral("Y") : QStringLiteral("N"),
@@ -862,7 +989,8 @@ private:
                     if (b.Resv >= 0) {
                         const TResv& r = resv_[b.Resv];
                         date = r.Arrive.addDays(rnd_.Between(0, r.Nights - 1));
-                        if (l == 0) { // the stay itself
+                        if (l == 0) { // the stay itself, charged when its bill is made
+                            date = b.Date;
                             s = &services_[0];
                             price = r.Total;
                             qty = 1;
@@ -874,16 +1002,25 @@ private:
                     b.Tax += tax;
                     const TCode& clerk = rnd_.Pick(clerks_);
                     const QDateTime when = at(date);
+                    // Half the meals and drinks of a stay came from the point of sale.
+                    int posRef = 0;
+                    if (b.Resv >= 0 && l > 0 && (s->Group == groupIds_[1] || s->Group == groupIds_[2]) && rnd_.Chance(0.5)) {
+                        const TResv& r = resv_[b.Resv];
+                        pos_ << TPosSale{when, b.No, rooms_[r.Allocs.front().Room].No, r.No, s, price, QString::number(qty),
+                                         amount, tax, QStringLiteral("Posted"), QStringLiteral("OK"), clerk.Id};
+                        posRef = int(pos_.size());
+                    }
                     lines.Add({rnd_.Guid(), b.No, s->Id, s->Desc, day(date), price, qty, amount, "VAT", 15.0, tax,
                                day(date), "D", amount, "Y", stamp(when), money(price * 0.55), clerk.Id, clerk.Desc,
                                QString::number(date.month()), date.toString(QStringLiteral("yyyy")), day(date),
-                               when.toString(QStringLiteral("HH:mm")), "N", 0});
+                               when.toString(QStringLiteral("HH:mm")), "N", posRef});
                     ++lineCount;
                 }
             }
             lines.Finish();
         }
         counts_.BillLines = lineCount;
+        posRows();
 
         TBulkInsert ins(conn_, "qn_BILLHEADER",
                         {"BillNo", "BillResvNoFK", "BillType", "BillGuestNoFK", "BillDate", "BillGuestName", "BillAdd1",
@@ -905,7 +1042,7 @@ private:
                 b.Town = g.City;
                 room = rooms_[r.Allocs.front().Room].No;
             } else {
-                b.GuestName = rnd_.Chance(0.5) ? QStringLiteral("Walk In") : rnd_.Pick(kFirstNames) + ' ' + rnd_.Pick(kSurnames);
+                b.GuestName = rnd_.Chance(0.5) ? QStringLiteral("Walk In") : rnd_.Pick(kFirstNames) + ' ' + surname();
                 b.Add1 = rnd_.Pick(kStreets);
                 b.Town = rnd_.Pick(kCities);
             }
@@ -922,6 +1059,51 @@ private:
                      clerk.Id, clerk.Desc, day(b.Date), when.toString(QStringLiteral("HH:mm"))});
         }
         ins.Finish();
+    }
+
+    // ---- Point-of-sale rows: those posted above, and the sales of guests in the house still waiting
+
+    void posRows()
+    {
+        for (const TResv& r : resv_) {
+            if (r.State != TState::CheckedIn)
+                continue;
+            for (int k = rnd_.Weighted({30, 35, 25, 10}); k > 0; --k) {
+                const TService* s = &services_[rnd_.Between(4, 15)]; // food and drink
+                const int qty = rnd_.Between(1, 3);
+                const double amount = money(s->Price * qty);
+                const QDate date = std::min(today_, r.Arrive.addDays(rnd_.Between(0, r.Nights - 1)));
+                // Now and then a row the desk must correct: its quantity is no number.
+                const bool bad = rnd_.Chance(0.1);
+                pos_ << TPosSale{at(date), r.Bill >= 0 ? bills_[r.Bill].No : QString(), rooms_[r.Allocs.front().Room].No, r.No,
+                                 s, s->Price, bad ? QStringLiteral("x") : QString::number(qty), amount,
+                                 money(amount * 15.0 / 115.0), QStringLiteral("NEW"),
+                                 bad ? QStringLiteral("* Error on Rec %1: / Quantity \"x\" is not a whole number /").arg(pos_.size() + 1)
+                                     : QString(),
+                                 QString()};
+            }
+        }
+        TBulkInsert ins(conn_, "TL_FREEPOS",
+                        {"FPosBillLineRefNoPK", "FPosBillLineStatus", "FposBillLineBillNo", "FPosBillLineRoomNumber",
+                         "FPosBillLineSplitInd", "FposBillLineServTypeID", "FposBillLineServDesc", "FposBillLineDate",
+                         "FposBillLineServPrice", "FposBillLineServPriceOrig", "FposBillLineServCost", "FposBillLineQty",
+                         "FposBillLineAmount", "FposBillLineTaxID", "FposBillLineTaxPerc", "FposBillLineTaxAmount",
+                         "FposBillLineTaxDate", "FposBillLineDC", "FposBillLineTotalAmount", "FPosBillLineStocLocId",
+                         "FPosBillLineOrgTxnNo", "FposBillLineTaxIndicator", "FPosResvNo", "FPosComments", "FPosErrMess",
+                         "FPosProcessMode", "FPosUserId", "FPosDateTime"},
+                        int(pos_.size()), progress_);
+        for (int i = 0; i < pos_.size(); ++i) {
+            const TPosSale& p = pos_[i];
+            const bool posted = p.Status == QLatin1String("Posted");
+            ins.Add({i + 1, p.Status, p.BillNo, p.Room, "N", p.Service->Id, p.Service->Desc, stamp(p.When), p.Price, p.Price,
+                     money(p.Price * 0.55), p.Qty, p.Amount, "VAT", 15.0, p.Tax, day(p.When.date()), "D", p.Amount,
+                     rnd_.Between(1, 3), QStringLiteral("POS-%1").arg(i + 1, 7, 10, QLatin1Char('0')), "Y", p.ResvNo,
+                     rnd_.Chance(0.2) ? QStringLiteral("Table %1").arg(rnd_.Between(1, 24)) : QString(), p.Error,
+                     posted ? QStringLiteral("Auto") : QString(), posted ? p.Clerk : QString(),
+                     posted ? stamp(p.When.addSecs(rnd_.Between(60, 3600))) : QVariant()});
+        }
+        ins.Finish();
+        counts_.PosRows = int(pos_.size());
     }
 
     // ---- Payments
@@ -1022,7 +1204,7 @@ private:
             const QString status = valid >= today_ ? QStringLiteral("Open")
                                    : QStringList{"Open", "Closed", "Cancelled", "Rejected"}[s];
             ins.Add({number("QT-", i + 1), QStringLiteral("Q%1").arg(i + 1), day(dates[i]), rnd_.Pick(kFirstNames),
-                     rnd_.Pick(kSurnames), rnd_.Pick(kStreets), rnd_.Pick(kCities),
+                     surname(), rnd_.Pick(kStreets), rnd_.Pick(kCities),
                      QStringLiteral("021 %1").arg(rnd_.Between(1000000, 9999999)),
                      QStringLiteral("082 %1").arg(rnd_.Between(1000000, 9999999)), QStringLiteral("quote%1@mail.example").arg(i + 1),
                      "N", 1.0, day(valid), status, stamp(at(dates[i]))});
@@ -1143,6 +1325,8 @@ private:
     QVector<TResv> resv_;
     QVector<TBill> bills_;
     QVector<TPay> pays_;
+    QVector<TPosSale> pos_;
+    QVector<QString> surnames_;
 };
 
 } // namespace
@@ -1150,9 +1334,11 @@ private:
 TGenerateCounts CountsForScale(double scale)
 {
     TGenerateCounts c;
+    // The house grows with its guests, never booked beyond its rooms; a dozen rooms at the least.
+    c.Rooms = std::max(12, scaled(150, scale));
     c.Guests = scaled(60000, scale);
     c.Reservations = scaled(90000, scale);
-    c.Allocations = scaled(130000, scale);
+    c.Allocations = scaled(95000, scale);
     c.Bills = scaled(85000, scale);
     c.BillLines = std::max(c.Bills, scaled(300000, scale));
     c.Payments = scaled(120000, scale);
@@ -1186,4 +1372,87 @@ TGenerateCounts GenerateDatabase(TADOConnection& conn, const TGenerateOptions& o
     if (conn.Backend() == TDbBackend::PostgreSQL)
         conn.Execute(QStringLiteral("ANALYZE"));
     return made;
+}
+
+namespace {
+
+// The rows of the older years, by table: children before their parents, since a child's rows are
+// found through its parent's date. A guest goes only with the last of the stays and bills that name
+// him. %1 is the first day kept.
+const struct {
+    const char* Table;
+    const char* Older;
+} kOlderRows[] = {
+    {"QN_BILLLINES", "BillLineBillNo IN (SELECT BillNo FROM qn_BILLHEADER WHERE BillDate < %1)"},
+    {"qn_BILLHEADER", "BillDate < %1"},
+    {"QN_ROOMALLOC", "AllocResvNo IN (SELECT ResvNo FROM qn_RESERVA WHERE ResvDate < %1)"},
+    {"qn_RESERVA", "ResvDate < %1"},
+    {"qn_PAYMENT", "PayDate < %1"},
+    {"QN_SHIFTAUDIT", "AudTxnDateOnly < %1"},
+    {"QN_QUOTELINES", "QuoteIdFK IN (SELECT QuoteId FROM QN_QUOTES WHERE QuoteDate < %1)"},
+    {"QN_QUOTES", "QuoteDate < %1"},
+    {"TL_FREEPOS", "FposBillLineDate < %1"},
+    {"qn_GUESTS", "GuestSince < %1 AND NOT EXISTS (SELECT 1 FROM qn_RESERVA WHERE ResvGuestNoFK = GuestNo) "
+                  "AND NOT EXISTS (SELECT 1 FROM qn_BILLHEADER WHERE BillGuestNoFK = GuestNo)"},
+};
+
+QString asideTable(const char* table)
+{
+    return QStringLiteral("bench_aside_") + QString::fromLatin1(table).toLower();
+}
+
+bool tableExists(TADOConnection& conn, const QString& name)
+{
+    return conn.Database().tables().contains(name, Qt::CaseInsensitive);
+}
+
+void run(TADOConnection& conn, const QString& sql)
+{
+    QSqlQuery q(conn.Database());
+    if (!q.exec(sql))
+        throw EDatabaseError(q.lastError().text() + QStringLiteral(" (") + sql.left(120) + QStringLiteral(")"));
+}
+
+void analyze(TADOConnection& conn)
+{
+    if (conn.Backend() == TDbBackend::PostgreSQL)
+        run(conn, QStringLiteral("ANALYZE"));
+}
+
+} // namespace
+
+void SetOlderYearsAside(TADOConnection& conn, double fraction, const QDate& today)
+{
+    // The first day kept: fraction of the five years before today.
+    const QDate keep = today.addDays(-qint64(std::lround(today.addYears(-5).daysTo(today) * fraction)));
+    const QString from = QLatin1Char('\'') + CanonicalDateTimeText(QDateTime(keep, QTime(0, 0))) + QLatin1Char('\'');
+    TTransaction unit(conn);
+    for (const auto& t : kOlderRows) {
+        const QString table = QString::fromLatin1(t.Table);
+        const QString aside = asideTable(t.Table);
+        const QString older = QString::fromLatin1(t.Older).arg(from);
+        if (!tableExists(conn, aside))
+            run(conn, QStringLiteral("CREATE TABLE %1 AS SELECT * FROM %2 WHERE 1 = 0").arg(aside, table));
+        run(conn, QStringLiteral("INSERT INTO %1 SELECT * FROM %2 WHERE %3").arg(aside, table, older));
+        run(conn, QStringLiteral("DELETE FROM %1 WHERE %2").arg(table, older));
+    }
+    unit.Commit();
+    analyze(conn);
+}
+
+void BringBackOlderYears(TADOConnection& conn)
+{
+    bool any = false;
+    TTransaction unit(conn);
+    for (auto t = std::rbegin(kOlderRows); t != std::rend(kOlderRows); ++t) {
+        const QString aside = asideTable(t->Table);
+        if (!tableExists(conn, aside))
+            continue;
+        any = true;
+        run(conn, QStringLiteral("INSERT INTO %1 SELECT * FROM %2").arg(QString::fromLatin1(t->Table), aside));
+        run(conn, QStringLiteral("DROP TABLE %1").arg(aside));
+    }
+    unit.Commit();
+    if (any)
+        analyze(conn);
 }

@@ -3,7 +3,9 @@
 #include "Benchmark.h"
 
 #include "AcctSales.h"
+#include "Application.h"
 #include "Availability.h"
+#include "BenchData.h"
 #include "Canvas.h"
 #include "CodeLists.h"
 #include "Connection.h"
@@ -14,22 +16,29 @@
 #include "DocumentNumbers.h"
 #include "ExplorerLayouts.h"
 #include "ExplorerViews.h"
+#include "FreePos.h"
 #include "GlobalText.h"
 #include "Guests.h"
+#include "LoginDlg.h"
 #include "MessageService.h"
 #include "ModalService.h"
 #include "NewReservation.h"
+#include "PasswordHash.h"
+#include "PosPosting.h"
 #include "Quote.h"
 #include "ProcedurePattern.h"
 #include "QuendleHistory.h"
 #include "QuendleQuickSearch.h"
 #include "MoneyEdit.h"
 #include "QuendleRoomAlloc.h"
+#include "Quendles.h"
 #include "QuendlesDataMod.h"
+#include "Registry.h"
 #include "ReservationSummary.h"
 #include "Reservations.h"
 #include "ShiftReportPrint.h"
 #include "ShiftReports.h"
+#include "StartUp.h"
 #include "StatementTrace.h"
 #include "StatusLine.h"
 #include "TLAcct.h"
@@ -42,7 +51,11 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QCalendarWidget>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -52,6 +65,8 @@
 #include <QTemporaryDir>
 #include <QUuid>
 #include <algorithm>
+#include <iostream>
+#include <string>
 #include <cmath>
 #include <optional>
 
@@ -71,6 +86,8 @@ constexpr double kMaxSaveOverFloorMs = 5.0;
 constexpr double kMaxReportMs = 1000.0;
 // The accounting export of a month: its lines fetched and written to a new workbook.
 constexpr double kMaxExportMs = 1000.0;
+// Start-up to the painted main window, the splash aside.
+constexpr double kMaxStartUpMs = 500.0;
 
 double median(QVector<double> v)
 {
@@ -168,7 +185,15 @@ struct TOperation {
     std::function<QString()> OursNumber;  // the number ours drew in its recorded run
     // Rows written that every run must leave behind it: removes them, untimed, and tells how many.
     std::function<int()> Remove = {};
+    QWidget* Painted = nullptr; // a list shown in a grid of its own form, not the main window's
 };
+
+// The lists timed again on a smaller part of the years: the main window's, the quick search's
+// first list and the staging viewer's.
+bool growsWithTheYears(const TOperation& op)
+{
+    return op.Kind == QLatin1String("list") || op.Name == QLatin1String("Guest quick search / default list");
+}
 
 } // namespace
 
@@ -187,6 +212,7 @@ QString MissedTargets(const TBenchResult& r, bool sqlite)
                          : screen                ? kMaxScreenMs
                          : r.Kind == QLatin1String("report") ? kMaxReportMs
                          : r.Kind == QLatin1String("export") ? kMaxExportMs
+                         : r.Kind == QLatin1String("start-up") ? kMaxStartUpMs
                                                  : kMaxMs;
     const bool bulk = r.Kind == QLatin1String("bulk");
     if (bulk && r.FloorMs > 0 && r.OursMs / r.FloorMs > kMaxRatio)
@@ -217,6 +243,7 @@ struct TBenchmark::TState {
     int allocRun = 0;
     std::unique_ptr<TfrmAvailability> availability;
     std::unique_ptr<TfrmAcct> acct;
+    std::unique_ptr<TfrmFreePos> freePos;
     QTemporaryDir exportFolder;
     int exportRun = 0;
 
@@ -226,7 +253,7 @@ struct TBenchmark::TState {
     QDate quoteValidity;
     int acctMonth = 0, acctYear = 0; // the period with the most paid reservation lines
     QDate today;
-    QDate busyDay; // the day with the most payments
+    QDate busyDay; // the day with the most payments among those with charges
 
     TADOConnection& conn() { return mod->ADOConnection; }
 
@@ -267,7 +294,9 @@ struct TBenchmark::TState {
         cashId = first("SELECT PayMethodID FROM qn_PAYMETHOD WHERE PayMethodDesc = 'Cash'").toString();
         // A run again on the same database books after the reservations of the runs before.
         allocRun = first("SELECT MAX(ResvNo) FROM qn_RESERVA WHERE ResvNo LIKE 'BA%'").toString().mid(2).toInt();
-        const QVariant busy = first("SELECT PayShiftDate FROM qn_PAYMENT WHERE PayShiftDate IS NOT NULL GROUP BY PayShiftDate "
+        // A day of deposits alone is no busy desk: the day also had charges posted.
+        const QVariant busy = first("SELECT PayShiftDate FROM qn_PAYMENT P WHERE PayShiftDate IS NOT NULL AND EXISTS "
+                                    "(SELECT 1 FROM QN_BILLLINES L WHERE L.BillLineShiftDate = P.PayShiftDate) GROUP BY PayShiftDate "
                                     "ORDER BY COUNT(*) DESC, PayShiftDate DESC LIMIT 1");
         busyDay = busy.toDateTime().isValid() ? busy.toDateTime().date() : QDate::fromString(busy.toString().left(10), Qt::ISODate);
         if (!busyDay.isValid())
@@ -542,6 +571,15 @@ struct TBenchmark::TState {
                               q.ExecSQL();
                               return q.RowsAffected();
                           }};
+        // The point-of-sale staging viewer: today's rows (the day it opens on) and every row waiting.
+        TDataGrid* posGrid = freePos->grdFreePos;
+        const std::function<int()> posShown = [posGrid] { return posGrid->model() ? posGrid->model()->rowCount() : 0; };
+        const std::function<int()> posFound = [this] { return mod->ADOFreePosDataSet.RecordCount(); };
+        ops << TOperation{"Point-of-sale staging / the day's rows", "list",
+                          [this] { freePos->dteFPDate->setSelectedDate(today); }, [this] { freePos->dteFPDateSelectDate(); },
+                          posShown, posFound, {}, {}, {}, {}, posGrid};
+        ops << TOperation{"Point-of-sale staging / rows waiting", "list", [] {},
+                          [this] { freePos->btnFreePosShowNewClick(); }, posShown, posFound, {}, {}, {}, {}, posGrid};
         return ops;
     }
 
@@ -649,13 +687,16 @@ struct TBenchmark::TState {
         op.Prepare();
         SetStatementObserver([&trace](const TTracedStatement& s) { trace << s; });
         // A list counts once its grid is painted.
-        const bool paints = op.Kind == QLatin1String("list") || op.Kind == QLatin1String("search");
+        QWidget* painted = op.Painted ? op.Painted
+                           : op.Kind == QLatin1String("list") || op.Kind == QLatin1String("search") ? mainGrid
+                                                                                                     : nullptr;
+        const bool paints = painted != nullptr;
         QElapsedTimer first;
         first.start();
         try {
             op.Ours();
             if (paints)
-                mainGrid->grab();
+                painted->grab();
             r.FirstMs = double(first.nsecsElapsed()) / 1e6;
         } catch (...) {
             SetStatementObserver({});
@@ -698,7 +739,7 @@ struct TBenchmark::TState {
             t.start();
             op.Ours();
             if (paints)
-                mainGrid->grab();
+                painted->grab();
             return double(t.nsecsElapsed()) / 1e6;
         };
         r.FloorRows = runFloor().first;
@@ -762,6 +803,8 @@ TBenchmark::TBenchmark(const QString& connectionPairs) : s_(std::make_unique<TSt
     s_->acct = std::make_unique<TfrmAcct>();
     s_->acct->resize(1280, 800);
     frmAcct = s_->acct.get();
+    s_->freePos = std::make_unique<TfrmFreePos>();
+    frmFreePos = s_->freePos.get();
 
     LogonId = QStringLiteral("benchmark");
     AuditShiftUserId = QStringLiteral("FD01");
@@ -778,6 +821,8 @@ TBenchmark::~TBenchmark()
     s_->availability.reset();
     frmAcct = nullptr;
     s_->acct.reset();
+    frmFreePos = nullptr;
+    s_->freePos.reset();
     frmNewReservation = nullptr;
     frmResSummary = nullptr;
     frmGuestHistory = nullptr;
@@ -801,6 +846,7 @@ bool TBenchmark::Sqlite() const
 
 QVector<TBenchResult> TBenchmark::Run(const TBenchOptions& options, const TBenchProgress& progress)
 {
+    BringBackOlderYears(s_->conn()); // what a broken-off run left aside
     s_->readInputs();
     s_->bulkLines = std::max(1, options.BulkLines);
     // A payment method that nothing names, for the in-use check that must read every table.
@@ -812,22 +858,208 @@ QVector<TBenchResult> TBenchmark::Run(const TBenchOptions& options, const TBench
         s_->mod->ADOPayMDataSet.Close();
     }
     QVector<TBenchResult> results;
-    for (const TOperation& op : s_->operations()) {
-        if (!options.Only.isEmpty() && !op.Name.contains(options.Only, Qt::CaseInsensitive))
-            continue;
-        if (progress)
-            progress(op.Name);
-        try {
-            results << s_->measure(op, options);
-        } catch (const EDatabaseError& e) {
-            TBenchResult r;
-            r.Operation = op.Name;
-            r.Kind = op.Kind;
-            r.Problem = e.Message;
-            results << r;
+    const QVector<TOperation> ops = s_->operations();
+    auto timeAll = [&](const QString& suffix) {
+        for (TOperation op : ops) {
+            if (!suffix.isEmpty()) {
+                if (!growsWithTheYears(op))
+                    continue;
+                op.Name += suffix;
+            }
+            if (!options.Only.isEmpty() && !op.Name.contains(options.Only, Qt::CaseInsensitive))
+                continue;
+            if (progress)
+                progress(op.Name);
+            try {
+                results << s_->measure(op, options);
+            } catch (const EDatabaseError& e) {
+                TBenchResult r;
+                r.Operation = op.Name;
+                r.Kind = op.Kind;
+                r.Problem = e.Message;
+                results << r;
+            }
         }
+    };
+    timeAll({});
+    if (!options.Growth)
+        return results;
+    // The same lists on the hotel as it was with fewer years behind it. No grid may hold rows of
+    // the years being moved.
+    auto closeLists = [this] {
+        for (TCustomADODataSet* set : {&s_->mod->ADOTLMainGridDataSet, &s_->mod->ADOQuickSearchDataSet, &s_->mod->ADOFreePosDataSet})
+            set->Close();
+    };
+    try {
+        for (const auto& [fraction, label] : {std::pair{0.5, ", half of the years"}, std::pair{0.25, ", a quarter of the years"}}) {
+            closeLists();
+            SetOlderYearsAside(s_->conn(), fraction, s_->today);
+            timeAll(QString::fromLatin1(label));
+        }
+    } catch (...) {
+        closeLists();
+        BringBackOlderYears(s_->conn());
+        throw;
     }
+    closeLists();
+    BringBackOlderYears(s_->conn());
     return results;
+}
+
+namespace {
+
+const QString kProbeUser = QStringLiteral("benchdesk");
+
+// VmRSS of this process in MB.
+double residentMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+} // namespace
+
+TStartUpFigures MeasureStartUp(const QString& program, const QString& connectionPairs, int runs)
+{
+    TStartUpFigures f;
+    QTemporaryDir home;
+    QFile udl(home.filePath(QStringLiteral("TolvaneUDLDatalink.udl")));
+    if (!home.isValid() || !udl.open(QIODevice::WriteOnly)) {
+        f.Problem = QStringLiteral("no folder for the data-link file");
+        return f;
+    }
+    udl.write("[oledb]\n; Everything after this line is an OLE DB initstring\n" + connectionPairs.toUtf8() + "\n");
+    udl.close();
+    // A desk user of the runs' own, with the program's own password hashing.
+    const QString password = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    TADOConnection conn;
+    conn.ConnectionString = connectionPairs;
+    conn.Open();
+    auto removeUser = [&conn] {
+        TADOQuery q(&conn);
+        q.SetSQL(QStringLiteral("DELETE FROM QN_SECURITY_USER WHERE LoginName = :PLogin"));
+        q.Parameters.ParamByName(QStringLiteral("PLogin")).Value = kProbeUser;
+        q.ExecSQL();
+    };
+    removeUser();
+    {
+        TADOQuery q(&conn);
+        q.SetSQL(QStringLiteral("INSERT INTO QN_SECURITY_USER (LoginName, FullName, Pasword, AccessCount, CreatedDate, CreatedTime, Enabled) "
+                                "VALUES (:PLogin, :PFull, :PHash, 0, :PDate, :PTime, 1)"));
+        q.Parameters.ParamByName(QStringLiteral("PLogin")).Value = kProbeUser;
+        q.Parameters.ParamByName(QStringLiteral("PFull")).Value = QStringLiteral("Benchmark desk");
+        q.Parameters.ParamByName(QStringLiteral("PHash")).Value = HashPassword(password);
+        q.Parameters.ParamByName(QStringLiteral("PDate")).Value = QDate::currentDate();
+        q.Parameters.ParamByName(QStringLiteral("PTime")).Value = QTime::currentTime();
+        q.ExecSQL();
+    }
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+    env.insert(QStringLiteral("TOLVANE_SPLASH_MS"), QStringLiteral("0"));
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    for (int i = 0; i < runs && f.Problem.isEmpty(); ++i) {
+        QProcess p;
+        p.setProcessEnvironment(env);
+        QElapsedTimer t;
+        t.start();
+        p.start(program, {QStringLiteral("--startup-probe"), home.path()});
+        p.write((password + QLatin1Char('\n')).toUtf8());
+        p.closeWriteChannel();
+        QByteArray seen;
+        double painted = -1;
+        // The probe tells each stage on a line of its own as it reaches it.
+        while (p.state() != QProcess::NotRunning || p.canReadLine()) {
+            if (!p.canReadLine() && !p.waitForReadyRead(60000))
+                break;
+            while (p.canReadLine()) {
+                const QByteArray line = p.readLine().trimmed();
+                if (line == "painted")
+                    painted = double(t.nsecsElapsed()) / 1e6;
+                else if (line.startsWith("guests "))
+                    f.GuestRows = line.mid(7).toInt();
+                else if (line.startsWith("resident "))
+                    f.ResidentMb = std::max(f.ResidentMb, line.mid(9).toDouble());
+                else
+                    seen += line + ' ';
+            }
+        }
+        if (!p.waitForFinished(60000))
+            p.kill();
+        if (painted < 0 || p.exitCode() != 0)
+            f.Problem = QStringLiteral("start-up: ") + QString::fromUtf8(seen + p.readAllStandardError()).simplified().left(300);
+        else
+            f.PaintedMs << painted;
+    }
+    removeUser();
+    return f;
+}
+
+TBenchResult StartUpResult(const TStartUpFigures& f)
+{
+    TBenchResult r;
+    r.Operation = QStringLiteral("Start-up / main window painted (splash aside)");
+    r.Kind = QStringLiteral("start-up");
+    r.Problem = f.Problem;
+    if (f.PaintedMs.isEmpty())
+        return r;
+    r.Rows = r.Found = 1;
+    r.FirstMs = f.PaintedMs.first();
+    r.OursMs = median(f.PaintedMs);
+    r.P95Ms = p95(f.PaintedMs);
+    r.MaxMs = *std::max_element(f.PaintedMs.cbegin(), f.PaintedMs.cend());
+    return r;
+}
+
+int RunStartUpProbe(int argc, char** argv)
+{
+    TQnApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int at = int(args.indexOf(QStringLiteral("--startup-probe")));
+    std::string password;
+    std::getline(std::cin, password);
+    if (at < 0 || at + 1 >= args.size())
+        return 2;
+    // The program's set-up for this desk: where its data-link file lies.
+    WriteCurrentUserString(kTolvaneRegistryKey, kTolvaneUdlValue, args[at + 1] + QLatin1Char('/'));
+    app.setApplicationName(QStringLiteral("Orvell Tolvane"));
+    AssignGlobalTexts();
+    TMessageScript messages;
+    TLoginScript login;
+    login.Enter(kProbeUser, QString::fromStdString(password));
+    QTextStream out(stdout);
+    int told = 0;
+    auto tell = [&](const QString& line) {
+        out << line << '\n';
+        const QStringList shown = messages.Texts();
+        for (; told < shown.size(); ++told)
+            out << "shown: " << QString(shown[told]).replace(QLatin1Char('\n'), QLatin1Char(' ')) << '\n';
+        out.flush();
+    };
+    if (!CreateProgramForms() || !frmMainForm) {
+        tell(QStringLiteral("no main window"));
+        return 1;
+    }
+    frmMainForm->resize(1280, 800);
+    frmMainForm->show();
+    app.processEvents();
+    frmMainForm->grab();
+    tell(QStringLiteral("painted"));
+    CurrentView = NavManageGuests;
+    frmMainForm->SelectExplorerItem();
+    app.processEvents();
+    frmMainForm->grab();
+    auto* grid = frmMainForm->findChild<TDataGrid*>(QStringLiteral("grdMainGrid"));
+    tell(QStringLiteral("guests %1").arg(grid && grid->model() ? grid->model()->rowCount() : 0));
+    tell(QStringLiteral("resident %1").arg(residentMb(), 0, 'f', 1));
+    delete frmMainForm;
+    frmMainForm = nullptr;
+    return 0;
 }
 
 QString FormatResults(const QString& backend, const QVector<TBenchResult>& results)
@@ -868,7 +1100,7 @@ QString FormatResults(const QString& backend, const QVector<TBenchResult>& resul
     return out;
 }
 
-QByteArray ResultsJson(const QString& backend, const QVector<TBenchResult>& results, const QString& load)
+QByteArray ResultsJson(const QString& backend, const QVector<TBenchResult>& results, const QString& load, double residentMb)
 {
     const bool sqlite = backend.compare(QLatin1String("sqlite"), Qt::CaseInsensitive) == 0;
     QJsonArray ops;
@@ -891,6 +1123,7 @@ QByteArray ResultsJson(const QString& backend, const QVector<TBenchResult>& resu
     return QJsonDocument(QJsonObject{{"backend", backend},
                                      {"date", QDateTime::currentDateTime().toString(Qt::ISODate)},
                                      {"load", load},
+                                     {"residentMB", residentMb},
                                      {"operations", ops}})
         .toJson();
 }

@@ -9,8 +9,9 @@
 // catalogue, the guest quick search, the guest form and the reservation editor opened on a loaded
 // record, the availability screen opened on today, the six shift reports drawn for a busy day, its
 // night and a month, the accounting export of a month, the saves of a new guest and a new
-// reservation, an in-use check, the online-booking check, a document number and a bulk insert of
-// bill lines in one unit.
+// reservation, an in-use check, the online-booking check, a document number, a bulk insert of
+// bill lines in one unit and the point-of-sale staging lists. Each list is timed again on the same
+// hotel with half and with a quarter of its years (the older rows set aside, then brought back).
 // Each is also replayed as the bare statements it sent (the same SQL and values through QtSql
 // alone: the floor), interleaved with its own runs.
 struct TBenchOptions {
@@ -18,11 +19,13 @@ struct TBenchOptions {
     int Runs = 9;    // timed runs of each; the median counts
     QString Only;    // when set, only the operations whose name holds this text
     int BulkLines = 100000; // bill lines of the bulk insert (timed at most three times)
+    bool Growth = true;     // the lists again on half and a quarter of the years
 };
 
 struct TBenchResult {
     QString Operation;
-    QString Kind;          // "list", "search", "quick search", "form", "screen", "report", "export", "save", "check", "number", "bulk"
+    QString Kind;          // "list", "search", "quick search", "form", "screen", "report", "export", "save", "check", "number",
+                           // "bulk", "start-up"
     int Rows = 0;          // what ours shows (the rows its grids hold), read or wrote
     int Found = 0;         // the rows its count tells: more than Rows for a list read in blocks
     int FloorRows = 0;     // rows the floor fetched (saves: written)
@@ -57,7 +60,26 @@ private:
     std::unique_ptr<TState> s_;
 };
 
+// The program started as a clerk starts it, splash aside: launched, logged in as a desk user and its
+// main window painted at 1280 x 800; then Manage Guests opened from the navigator, painted, and the
+// resident memory read. Each run is a new process of program (TolvaneBench) in its probe mode; a
+// desk user with a random password is added for the runs and removed after them.
+struct TStartUpFigures {
+    QVector<double> PaintedMs; // launch to the painted main window, one per run
+    double ResidentMb = 0;     // the most of the runs, with Manage Guests shown
+    int GuestRows = 0;         // the rows Manage Guests' grid held
+    QString Problem;
+};
+TStartUpFigures MeasureStartUp(const QString& program, const QString& connectionPairs, int runs);
+// The start-up row of the table from the figures.
+TBenchResult StartUpResult(const TStartUpFigures& figures);
+// The probe's side, in the launched program: argv holds --startup-probe and the folder of the
+// data-link file; the password comes on standard input. Its exit code.
+int RunStartUpProbe(int argc, char** argv);
+constexpr double kMaxResidentMb = 100.0;
+
 // One table: operation, rows shown and found, ours (first, median, p95, max), floor, ratio and the
 // targets missed.
 QString FormatResults(const QString& backend, const QVector<TBenchResult>& results);
-QByteArray ResultsJson(const QString& backend, const QVector<TBenchResult>& results, const QString& load);
+QByteArray ResultsJson(const QString& backend, const QVector<TBenchResult>& results, const QString& load,
+                       double residentMb = 0);

@@ -118,24 +118,39 @@ int run(const QString& pairs, bool server, const TBenchOptions& o, const QString
 {
     const QString backend = server ? QStringLiteral("postgresql") : QStringLiteral("sqlite");
     const QString loadBefore = loadAverage();
-    TBenchmark bench(pairs);
-    const QVector<TBenchResult> results = bench.Run(o, [](const QString& op) {
-        err() << '\r' << QStringLiteral("%1").arg(op.left(70), -70);
-        err().flush();
-    });
+    QVector<TBenchResult> results;
+    {
+        TBenchmark bench(pairs);
+        results = bench.Run(o, [](const QString& op) {
+            err() << '\r' << QStringLiteral("%1").arg(op.left(70), -70);
+            err().flush();
+        });
+    }
     err() << '\n';
+    // A new process each time, as a clerk starts the program.
+    TStartUpFigures startUp;
+    const QString startUpName = StartUpResult({}).Operation;
+    if (o.Only.isEmpty() || startUpName.contains(o.Only, Qt::CaseInsensitive) || QStringLiteral("memory").contains(o.Only, Qt::CaseInsensitive)) {
+        startUp = MeasureStartUp(QCoreApplication::applicationFilePath(), pairs, std::max(3, std::min(o.Runs, 5)));
+        results << StartUpResult(startUp);
+    }
     const QString load = loadBefore + QStringLiteral(" before, ") + loadAverage() + QStringLiteral(" after (1, 5, 15 min)");
     const QByteArray tz = qgetenv("TZ");
     out() << "TZ: " << (qEnvironmentVariableIsSet("TZ") ? QString::fromLocal8Bit(tz) : QStringLiteral("(unset)"))
           << "; one local-time value: " << QString::number(localTimeMicros(), 'f', 2) << " us\n";
-    out() << FormatResults(backend, results) << "Load average: " << load << "\n";
+    out() << FormatResults(backend, results);
+    if (startUp.ResidentMb > 0)
+        out() << "Resident with Manage Guests shown (" << startUp.GuestRows << " rows in its grid): "
+              << QString::number(startUp.ResidentMb, 'f', 1) << " MB, target below " << kMaxResidentMb << " MB: "
+              << (startUp.ResidentMb < kMaxResidentMb ? "held" : "missed") << "\n";
+    out() << "Load average: " << load << "\n";
     if (!jsonFile.isEmpty()) {
         QFile f(jsonFile);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
             err() << "Cannot write " << jsonFile << ": " << f.errorString() << "\n";
             return 2;
         }
-        f.write(ResultsJson(backend, results, load));
+        f.write(ResultsJson(backend, results, load, startUp.ResidentMb));
         out() << "Written to " << jsonFile << "\n";
     }
     return 0;
@@ -145,6 +160,9 @@ int run(const QString& pairs, bool server, const TBenchOptions& o, const QString
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--startup-probe") == 0)
+            return RunStartUpProbe(argc, argv); // the program as a clerk starts it, in a process of its own
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen"); // the forms are never shown
     QApplication app(argc, argv);
