@@ -28,11 +28,6 @@ struct TColumnTab {
     QString Heading;
 };
 
-QString money(double value)
-{
-    return FormatRegionalNumber(value, 2, true);
-}
-
 QString text(const TCustomADODataSet& q, const char* field)
 {
     return q.FieldByName(QString::fromLatin1(field)).AsString().trimmed();
@@ -49,22 +44,32 @@ int whole(const TCustomADODataSet& q, const char* field)
     return text(q, field).toInt();
 }
 
-QString date(const TCustomADODataSet& q, const char* field)
-{
-    const QDateTime v = q.FieldByName(QString::fromLatin1(field)).AsDateTime();
-    return v.isValid() ? QLocale().toString(v.date(), QLocale::ShortFormat) : QString();
-}
-
-QString dateTime(const TCustomADODataSet& q, const char* field)
-{
-    const QDateTime v = q.FieldByName(QString::fromLatin1(field)).AsDateTime();
-    return v.isValid() ? QLocale().toString(v, QLocale::ShortFormat) : QString();
-}
-
-// One report being drawn: its columns, the line counter and the page number.
+// One report being drawn: its columns, the line counter, the page number and the regional formats
+// of its cells.
 class TShiftPrinter {
 public:
-    TShiftPrinter(TCanvas& canvas, QVector<TColumnTab> columns) : c_(canvas), columns_(std::move(columns)) {}
+    TShiftPrinter(TCanvas& canvas, QVector<TColumnTab> columns) : c_(canvas), columns_(std::move(columns))
+    {
+        // Read once a report, not per cell: a forecast runs to thousands of rows.
+        locale_.setNumberOptions(QLocale::DefaultNumberOptions);
+        dateFormat_ = locale_.dateFormat(QLocale::ShortFormat);
+        dateTimeFormat_ = locale_.dateTimeFormat(QLocale::ShortFormat);
+    }
+
+    // Two decimals with thousands separators, as FormatRegionalNumber gives them.
+    QString Money(double value) const { return locale_.toString(RoundHalfAway(value, 2), 'f', 2); }
+    QString CurrencySum(double sum) const { return RegCurrency + QLatin1Char(' ') + Money(sum); }
+    // The field's date or date and time in the short form; empty when unset.
+    QString Date(const TCustomADODataSet& q, const char* field) const
+    {
+        const QDate v = q.DateByName(QString::fromLatin1(field));
+        return v.isValid() ? locale_.toString(v, dateFormat_) : QString();
+    }
+    QString DateTime(const TCustomADODataSet& q, const char* field) const
+    {
+        const QDateTime v = q.FieldByName(QString::fromLatin1(field)).AsDateTime();
+        return v.isValid() ? locale_.toString(v, dateTimeFormat_) : QString();
+    }
 
     void Heading()
     {
@@ -73,11 +78,10 @@ public:
         c_.TextAt(0.65, 0.45, company_);
         ++page_;
         c_.SetFont(kArial, 10);
-        const QLocale locale;
-        c_.TextAt(0.65, 1.0, ShiftReportName + QStringLiteral("          Period: ") + locale.toString(ShiftStartDate, QLocale::ShortFormat) +
-                                 QStringLiteral(" - ") + locale.toString(ShiftEndDate, QLocale::ShortFormat) +
+        c_.TextAt(0.65, 1.0, ShiftReportName + QStringLiteral("          Period: ") + locale_.toString(ShiftStartDate, dateFormat_) +
+                                 QStringLiteral(" - ") + locale_.toString(ShiftEndDate, dateFormat_) +
                                  QStringLiteral("     Shift Time: ") + ShiftStartTime + QStringLiteral(" - ") + ShiftEndTime);
-        c_.TextAt(9.75, 1.0, locale.toString(QDate::currentDate(), QLocale::ShortFormat) + QString(9, QLatin1Char(' ')) + QString::number(page_));
+        c_.TextAt(9.75, 1.0, locale_.toString(QDate::currentDate(), dateFormat_) + QString(9, QLatin1Char(' ')) + QString::number(page_));
         c_.TextAt(0.2, 1.5, LblUnderline);
         c_.ClearTabs();
         for (const TColumnTab& t : columns_)
@@ -156,12 +160,9 @@ private:
     int page_ = 0;
     bool bodyBold_ = false;
     QString company_;
+    QLocale locale_;
+    QString dateFormat_, dateTimeFormat_;
 };
-
-QString currencySum(double sum)
-{
-    return RegCurrency + QLatin1Char(' ') + money(sum);
-}
 
 void drawCashSummary(TCanvas& c)
 {
@@ -174,27 +175,27 @@ void drawCashSummary(TCanvas& c)
     TCustomADODataSet& byUser = QnDataMod->QNQuery;
     const bool read = ShiftOverMidnight ? FetchOverlapShiftCashByUser() : FetchShiftCashByUser();
     double sum = 0;
-    const int rows = !read ? 0 : p.Rows(byUser, [&sum](const TCustomADODataSet& q) {
+    const int rows = !read ? 0 : p.Rows(byUser, [&p, &sum](const TCustomADODataSet& q) {
         const double amount = RoundMoney(number(q, "PayAmountSummed"));
         sum += amount;
-        return QStringList{text(q, "PayMethodDesc"), money(amount), text(q, "PayShiftUser"), text(q, "PayShiftUserName"), text(q, "TXN")};
+        return QStringList{text(q, "PayMethodDesc"), p.Money(amount), text(q, "PayShiftUser"), text(q, "PayShiftUserName"), text(q, "TXN")};
     });
     byUser.Close();
     ShiftReportCount = rows;
     if (rows == 0)
         return;
-    p.Totals({QStringLiteral("Total Receipts"), currencySum(sum)});
+    p.Totals({QStringLiteral("Total Receipts"), p.CurrencySum(sum)});
     p.Feed(3);
     TCustomADODataSet& totals = QnDataMod->QNQuery2;
     if (ShiftOverMidnight ? FetchOverlapShiftCashTotals() : FetchShiftCashTotals()) {
         double methods = 0;
-        p.Rows(totals, [&methods](const TCustomADODataSet& q) {
+        p.Rows(totals, [&p, &methods](const TCustomADODataSet& q) {
             const double amount = RoundMoney(number(q, "PayMethodTotal"));
             methods += amount;
-            return QStringList{text(q, "PayMethodDesc"), money(amount), QString(), QString(), text(q, "PayTxn")};
+            return QStringList{text(q, "PayMethodDesc"), p.Money(amount), QString(), QString(), text(q, "PayTxn")};
         });
         p.Feed(1);
-        p.Row({QStringLiteral("Total Receipts"), currencySum(methods)});
+        p.Row({QStringLiteral("Total Receipts"), p.CurrencySum(methods)});
     }
     totals.Close();
 }
@@ -213,18 +214,18 @@ void drawReversals(TCanvas& c, bool payments)
     TCustomADODataSet& q = QnDataMod->QNQuery;
     double sum = 0;
     const bool read = payments ? FetchReversedPayments() : FetchReversedBillCharges();
-    const int rows = !read ? 0 : p.Rows(q, [&sum](const TCustomADODataSet& r) {
+    const int rows = !read ? 0 : p.Rows(q, [&p, &sum](const TCustomADODataSet& r) {
         const double amount = RoundMoney(number(r, "BillLineTotalAmount"));
         sum += amount;
         return QStringList{text(r, "BillLineBillNo"),  text(r, "BillStatus"),          text(r, "BillType"),
-                           dateTime(r, "BillLineDateTime"), text(r, "BillLineServDesc"), money(amount),
+                           p.DateTime(r, "BillLineDateTime"), text(r, "BillLineServDesc"), p.Money(amount),
                            text(r, "BillLineShiftUser"), text(r, "BillLineShiftUserName")};
     });
     q.Close();
     ShiftReportCount = rows;
     if (rows > 0)
         p.Totals({payments ? QStringLiteral("Total Reversals") : QStringLiteral("Total Reversed Charges"), QString(), QString(), QString(),
-                  QString(), currencySum(sum)});
+                  QString(), p.CurrencySum(sum)});
 }
 
 void drawGuestsInHouse(TCanvas& c)
@@ -239,14 +240,14 @@ void drawGuestsInHouse(TCanvas& c)
                         {{8.75, 1.25, L}, QStringLiteral("Guest Type")}});
     p.Start();
     TCustomADODataSet& q = QnDataMod->QNQuery;
-    const int rows = !FetchGuestsInHouse() ? 0 : p.Rows(q, [](const TCustomADODataSet& r) {
+    const int rows = !FetchGuestsInHouse() ? 0 : p.Rows(q, [&p](const TCustomADODataSet& r) {
         return QStringList{text(r, "ResvNo"),
                            text(r, "ResvStatus"),
                            text(r, "AllocRoomNo"),
                            text(r, "GuestSurname") + QLatin1Char(',') + text(r, "GuestFirstName"),
                            text(r, "GuestNatDesc"),
-                           date(r, "ResvDateArrive"),
-                           date(r, "ResvDateDepart"),
+                           p.Date(r, "ResvDateArrive"),
+                           p.Date(r, "ResvDateDepart"),
                            text(r, "GuestTypeDesc")};
     });
     q.Close();
@@ -274,11 +275,11 @@ void drawDetailCharges(TCanvas& c)
         const double amount = RoundMoney(number(r, "BillLineTotalAmount"));
         (amount > 0 ? debit : credit) += amount;
         return QStringList{text(r, "BillLineBillNo"),
-                           date(r, "BillLineDate"),
+                           p.Date(r, "BillLineDate"),
                            text(r, "BillLineServDesc"),
                            text(r, "BillLineQty"),
-                           amount > 0 ? money(amount) : QString(),
-                           amount > 0 ? QString() : money(amount),
+                           amount > 0 ? p.Money(amount) : QString(),
+                           amount > 0 ? QString() : p.Money(amount),
                            text(r, "BillLineShiftUser"),
                            text(r, "BillLineShiftUserName"),
                            text(r, "BillLineShiftTimeStr")};
@@ -286,7 +287,7 @@ void drawDetailCharges(TCanvas& c)
     q.Close();
     ShiftReportCount = rows;
     if (rows > 0)
-        p.Totals({QStringLiteral("Totals ") + RegCurrency, QString(), QString(), QString(), money(debit), money(credit), QString::number(rows)});
+        p.Totals({QStringLiteral("Totals ") + RegCurrency, QString(), QString(), QString(), p.Money(debit), p.Money(credit), QString::number(rows)});
 }
 
 void drawForecast(TCanvas& c)
@@ -310,21 +311,21 @@ void drawForecast(TCanvas& c)
     const int rows = !FetchReservationForecast() ? 0 : p.Rows(q, [&](const TCustomADODataSet& r) {
         const double value = RoundMoney(ForecastRoomValue(whole(r, "ResvTotalNights"), number(r, "AllocRateAdult"), whole(r, "AllocNoAdults"),
                                                           number(r, "AllocRateChild"), whole(r, "AllocNoChild")));
-        QStringList cells{text(r, "ResvNo"),      date(r, "ResvDate"),       text(r, "ResvStatus"), text(r, "GuestSurname"),
+        QStringList cells{text(r, "ResvNo"),      p.Date(r, "ResvDate"),       text(r, "ResvStatus"), text(r, "GuestSurname"),
                           text(r, "AllocRoomNo"), text(r, "AllocRateIdFK"), text(r, "ResvTotalNights")};
         const int column = int(statuses.indexOf(text(r, "ResvStatus")));
         for (int i = 0; i < 3; ++i)
-            cells << (i == column ? money(value) : QString());
+            cells << (i == column ? p.Money(value) : QString());
         if (column >= 0)
             sums[column] += value;
-        cells << date(r, "ResvDateArrive") << date(r, "ResvDateDepart");
+        cells << p.Date(r, "ResvDateArrive") << p.Date(r, "ResvDateDepart");
         return cells;
     });
     q.Close();
     ShiftReportCount = rows;
     if (rows > 0)
-        p.Totals({QStringLiteral("Totals ") + RegCurrency, QString(), QString(), QString(), QString(), QString(), QString(), money(sums[0]),
-                  money(sums[1]), money(sums[2])});
+        p.Totals({QStringLiteral("Totals ") + RegCurrency, QString(), QString(), QString(), QString(), QString(), QString(), p.Money(sums[0]),
+                  p.Money(sums[1]), p.Money(sums[2])});
 }
 
 } // namespace

@@ -976,6 +976,19 @@ TField TCustomADODataSet::FieldByName(const QString& name) const
     return FindField(name);
 }
 
+QDate TCustomADODataSet::DateByName(const QString& name) const
+{
+    const int idx = fieldIndex(name);
+    if (idx < 0)
+        throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(name));
+    if (Eof())
+        return {};
+    const QVariant& stored = rows_[cursor_][idx];
+    if (stored.typeId() == QMetaType::QDateTime)
+        return stored.toDateTime().date();
+    return TField(fieldNames_[idx], stored).AsDate();
+}
+
 QVariant TCustomADODataSet::Value(int row, int column) const
 {
     loadThrough(row);

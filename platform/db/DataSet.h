@@ -108,6 +108,9 @@ public:
 
     TField FieldByName(const QString& name) const;      // any letter case; throws for an unknown field
     TField FindField(const QString& name) const;        // invalid field when unknown
+    // The current row's date of a date field from its stored wall-clock fields, without making a
+    // local time of it (a report reads thousands); invalid when empty. Throws for an unknown field.
+    QDate DateByName(const QString& name) const;
     int FieldCount() const { return int(fieldNames_.size()); }
     QStringList FieldNames() const { return fieldNames_; }
     QVariant Value(int row, int column) const;

@@ -660,6 +660,8 @@ private slots:
         q.SetSQL("SELECT SampleDate FROM qn_Sample WHERE SampleID = 'A'");
         q.Open();
         QCOMPARE(q.FieldByName("SampleDate").AsDateTime(), stored);
+        QCOMPARE(q.DateByName("SampleDate"), stored.date());
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.DateByName("NoSuchField"));
     }
 
     void moneyKeepsFourDecimals()
@@ -702,6 +704,7 @@ private slots:
         r.SetSQL("SELECT SampleDate FROM qn_Sample WHERE SampleID = 'A'");
         r.Open();
         QVERIFY(r.FieldByName("SampleDate").IsNull());
+        QVERIFY(!r.DateByName("SampleDate").isValid());
         q.SetSQL("UPDATE qn_Sample SET SampleDate = :PSampleDate WHERE SampleID = 'B'");
         q.Parameters.ParamByName("PSampleDate").Value = r.FieldByName("SampleDate").Value;
         q.ExecSQL();
