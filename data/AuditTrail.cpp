@@ -78,13 +78,8 @@ bool ReloadAuditRows()
     TADODataSet& set = QnDataMod->ADOAuditDataSet;
     if (set.SQL().isEmpty())
         return true;
-    try {
+    return FetchOrReport(set, QStringLiteral("Fetching Audit Transactions failed - retry. Details: "), [&set] {
         set.Close();
         set.Open();
-        return true;
-    } catch (const EDatabaseError& e) {
-        set.Close();
-        MessageDlg(QStringLiteral("Fetching Audit Transactions failed - retry. Details: ") + e.Message, mtError, mbOK);
-    }
-    return false;
+    });
 }

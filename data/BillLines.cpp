@@ -85,11 +85,8 @@ bool sumCharges(const QString& billNo, const QString& errorPrefix)
 bool fetchCounted(TCustomADODataSet& q, const QString& sql, const TParamValues& params, const QString& errorPrefix,
                   const QString& failure)
 {
-    if (!RunFetch(q, sql, params, errorPrefix))
-        return false;
-    const int n = q.RecordCount();
-    ShowStatusSimple(n > 0 ? QStringLiteral("Success - ") + QString::number(n) + QStringLiteral(" BillLine Fetched") : failure);
-    return true;
+    return RunCountedFetch(q, sql, params, errorPrefix,
+                           [&failure](int rows) { return CountedText(rows, failure, QStringLiteral(" BillLine Fetched")); });
 }
 
 } // namespace

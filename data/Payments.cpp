@@ -42,21 +42,6 @@ QDateTime today()
     return QDateTime(QDate::currentDate(), QTime(0, 0));
 }
 
-// A fetch whose rows are counted for the status text; the query stays open for the caller.
-bool fetchAndReport(TCustomADODataSet& q, const QString& sql, const TParamValues& params, const QString& errorPrefix,
-                    const std::function<QString(int rows)>& status)
-{
-    if (!RunFetch(q, sql, params, errorPrefix))
-        return false;
-    ShowStatusSimple(status(q.RecordCount()));
-    return true;
-}
-
-QString countedText(int rows, const QString& none, const QString& what)
-{
-    return rows == 0 ? none : QStringLiteral("Success - ") + QString::number(rows) + what;
-}
-
 // The payment's row as the insert writes it; false when its card number cannot be stored.
 bool paymentValues(TParamValues& values)
 {
@@ -276,7 +261,7 @@ void UnallocatePayment()
 bool FetchPayment()
 {
     const QString number = SelectedPayNo.trimmed();
-    return fetchAndReport(dm().PaymentQuery,
+    return RunCountedFetch(dm().PaymentQuery,
                           QStringLiteral("SELECT PayNo, PayDate, PayResvNoFK, ResvGuestNoFK, PayMethodIdFK, PayCardTypeIdFK, PayAllocRef, "
                                          "PayAmount, PayCreditCardNo, PayCCVNo, PayCheckNo, PayPayerName, PayComments, PayCardExpDate, "
                                          "PayStatus, PayBankName, PayMethodDesc, PayDepInd FROM qn_PAYMENT "
@@ -290,13 +275,13 @@ bool FetchPayment()
 
 bool FetchUnallocatedBillPayments()
 {
-    return fetchAndReport(dm().PaymentQuery,
+    return RunCountedFetch(dm().PaymentQuery,
                           QStringLiteral("SELECT PayNo, PayAmount, PayStatus, BillNo, PayResvNoFK, PayGuestNoFK, PayDate FROM qn_PAYMENT "
                                          "INNER JOIN qn_BILLHEADER ON PayResvNoFK = BillResvNoFK "
                                          "WHERE PayResvNoFK = :PResvNo AND BillNo = :PBillNo AND PayStatus = :PPayStatus"),
                           {{"PResvNo", SelectedResvNo.trimmed()}, {"PBillNo", SelectedBillNo.trimmed()}, {"PPayStatus", kUnallocated}},
                           QStringLiteral("Problem by Bill Line fetch. Details: "), [](int rows) {
-                              return countedText(rows, QStringLiteral("Failure - by Bill Line fetch. "), QStringLiteral(" BillLine Fetched"));
+                              return CountedText(rows, QStringLiteral("Failure - by Bill Line fetch. "), QStringLiteral(" BillLine Fetched"));
                           });
 }
 
@@ -311,62 +296,57 @@ bool FetchUnallocatedResvPayments()
 
 bool FetchPaymentWithBill()
 {
-    return fetchAndReport(dm().PaymentQuery,
+    return RunCountedFetch(dm().PaymentQuery,
                           QStringLiteral("SELECT PayNo, PayAmount, PayStatus, BillNo, BillStatus, PayResvNoFK, PayGuestNoFK, PayDate, PayDepInd "
                                          "FROM qn_PAYMENT INNER JOIN qn_BILLHEADER ON PayResvNoFK = BillResvNoFK "
                                          "WHERE PayNo = :PPayNo ORDER BY BillNo"),
                           {{"PPayNo", SelectedPayNo.trimmed()}}, QStringLiteral("Problem by Payment linked to Bill fetch. Details: "),
                           [](int rows) {
-                              return countedText(rows, QStringLiteral("Not Found - Payment linked to Bill fetch."),
+                              return CountedText(rows, QStringLiteral("Not Found - Payment linked to Bill fetch."),
                                                  QStringLiteral(" BillLine Fetched"));
                           });
 }
 
 bool FetchPaymentStatus()
 {
-    return fetchAndReport(dm().PaymentQuery,
+    return RunCountedFetch(dm().PaymentQuery,
                           QStringLiteral("SELECT PayNo, PayAmount, PayStatus, PayDate, PayAllocRef FROM qn_PAYMENT WHERE PayNo = :PPayNo"),
                           {{"PPayNo", SelectedPayNo.trimmed()}}, QStringLiteral("Problem by fetching payment. Details: "), [](int rows) {
-                              return countedText(rows, QStringLiteral("Payment not found."), QStringLiteral(" Payment Fetched"));
+                              return CountedText(rows, QStringLiteral("Payment not found."), QStringLiteral(" Payment Fetched"));
                           });
 }
 
 bool FetchSundryPaymentBillLine()
 {
-    return fetchAndReport(dm().BillLineQuery,
+    return RunCountedFetch(dm().BillLineQuery,
                           QStringLiteral("SELECT BillLineServDesc, BillLineBillNo, BillLineDate, BillLineTotalAmount FROM QN_BILLLINES "
                                          "INNER JOIN qn_PAYMENT ON PayNo = BillLineServDesc WHERE PayNo = :PDesc "
                                          // The first line found is the oldest, the same on both engines.
                                          "ORDER BY BillLineDateTime, BillLineID"),
                           {{"PDesc", SelectedPayNo.trimmed()}},
                           QStringLiteral("Problem by Sunrdy Payment linked to Bill fetch. Details: "), [](int rows) {
-                              return countedText(rows, QStringLiteral("Failure - by Sundry Payment linked to Bill fetch."),
+                              return CountedText(rows, QStringLiteral("Failure - by Sundry Payment linked to Bill fetch."),
                                                  QStringLiteral(" Bill payment line Fetched"));
                           });
 }
 
 bool FetchPaymentAlloc()
 {
-    return fetchAndReport(dm().PaymentQuery,
+    return RunCountedFetch(dm().PaymentQuery,
                           QStringLiteral("SELECT PayNo, PayAmount, PayStatus, PayBillNoFK, PayResvNoFK, PayGuestNoFK, PayAllocRef, PayDate "
                                          "FROM qn_PAYMENT WHERE PayNo = :PPayNo"),
                           {{"PPayNo", SelectedPayNo.trimmed()}}, QStringLiteral("Problem by Payment linked to Bill fetch. Details: "),
                           [](int rows) {
-                              return countedText(rows, QStringLiteral("A Payment with a bill not found."), QStringLiteral(" BillLine Fetched"));
+                              return CountedText(rows, QStringLiteral("A Payment with a bill not found."), QStringLiteral(" BillLine Fetched"));
                           });
 }
 
 bool LoadPayAllocGrid()
 {
-    try {
-        BindGrid(dm().ADOPayAllocDataSet, dm().ADOPayAllocDataSource,
-                 FormControl<TDataGrid>(QStringLiteral("frmPayAlloc"), QStringLiteral("grdPayAlloc")),
-                 QStringLiteral("SELECT BillNo, BillSplitFlag, BillStatus, BillTotal, BillResvNoFK, BillGuestNoFK, BillGuestName "
-                                "FROM qn_BILLHEADER WHERE BillResvNoFK = :PResvNo ORDER BY BillNo"),
-                 {{"PResvNo", SelectedResvNo.trimmed()}});
-    } catch (const EDatabaseError& e) {
-        MessageDlg(QStringLiteral("Fetching Bills for payment allocation failed - retry. Details: ") + e.Message, mtError, mbOK);
-        return false;
-    }
-    return true;
+    return LoadGrid(dm().ADOPayAllocDataSet, dm().ADOPayAllocDataSource,
+                    FormControl<TDataGrid>(QStringLiteral("frmPayAlloc"), QStringLiteral("grdPayAlloc")),
+                    QStringLiteral("SELECT BillNo, BillSplitFlag, BillStatus, BillTotal, BillResvNoFK, BillGuestNoFK, BillGuestName "
+                                   "FROM qn_BILLHEADER WHERE BillResvNoFK = :PResvNo ORDER BY BillNo"),
+                    {{"PResvNo", SelectedResvNo.trimmed()}},
+                    QStringLiteral("Fetching Bills for payment allocation failed - retry. Details: "));
 }

@@ -193,6 +193,20 @@ bool RunFetch(TCustomADODataSet& q, const QString& sql, const TParamValues& para
     return true;
 }
 
+bool RunCountedFetch(TCustomADODataSet& q, const QString& sql, const TParamValues& params, const QString& errorPrefix,
+                     const std::function<QString(int rows)>& status)
+{
+    if (!RunFetch(q, sql, params, errorPrefix))
+        return false;
+    ShowStatusSimple(status(q.RecordCount()));
+    return true;
+}
+
+QString CountedText(int rows, const QString& none, const QString& what)
+{
+    return rows == 0 ? none : QStringLiteral("Success - ") + QString::number(rows) + what;
+}
+
 void RunDuplicateCheck(TCustomADODataSet& q, const QString& sql, const QString& param, const QString& value, bool& found,
                        const QString& exceptKeyColumn, const QString& exceptKey)
 {
@@ -283,15 +297,20 @@ void BindGrid(TCustomADODataSet& dataSet, TDataSource& source, TDataGrid* grid, 
     dataSet.Open();
 }
 
-bool LoadGrid(TCustomADODataSet& dataSet, TDataSource& source, TDataGrid* grid, const QString& sql,
-              const TParamValues& params, const QString& errorPrefix)
+bool FetchOrReport(TCustomADODataSet& dataSet, const QString& errorPrefix, const std::function<void()>& fetch)
 {
     try {
-        BindGrid(dataSet, source, grid, sql, params);
+        fetch();
         return true;
     } catch (const EDatabaseError& e) {
         dataSet.Close();
         MessageDlg(errorPrefix + e.Message, mtError, mbOK);
     }
     return false;
+}
+
+bool LoadGrid(TCustomADODataSet& dataSet, TDataSource& source, TDataGrid* grid, const QString& sql,
+              const TParamValues& params, const QString& errorPrefix)
+{
+    return FetchOrReport(dataSet, errorPrefix, [&] { BindGrid(dataSet, source, grid, sql, params); });
 }

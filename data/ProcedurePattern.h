@@ -71,6 +71,12 @@ int ExecBound(TCustomADODataSet& query, const QString& sql, const TParamValues& 
 // reads nothing (opening the query would run the statement again). Inside another frame's unit
 // an error is left to that frame.
 bool RunFetch(TCustomADODataSet& query, const QString& sql, const TParamValues& params, const QString& errorPrefix);
+// A fetch whose rows the status line counts: RunFetch, then status(rows) as the simple text. The
+// query stays open for the caller.
+bool RunCountedFetch(TCustomADODataSet& query, const QString& sql, const TParamValues& params, const QString& errorPrefix,
+                     const std::function<QString(int rows)>& status);
+// "Success - " + rows + what, or none without a row.
+QString CountedText(int rows, const QString& none, const QString& what);
 
 // Duplicate check: runs the statement (its first column the stored text) and sets found when a
 // returned text equals value, ignoring letter case and surrounding blanks. Never clears found.
@@ -105,6 +111,9 @@ QString KeyNotFoundText(const QString& what); // what + " not found - nothing wa
 // data source, sets the command and parameters and opens the dataset.
 void BindGrid(TCustomADODataSet& dataSet, TDataSource& source, TDataGrid* grid, const QString& sql,
               const TParamValues& params = {});
+// Runs fetch, which opens dataSet; on a database error closes dataSet and shows the error dialog
+// (errorPrefix + the message). Returns whether it succeeded.
+bool FetchOrReport(TCustomADODataSet& dataSet, const QString& errorPrefix, const std::function<void()>& fetch);
 // A grid loader's binding: BindGrid, and on a database error the error dialog (errorPrefix + the
 // message) with the dataset closed. Returns whether the grid was loaded.
 bool LoadGrid(TCustomADODataSet& dataSet, TDataSource& source, TDataGrid* grid, const QString& sql,
