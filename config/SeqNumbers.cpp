@@ -40,8 +40,11 @@ void TfrmSequenceNumber::showCounters()
     TADODataSet& ds = QnDataMod->ADOSeqNoDataSet;
     if (ds.CommandText().isEmpty())
         ds.SetCommandText(QStringLiteral("select * from  QN_SEQUENCE order by UPPER(SeqNoID);"));
-    ds.Open();
-    ds.Refresh(); // every showing displays the current counters
+    // Every showing displays the current counters, read once.
+    if (ds.Active())
+        ds.Refresh();
+    else
+        ds.Open();
 }
 
 void TfrmSequenceNumber::btnCloseClick()

@@ -1,5 +1,6 @@
 #include "Connection.h"
 #include "DataLink.h"
+#include "DataSet.h"
 #include "DbError.h"
 #include "Engine.h"
 #include "StatementTrace.h"
@@ -220,6 +221,10 @@ void TADOConnection::disarmWatch()
 
 void TADOConnection::Close()
 {
+    // Every statement still prepared on the link goes before the link itself.
+    for (TCustomADODataSet* holder : QSet<TCustomADODataSet*>(holders_))
+        holder->FreeStatement();
+    holders_.clear();
     inTrans_ = false;
     failed_ = false;
     lost_ = false;
@@ -263,6 +268,9 @@ void TADOConnection::Open()
         return;
     }
     if (link.Provider.compare(QLatin1String("PostgreSQL"), Qt::CaseInsensitive) == 0) {
+        // Without a database libpq would pick one named after the user.
+        if (link.InitialCatalog.trimmed().isEmpty())
+            throw EDatabaseError(QStringLiteral("No database (Initial Catalog) is named%1.").arg(where));
         try {
             openServer(link);
         } catch (const EDatabaseError&) {
@@ -599,6 +607,11 @@ QString FieldRangeText(const QString& column, qint64 lowest, qint64 highest)
 QString FieldDateText(const QString& column)
 {
     return QStringLiteral("The field %1 takes a date.").arg(column);
+}
+
+QString FieldNulText(const QString& column)
+{
+    return QStringLiteral("The field %1 holds a NUL character, which cannot be stored.").arg(column);
 }
 
 namespace {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QString>
 #include <QVector>
@@ -35,6 +36,7 @@ QString FieldDigitsText(const QString& column, int digits);
 QString FieldWholeNumberText(const QString& column);
 QString FieldRangeText(const QString& column, qint64 lowest, qint64 highest);
 QString FieldDateText(const QString& column);
+QString FieldNulText(const QString& column);
 
 // The program's one connection to its database. The connection string is either
 // "File Name=<data-link file>" or the data-link pairs themselves ("Provider=SQLite;Data Source=...").
@@ -99,7 +101,7 @@ public:
     TColumnType ColumnType(const QString& table, const QString& column);
     // The columns of table (lower case), from the same kept types.
     QStringList ColumnNames(const QString& table);
-    void ForgetColumnTypes() { columnTypes_.clear(); columnTypesRead_ = false; }
+    void ForgetColumnTypes() { columnTypes_.clear(); columnTypesRead_ = false; ++schemaGeneration_; }
     // Reads the declared types now (after the log-in), so that the first save does not wait for them.
     void ReadColumnTypes() { readColumnTypes(); }
     // SQLite: copies the write-ahead log back into the database file. A desk does it when it has
@@ -121,6 +123,12 @@ public:
     TDbBackend Backend() const { return backend_; }
     QSqlDatabase Database() const;
     QString Name() const { return name_; }
+
+    // Datasets keep their statement prepared between runs; the connection has them let go
+    // before it closes, and a schema change (a new generation) makes them prepare again.
+    void HoldStatement(class TCustomADODataSet* holder) { holders_.insert(holder); }
+    void ReleaseStatement(class TCustomADODataSet* holder) { holders_.remove(holder); }
+    quint64 SchemaGeneration() const { return schemaGeneration_; }
 
 private:
     void begin(const QString& statement);
@@ -148,6 +156,8 @@ private:
     bool columnTypesRead_ = false;
     QHash<QString, QHash<QString, TColumnType>> columnTypes_;
     QTimer* idle_ = nullptr; // SQLite: the checkpoint after the last save
+    QSet<class TCustomADODataSet*> holders_;
+    quint64 schemaGeneration_ = 0;
 };
 
 // Around every round trip to a server: past the connection's client time-out the link is closed,

@@ -6,8 +6,10 @@
 #include "StatementTrace.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlQuery>
@@ -61,7 +63,12 @@ QString toPositional(const QString& sql, QStringList& order)
             while (j < n && (sql[j].isLetterOrNumber() || sql[j] == '_'))
                 ++j;
             order << sql.mid(i + 1, j - i - 1);
-            out += '?';
+            // PostgreSQL cannot tell the type of a parameter that is only tested for NULL.
+            static const QRegularExpression nullTest(QStringLiteral(R"(\s+IS\s+(?:NOT\s+)?NULL\b)"),
+                                                     QRegularExpression::CaseInsensitiveOption);
+            out += nullTest.match(sql, j, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption).hasMatch()
+                       ? QStringLiteral("CAST(? AS TEXT)")
+                       : QStringLiteral("?");
             i = j - 1;
             continue;
         }
@@ -453,6 +460,55 @@ QVariant shownValue(const QVariant& stored)
     return QDateTime(dt.date(), dt.time());
 }
 
+bool isNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Short: case QMetaType::Long:
+    case QMetaType::UInt: case QMetaType::ULongLong: case QMetaType::UShort: case QMetaType::ULong:
+    case QMetaType::Double: case QMetaType::Float: case QMetaType::Bool:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool isWholeNumber(const QVariant& v)
+{
+    return isNumber(v) && v.typeId() != QMetaType::Double && v.typeId() != QMetaType::Float;
+}
+
+// A located value against a row's stored one, compared as the stored field's type. A NULL
+// matches nothing.
+bool sameValue(const QVariant& stored, const QVariant& wanted)
+{
+    if (!stored.isValid() || stored.isNull() || !wanted.isValid() || wanted.isNull())
+        return false;
+    if (isNumber(stored)) {
+        // SQLite keeps 10.0 in a NUMERIC column as 10, PostgreSQL gives 10.0 back.
+        if (isWholeNumber(stored) && isWholeNumber(wanted))
+            return stored.toLongLong() == wanted.toLongLong();
+        bool ok = isNumber(wanted);
+        const double number = wanted.typeId() == QMetaType::QString ? wanted.toString().trimmed().toDouble(&ok) : wanted.toDouble();
+        return ok && stored.toDouble() == number;
+    }
+    if (stored.typeId() == QMetaType::QDateTime) {
+        // Rows keep the wall-clock fields; a date binds as its midnight.
+        const QDateTime have = stored.toDateTime();
+        QDateTime want;
+        if (wanted.typeId() == QMetaType::QDate)
+            want = QDateTime(wanted.toDate(), QTime(0, 0));
+        else if (wanted.typeId() == QMetaType::QDateTime)
+            want = wanted.toDateTime().timeSpec() == Qt::LocalTime ? wanted.toDateTime() : wanted.toDateTime().toLocalTime();
+        else if (wanted.typeId() == QMetaType::QString)
+            want = parseDateTimeText(wanted.toString());
+        return want.date().isValid() && want.date() == have.date() && want.time() == have.time();
+    }
+    if (stored.typeId() == QMetaType::QString)
+        return stored.toString() == (wanted.typeId() == QMetaType::Double ? QString::number(wanted.toDouble(), 'g', 15)
+                                                                           : wanted.toString());
+    return stored == wanted;
+}
+
 } // namespace
 
 QString CanonicalDateTimeText(const QDateTime& value)
@@ -596,29 +652,52 @@ TCustomADODataSet::TCustomADODataSet(TADOConnection* connection, QObject* parent
 {
 }
 
+TCustomADODataSet::~TCustomADODataSet()
+{
+    FreeStatement();
+}
+
 void TCustomADODataSet::SetSQL(const QString& text)
 {
     if (active_)
         Close();
+    // Procedures set their statement on every call: the same text keeps what was made of it.
+    if (text == sql_ && !text.isEmpty()) {
+        Parameters.ClearValues();
+        return;
+    }
+    FreeStatement();
     sql_ = text;
     paramOrder_.clear();
     positionalSql_ = toPositional(text, paramOrder_);
     parseTarget(text, targetTable_, targetColumns_, computedColumns_);
     changesRows_ = changesRows(text);
+    schema_ = ChangesSchema(text);
     Parameters.Clear();
     for (const QString& name : paramOrder_)
         Parameters.Add(name);
+    bindings_.clear();
+    for (const QString& name : paramOrder_) {
+        TBinding b;
+        for (int i = 0; i < Parameters.Count(); ++i)
+            if (Parameters.Items()[i].Name.compare(name, Qt::CaseInsensitive) == 0)
+                b.Parameter = i;
+        b.Column = targetColumns_.value(name.toLower());
+        bindings_ << b;
+    }
+    bindingsConnection_ = nullptr;
 }
 
-QVariant TCustomADODataSet::boundValue(int position) const
+QVariant TCustomADODataSet::boundValue(int position)
 {
-    const QString& name = paramOrder_[position];
-    const TParameter* p = Parameters.FindParam(name);
-    const QVariant v = ToDbValue(p ? p->Value : QVariant());
-    const QString column = targetColumns_.value(name.toLower());
-    if (column.isEmpty())
+    const TBinding& b = bindings_[position];
+    const QVariant v = ToDbValue(b.Parameter >= 0 ? Parameters.Items()[b.Parameter].Value : QVariant());
+    // SQLite would keep the whole text, PostgreSQL's driver cuts it at the NUL.
+    if (v.typeId() == QMetaType::QString && v.toString().contains(QChar(0)))
+        Connection->RaiseStatementError(FieldNulText(b.Column.isEmpty() ? paramOrder_[position] : b.Column));
+    if (b.Column.isEmpty())
         return v;
-    return fitToColumn(*Connection, Connection->ColumnType(targetTable_, column), column, v);
+    return fitToColumn(*Connection, b.Type, b.Column, v);
 }
 
 void TCustomADODataSet::raiseStatementError(const QSqlError& error)
@@ -633,6 +712,13 @@ void TCustomADODataSet::raiseStatementError(const QSqlError& error)
 
 QVector<QVariant> TCustomADODataSet::boundValues()
 {
+    // The column types are asked once per schema generation, not on every run.
+    if (bindingsConnection_ != Connection || bindingsGeneration_ != Connection->SchemaGeneration()) {
+        for (TBinding& b : bindings_)
+            b.Type = b.Column.isEmpty() ? TColumnType() : Connection->ColumnType(targetTable_, b.Column);
+        bindingsConnection_ = Connection;
+        bindingsGeneration_ = Connection->SchemaGeneration();
+    }
     QVector<QVariant> values(paramOrder_.size());
     try {
         for (int i = 0; i < paramOrder_.size(); ++i)
@@ -660,26 +746,33 @@ void TCustomADODataSet::runStatement(bool keepRows)
     // name a refused computed value are read before.
     if (!computedColumns_.isEmpty() && Connection->Backend() == TDbBackend::PostgreSQL)
         Connection->ColumnNames(targetTable_);
-    const bool schema = ChangesSchema(sql_);
+    const bool schema = schema_;
     if (schema)
         Connection->BeforeSchemaStatement(sql_);
     TStatementLimit limit(*Connection);
-    QSqlQuery q(Connection->Database());
-    q.setForwardOnly(true);
-    q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     const QVector<QVariant> values = boundValues();
+    std::optional<QSqlQuery> plain;
+    QSqlQuery* query = nullptr;
+    // A kept statement ends each run reset: SQLite must not hold a read open between runs.
+    const auto reset = qScopeGuard([this] {
+        if (stmt_)
+            stmt_->finish();
+    });
     if (paramOrder_.isEmpty()) {
         // Without parameters the statement runs as it stands: PostgreSQL cannot prepare DDL.
-        if (!q.exec(positionalSql_))
-            raiseStatementError(q.lastError());
+        query = &plain.emplace(Connection->Database());
+        query->setForwardOnly(true);
+        query->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        if (!query->exec(positionalSql_))
+            raiseStatementError(query->lastError());
     } else {
-        if (!q.prepare(positionalSql_))
-            raiseStatementError(q.lastError());
+        query = &preparedStatement();
         for (int i = 0; i < values.size(); ++i)
-            q.bindValue(i, values[i]);
-        if (!q.exec())
-            raiseStatementError(q.lastError());
+            query->bindValue(i, values[i]);
+        if (!query->exec())
+            raiseStatementError(query->lastError());
     }
+    QSqlQuery& q = *query;
     if (StatementTraceOn())
         TraceStatement({positionalSql_, values, !paramOrder_.isEmpty(), keepRows});
     if (schema) {
@@ -718,6 +811,33 @@ void TCustomADODataSet::runStatement(bool keepRows)
     }
 }
 
+QSqlQuery& TCustomADODataSet::preparedStatement()
+{
+    if (stmt_ && (stmtConnection_ != Connection || stmtGeneration_ != Connection->SchemaGeneration()))
+        FreeStatement();
+    if (!stmt_) {
+        auto q = std::make_unique<QSqlQuery>(Connection->Database());
+        q->setForwardOnly(true);
+        q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
+        if (!q->prepare(positionalSql_))
+            raiseStatementError(q->lastError());
+        stmt_ = std::move(q);
+        stmtConnection_ = Connection;
+        stmtGeneration_ = Connection->SchemaGeneration();
+        Connection->HoldStatement(this);
+    }
+    return *stmt_;
+}
+
+void TCustomADODataSet::FreeStatement()
+{
+    if (!stmt_)
+        return;
+    stmt_.reset(); // PostgreSQL's driver deallocates the server's statement here
+    if (stmtConnection_)
+        stmtConnection_->ReleaseStatement(this);
+    stmtConnection_ = nullptr;
+}
 
 void TCustomADODataSet::openInBlocks()
 {
@@ -927,6 +1047,7 @@ void TCustomADODataSet::Requery()
 
 void TCustomADODataSet::Close()
 {
+    FreeStatement();
     if (!active_)
         return;
     active_ = false;
@@ -1003,17 +1124,10 @@ bool TCustomADODataSet::Locate(const QString& field, const QVariant& value)
     if (idx < 0)
         throw EDatabaseError(QStringLiteral("Field '%1' not found").arg(field));
     FetchAll();
-    for (int r = 0; r < rows_.size(); ++r) {
-        const QVariant v = shownValue(rows_[r][idx]);
-        if (v.isNull())
-            continue;
-        const bool match = (value.typeId() == QMetaType::QString || v.typeId() == QMetaType::QString)
-                               ? v.toString() == value.toString()
-                               : v == value;
-        if (match) {
+    for (int r = 0; r < rows_.size(); ++r)
+        if (sameValue(rows_[r][idx], value)) {
             SetRecNo(r);
             return true;
         }
-    }
     return false;
 }

@@ -1,4 +1,6 @@
 #pragma once
+#include "Connection.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
@@ -7,6 +9,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <memory>
 
 class QSqlError;
 class QSqlQuery;
@@ -45,6 +48,11 @@ public:
     int Count() const { return int(items_.size()); }
     const QVector<TParameter>& Items() const { return items_; }
     void Clear() { items_.clear(); }
+    void ClearValues()
+    {
+        for (auto& p : items_)
+            p.Value = QVariant();
+    }
     void Add(const QString& name);
 
 private:
@@ -57,6 +65,7 @@ class TCustomADODataSet : public QObject {
     Q_OBJECT
 public:
     explicit TCustomADODataSet(TADOConnection* connection = nullptr, QObject* parent = nullptr);
+    ~TCustomADODataSet() override;
 
     TADOConnection* Connection = nullptr;
     TParameters Parameters;
@@ -66,9 +75,13 @@ public:
     void SetCommandText(const QString& text) { SetSQL(text); }
     QString CommandText() const { return sql_; }
 
+    // A statement with parameters stays prepared from one run to the next while its text stays
+    // (a bulk insert prepares once); Close, another text, the end of the dataset or of the
+    // connection let it go.
     void ExecSQL();                             // throws EDatabaseError
     void Open();                                // runs the statement and takes a snapshot
     void Close();
+    void FreeStatement();                       // lets go of the prepared statement only
     // Reads the rows again with one DataChanged; the current row stays on the same record (the
     // same first field) where it still exists.
     void Requery();
@@ -103,7 +116,9 @@ public:
     void Next();
     void Prior();
 
-    // Exact, case-sensitive whole-value match; moves the current row when found.
+    // Whole-value match by the field's type, moving the current row when found: a number field
+    // compares numbers (10 finds 10.0, and so does "10"), a date-time field its wall-clock value (a
+    // date is its midnight, as it binds), a text field the text exactly, letter case kept.
     bool Locate(const QString& field, const QVariant& value);
 
     TField FieldByName(const QString& name) const;      // any letter case; throws for an unknown field
@@ -134,7 +149,8 @@ private:
     void appendRows(QVector<QVector<QVariant>> rows, int asked);
     void loadThrough(int row) const;
     [[noreturn]] void raiseStatementError(const QSqlError& error);
-    QVariant boundValue(int position) const;
+    QVariant boundValue(int position);
+    QSqlQuery& preparedStatement();
 
     // The table a write changes and, per parameter (lower case), the column it is stored in:
     // the values are checked against the columns' declared types before the statement runs.
@@ -142,6 +158,22 @@ private:
     QHash<QString, QString> targetColumns_;
     QStringList computedColumns_; // written by an expression or a SELECT; "*" for every column
     bool changesRows_ = false; // INSERT, UPDATE or DELETE: RowsAffected is the engine's count
+    bool schema_ = false;      // CREATE, ALTER or DROP
+
+    // Per placeholder: its parameter and the column it is stored in, with that column's type as
+    // the connection knew it at schemaGeneration_.
+    struct TBinding {
+        int Parameter = -1;
+        QString Column;
+        TColumnType Type;
+    };
+    QVector<TBinding> bindings_;
+    quint64 bindingsGeneration_ = ~quint64(0);
+    TADOConnection* bindingsConnection_ = nullptr;
+
+    std::unique_ptr<QSqlQuery> stmt_; // prepared, for the text and connection it was made on
+    TADOConnection* stmtConnection_ = nullptr;
+    quint64 stmtGeneration_ = 0;
 
     QString sql_;
     QString positionalSql_;

@@ -7,10 +7,12 @@
 #include "MessageService.h"
 #include "QuendlesDataMod.h"
 #include "SeqNumbers.h"
+#include "StatementTrace.h"
 #include "StatusLine.h"
 #include "TestDb.h"
 #include <QPushButton>
 
+#include <QScopeGuard>
 #include <QRegularExpression>
 #include <QtTest>
 #include <atomic>
@@ -283,8 +285,16 @@ private slots:
 
     void sequenceViewerShowsCurrentCounters()
     {
+        int reads = 0;
+        SetStatementObserver([&reads](const TTracedStatement& s) {
+            if (s.Sql.contains("QN_SEQUENCE", Qt::CaseInsensitive) && s.ReadsRows)
+                ++reads;
+        });
+        auto endTrace = qScopeGuard([] { SetStatementObserver({}); });
         TfrmSequenceNumber form;
         form.show();
+        QCOMPARE(reads, 1); // once a showing, not again for its rows or paint
+        form.grab();
         TDataGrid* grid = form.findChild<TDataGrid*>("grdNumberSequence");
         QVERIFY(grid);
         QCOMPARE(form.windowTitle(), QString("Sequence Numbers"));
@@ -301,9 +311,12 @@ private slots:
 
         TMessageScript script;
         createGuest(script);
+        reads = 0;
         form.show();
         QCOMPARE(grid->Cells(2, 4), QString("1"));
         QVERIFY(!grid->Cells(3, 4).isEmpty());
+        form.grab();
+        QCOMPARE(reads, 1);
     }
 };
 

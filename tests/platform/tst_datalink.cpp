@@ -150,6 +150,12 @@ private slots:
         QTest::newRow("no provider") << "Data Source=srv;Password=TopSecret1" << "not supported";
         QTest::newRow("missing sqlite file") << "Provider=SQLite;Data Source=/nonexistent/x.db;Password=TopSecret1" << "/nonexistent/x.db";
         QTest::newRow("empty") << "" << "No connection string";
+        // Nothing listens on port 1: a link that tried to connect would say so instead.
+        QTest::newRow("server without a database") << "Provider=PostgreSQL;Data Source=127.0.0.1;Port=1;User ID=desk;Password=TopSecret1"
+                                                   << "No database (Initial Catalog) is named";
+        QTest::newRow("server with an empty database") << "Provider=PostgreSQL;Data Source=127.0.0.1;Port=1;Initial Catalog=\" \";Password=TopSecret1"
+                                                       << "No database (Initial Catalog) is named";
+        QTest::newRow("sqlite without a file") << "Provider=SQLite;Password=TopSecret1" << "No database file (Data Source) is named";
     }
     void badLinksGiveClearErrors()
     {

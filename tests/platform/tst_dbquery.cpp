@@ -739,6 +739,176 @@ private slots:
         QCOMPARE(ds.FieldByName("SampleID").AsString(), QString("B"));
     }
 
+    // Locate compares as the field's type, the same on both engines (SQLite keeps 10.0 in a
+    // NUMERIC column as 10).
+    void locateComparesByTheFieldType_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<QString>("found"); // SampleID of the row found; empty: none
+        QTest::newRow("number by a whole number") << "SampleAmount" << QVariant(10) << "B";
+        QTest::newRow("number by a double") << "SampleAmount" << QVariant(10.0) << "B";
+        QTest::newRow("number by its text") << "SampleAmount" << QVariant("10") << "B";
+        QTest::newRow("number by text with places") << "SampleAmount" << QVariant("10.00") << "B";
+        QTest::newRow("number with a fraction") << "SampleAmount" << QVariant(10.5) << "C";
+        QTest::newRow("number by text that is none") << "SampleAmount" << QVariant("ten") << "";
+        QTest::newRow("integer by a whole double") << "SampleQty" << QVariant(2.0) << "B";
+        QTest::newRow("date-time by its date at midnight") << "SampleDate" << QVariant(QDate(2026, 3, 29)) << "B";
+        QTest::newRow("date-time by its date-time") << "SampleDate" << QVariant(QDateTime(QDate(2026, 3, 29), QTime(10, 15))) << "C";
+        QTest::newRow("date-time by its text") << "SampleDate" << QVariant("2026-03-29 10:15:00.000") << "C";
+        QTest::newRow("date-time by another date") << "SampleDate" << QVariant(QDate(2026, 3, 30)) << "";
+        QTest::newRow("text exactly") << "SampleDesc" << QVariant("Double") << "B";
+        QTest::newRow("text in another letter case") << "SampleDesc" << QVariant("double") << "";
+        QTest::newRow("text with a trailing blank") << "SampleDesc" << QVariant("Double ") << "";
+        QTest::newRow("text by a number") << "SampleCode" << QVariant(10) << "B";
+    }
+    void locateComparesByTheFieldType()
+    {
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        QFETCH(QString, found);
+        conn->Execute("UPDATE qn_Sample SET SampleAmount = 10, SampleCode = '10' WHERE SampleID = 'B'");
+        conn->Execute("UPDATE qn_Sample SET SampleAmount = 10.5 WHERE SampleID = 'C'");
+        TADOQuery q(conn.get());
+        q.SetSQL("UPDATE qn_Sample SET SampleDate = :PDate WHERE SampleID = :PId");
+        q.Parameters.ParamByName("PDate").Value = QDate(2026, 3, 29);
+        q.Parameters.ParamByName("PId").Value = "B";
+        q.ExecSQL();
+        q.Parameters.ParamByName("PDate").Value = QDateTime(QDate(2026, 3, 29), QTime(10, 15));
+        q.Parameters.ParamByName("PId").Value = "C";
+        q.ExecSQL();
+        TADODataSet ds(conn.get());
+        ds.SetCommandText("SELECT SampleID, SampleDesc, SampleCode, SampleQty, SampleAmount, SampleDate FROM qn_Sample ORDER BY SampleID");
+        ds.Open();
+        QCOMPARE(ds.Locate(field, value), !found.isEmpty());
+        QCOMPARE(ds.FieldByName("SampleID").AsString(), found.isEmpty() ? QString("A") : found); // a miss stays put
+    }
+
+    // A parameter tested for NULL works on PostgreSQL too, which cannot infer its type alone.
+    void parameterTestedForNull_data()
+    {
+        QTest::addColumn<QString>("condition");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("NULL text") << "(:PDesc IS NULL OR SampleDesc = :PDesc)" << QVariant() << 3;
+        QTest::newRow("a text") << "(:PDesc IS NULL OR SampleDesc = :PDesc)" << QVariant("Double") << 2;
+        QTest::newRow("a number") << "(:PQty is null OR SampleQty = :PQty)" << QVariant(2) << 1;
+        QTest::newRow("NOT NULL with a date") << "(:PDate IS NOT NULL AND SampleDate IS NULL)" << QVariant(QDate(2026, 3, 29)) << 3;
+        QTest::newRow("NOT NULL with NULL") << "(:PDate IS  NOT\n NULL AND SampleDate IS NULL)" << QVariant() << 0;
+    }
+    void parameterTestedForNull()
+    {
+        QFETCH(QString, condition);
+        QFETCH(QVariant, value);
+        QFETCH(int, rows);
+        TADOQuery q(conn.get());
+        q.SetSQL("SELECT SampleID FROM qn_Sample WHERE " + condition);
+        q.Parameters.ParamByName(q.Parameters.Items().first().Name).Value = value;
+        q.Open();
+        QCOMPARE(q.RecordCount(), rows);
+    }
+
+    // A NUL character cannot be kept alike (SQLite stores it, PostgreSQL's driver cuts the text
+    // there): it is refused before anything is sent, naming the field, on both engines.
+    void nulCharacterIsRefused_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("inserted") << "INSERT INTO qn_Sample (SampleID, SampleDesc) VALUES ('N', :PValue)"
+                                  << "The field SampleDesc holds a NUL character, which cannot be stored.";
+        QTest::newRow("updated") << "UPDATE qn_Sample SET SampleCode = :PValue WHERE SampleID = 'B'"
+                                 << "The field SampleCode holds a NUL character, which cannot be stored.";
+        QTest::newRow("compared") << "SELECT SampleID FROM qn_Sample WHERE SampleDesc = :PValue"
+                                  << "The field PValue holds a NUL character, which cannot be stored.";
+    }
+    void nulCharacterIsRefused()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, refusal);
+        TADOQuery q(conn.get());
+        q.SetSQL(sql);
+        q.Parameters.ParamByName("PValue").Value = QString("Dou") + QChar(0) + QString("ble");
+        try {
+            if (sql.startsWith("SELECT"))
+                q.Open();
+            else
+                q.ExecSQL();
+            QFAIL("the text was sent");
+        } catch (const EDatabaseError& e) {
+            QCOMPARE(e.Message, refusal);
+        }
+        TADOQuery r(conn.get());
+        r.SetSQL("SELECT COUNT(*) AS N FROM qn_Sample WHERE SampleID = 'N' OR SampleCode IS NOT NULL");
+        r.Open();
+        QCOMPARE(r.FieldByName("N").AsInteger(), 0);
+    }
+
+    // A query keeps its statement prepared between runs of the same text, and a schema change,
+    // another text, Close or the connection closing make it prepare again.
+    void keptStatementFollowsSchemaAndConnection()
+    {
+        TADOQuery q(conn.get());
+        q.SetSQL("SELECT * FROM qn_Sample WHERE SampleID <> :PId ORDER BY SampleID");
+        q.Parameters.ParamByName("PId").Value = "A";
+        q.Open();
+        const int columns = q.FieldCount();
+        conn->Execute("ALTER TABLE qn_Sample ADD SampleNote VARCHAR(10)");
+        q.Requery();
+        QCOMPARE(q.FieldCount(), columns + 1);
+        QCOMPARE(q.RecordCount(), 2);
+
+        TADOQuery w(conn.get());
+        w.SetSQL("UPDATE qn_Sample SET SampleNote = :PNote WHERE SampleID = :PId");
+        w.Parameters.ParamByName("PNote").Value = "kept";
+        w.Parameters.ParamByName("PId").Value = "A";
+        w.ExecSQL();
+        conn->Close();
+        db->Connect(*conn);
+        w.Parameters.ParamByName("PId").Value = "B";
+        w.ExecSQL();
+        QCOMPARE(w.RowsAffected(), 1);
+        // A statement run and not read holds no lock: the table can go.
+        q.ExecSQL();
+        w.ExecSQL();
+        conn->Execute("DROP TABLE qn_Sample");
+    }
+
+    // PostgreSQL keeps a prepared statement per session until it is let go: a query holds at
+    // most one, for its text, and none once it is closed or gone.
+    void preparedStatementsAreFreedOnTheServer()
+    {
+        if (!TestBackend::IsPostgres())
+            QSKIP("SQLite keeps no statement outside the program");
+        auto onServer = [this] {
+            QSqlQuery s(conn->Database());
+            s.exec("SELECT COUNT(*) FROM pg_prepared_statements");
+            s.next();
+            return s.value(0).toInt();
+        };
+        const int before = onServer();
+        {
+            TADOQuery q(conn.get());
+            q.SetSQL("INSERT INTO qn_Sample (SampleID, SampleQty) VALUES (:PId, :PQty)");
+            for (int i = 0; i < 3; ++i) {
+                q.Parameters.ParamByName("PId").Value = QString("P%1").arg(i);
+                q.Parameters.ParamByName("PQty").Value = i;
+                q.ExecSQL();
+            }
+            QCOMPARE(onServer(), before + 1);
+            q.SetSQL("SELECT SampleID FROM qn_Sample WHERE SampleQty > :PQty");
+            QCOMPARE(onServer(), before);
+            q.Parameters.ParamByName("PQty").Value = 0;
+            q.Open();
+            q.Requery();
+            QCOMPARE(onServer(), before + 1);
+            q.Close();
+            QCOMPARE(onServer(), before);
+            q.Open();
+            QCOMPARE(onServer(), before + 1);
+        }
+        QCOMPARE(onServer(), before);
+    }
+
     void thousandRowsReachTheModel()
     {
         conn->BeginTrans();
