@@ -113,7 +113,7 @@ void ExplorerActionUser()
     AuditRoomNo.clear();
 }
 
-TfrmEnterPayment::TfrmEnterPayment(QWidget* parent) : QDialog(parent)
+TfrmEnterPayment::TfrmEnterPayment(QWidget* parent) : TQnForm(parent)
 {
     setObjectName(QStringLiteral("frmEnterPayment"));
     setWindowTitle(QStringLiteral("Enter Payment"));
@@ -215,12 +215,6 @@ TfrmEnterPayment::TfrmEnterPayment(QWidget* parent) : QDialog(parent)
     connect(btnReset, &QPushButton::clicked, this, &TfrmEnterPayment::ClearPaymentCard);
     connect(btnOk, &QPushButton::clicked, this, &TfrmEnterPayment::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-void TfrmEnterPayment::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    FormShow();
 }
 
 void TfrmEnterPayment::FormShow()

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "QnForm.h"
 
 class QCheckBox;
 class QComboBox;
@@ -12,7 +12,7 @@ class TMoneyEdit;
 // The payment form: takes a reservation's payment (from the invoice, allocated at once to its
 // bill when "Allocate Now" is ticked; from the explorer's Create Payment, never allocated) or shows
 // a stored one (CurrentView "Manage Payments").
-class TfrmEnterPayment : public QDialog {
+class TfrmEnterPayment : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmEnterPayment(QWidget* parent = nullptr);
@@ -39,7 +39,7 @@ public:
     bool ViewMode() const { return viewMode_; }
     bool AllocationOffered() const { return allocOffered_; }
 
-    void FormShow();
+    void FormShow() override;
     void ClearPaymentForm();
     void LoadResvPaymentDefaults();
     void LoadPaymentForView();
@@ -47,9 +47,6 @@ public:
     bool ValidatePaymentEntry();
     void FillNewPaymentBuffer();
     void btnOkClick();
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void showCardType();

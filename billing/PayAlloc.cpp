@@ -25,7 +25,7 @@ namespace {
 enum TColumn { colBillNo = 1, colSplit, colStatus, colBalance, colResvNo, colGuestNo, colName };
 }
 
-TfrmPayAlloc::TfrmPayAlloc(QWidget* parent) : QDialog(parent)
+TfrmPayAlloc::TfrmPayAlloc(QWidget* parent) : TQnForm(parent)
 {
     setObjectName(QStringLiteral("frmPayAlloc"));
     setWindowTitle(QStringLiteral("Payment Allocation"));
@@ -81,12 +81,6 @@ TfrmPayAlloc::TfrmPayAlloc(QWidget* parent) : QDialog(parent)
     connect(grdPayAlloc, &TDataGrid::CellDoubleClicked, this, &TfrmPayAlloc::grdPayAllocDblClickCell);
     // OK and Escape only close: the pick is what the last double-click left.
     connect(btnClosePayAlloc, &QPushButton::clicked, this, &QDialog::accept);
-}
-
-void TfrmPayAlloc::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    FormShow();
 }
 
 void TfrmPayAlloc::say(const QString& text)

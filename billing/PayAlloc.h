@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "QnForm.h"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -10,7 +10,7 @@ class TMoneyEdit;
 // The bill picker of an allocation or unallocation: lists the bills of the payment's reservation
 // (SelectedResvNo) and leaves the bill the clerk double-clicks in the Alloc... results. A payment
 // that already names a bill always goes back to that bill. Writes nothing.
-class TfrmPayAlloc : public QDialog {
+class TfrmPayAlloc : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmPayAlloc(QWidget* parent = nullptr);
@@ -21,12 +21,9 @@ public:
     TDataGrid* grdPayAlloc;
     QPushButton* btnClosePayAlloc;
 
-    void FormShow();
+    void FormShow() override;
     void grdPayAllocDblClickCell(int column, int row);
     void ResolveAllocationBill(const QString& clickedBill, const QString& clickedStatus, double clickedBalance);
-
-protected:
-    void showEvent(QShowEvent* event) override;
 
 private:
     void say(const QString& text);

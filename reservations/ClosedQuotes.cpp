@@ -14,7 +14,7 @@
 
 TfrmClosedQuotes* frmClosedQuotes = nullptr;
 
-TfrmClosedQuotes::TfrmClosedQuotes(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmClosedQuotes)
+TfrmClosedQuotes::TfrmClosedQuotes(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmClosedQuotes)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
@@ -30,11 +30,8 @@ TfrmClosedQuotes::~TfrmClosedQuotes()
     delete ui;
 }
 
-void TfrmClosedQuotes::showEvent(QShowEvent* event)
+void TfrmClosedQuotes::FormShow()
 {
-    QDialog::showEvent(event);
-    if (event->spontaneous())
-        return;
     picked_.clear();
     ui->dteQuotesFrom->setDate(QDate::currentDate());
     LoadClosedQuotesGrid();

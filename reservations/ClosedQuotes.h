@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "QnForm.h"
 
 namespace Ui {
 class TfrmClosedQuotes;
@@ -8,7 +8,7 @@ class TfrmClosedQuotes;
 // The "Closed" quotations of a period. A double click hands one on: its number to the reservation
 // editor (QuotePickForResv) or its client into the guest form's fields. Picked() is the number of
 // the quotation picked in this showing, empty when none was.
-class TfrmClosedQuotes : public QDialog {
+class TfrmClosedQuotes : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmClosedQuotes(QWidget* parent = nullptr);
@@ -24,7 +24,7 @@ public slots:
     void grdClosedQuotesDblClickCell(int column, int row);
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
 
 private:
     QString picked_;

@@ -16,7 +16,7 @@
 
 TfrmCustomText* frmCustomText = nullptr;
 
-TfrmCustomText::TfrmCustomText(QWidget* parent) : QDialog(parent)
+TfrmCustomText::TfrmCustomText(QWidget* parent) : TQnForm(parent)
 {
     setObjectName(QStringLiteral("frmCustomText"));
     setWindowTitle(QStringLiteral("Letter Text"));
@@ -53,9 +53,8 @@ TfrmCustomText::TfrmCustomText(QWidget* parent) : QDialog(parent)
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
-void TfrmCustomText::showEvent(QShowEvent* event)
+void TfrmCustomText::FormShow()
 {
-    QDialog::showEvent(event);
     LoadConfirmationText();
 }
 

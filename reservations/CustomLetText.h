@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "QnForm.h"
 
 class QLineEdit;
 class QPlainTextEdit;
@@ -7,7 +7,7 @@ class QPushButton;
 
 // The confirmation's letter text for one print: salutation and text start from the template
 // "RVCONF"; Print hands them to the confirmation (nothing is stored).
-class TfrmCustomText : public QDialog {
+class TfrmCustomText : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmCustomText(QWidget* parent = nullptr);
@@ -24,7 +24,7 @@ public slots:
     void btnOKClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
 };
 
 extern TfrmCustomText* frmCustomText;

@@ -161,7 +161,7 @@ void DrawBrochure(TCanvas& c)
     c.SetBold(false);
 }
 
-TfrmRoomOverview::TfrmRoomOverview(QWidget* parent) : QDialog(parent)
+TfrmRoomOverview::TfrmRoomOverview(QWidget* parent) : TQnForm(parent)
 {
     setObjectName(QStringLiteral("frmRoomOverview"));
     setWindowTitle(QStringLiteral("Tolvane - Room Overview"));
@@ -195,9 +195,8 @@ TfrmRoomOverview::TfrmRoomOverview(QWidget* parent) : QDialog(parent)
     connect(btnPrintBrochure, &QPushButton::clicked, this, &TfrmRoomOverview::btnPrintBrochureClick);
 }
 
-void TfrmRoomOverview::showEvent(QShowEvent* event)
+void TfrmRoomOverview::FormShow()
 {
-    QDialog::showEvent(event);
     TCustomADODataSet& rooms = QnDataMod->ADORoomDataSet;
     grdRoomOverview->SetDataSource(&QnDataMod->RoomDataSource);
     rooms.Close();

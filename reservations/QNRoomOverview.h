@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "QnForm.h"
 
 class QPushButton;
 class TCanvas;
@@ -7,7 +7,7 @@ class TDataGrid;
 
 // Every room with its type and bed data, and the room brochure: the organisation's letterhead and,
 // for each room marked for the brochure, its name, long description and up to two pictures.
-class TfrmRoomOverview : public QDialog {
+class TfrmRoomOverview : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmRoomOverview(QWidget* parent = nullptr);
@@ -22,7 +22,7 @@ public slots:
     void btnPrintBrochureClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
 };
 
 extern TfrmRoomOverview* frmRoomOverview;

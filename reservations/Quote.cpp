@@ -56,7 +56,7 @@ void reopenList(TCustomADODataSet& list, const QString& what)
 
 } // namespace
 
-TfrmQuote::TfrmQuote(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmQuote)
+TfrmQuote::TfrmQuote(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmQuote)
 {
     ui->setupUi(this);
     LimitTextLength(ui->memQuoteNotes, 500); // the notes column's width
@@ -111,13 +111,6 @@ TfrmQuote::~TfrmQuote()
     delete ui;
 }
 
-void TfrmQuote::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
-}
-
 bool TfrmQuote::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->cboQuoteForex && ui->cboQuoteForex->isEnabled() && ui->cboQuoteForex->count() == 0
@@ -127,7 +120,7 @@ bool TfrmQuote::eventFilter(QObject* watched, QEvent* event)
         cboQuoteForexClick();
         return true;
     }
-    return QDialog::eventFilter(watched, event);
+    return TQnForm::eventFilter(watched, event);
 }
 
 QList<QLineEdit*> TfrmQuote::clientFields() const

@@ -1,6 +1,6 @@
 #pragma once
 #include <QDate>
-#include <QDialog>
+#include "QnForm.h"
 
 namespace Ui {
 class TfrmQuote;
@@ -11,7 +11,7 @@ class QLineEdit;
 // its totals and foreign-currency display, the print and the way to finalizing. QuoteFormMode
 // ("NewQuote" or "ViewQuote") and SelectedQuoteId are set by the opener; a quotation that is not
 // "Open" is shown read-only.
-class TfrmQuote : public QDialog {
+class TfrmQuote : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmQuote(QWidget* parent = nullptr);
@@ -19,7 +19,7 @@ public:
 
     Ui::TfrmQuote* ui;
 
-    void FormShow();
+    void FormShow() override;
     void ClearQuoteForm();
     void ClearQuoteLineEntry();
     void ClearQuoteCurrency();
@@ -61,7 +61,6 @@ public slots:
     void btnPrintQuoteClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

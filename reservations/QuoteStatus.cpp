@@ -19,7 +19,7 @@ const QString kConfirmFinalize = QStringLiteral("The Quote will be finalized and
 
 } // namespace
 
-TfrmQuoteStatus::TfrmQuoteStatus(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmQuoteStatus)
+TfrmQuoteStatus::TfrmQuoteStatus(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmQuoteStatus)
 {
     ui->setupUi(this);
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
@@ -35,14 +35,11 @@ TfrmQuoteStatus::~TfrmQuoteStatus()
     delete ui;
 }
 
-void TfrmQuoteStatus::showEvent(QShowEvent* event)
+void TfrmQuoteStatus::FormShow()
 {
-    QDialog::showEvent(event);
-    if (!event->spontaneous()) {
-        // Each finalizing starts without a word chosen.
-        ui->cboQuoteStatus->setCurrentIndex(-1);
-        NewQuoteStatus.clear();
-    }
+    // Each finalizing starts without a word chosen.
+    ui->cboQuoteStatus->setCurrentIndex(-1);
+    NewQuoteStatus.clear();
 }
 
 void TfrmQuoteStatus::cboQuoteStatusChange()

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "QnForm.h"
 
 namespace Ui {
 class TfrmQuoteStatus;
@@ -7,7 +7,7 @@ class TfrmQuoteStatus;
 
 // Ends the quotation SelectedQuoteId as "Cancelled", "Closed" or "Rejected", after the clerk
 // confirmed; the editor then shows it read-only.
-class TfrmQuoteStatus : public QDialog {
+class TfrmQuoteStatus : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmQuoteStatus(QWidget* parent = nullptr);
@@ -22,7 +22,7 @@ public slots:
     void btnSaveQuoteStatusClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;
+    void FormShow() override;
 };
 
 extern TfrmQuoteStatus* frmQuoteStatus;

@@ -102,6 +102,8 @@ void TfrmMainForm::connectSearchPanel()
     connect(ui->cboLookUp, &QComboBox::activated, this, &TfrmMainForm::cboLookUpClick);
     connect(ui->chkDateRange, &QCheckBox::toggled, this, &TfrmMainForm::chkDateRangeClick);
     connect(ui->btnFind, &QPushButton::clicked, this, &TfrmMainForm::btnFindClick);
+    // Enter in the search value is Find (a disabled Find stays unpressed).
+    connect(ui->edtSearchValue, &QLineEdit::returnPressed, ui->btnFind, &QAbstractButton::click);
     connect(ui->btnMainrefresh, &QPushButton::clicked, this, &TfrmMainForm::btnMainrefreshClick);
 }
 

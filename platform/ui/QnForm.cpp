@@ -1,9 +1,62 @@
 #include "QnForm.h"
 
+#include "AlertWindow.h"
 #include "DbError.h"
 #include "MessageService.h"
 
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QShowEvent>
+
+// Watches the form's buttons and edits for the key rules: which button the clerk moved to, and
+// which edits are read-only (passed over by Tab, reached by a click).
+class TFormKeys : public QObject {
+public:
+    explicit TFormKeys(TQnForm* form) : QObject(form), form_(form) {}
+
+    static void SetTabStop(QLineEdit* edit)
+    {
+        const bool skipped = edit->property("qnTabSkipped").toBool();
+        if (edit->isReadOnly() && !skipped && (edit->focusPolicy() & Qt::TabFocus)) {
+            edit->setProperty("qnTabPolicy", int(edit->focusPolicy()));
+            edit->setFocusPolicy(Qt::ClickFocus);
+            edit->setProperty("qnTabSkipped", true);
+        } else if (!edit->isReadOnly() && skipped) {
+            edit->setFocusPolicy(Qt::FocusPolicy(edit->property("qnTabPolicy").toInt()));
+            edit->setProperty("qnTabSkipped", false);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::ReadOnlyChange) {
+            if (auto* edit = qobject_cast<QLineEdit*>(watched))
+                SetTabStop(edit);
+        } else if (event->type() == QEvent::FocusIn && qobject_cast<QPushButton*>(watched)) {
+            switch (static_cast<QFocusEvent*>(event)->reason()) {
+            case Qt::TabFocusReason:
+            case Qt::BacktabFocusReason:
+            case Qt::MouseFocusReason:
+            case Qt::ShortcutFocusReason:
+                form_->chosenButton_ = static_cast<QWidget*>(watched);
+                break;
+            case Qt::OtherFocusReason: // the program put it there
+                form_->chosenButton_ = nullptr;
+                break;
+            default: // the window or a pop-up gave the focus back
+                break;
+            }
+        }
+        return false;
+    }
+
+private:
+    TQnForm* form_;
+};
 
 namespace {
 TFormPolicyHook* policyHook = nullptr;
@@ -61,8 +114,90 @@ int TQnForm::exec()
     return QDialog::exec();
 }
 
+void TQnForm::SetSearchButton(QLineEdit* edit, QAbstractButton* button)
+{
+    searchButtons_.insert(edit, button);
+}
+
+void TQnForm::prepareKeys()
+{
+    if (!keys_)
+        keys_ = new TFormKeys(this);
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        if (b->window() != this)
+            continue;
+        // A focused button would otherwise become the default and take the clerk's Enter.
+        b->setAutoDefault(false);
+        b->installEventFilter(keys_);
+    }
+    for (QLineEdit* e : findChildren<QLineEdit*>()) {
+        QWidget* owner = e->parentWidget();
+        if (e->window() != this || qobject_cast<QComboBox*>(owner) || qobject_cast<QAbstractSpinBox*>(owner))
+            continue;
+        TFormKeys::SetTabStop(e);
+        e->installEventFilter(keys_);
+    }
+}
+
+QAbstractButton* TQnForm::escapeButton() const
+{
+    if (closeButton_ && closeButton_->isVisible())
+        return closeButton_;
+    for (QPushButton* b : findChildren<QPushButton*>(QStringLiteral("btnClose")))
+        if (b->window() == this && b->isVisible())
+            return b;
+    return nullptr;
+}
+
+void TQnForm::keyPressEvent(QKeyEvent* event)
+{
+    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        QWidget* focus = focusWidget();
+        QAbstractButton* press = nullptr;
+        if (focus && focus == chosenButton_)
+            press = qobject_cast<QAbstractButton*>(focus);
+        else if (auto* edit = qobject_cast<QLineEdit*>(focus); edit && searchButtons_.contains(edit))
+            press = searchButtons_.value(edit);
+        else
+            for (QPushButton* b : findChildren<QPushButton*>())
+                if (b->isDefault() && b->window() == this && b->isVisible()) {
+                    press = b;
+                    break;
+                }
+        if (press && press->isEnabled() && press->isVisible())
+            press->click();
+        event->accept();
+        return;
+    }
+    if (event->matches(QKeySequence::Cancel)) {
+        if (QAbstractButton* close = escapeButton()) {
+            if (close->isEnabled())
+                close->click();
+        } else {
+            reject();
+        }
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
+void TQnForm::ShowStatusText(const QString& text)
+{
+    if (text.trimmed().isEmpty())
+        return;
+    if (!statusAlert_) {
+        statusAlert_ = new TAlertWindow(this);
+        statusAlert_->setObjectName(QStringLiteral("alertFormStatus"));
+    }
+    statusAlert_->ShowAlert(text);
+}
+
 void TQnForm::setVisible(bool visible)
 {
+    if (visible && !isVisible())
+        prepareKeys();
     if (visible && !isVisible() && !admitting_) {
         if (admitted_)
             admitted_ = false;

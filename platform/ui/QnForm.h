@@ -1,8 +1,12 @@
 #pragma once
+#include <QAbstractButton>
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 
+class QLineEdit;
+class TAlertWindow;
 class TQnForm;
 
 // Reads and applies a form's policy. The program installs one (the data module, which holds the
@@ -22,6 +26,12 @@ TFormPolicyHook* FormPolicyHook();
 // window the desktop restores) first applies the form's policy, then runs FormShow and emits
 // Shown. A form whose policy cannot be read does not open: "The permissions of this form cannot
 // be read: " and the reason; nor does a form its policy closes.
+//
+// The keys are the same on every form: Enter presses a button the clerk moved to (Tab or mouse),
+// runs the search of a search value, and otherwise presses the form's default button (one the form
+// made default with setDefault) or nothing; no button becomes default by taking the focus. Escape
+// presses the Close button (the registered one, else the visible "btnClose"), so it asks what Close
+// asks; a form without one is rejected. Read-only edits are passed over by Tab.
 class TQnForm : public QDialog {
     Q_OBJECT
 public:
@@ -35,6 +45,10 @@ public:
     // The groups of items that are one way to one action, restricted together.
     const QList<QList<QPointer<QObject>>>& PolicyLinks() const { return links_; }
 
+    // A status text written while this form covers the main window, shown on the form as well.
+    void ShowStatusText(const QString& text);
+    TAlertWindow* StatusAlert() const { return statusAlert_; }
+
 signals:
     void Shown();
 
@@ -44,10 +58,23 @@ protected:
     // Ties items together for the policy: a restriction of one restricts them all (a button and
     // its pop-up item, say). Call before the first showing.
     void LinkPolicy(const QList<QObject*>& group);
+    // The button Escape presses, when it is not the form's "btnClose".
+    void SetCloseButton(QAbstractButton* button) { closeButton_ = button; }
+    // Enter in the edit presses the button (a search value and its Find).
+    void SetSearchButton(QLineEdit* edit, QAbstractButton* button);
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    friend class TFormKeys;
     bool admit();
+    void prepareKeys();
+    QAbstractButton* escapeButton() const;
+    QPointer<QAbstractButton> closeButton_;
+    QHash<QLineEdit*, QPointer<QAbstractButton>> searchButtons_;
+    QPointer<QWidget> chosenButton_; // the button the clerk's Tab or click focused last
+    class TFormKeys* keys_ = nullptr;
+    TAlertWindow* statusAlert_ = nullptr;
     QList<QList<QPointer<QObject>>> links_;
     bool admitted_ = false;  // exec() applied the policy for the showing it starts
     bool admitting_ = false; // the policy itself shows or hides the form

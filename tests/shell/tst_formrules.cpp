@@ -1,0 +1,339 @@
+// Every form of the program at the front desk's screen and keyboard: each opens at its own size
+// inside 1280x760 with every label and value whole, read-only edits out of the Tab order, and Enter
+// and Escape doing what the clerk chose. The table is the program's own list of forms, so a new
+// form is checked as soon as the start-up makes it.
+#include "ClosedQuotes.h"
+#include "CreateQuendle.h"
+#include "GlobalText.h"
+#include "LoginDlg.h"
+#include "MessageService.h"
+#include "ModalService.h"
+#include "NewReservation.h"
+#include "QnForm.h"
+#include "Quendles.h"
+#include "QuendlesDataMod.h"
+#include "QuoteStatus.h"
+#include "Registry.h"
+#include "SecurityFixture.h"
+#include "StartUp.h"
+#include "FormControls.h"
+
+#include <QAbstractSpinBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QtTest>
+#include <memory>
+
+namespace {
+const QSize kScreen(1280, 760); // 1280x800 less a task bar
+const int kTitleBar = 32;       // the window frame the desktop adds above the form
+
+// Shows every page on the way from the form down to w.
+void reveal(QWidget* w, QWidget* form)
+{
+    for (QWidget* p = w; p && p != form; p = p->parentWidget()) {
+        auto* stack = qobject_cast<QStackedWidget*>(p->parentWidget());
+        if (!stack)
+            continue;
+        if (auto* tabs = qobject_cast<QTabWidget*>(stack->parentWidget()))
+            tabs->setCurrentWidget(p);
+        else
+            stack->setCurrentWidget(p);
+    }
+    QCoreApplication::processEvents();
+}
+
+bool inner(const QWidget* w)
+{
+    return qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget());
+}
+
+// What of the form is cut off: labels narrower than their text, dates and numbers narrower than
+// their widest value.
+QStringList clipped(QWidget* form)
+{
+    QStringList out;
+    for (QLabel* l : form->findChildren<QLabel*>()) {
+        if (l->window() != form || l->text().isEmpty() || l->wordWrap() || !l->pixmap().isNull())
+            continue;
+        reveal(l, form);
+        if (l->isVisible() && l->width() < l->minimumSizeHint().width())
+            out << QStringLiteral("%1 \"%2\" %3<%4").arg(l->objectName(), l->text()).arg(l->width()).arg(l->minimumSizeHint().width());
+    }
+    for (QAbstractSpinBox* s : form->findChildren<QAbstractSpinBox*>()) {
+        if (s->window() != form)
+            continue;
+        reveal(s, form);
+        if (s->isVisible() && s->width() < s->minimumSizeHint().width())
+            out << QStringLiteral("%1 %2<%3").arg(s->objectName()).arg(s->width()).arg(s->minimumSizeHint().width());
+    }
+    return out;
+}
+
+// Read-only edits Tab still stops at.
+QStringList readOnlyTabStops(QWidget* form)
+{
+    QStringList out;
+    for (QLineEdit* e : form->findChildren<QLineEdit*>())
+        if (e->window() == form && !inner(e) && e->isReadOnly() && (e->focusPolicy() & Qt::TabFocus))
+            out << e->objectName();
+    return out;
+}
+
+// The widgets of a layout item, with everything inside them.
+QList<QWidget*> widgetsOf(QLayoutItem* item)
+{
+    QList<QWidget*> out;
+    if (QWidget* w = item->widget()) {
+        out << w << w->findChildren<QWidget*>();
+    } else if (QLayout* l = item->layout()) {
+        for (int i = 0; i < l->count(); ++i)
+            out << widgetsOf(l->itemAt(i));
+    }
+    return out;
+}
+
+// Items of a layout in reading order: grids row by row, boxes in their order.
+QList<QLayoutItem*> readingOrder(QLayout* layout)
+{
+    QList<QLayoutItem*> items;
+    for (int i = 0; i < layout->count(); ++i)
+        items << layout->itemAt(i);
+    if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
+        auto at = [grid](QLayoutItem* item) {
+            int row, column, rows, columns;
+            grid->getItemPosition(grid->indexOf(item), &row, &column, &rows, &columns);
+            return std::pair{row, column};
+        };
+        std::stable_sort(items.begin(), items.end(), [&](QLayoutItem* a, QLayoutItem* b) { return at(a) < at(b); });
+    }
+    return items;
+}
+
+// Places where Tab goes against the layout: an item reached before the one laid out ahead of it.
+QStringList tabAgainstLayout(QWidget* form)
+{
+    QHash<QWidget*, int> position;
+    int n = 0;
+    for (QWidget* w = form->nextInFocusChain(); w != form && n < 5000; w = w->nextInFocusChain())
+        if (w->window() == form && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+            position.insert(w, n++);
+    QStringList out;
+    for (QLayout* layout : form->findChildren<QLayout*>()) {
+        if (!layout->parentWidget() || layout->parentWidget()->window() != form)
+            continue;
+        int lastEnd = -1;
+        QString lastName;
+        for (QLayoutItem* item : readingOrder(layout)) {
+            int first = INT_MAX, last = -1;
+            QString name;
+            for (QWidget* w : widgetsOf(item))
+                if (position.contains(w)) {
+                    if (position[w] < first)
+                        name = w->objectName();
+                    first = std::min(first, position[w]);
+                    last = std::max(last, position[w]);
+                }
+            if (last < 0)
+                continue;
+            if (first < lastEnd)
+                out << QStringLiteral("%1 before %2").arg(name, lastName);
+            lastEnd = std::max(lastEnd, last);
+            lastName = name;
+        }
+    }
+    return out;
+}
+
+void press(QWidget* target, Qt::Key key)
+{
+    QTest::keyClick(target, key);
+    QCoreApplication::processEvents();
+}
+
+void openActive(QWidget* form)
+{
+    form->show();
+    form->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(form));
+}
+} // namespace
+
+class TestFormRules : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<TSecurityFixture> fx;
+    std::unique_ptr<TTestConfigHome> home;
+    QTemporaryDir folder;
+
+    static TQnForm* form(const QString& name)
+    {
+        return frmMainForm ? frmMainForm->findChild<TQnForm*>(name, Qt::FindDirectChildrenOnly) : nullptr;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QN_REQUIRE_BACKEND();
+        AssignGlobalTexts();
+        fx = std::make_unique<TSecurityFixture>();
+        home = std::make_unique<TTestConfigHome>();
+        fx->Db.WriteUdl(folder.path());
+        WriteCurrentUserString(kTolvaneRegistryKey, kTolvaneUdlValue, folder.path() + "/");
+        TMessageScript messages;
+        TLoginScript login;
+        login.Enter("admin", FixturePassword("admin"));
+        QVERIFY(CreateProgramForms());
+        frmMainForm->show();
+    }
+    void cleanupTestCase()
+    {
+        delete frmMainForm;
+        frmMainForm = nullptr;
+        delete QnDataMod;
+        QnDataMod = nullptr;
+    }
+
+    void everyFormFitsAndKeepsItsKeys_data()
+    {
+        QTest::addColumn<QString>("name");
+        QVERIFY(frmMainForm);
+        const QList<TQnForm*> forms = frmMainForm->findChildren<TQnForm*>(Qt::FindDirectChildrenOnly);
+        QVERIFY(forms.size() > 50);
+        for (TQnForm* f : forms)
+            QTest::newRow(qPrintable(f->objectName())) << f->objectName();
+    }
+    void everyFormFitsAndKeepsItsKeys()
+    {
+        QFETCH(QString, name);
+        TQnForm* f = form(name);
+        TMessageScript messages; // what an empty house tells a form on its showing is not the point here
+        TModalScript modal;
+        f->show();
+        QCoreApplication::processEvents();
+        QVERIFY2(f->isVisible(), "the form opens");
+        const QSize size = f->frameGeometry().size();
+        QVERIFY2(size.width() <= kScreen.width() && size.height() + kTitleBar <= kScreen.height(),
+                 qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+        const QStringList cut = clipped(f);
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(" | ")));
+        const QStringList stops = readOnlyTabStops(f);
+        QVERIFY2(stops.isEmpty(), qPrintable(stops.join(' ')));
+        const QStringList order = tabAgainstLayout(f);
+        QVERIFY2(order.isEmpty(), qPrintable(order.join(" | ")));
+        for (QPushButton* b : f->findChildren<QPushButton*>())
+            QVERIFY2(b->window() != f || !b->autoDefault(), qPrintable(b->objectName()));
+        f->hide();
+    }
+
+    // Enter in a field of the reservation editor presses none of its buttons (New Guest least of
+    // all); a button the clerk moved to is pressed; Escape is Close with its question.
+    void editorEnterAndEscape()
+    {
+        TMessageScript messages;
+        TModalScript modal;
+        TfrmNewReservation* f = frmNewReservation;
+        ResvFormMode = "New";
+        openActive(f);
+        auto* comments = Control<QLineEdit>(f, "edtComments");
+        comments->setFocus();
+        comments->setText("late arrival");
+        press(comments, Qt::Key_Return);
+        QCOMPARE(modal.ShownNames(), QStringList());
+        QCOMPARE(messages.Texts(), QStringList());
+        QVERIFY(f->isVisible());
+        QCOMPARE(comments->text(), QString("late arrival"));
+        // Focus the program gives a button is no choice of the clerk's.
+        auto* newGuest = Control<QPushButton>(f, "btnNewGuest");
+        newGuest->setFocus();
+        press(newGuest, Qt::Key_Return);
+        QCOMPARE(modal.ShownNames(), QStringList());
+        newGuest->setFocus(Qt::TabFocusReason);
+        press(newGuest, Qt::Key_Return);
+        QCOMPARE(modal.ShownNames(), QStringList{"frmCreateQuendle"});
+        comments->setFocus();
+        messages.Clear();
+        messages.Answer(mrNo);
+        press(comments, Qt::Key_Escape);
+        QCOMPARE(messages.Texts(), QStringList{MsgDataNotSaved});
+        QVERIFY(!f->isVisible());
+    }
+
+    // The guest form's default is its Save: Enter in a field is Save, checks and all; Escape is
+    // Close and asks, Cancel keeping the form and what was typed.
+    void guestFormEnterAndEscape()
+    {
+        TMessageScript messages;
+        TModalScript modal;
+        TfrmCreateQuendle* f = frmCreateQuendle;
+        GuestFormMode = "New";
+        openActive(f);
+        auto* name = Control<QLineEdit>(f, "edtGuestName");
+        name->setFocus();
+        name->setText("Ann");
+        Control<QPushButton>(f, "btnSave")->click();
+        const QStringList saveSays = messages.Texts();
+        QVERIFY(!saveSays.isEmpty());
+        messages.Clear();
+        name->setFocus();
+        press(name, Qt::Key_Enter);
+        QCOMPARE(messages.Texts(), saveSays);
+        QCOMPARE(modal.ShownNames(), QStringList());
+        messages.Clear();
+        messages.Answer(mrCancel);
+        name->setFocus();
+        press(name, Qt::Key_Escape);
+        QCOMPARE(messages.Texts(), QStringList{MsgDataNotSaved});
+        QVERIFY(f->isVisible());
+        QCOMPARE(name->text(), QString("Ann"));
+        messages.Clear();
+        messages.Answer(mrNo);
+        press(name, Qt::Key_Escape);
+        QCOMPARE(messages.Texts(), QStringList{MsgDataNotSaved});
+        QVERIFY(!f->isVisible());
+    }
+
+    // A dialog without a default: Enter leaves the choice unmade and the dialog open; the Save the
+    // clerk tabbed to is pressed; Escape closes it as Close does.
+    void dialogEnterAndEscape()
+    {
+        TMessageScript messages;
+        TfrmQuoteStatus* f = frmQuoteStatus;
+        openActive(f);
+        auto* status = Control<QComboBox>(f, "cboQuoteStatus");
+        status->setFocus();
+        press(status, Qt::Key_Return);
+        QCOMPARE(messages.Texts(), QStringList());
+        QVERIFY(f->isVisible());
+        auto* save = Control<QPushButton>(f, "btnSaveQuoteStatus");
+        save->setFocus(Qt::TabFocusReason);
+        press(save, Qt::Key_Return);
+        QCOMPARE(messages.Shown().size(), 1); // Save's check: no word chosen
+        QVERIFY(f->isVisible());
+        press(save, Qt::Key_Escape);
+        QVERIFY(!f->isVisible());
+        QCOMPARE(f->result(), int(QDialog::Rejected));
+    }
+
+    // Enter in the explorer's search value runs Find.
+    void searchValueEnterRunsFind()
+    {
+        TMessageScript messages;
+        auto* value = Control<QLineEdit>(frmMainForm, "edtSearchValue");
+        auto* find = Control<QPushButton>(frmMainForm, "btnFind");
+        value->setEnabled(true);
+        find->setEnabled(true);
+        value->setFocus();
+        value->setText("Smith");
+        press(value, Qt::Key_Return);
+        QCOMPARE(messages.Texts(), QStringList{MsgSearchOptionRequired});
+    }
+};
+
+QTEST_MAIN(TestFormRules)
+#include "tst_formrules.moc"
