@@ -137,7 +137,7 @@ void PrintGuestLetter(QWidget* owner)
     RunReport(owner, options, DrawGuestLetter);
 }
 
-TfrmGuestLetter::TfrmGuestLetter(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmGuestLetter)
+TfrmGuestLetter::TfrmGuestLetter(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmGuestLetter)
 {
     ui->setupUi(this);
     connect(ui->grdGuestLetters, &TDataGrid::CellDoubleClicked, this, &TfrmGuestLetter::grdGuestLettersDblClickCell);
@@ -151,13 +151,6 @@ TfrmGuestLetter::~TfrmGuestLetter()
     if (frmGuestLetter == this)
         frmGuestLetter = nullptr;
     delete ui;
-}
-
-void TfrmGuestLetter::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
 }
 
 void TfrmGuestLetter::FormShow()

@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "QnForm.h"
 #include <QStringList>
 #include <QVector>
 
@@ -23,7 +23,7 @@ void PrintGuestLetter(QWidget* owner);
 
 // A letter to the guest SelectedGuestNo from a template, edited freely, then printed. Shown modally
 // by the guest profile's Letter.
-class TfrmGuestLetter : public QDialog {
+class TfrmGuestLetter : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmGuestLetter(QWidget* parent = nullptr);
@@ -35,14 +35,12 @@ public:
     void LoadGuestLetterTemplate();
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void grdGuestLettersDblClickCell(int column, int row);
     void btnResetClick();
     void btnPrintLetClick();
     void btnCloseLetterClick();
 
-protected:
-    void showEvent(QShowEvent* event) override;
 };
 
 extern TfrmGuestLetter* frmGuestLetter;

@@ -123,7 +123,7 @@ bool EraseMirrorLines(const QString& path, const QByteArrayList& shown, QString*
     return true;
 }
 
-TfrmOnline::TfrmOnline(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmOnline)
+TfrmOnline::TfrmOnline(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmOnline)
 {
     ui->setupUi(this);
     ui->grdOnlineTrans->setColumnWidth(0, 12);
@@ -143,13 +143,6 @@ TfrmOnline::~TfrmOnline()
     delete ui;
 }
 
-void TfrmOnline::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
-}
-
 bool TfrmOnline::eventFilter(QObject* watched, QEvent* event)
 {
     // Enter on a row picks it, as a double click does.
@@ -161,7 +154,7 @@ bool TfrmOnline::eventFilter(QObject* watched, QEvent* event)
             return true;
         }
     }
-    return QDialog::eventFilter(watched, event);
+    return TQnForm::eventFilter(watched, event);
 }
 
 void TfrmOnline::FormShow()

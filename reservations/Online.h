@@ -1,6 +1,6 @@
 #pragma once
 #include <QByteArrayList>
-#include <QDialog>
+#include "QnForm.h"
 #include <QStringList>
 
 namespace Ui {
@@ -30,7 +30,7 @@ bool BookingNumberOf(const QString& rowText, int& number, QString& numberText);
 bool EraseMirrorLines(const QString& path, const QByteArrayList& shown, QString* error);
 
 // The bookings of the mirror file; a pick goes to the reservation editor's provider reference.
-class TfrmOnline : public QDialog {
+class TfrmOnline : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmOnline(QWidget* parent = nullptr);
@@ -41,7 +41,7 @@ public:
     void ReadBookings();
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void btnRefreshOnlineClick();
     void grdOnlineTransDblClickCell(int column, int row);
     void btnDeleteBookingsClick();
@@ -49,7 +49,6 @@ public slots:
     void btnNBCloseClick();
 
 protected:
-    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

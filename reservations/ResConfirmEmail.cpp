@@ -29,7 +29,7 @@ QString sendingFailure(const QString& reason)
 }
 } // namespace
 
-TfrmResConfirmEmail::TfrmResConfirmEmail(QWidget* parent) : QDialog(parent), ui(new Ui::TfrmResConfirmEmail)
+TfrmResConfirmEmail::TfrmResConfirmEmail(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmResConfirmEmail)
 {
     ui->setupUi(this);
     connect(ui->grdEmailText, &TDataGrid::CellDoubleClicked, this, &TfrmResConfirmEmail::grdEmailTextDblClickCell);
@@ -43,13 +43,6 @@ TfrmResConfirmEmail::~TfrmResConfirmEmail()
     if (frmResConfirmEmail == this)
         frmResConfirmEmail = nullptr;
     delete ui;
-}
-
-void TfrmResConfirmEmail::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
 }
 
 void TfrmResConfirmEmail::FormShow()

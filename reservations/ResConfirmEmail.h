@@ -1,5 +1,5 @@
 #pragma once
-#include <QDialog>
+#include "QnForm.h"
 
 namespace Ui {
 class TfrmResConfirmEmail;
@@ -8,7 +8,7 @@ class TfrmResConfirmEmail;
 // The confirmation e-mail: the guest EmailGuestNo as receiver, the organisation as sender, a text
 // from the e-mail templates; sent through this desk's mail server. Shown without blocking. A send
 // from a reservation (EmailResvNo) stores the reservation's confirmation date.
-class TfrmResConfirmEmail : public QDialog {
+class TfrmResConfirmEmail : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmResConfirmEmail(QWidget* parent = nullptr);
@@ -21,7 +21,7 @@ public:
     void LoadEmailTemplate();
 
 public slots:
-    void FormShow();
+    void FormShow() override;
     void FormClose();
     void grdEmailTextDblClickCell(int column, int row);
     void btnBrowseFileClick();
@@ -30,8 +30,6 @@ public slots:
     // Escape is Close.
     void reject() override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
 };
 
 extern TfrmResConfirmEmail* frmResConfirmEmail;

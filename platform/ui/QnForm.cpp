@@ -36,19 +36,30 @@ protected:
         if (event->type() == QEvent::ReadOnlyChange) {
             if (auto* edit = qobject_cast<QLineEdit*>(watched))
                 SetTabStop(edit);
-        } else if (event->type() == QEvent::FocusIn && qobject_cast<QPushButton*>(watched)) {
-            switch (static_cast<QFocusEvent*>(event)->reason()) {
-            case Qt::TabFocusReason:
-            case Qt::BacktabFocusReason:
-            case Qt::MouseFocusReason:
-            case Qt::ShortcutFocusReason:
-                form_->chosenButton_ = static_cast<QWidget*>(watched);
-                break;
-            case Qt::OtherFocusReason: // the program put it there
-                form_->chosenButton_ = nullptr;
-                break;
-            default: // the window or a pop-up gave the focus back
-                break;
+        } else if (auto* button = qobject_cast<QPushButton*>(watched)) {
+            if (event->type() == QEvent::FocusIn) {
+                switch (static_cast<QFocusEvent*>(event)->reason()) {
+                case Qt::OtherFocusReason: // the program put it there
+                    form_->placedButton_ = button;
+                    break;
+                case Qt::TabFocusReason:
+                case Qt::BacktabFocusReason:
+                case Qt::MouseFocusReason:
+                case Qt::ShortcutFocusReason:
+                    if (form_->placedButton_ == button)
+                        form_->placedButton_ = nullptr;
+                    break;
+                default: // the window or a pop-up gave the focus back
+                    break;
+                }
+            } else if (event->type() == QEvent::KeyPress && button != form_->placedButton_) {
+                auto* key = static_cast<QKeyEvent*>(event);
+                if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+                    && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+                    if (button->isEnabled())
+                        button->click();
+                    return true;
+                }
             }
         }
         return false;
@@ -153,11 +164,8 @@ void TQnForm::keyPressEvent(QKeyEvent* event)
 {
     const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
     if (plain && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        QWidget* focus = focusWidget();
         QAbstractButton* press = nullptr;
-        if (focus && focus == chosenButton_)
-            press = qobject_cast<QAbstractButton*>(focus);
-        else if (auto* edit = qobject_cast<QLineEdit*>(focus); edit && searchButtons_.contains(edit))
+        if (auto* edit = qobject_cast<QLineEdit*>(focusWidget()); edit && searchButtons_.contains(edit))
             press = searchButtons_.value(edit);
         else
             for (QPushButton* b : findChildren<QPushButton*>())

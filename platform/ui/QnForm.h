@@ -27,9 +27,10 @@ TFormPolicyHook* FormPolicyHook();
 // Shown. A form whose policy cannot be read does not open: "The permissions of this form cannot
 // be read: " and the reason; nor does a form its policy closes.
 //
-// The keys are the same on every form: Enter presses a button the clerk moved to (Tab or mouse),
-// runs the search of a search value, and otherwise presses the form's default button (one the form
-// made default with setDefault) or nothing; no button becomes default by taking the focus. Escape
+// The keys are the same on every form: Enter presses the focused button unless the program put the
+// focus there, runs the search of a search value, and otherwise presses the form's default button
+// (one the form made default with setDefault) or nothing; no button becomes default by taking the
+// focus. Escape
 // presses the Close button (the registered one, else the visible "btnClose"), so it asks what Close
 // asks; a form without one is rejected. Read-only edits are passed over by Tab.
 class TQnForm : public QDialog {
@@ -72,7 +73,7 @@ private:
     QAbstractButton* escapeButton() const;
     QPointer<QAbstractButton> closeButton_;
     QHash<QLineEdit*, QPointer<QAbstractButton>> searchButtons_;
-    QPointer<QWidget> chosenButton_; // the button the clerk's Tab or click focused last
+    QPointer<QWidget> placedButton_; // a button the program, not the clerk, put the focus on
     class TFormKeys* keys_ = nullptr;
     TAlertWindow* statusAlert_ = nullptr;
     QList<QList<QPointer<QObject>>> links_;
