@@ -79,6 +79,7 @@ TfrmBillAddItems::TfrmBillAddItems(QWidget* parent) : TQnForm(parent)
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {btnSearchItems, btnRefresh, btnCalculate, btnOK, btnCancel})
         buttons->addWidget(b);
+    TabChain({btnSearchItems, btnRefresh, btnCalculate, btnOK, btnCancel});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tabs);
     layout->addLayout(buttons);

@@ -170,6 +170,7 @@ TfrmCreateBill::TfrmCreateBill(QWidget* parent) : TQnForm(parent)
     for (QPushButton* b : {btnAddItem, btnPayment, btnCheckOut, btnCancel, btnPrint})
         actions->addWidget(b);
     actions->addWidget(chkBillTaxInvoice);
+    TabChain({edtBillUserId, btnAddItem, btnPayment, btnCheckOut, btnCancel, btnPrint, chkBillTaxInvoice});
     actions->addStretch();
     auto* il = new QVBoxLayout(invoice);
     il->addWidget(grdBillLines, 1);
@@ -231,6 +232,7 @@ TfrmCreateBill::TfrmCreateBill(QWidget* parent) : TQnForm(parent)
     bottom->addWidget(btnViewFreePosMain);
     bottom->addStretch();
     bottom->addWidget(btnClose);
+    TabChain({btnCalciulator, btnViewFreePosMain, btnClose});
 
     auto* top = new QHBoxLayout;
     top->addWidget(header, 3);
@@ -239,7 +241,7 @@ TfrmCreateBill::TfrmCreateBill(QWidget* parent) : TQnForm(parent)
     layout->addWidget(pay);
     layout->addWidget(pgcBill, 1);
     layout->addLayout(bottom);
-    resize(1240, 740);
+    resize(1240, 720);
     NoDefaultButtons(this);
     layOutGrids();
 

@@ -155,6 +155,7 @@ TfrmSplitBill::TfrmSplitBill(QWidget* parent) : TQnForm(parent)
     for (QPushButton* b : {btnAddItem, btnPayment, btnPayMethod, btnCheckOut, btnCancel, btnPrint})
         actions->addWidget(b);
     actions->addWidget(chkBillTaxInvoice);
+    TabChain({chkDayUse, btnAddItem, btnPayment, btnPayMethod, btnCheckOut, btnCancel, btnPrint, chkBillTaxInvoice});
     actions->addStretch();
     auto* il = new QVBoxLayout(invoice);
     il->addWidget(grdSplitBillLines, 1);
@@ -200,7 +201,7 @@ TfrmSplitBill::TfrmSplitBill(QWidget* parent) : TQnForm(parent)
     layout->addWidget(pay);
     layout->addWidget(pgSplitBill, 1);
     layout->addLayout(bottom);
-    resize(1240, 740);
+    resize(1240, 720);
     NoDefaultButtons(this);
 
     SetupBillLinesGrid(grdSplitBillLines, {110, 120, 320, 40, 95, 120, 60, 100, 150});

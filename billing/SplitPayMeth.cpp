@@ -151,6 +151,7 @@ TfrmSplitPayMeth::TfrmSplitPayMeth(QWidget* parent) : TQnForm(parent)
     buttons->addStretch();
     buttons->addWidget(btnOk);
     buttons->addWidget(btnCancel);
+    TabChain({btnReset, btnOk, btnCancel});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(box);
     layout->addLayout(buttons);

@@ -171,6 +171,7 @@ TfrmSundryGuest::TfrmSundryGuest(QWidget* parent) : TQnForm(parent)
     buttons->addStretch();
     buttons->addWidget(btnSave);
     buttons->addWidget(btnCancel);
+    TabChain({btnReset, btnSave, btnCancel});
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(box);
     layout->addLayout(buttons);
@@ -291,6 +292,7 @@ TfrmSundryBill::TfrmSundryBill(QWidget* parent) : TQnForm(parent)
     for (QPushButton* b : {btnAddItem, btnPayment, btnFinalize, btnCancelBill, btnPrint})
         actions->addWidget(b);
     actions->addWidget(chkSundryBillTaxInvoice);
+    TabChain({btnPrint, chkSundryBillTaxInvoice});
     actions->addStretch();
     actions->addWidget(btnSunCalc);
     actions->addWidget(btnClose);

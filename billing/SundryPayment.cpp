@@ -205,6 +205,7 @@ TfrmSundryPayment::TfrmSundryPayment(QWidget* parent) : TQnForm(parent)
     buttons->addStretch();
     buttons->addWidget(btnOk);
     buttons->addWidget(btnCancel);
+    TabChain({btnReset, btnUpdate, btnOk, btnCancel});
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(groups);
     layout->addLayout(buttons);

@@ -169,7 +169,7 @@ void TAllocCalendarDelegate::paint(QPainter* painter, const QStyleOptionViewItem
 TfrmQuendleRoomAlloc::TfrmQuendleRoomAlloc(QWidget* parent) : TQnForm(parent)
 {
     setObjectName(QStringLiteral("frmQuendleRoomAlloc"));
-    resize(1240, 740);
+    resize(1240, 720);
     auto named = [this](auto* w, const char* name) {
         w->setObjectName(QLatin1String(name));
         return w;

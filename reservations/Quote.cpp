@@ -59,6 +59,8 @@ void reopenList(TCustomADODataSet& list, const QString& what)
 TfrmQuote::TfrmQuote(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmQuote)
 {
     ui->setupUi(this);
+    TabChain({ui->edtQuoteAdultRackRate, ui->edtQuoteChildRackRate, ui->cboQuoteAdultChild, ui->edtQuoteAdultStoRate,
+              ui->edtQuoteChildSTORate, ui->edtQuoteRoomsQty});
     LimitTextLength(ui->memQuoteNotes, 500); // the notes column's width
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     for (TMoneyEdit* e : {ui->edtQuoteAdultRackRate, ui->edtQuoteChildRackRate, ui->edtQuoteAdultStoRate, ui->edtQuoteChildSTORate,

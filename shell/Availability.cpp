@@ -230,7 +230,7 @@ TfrmAvailability::TfrmAvailability(QWidget* parent) : TQnForm(parent, Qt::Window
 {
     setObjectName(QStringLiteral("frmAvailability"));
     setWindowTitle(QStringLiteral("Tolvane Availability"));
-    resize(1200, 760);
+    resize(1200, 720);
 
     dteAvailDate = new QCalendarWidget(this);
     dteAvailDate->setObjectName(QStringLiteral("dteAvailDate"));

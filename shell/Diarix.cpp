@@ -210,6 +210,7 @@ TfrmDiarix::TfrmDiarix(QWidget* parent) : TQnForm(parent), Alarm(this)
     listLeft->addWidget(lblDiarixRecurr);
     listLeft->addWidget(btnPrintTLAppointments);
     listLeft->addWidget(btnRefreshList);
+    TabChain({btnPrintTLAppointments, btnRefreshList, grdDiarix});
     listLeft->addStretch();
     auto* listPage = new QHBoxLayout(tabAppointments);
     listPage->addLayout(listLeft);

@@ -83,6 +83,16 @@ TFormPolicyHook* FormPolicyHook()
     return policyHook;
 }
 
+void TabChain(std::initializer_list<QWidget*> widgets)
+{
+    QWidget* previous = nullptr;
+    for (QWidget* w : widgets) {
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
 TQnForm::TQnForm(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
 }

@@ -20,6 +20,10 @@ public:
 };
 
 void SetFormPolicyHook(TFormPolicyHook* hook);
+
+// Tab passes the widgets in the order given (a form whose widgets are made in another order than
+// they are laid out).
+void TabChain(std::initializer_list<QWidget*> widgets);
 TFormPolicyHook* FormPolicyHook();
 
 // The base of the program's forms. Every showing the program asks for (show, ShowModal; not a

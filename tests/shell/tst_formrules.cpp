@@ -19,7 +19,9 @@
 #include "FormControls.h"
 
 #include <QAbstractSpinBox>
+#include <QCalendarWidget>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,6 +55,21 @@ void reveal(QWidget* w, QWidget* form)
 bool inner(const QWidget* w)
 {
     return qobject_cast<QComboBox*>(w->parentWidget()) || qobject_cast<QAbstractSpinBox*>(w->parentWidget());
+}
+
+// A widget Qt builds from parts of its own, which it lays out and orders itself.
+bool composite(const QWidget* w)
+{
+    return qobject_cast<const QCalendarWidget*>(w) || qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+        || qobject_cast<const QDialogButtonBox*>(w);
+}
+
+bool insideComposite(const QWidget* w, const QWidget* form)
+{
+    for (; w && w != form; w = w->parentWidget())
+        if (composite(w))
+            return true;
+    return false;
 }
 
 // What of the form is cut off: labels narrower than their text, dates and numbers narrower than
@@ -100,21 +117,55 @@ QList<QWidget*> widgetsOf(QLayoutItem* item)
     return out;
 }
 
-// Items of a layout in reading order: grids row by row, boxes in their order.
+// Items of a layout in reading order: boxes in their order; grids row by row, and where items
+// share rows (a list spanning the rows of the fields beside it) column by column.
 QList<QLayoutItem*> readingOrder(QLayout* layout)
 {
     QList<QLayoutItem*> items;
     for (int i = 0; i < layout->count(); ++i)
         items << layout->itemAt(i);
-    if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
-        auto at = [grid](QLayoutItem* item) {
-            int row, column, rows, columns;
-            grid->getItemPosition(grid->indexOf(item), &row, &column, &rows, &columns);
-            return std::pair{row, column};
-        };
-        std::stable_sort(items.begin(), items.end(), [&](QLayoutItem* a, QLayoutItem* b) { return at(a) < at(b); });
+    auto* grid = qobject_cast<QGridLayout*>(layout);
+    if (!grid)
+        return items;
+    struct Place {
+        int row, column, rows;
+    };
+    auto at = [grid](QLayoutItem* item) {
+        int row, column, rows, columns;
+        grid->getItemPosition(grid->indexOf(item), &row, &column, &rows, &columns);
+        return Place{row, column, rows};
+    };
+    auto before = [&](QLayoutItem* a, QLayoutItem* b) {
+        const Place p = at(a), q = at(b);
+        const bool sharedRows = p.row < q.row + q.rows && q.row < p.row + p.rows;
+        return sharedRows ? p.column < q.column : p.row < q.row;
+    };
+    std::stable_sort(items.begin(), items.end(), [&](QLayoutItem* a, QLayoutItem* b) {
+        return std::pair{at(a).row, at(a).column} < std::pair{at(b).row, at(b).column};
+    });
+    // Take each time the first item nothing left is read before (the rule is not a strict order
+    // for every arrangement, so no sort by it).
+    QList<QLayoutItem*> out;
+    while (!items.isEmpty()) {
+        qsizetype pick = 0;
+        for (qsizetype i = 0; i < items.size(); ++i)
+            if (std::none_of(items.begin(), items.end(), [&](QLayoutItem* other) { return other != items[i] && before(other, items[i]); })) {
+                pick = i;
+                break;
+            }
+        out << items.takeAt(pick);
     }
-    return items;
+    return out;
+}
+
+// Hidden on purpose (not a page of a tab or stack that is not showing): Tab passes it by.
+bool putAway(const QWidget* w, const QWidget* form)
+{
+    for (; w && w != form; w = w->parentWidget())
+        if (w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->testAttribute(Qt::WA_WState_Hidden)
+            && !qobject_cast<QStackedWidget*>(w->parentWidget()))
+            return true;
+    return false;
 }
 
 // Places where Tab goes against the layout: an item reached before the one laid out ahead of it.
@@ -123,11 +174,11 @@ QStringList tabAgainstLayout(QWidget* form)
     QHash<QWidget*, int> position;
     int n = 0;
     for (QWidget* w = form->nextInFocusChain(); w != form && n < 5000; w = w->nextInFocusChain())
-        if (w->window() == form && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+        if (w->window() == form && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy() && w->isEnabled() && !putAway(w, form))
             position.insert(w, n++);
     QStringList out;
     for (QLayout* layout : form->findChildren<QLayout*>()) {
-        if (!layout->parentWidget() || layout->parentWidget()->window() != form)
+        if (!layout->parentWidget() || layout->parentWidget()->window() != form || insideComposite(layout->parentWidget(), form))
             continue;
         int lastEnd = -1;
         QString lastName;
@@ -257,6 +308,7 @@ private slots:
         newGuest->setFocus();
         press(newGuest, Qt::Key_Return);
         QCOMPARE(modal.ShownNames(), QStringList());
+        comments->setFocus(); // Tab arrives from another field
         newGuest->setFocus(Qt::TabFocusReason);
         press(newGuest, Qt::Key_Return);
         QCOMPARE(modal.ShownNames(), QStringList{"frmCreateQuendle"});
