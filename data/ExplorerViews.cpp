@@ -12,6 +12,7 @@
 #include "StatusLine.h"
 
 #include <QCursor>
+#include <QRegularExpression>
 
 QString GridSqlText;
 QDateTime GridQueryDate = ZeroDateTime();
@@ -45,10 +46,46 @@ QString differs(const char* column, const char* param)
     return QStringLiteral("UPPER(TRIM(%1)) <> UPPER(TRIM(:%2))").arg(QLatin1String(column), QLatin1String(param));
 }
 
-// "Starts with", ignoring letter case; the bound value's own wildcards are escaped with '!'.
+// "Starts with", ignoring letter case; the bound value's own wildcards are escaped with '!'. The
+// statement is written when it runs (see expandStartsWith): its index range depends on the engine
+// and on the typed text.
 QString startsWith(const char* column, const char* param)
 {
-    return QStringLiteral("UPPER(%1) LIKE UPPER(:%2) ESCAPE '!'").arg(QLatin1String(column), QLatin1String(param));
+    return QStringLiteral("{startsWith %1 %2}").arg(QLatin1String(column), QLatin1String(param));
+}
+
+const QRegularExpression& startsWithMark()
+{
+    static const QRegularExpression mark(QStringLiteral("\\{startsWith (\\w+) (\\w+)\\}"));
+    return mark;
+}
+
+TDbBackend mainGridEngine()
+{
+    return QnDataMod ? QnDataMod->ADOTLMainGridDataSet.Connection->Backend() : TDbBackend::None;
+}
+
+QString expandStartsWith(QString sql)
+{
+    const bool ranged = !UpperPrefixRange(SearchValue).IsEmpty();
+    const TDbBackend engine = mainGridEngine();
+    QRegularExpressionMatch m;
+    while ((m = startsWithMark().match(sql)).hasMatch())
+        sql.replace(m.capturedStart(), m.capturedLength(), UpperStartsWithSql(engine, m.captured(1), m.captured(2), ranged));
+    return sql;
+}
+
+// A text that is neither of two, compared as `same` compares. Written as the three ranges around
+// them, since no engine reads an index for "<>": the few rows of the other values come through the
+// column's index instead of a scan of the table. The CASEs put the two in the engine's own order.
+QString differsFromBoth(const char* column, const char* first, const char* second)
+{
+    const QString c = QStringLiteral("UPPER(TRIM(%1))").arg(QLatin1String(column));
+    const QString a = QStringLiteral("UPPER(TRIM(:%1))").arg(QLatin1String(first));
+    const QString b = QStringLiteral("UPPER(TRIM(:%1))").arg(QLatin1String(second));
+    const QString low = QStringLiteral("CASE WHEN %1 < %2 THEN %1 ELSE %2 END").arg(a, b);
+    const QString high = QStringLiteral("CASE WHEN %1 < %2 THEN %2 ELSE %1 END").arg(a, b);
+    return QStringLiteral("(%1 < %2 OR %1 > %2 AND %1 < %3 OR %1 > %3)").arg(c, low, high);
 }
 
 // A document number typed into a search: the stored numbers are the program's own (upper case, no
@@ -351,8 +388,7 @@ QVector<TExplorerView> buildCatalogue()
         v.Select = QStringLiteral("SELECT ResvNo, ResvDate, ResvStatus, ResvDateDepart, ResvDeposit, ResvTotal, "
                                   "ResvGuestNoFK, GuestSurname, GuestCity, ResvComments, ResvBillCreated, "
                                   "ResvShadowDeposit FROM qn_RESERVA, qn_GUESTS");
-        v.Conditions = {QStringLiteral("GuestNo = ResvGuestNoFK"), differs("ResvStatus", "PCanc"),
-                        differs("ResvStatus", "PChkOut")};
+        v.Conditions = {QStringLiteral("GuestNo = ResvGuestNoFK"), differsFromBoth("ResvStatus", "PCanc", "PChkOut")};
         v.Params = {fixedText("PCanc", &StatusCancelled), fixedText("PChkOut", &StatusCheckedOut)};
         v.Order = QStringLiteral("ORDER BY UPPER(ResvNo) DESC");
         v.Layout = TExplorerLayout::Payable;
@@ -487,8 +523,16 @@ QVariant valueOf(const TExplorerParam& p)
 
 void bindAll(TCustomADODataSet& ds, const QVector<TExplorerParam>& params)
 {
-    for (const TExplorerParam& p : params)
+    for (const TExplorerParam& p : params) {
         ds.Parameters.ParamByName(p.Name).Value = valueOf(p);
+        if (p.Source != TBindSource::SearchPrefix)
+            continue;
+        const TUpperPrefixRange range = UpperPrefixRange(SearchValue);
+        if (!range.IsEmpty()) {
+            ds.Parameters.ParamByName(PrefixLowParam(p.Name)).Value = range.Low;
+            ds.Parameters.ParamByName(PrefixHighParam(p.Name)).Value = range.High;
+        }
+    }
 }
 
 TDataGrid* mainGrid()
@@ -605,7 +649,7 @@ QString ExplorerStatement(const TExplorerView& v, const TExplorerQuery& q, bool 
     QString sql = q.OwnBase ? q.Select : v.Select;
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    return sql + u' ' + v.Order;
+    return expandStartsWith(sql + u' ' + v.Order);
 }
 
 TExplorerLayout ExplorerLayoutOf(const TExplorerView& v, const TExplorerQuery& q)
@@ -649,8 +693,8 @@ bool RunExplorerSearch(const QString& caption, const QString& option)
     if (v->GridHourglass)
         grid->setCursor(Qt::WaitCursor);
     try {
+        EnsureConnected(ds); // the statement is written for the connection's engine
         prepare(*v, *q, withRange);
-        EnsureConnected(ds);
         OpenMainGridQuery();
     } catch (const EDatabaseError& e) {
         ds.Close();

@@ -96,7 +96,8 @@ const TExplorerQuery* FindExplorerSearch(const QString& caption, const QString& 
 // The view whose list or search has this procedure name, and that query; null when unknown.
 const TExplorerView* FindExplorerProcedure(const QString& procedure, const TExplorerQuery** query);
 
-// The statement a list or search runs, with or without its optional date range.
+// The statement a list or search runs, with or without its optional date range; a "starts with"
+// is written for the main grid's engine and the current SearchValue.
 QString ExplorerStatement(const TExplorerView& view, const TExplorerQuery& query, bool withRange);
 TExplorerLayout ExplorerLayoutOf(const TExplorerView& view, const TExplorerQuery& query);
 QVector<int> ExplorerFootersOf(const TExplorerView& view, const TExplorerQuery& query);

@@ -168,12 +168,23 @@ void quickSearch(const QString& column, const QString& param, const QString& err
     TDataGrid* grid = FormControl<TDataGrid>(kQuickSearchForm, "grdQuickSearch");
     dm().ADOQuickSearchDataSet.Close();
     setQuickSearchColumns(grid); // the same nine columns as the default list
-    // The order is written as an expression of the date: no index serves the search, and SQLite
-    // would otherwise read every guest through the date's index to save sorting a few rows.
+    // The order is written as an expression of the date: the column's prefix index finds the few
+    // rows, and SQLite would otherwise read every guest through the date's index to save sorting them.
+    try {
+        EnsureConnected(dm().ADOQuickSearchDataSet); // the statement is written for its engine
+    } catch (const EDatabaseError& e) {
+        MessageDlg(errorPrefix + e.Message, mtError, mbOK);
+        return;
+    }
+    const TUpperPrefixRange range = UpperPrefixRange(SearchValue);
+    QVector<QPair<QString, QVariant>> params{{param, LikeStartsWith(SearchValue)}};
+    if (!range.IsEmpty())
+        params += {{PrefixLowParam(param), range.Low}, {PrefixHighParam(param), range.High}};
     if (LoadGrid(dm().ADOQuickSearchDataSet, dm().QuickSearchDataSource, grid,
-                 kQuickSearchColumns + "WHERE UPPER(" + column + ") LIKE UPPER(:" + param
-                     + ") ESCAPE '!' ORDER BY COALESCE(GuestSince, GuestSince) DESC, UPPER(GuestNo) DESC",
-                 {{param, LikeStartsWith(SearchValue)}}, errorPrefix))
+                 kQuickSearchColumns + "WHERE "
+                     + UpperStartsWithSql(dm().ADOQuickSearchDataSet.Connection->Backend(), column, param, !range.IsEmpty())
+                     + " ORDER BY COALESCE(GuestSince, GuestSince) DESC, UPPER(GuestNo) DESC",
+                 params, errorPrefix))
         showQuickSearchCount();
 }
 

@@ -19,6 +19,32 @@ QString resourceText(const QString& name)
 
 const char* const kBaseScripts[] = {"base_reference.sql", "base_front_office.sql", "seed_1_3.sql", "seed_front_office.sql"};
 
+// The columns the "starts with" searches read: an index on the upper-cased column serves the
+// search's range. On PostgreSQL it is built in the "C" collation the range compares in, which the
+// scripts (shared by both engines) cannot say.
+struct TPrefixColumn {
+    const char* Table;
+    const char* Column;
+};
+const TPrefixColumn kPrefixColumns[] = {
+    {"qn_GUESTS", "GuestSurname"}, {"qn_GUESTS", "GuestFirstName"}, {"qn_GUESTS", "GuestCity"},
+    {"qn_GUESTS", "GuestCo"},      {"qn_PAYMENT", "PayPayerName"},  {"QN_QUOTES", "QuoteSurname"},
+};
+
+// name (lower case) -> statement
+QList<QPair<QString, QString>> prefixIndexes(TDbBackend engine)
+{
+    QList<QPair<QString, QString>> out;
+    for (const TPrefixColumn& c : kPrefixColumns) {
+        const QString table = QString::fromLatin1(c.Table), column = QString::fromLatin1(c.Column);
+        const QString name = QStringLiteral("ix_%1_prefix_%2").arg(table.toLower(), column.toLower());
+        const QString key = engine == TDbBackend::PostgreSQL ? QStringLiteral("(UPPER(%1) COLLATE \"C\")").arg(column)
+                                                             : QStringLiteral("UPPER(%1)").arg(column);
+        out.append({name, QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(name, table, key)});
+    }
+    return out;
+}
+
 } // namespace
 
 QStringList SplitSqlStatements(const QString& script)
@@ -68,6 +94,8 @@ void CreateBaseSchema(TADOConnection& conn)
     for (const char* name : kBaseScripts)
         for (const QString& statement : SplitSqlStatements(resourceText(QString::fromLatin1(name))))
             conn.Execute(statement);
+    for (const auto& index : prefixIndexes(conn.Backend()))
+        conn.Execute(index.second);
     unit.Commit();
 }
 
@@ -93,6 +121,11 @@ QStringList AddMissingIndexes(TADOConnection& conn)
                 missing << index;
                 statements << statement;
             }
+        }
+    for (const auto& index : prefixIndexes(conn.Backend()))
+        if (!have.contains(index.first)) {
+            missing << index.first;
+            statements << index.second;
         }
     if (statements.isEmpty())
         return {};

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QScopeGuard>
 #include <QtTest>
+#include <memory>
 
 namespace {
 const QString kRegistryStatus =
@@ -26,6 +27,24 @@ void writeUdl(const QString& folder, const QString& pairs)
     f.write("[oledb]\n; Everything after this line is an OLE DB initstring\n" + pairs.toUtf8() + "\n");
 }
 }
+
+// A data module created on a current database of its own, named by the registry value.
+struct TCreatedModule {
+    TTestConfigHome Home;
+    TTestDatabase Db{TTestDatabase::Version14};
+    QTemporaryDir Folder;
+    std::unique_ptr<TQnDataMod> Mod;
+
+    TCreatedModule()
+    {
+        Db.WriteUdl(Folder.path());
+        WriteCurrentUserString(kTolvaneRegistryKey, kTolvaneUdlValue, Folder.path() + "/TolvaneUDLDatalink.udl");
+        Mod = std::make_unique<TQnDataMod>();
+        QnDataMod = Mod.get();
+        Mod->DataModuleCreate();
+    }
+    ~TCreatedModule() { QnDataMod = nullptr; }
+};
 
 class TestConnect : public QObject {
     Q_OBJECT
@@ -126,19 +145,29 @@ private slots:
 
     void dataModuleConnectsAtCreation()
     {
-        TTestConfigHome home;
-        TTestDatabase db(TTestDatabase::Version14);
-        QTemporaryDir folder;
-        db.WriteUdl(folder.path());
-        WriteCurrentUserString(kTolvaneRegistryKey, kTolvaneUdlValue, folder.path() + "/TolvaneUDLDatalink.udl");
-        TQnDataMod mod;
-        QnDataMod = &mod;
-        mod.DataModuleCreate();
+        TCreatedModule created;
+        TQnDataMod& mod = *created.Mod;
         QVERIFY(mod.ADOConnection.Connected());
         QVERIFY(ConnectionStatusText.startsWith("DB connection OK - "));
         ConnectDatabase(); // reconnecting keeps working
         QVERIFY(mod.ADOConnection.Connected());
-        QnDataMod = nullptr;
+    }
+
+    // The write-side checks' column types are read at the log-in, so the first save does not wait
+    // for the catalogue: a table another desk makes afterwards is not among them.
+    void columnTypesAreReadAtTheLogIn()
+    {
+        TCreatedModule created;
+        TQnDataMod& mod = *created.Mod;
+        QVERIFY(mod.ADOConnection.Connected());
+        TMessageScript script;
+        emit mod.uilSecurityManager.SuccessfulLogin();
+        TADOConnection other;
+        created.Db.Connect(other);
+        other.Execute("CREATE TABLE qn_Later (LaterID INTEGER)");
+        QVERIFY(mod.ADOConnection.ColumnNames("qn_Later").isEmpty());
+        QVERIFY(!mod.ADOConnection.ColumnNames("qn_params").isEmpty());
+        QVERIFY2(script.Shown().isEmpty(), qPrintable(script.Texts().join('\n')));
     }
 
     // Only a current database of the program is used: any other is named in one message, the

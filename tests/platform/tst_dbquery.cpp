@@ -940,6 +940,28 @@ private slots:
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, q.Open());
         QVERIFY_THROWS_EXCEPTION(EDatabaseError, conn->BeginTrans());
     }
+
+    // A save leaves its pages in the write-ahead log; the desk copies them back once it has been idle
+    // a moment, so that the next save does not pay for it.
+    void idleDeskCopiesTheLogBack()
+    {
+        if (TestBackend::IsPostgres())
+            QSKIP("only SQLite keeps its own write-ahead log");
+        const QString file = ParseConnectionPairs(db->ConnectionPairs()).DataSource;
+        conn->Checkpoint();
+        const qint64 before = QFileInfo(file).size();
+        conn->BeginTrans();
+        TADOQuery q(conn.get());
+        q.SetSQL("INSERT INTO qn_Sample (SampleID, SampleDesc) VALUES (:PSampleID, :PSampleDesc)");
+        for (int i = 0; i < 300; ++i) {
+            q.Parameters.ParamByName("PSampleID").Value = QString("Row %1 ").arg(i) + QString(30, 'x');
+            q.Parameters.ParamByName("PSampleDesc").Value = QString(50, 'y');
+            q.ExecSQL();
+        }
+        conn->CommitTrans();
+        QCOMPARE(QFileInfo(file).size(), before); // the save itself copied nothing back
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file).size() > before, 10000);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDbQuery)

@@ -25,6 +25,26 @@ class TestLikePattern : public QObject {
         return names;
     }
 
+    // The rows of qn_Prefix a "starts with" finds, with its index range when the typed text has one.
+    QStringList findPrefix(const QString& typed, bool ranged)
+    {
+        const TUpperPrefixRange range = UpperPrefixRange(typed);
+        ranged = ranged && !range.IsEmpty();
+        TADOQuery q(conn.get());
+        q.SetSQL("SELECT Name FROM qn_Prefix WHERE " + UpperStartsWithSql(conn->Backend(), "Name", "PName", ranged));
+        q.Parameters.ParamByName("PName").Value = LikeStartsWith(typed);
+        if (ranged) {
+            q.Parameters.ParamByName("PNameLo").Value = range.Low;
+            q.Parameters.ParamByName("PNameHi").Value = range.High;
+        }
+        q.Open();
+        QStringList names;
+        for (q.First(); !q.Eof(); q.Next())
+            names << q.FieldByName("Name").AsString();
+        names.sort();
+        return names;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -37,6 +57,19 @@ private slots:
         q.SetSQL("INSERT INTO qn_Name (Name) VALUES (:PName)");
         for (const char* name : {"Smith", "smit", "Asmus", "50% off", "500 rooms", "a_b", "axb", "O'Brien", "OBrien",
                                  "back\\slash", "backslash", "x!y", "x!!y", "xy"}) {
+            q.Parameters.ParamByName("PName").Value = QString::fromUtf8(name);
+            q.ExecSQL();
+        }
+        // The prefix searches' own table, with the index their range is meant for.
+        conn->Execute("CREATE TABLE qn_Prefix (Name VARCHAR(40))");
+        conn->Execute(conn->Backend() == TDbBackend::PostgreSQL
+                          ? "CREATE INDEX ix_qn_prefix_name ON qn_Prefix ((UPPER(Name) COLLATE \"C\"))"
+                          : "CREATE INDEX ix_qn_prefix_name ON qn_Prefix (UPPER(Name))");
+        q.SetSQL("INSERT INTO qn_Prefix (Name) VALUES (:PName)");
+        for (const char* name : {"50%_!x", "50%_!", "50%_x", "50% !", "50%", "500", "M\u00fcller", "M\u00dcLLER", "muller",
+                                 "Mustermann", "\u00d8rsted", "\u00f8rsted", "Smith", "smit", "SMITHERS", "Sm\u00eft",
+                                 "\u015eahin", "O'Brien", "OBrien", "O(", "Zed", "zz", "Z[", "[bracket", "~tilde", "tilde~",
+                                 "Iglesias", "iglesias", " Smith"}) {
             q.Parameters.ParamByName("PName").Value = QString::fromUtf8(name);
             q.ExecSQL();
         }
@@ -76,6 +109,60 @@ private slots:
         names.sort();
         found.sort();
         QCOMPARE(names, found);
+    }
+
+    void prefixRangeCoversTheUpperCasedAsciiRun_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("low");
+        QTest::addColumn<QString>("high");
+        QTest::newRow("letters") << "sMit" << "SM" << "SN"; // a lowercase i ends the run
+        QTest::newRow("capital I") << "SMIT" << "SMIT" << "SMIU";
+        QTest::newRow("like characters") << "50%_!" << "50%_!" << "50%_\"";
+        QTest::newRow("letter beyond ASCII") << QString::fromUtf8("m\u00fcller") << "M" << "N";
+        QTest::newRow("z") << "z" << "Z" << "[";
+        QTest::newRow("last ASCII character") << QString(QChar(0x7f)) << QString(QChar(0x7f)) << QString(QChar(0x80));
+        QTest::newRow("starts beyond ASCII") << QString::fromUtf8("\u00d8rsted") << "" << "";
+        QTest::newRow("nothing typed") << "" << "" << "";
+    }
+    void prefixRangeCoversTheUpperCasedAsciiRun()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, low);
+        QFETCH(QString, high);
+        const TUpperPrefixRange range = UpperPrefixRange(typed);
+        QCOMPARE(range.Low, low);
+        QCOMPARE(range.High, high);
+        QCOMPARE(range.IsEmpty(), low.isEmpty());
+    }
+
+    // The index range only narrows what the engine reads: the rows are those of the LIKE alone.
+    void prefixRangeKeepsTheRowsOfTheLike_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("rows");
+        QTest::newRow("percent, underscore, escape") << "50%_!" << 2;
+        QTest::newRow("percent") << "50%" << 5;
+        QTest::newRow("any case") << "sm" << 4;
+        QTest::newRow("lowercase i") << "smi" << 3;
+        QTest::newRow("letter beyond ASCII") << QString::fromUtf8("m\u00fc") << 2;
+        QTest::newRow("starts beyond ASCII") << QString::fromUtf8("\u00f8r") << 2;
+        QTest::newRow("quote") << "o'" << 1;
+        QTest::newRow("z against [") << "z" << 3;
+        QTest::newRow("bracket") << "[" << 1;
+        QTest::newRow("tilde") << "~" << 1;
+        QTest::newRow("capital I") << "I" << 2;
+        QTest::newRow("leading blank") << " s" << 1;
+        QTest::newRow("nothing typed") << "" << 29;
+        QTest::newRow("no row") << "50%_!xy" << 0;
+    }
+    void prefixRangeKeepsTheRowsOfTheLike()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, rows);
+        const QStringList plain = findPrefix(typed, false);
+        QCOMPARE(findPrefix(typed, true), plain);
+        QCOMPARE(plain.size(), rows);
     }
 
     void containsFindsTheTextAnywhere()

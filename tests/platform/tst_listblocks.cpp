@@ -67,16 +67,19 @@ private slots:
     void scrollingToTheEndReadsEveryRowOnce_data()
     {
         QTest::addColumn<bool>("keyed");
-        QTest::newRow("ties broken by every column") << false;
-        QTest::newRow("ties broken by the key in the first column") << true;
+        QTest::addColumn<bool>("descending");
+        QTest::newRow("ties broken by every column") << false << false;
+        QTest::newRow("ties broken by the key in the first column") << true << false;
+        QTest::newRow("descending, ties broken by the key downwards") << true << true;
     }
     void scrollingToTheEndReadsEveryRowOnce()
     {
         QFETCH(bool, keyed);
+        QFETCH(bool, descending);
         TADODataSet list(conn.get());
         list.SetBlockRows(kListBlockRows);
         list.SetBlockKeyed(keyed);
-        list.SetSQL(kOrdered);
+        list.SetSQL(descending ? kOrdered + " DESC" : kOrdered);
         TDataSource source(&list);
         TDataGrid grid;
         grid.SetColumns({{"ListID", "No"}, {"ListName", "Name"}, {"ListAmount", "Amount"}});
@@ -98,12 +101,18 @@ private slots:
 
         QSet<int> seen;
         QString previous;
+        int previousKey = 0;
         for (int r = 0; r < kRows; ++r) {
-            QVERIFY2(!seen.contains(list.Value(r, 0).toInt()), "a row read twice");
-            seen.insert(list.Value(r, 0).toInt());
+            const int key = list.Value(r, 0).toInt();
+            QVERIFY2(!seen.contains(key), "a row read twice");
+            seen.insert(key);
             const QString name = list.Value(r, 1).toString().toUpper();
-            QVERIFY2(previous <= name, "out of the statement's order");
+            QVERIFY2(r == 0 || (descending ? previous >= name : previous <= name), "out of the statement's order");
+            // The key runs the way the order runs, so that one index walks both.
+            if (keyed && r > 0 && name == previous)
+                QVERIFY2(descending ? previousKey > key : previousKey < key, "ties out of the key's order");
             previous = name;
+            previousKey = key;
         }
         QCOMPARE(seen.size(), kRows);
         QCOMPARE(grid.Cells(1, kRows), list.Value(kRows - 1, 0).toString());

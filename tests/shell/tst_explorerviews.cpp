@@ -14,6 +14,7 @@
 #include "ui_MainForm.h"
 
 #include <QCheckBox>
+#include <QScopeGuard>
 #include <QtTest>
 #include <memory>
 
@@ -683,6 +684,25 @@ private slots:
         CalcPaymentAuditFooters();
         QCOMPARE(grid()->FooterValue(3), 5.0 * 8 + bulk);
         QCOMPARE(grid()->FooterValue(7), 150.0); // the three payments with a bill
+    }
+
+    // The payable list leaves out the two statuses whichever of them sorts first.
+    void payableWhateverOrderTheStatusesSortIn()
+    {
+        const QString cancelled = StatusCancelled, checkedOut = StatusCheckedOut;
+        auto restore = qScopeGuard([&] {
+            StatusCancelled = cancelled;
+            StatusCheckedOut = checkedOut;
+        });
+        CurrentView = "Create Payment";
+        const QStringList payable = keys({"RV-000009", "RV-000008", "RV-000004", "RV-000003", "RV-000002", "RV-000001"});
+        std::swap(StatusCancelled, StatusCheckedOut);
+        ListPayableReservations();
+        QCOMPARE(shownKeys(), payable);
+        StatusCancelled = "provisional ";
+        StatusCheckedOut = "CONFIRMED";
+        ListPayableReservations();
+        QCOMPARE(shownKeys(), keys({"RV-000009", "RV-000007", "RV-000005", "RV-000004", "RV-000003", "RV-000002"}));
     }
 
     void cellColoursAndNumbers()
