@@ -1413,10 +1413,20 @@ void run(TADOConnection& conn, const QString& sql)
         throw EDatabaseError(q.lastError().text() + QStringLiteral(" (") + sql.left(120) + QStringLiteral(")"));
 }
 
-void analyze(TADOConnection& conn)
+// Moving years of rows takes longer than a desk's statement may: the limit is lifted for the unit.
+void noStatementLimit(TADOConnection& conn)
 {
     if (conn.Backend() == TDbBackend::PostgreSQL)
+        run(conn, QStringLiteral("SET LOCAL statement_timeout = 0"));
+}
+
+void analyze(TADOConnection& conn)
+{
+    if (conn.Backend() == TDbBackend::PostgreSQL) {
+        run(conn, QStringLiteral("SET statement_timeout = 0"));
         run(conn, QStringLiteral("ANALYZE"));
+        run(conn, QStringLiteral("SET statement_timeout = %1").arg(conn.StatementTimeout));
+    }
 }
 
 } // namespace
@@ -1427,6 +1437,7 @@ void SetOlderYearsAside(TADOConnection& conn, double fraction, const QDate& toda
     const QDate keep = today.addDays(-qint64(std::lround(today.addYears(-5).daysTo(today) * fraction)));
     const QString from = QLatin1Char('\'') + CanonicalDateTimeText(QDateTime(keep, QTime(0, 0))) + QLatin1Char('\'');
     TTransaction unit(conn);
+    noStatementLimit(conn);
     for (const auto& t : kOlderRows) {
         const QString table = QString::fromLatin1(t.Table);
         const QString aside = asideTable(t.Table);
@@ -1444,6 +1455,7 @@ void BringBackOlderYears(TADOConnection& conn)
 {
     bool any = false;
     TTransaction unit(conn);
+    noStatementLimit(conn);
     for (auto t = std::rbegin(kOlderRows); t != std::rend(kOlderRows); ++t) {
         const QString aside = asideTable(t->Table);
         if (!tableExists(conn, aside))

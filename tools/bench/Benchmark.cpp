@@ -890,19 +890,29 @@ QVector<TBenchResult> TBenchmark::Run(const TBenchOptions& options, const TBench
         for (TCustomADODataSet* set : {&s_->mod->ADOTLMainGridDataSet, &s_->mod->ADOQuickSearchDataSet, &s_->mod->ADOFreePosDataSet})
             set->Close();
     };
+    // A failure here costs the rows of fewer years, not the table of the whole.
+    auto failed = [&results](const QString& what, const EDatabaseError& e) {
+        TBenchResult r;
+        r.Operation = what;
+        r.Kind = QStringLiteral("list");
+        r.Problem = e.Message;
+        results << r;
+    };
     try {
         for (const auto& [fraction, label] : {std::pair{0.5, ", half of the years"}, std::pair{0.25, ", a quarter of the years"}}) {
             closeLists();
             SetOlderYearsAside(s_->conn(), fraction, s_->today);
             timeAll(QString::fromLatin1(label));
         }
-    } catch (...) {
-        closeLists();
-        BringBackOlderYears(s_->conn());
-        throw;
+    } catch (const EDatabaseError& e) {
+        failed(QStringLiteral("Older years set aside"), e);
     }
     closeLists();
-    BringBackOlderYears(s_->conn());
+    try {
+        BringBackOlderYears(s_->conn());
+    } catch (const EDatabaseError& e) {
+        failed(QStringLiteral("Older years brought back (the next run tries again)"), e);
+    }
     return results;
 }
 
