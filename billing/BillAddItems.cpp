@@ -232,4 +232,5 @@ void TfrmBillAddItems::btnOKClick()
     if (AfterPost)
         AfterPost();
     ClearItemFields();
+    grdAddItem->setFocus(); // ready to pick the next item
 }

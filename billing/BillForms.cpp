@@ -6,6 +6,7 @@
 #include "MoneyEdit.h"
 #include "QuendleProclib.h"
 
+#include <algorithm>
 #include <QComboBox>
 #include <QDialog>
 #include <QGridLayout>
@@ -114,6 +115,9 @@ QLineEdit* Edit(QWidget* parent, const char* name, int maxLength, bool readOnly)
 void DigitsOnly(QLineEdit* edit)
 {
     edit->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edit));
+    // All its digits in view (a card number's 19 at most), so the clerk reads back what was typed.
+    const QString widest(std::min(edit->maxLength(), 19), QLatin1Char('0'));
+    edit->setMinimumWidth(edit->fontMetrics().horizontalAdvance(widest) + 12);
 }
 
 void ConnectPickList(QComboBox* list, QLineEdit* shown, const std::function<void(const QString& key)>& picked)

@@ -34,6 +34,8 @@ TfrmPaymentMethod::TfrmPaymentMethod(QWidget* parent) : TQnForm(parent), ui(new 
     auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
     ui->edtCreditCardNo->setValidator(digits);
     ui->edtCCV->setValidator(digits);
+    // The card number's digits all in view (19 at most).
+    ui->edtCreditCardNo->setMinimumWidth(ui->edtCreditCardNo->fontMetrics().horizontalAdvance(QString(19, QLatin1Char('0'))) + 12);
     ui->edtForexRate->SetDecimals(6);
     // A card number left empty reads as the cleared value.
     connect(ui->edtCreditCardNo, &QLineEdit::editingFinished, this, [this] {

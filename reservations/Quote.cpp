@@ -515,8 +515,10 @@ void TfrmQuote::addLine()
 
 void TfrmQuote::btnAddAccommQuoteLineClick()
 {
-    if (ValidateRoomQuoteLine() && BuildRoomQuoteLine())
+    if (ValidateRoomQuoteLine() && BuildRoomQuoteLine()) {
         addLine();
+        ui->grdQuoteRooms->setFocus(); // ready to pick the next room type
+    }
 }
 
 void TfrmQuote::grdserviceQuoteDblClickCell(int column, int row)
@@ -561,8 +563,10 @@ bool TfrmQuote::BuildServiceQuoteLine()
 
 void TfrmQuote::btnSaveServiceQuoteClick()
 {
-    if (ValidateServiceQuoteLine() && BuildServiceQuoteLine())
+    if (ValidateServiceQuoteLine() && BuildServiceQuoteLine()) {
         addLine();
+        ui->grdserviceQuote->setFocus(); // ready to pick the next service
+    }
 }
 
 void TfrmQuote::btnSearchQuoteItemsClick()

@@ -151,6 +151,7 @@ private slots:
             QCOMPARE(ui()->edtQuoteServiceItemSelected->text(), QString("Dinner"));
             ui()->edtServQuoteQty->setValue(2);
             ui()->btnSaveServiceQuote->click();
+            QCOMPARE(ui()->grdserviceQuote->window()->focusWidget(), ui()->grdserviceQuote); // the next pick
 
             // A room at the adult STO rate: its description is cut to 40 characters.
             ui()->grdQuoteRooms->CellDoubleClicked(1, 1);
@@ -163,6 +164,7 @@ private slots:
             QCOMPARE(ui()->edtQuoteRoomsQty->value(), 1);
             ui()->edtQuoteRoomsQty->setValue(2);
             ui()->btnAddAccommQuoteLine->click();
+            QCOMPARE(ui()->grdQuoteRooms->window()->focusWidget(), ui()->grdQuoteRooms);
 
             QCOMPARE(ui()->grdQuoteLines->RowCount(), 2);
             QCOMPARE(ui()->grdQuoteLines->FooterValue(11), 69.0 + 230.0);

@@ -17,8 +17,14 @@
 #include "SecurityFixture.h"
 #include "StartUp.h"
 #include "FormControls.h"
+#include "Money.h"
+#include "MoneyEdit.h"
 
 #include <QAbstractSpinBox>
+#include <QAction>
+#include <QButtonGroup>
+#include <QVBoxLayout>
+#include <QToolButton>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -26,6 +32,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QStyle>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QtTest>
@@ -90,6 +98,44 @@ QStringList clipped(QWidget* form)
         reveal(s, form);
         if (s->isVisible() && s->width() < s->minimumSizeHint().width())
             out << QStringLiteral("%1 %2<%3").arg(s->objectName()).arg(s->width()).arg(s->minimumSizeHint().width());
+    }
+    return out;
+}
+
+// The widest value an edit is made for, where the edit tells: an amount for a money box (a rate
+// or percentage for one with more decimals), all the digits of a number or digits-only field, and
+// what a read-only edit shows (no typing scrolls it).
+QString widestValue(const QLineEdit* e)
+{
+    if (auto* money = qobject_cast<const TMoneyEdit*>(e))
+        return FormatRegionalNumber(money->Decimals() > 2 ? 99.0 : 999999.99, money->Decimals(), money->Groups());
+    if (auto* number = qobject_cast<const QIntValidator*>(e->validator()))
+        return QString::number(number->top()).left(e->maxLength());
+    if (auto* pattern = qobject_cast<const QRegularExpressionValidator*>(e->validator());
+        pattern && pattern->regularExpression().pattern() == QLatin1String("[0-9]*"))
+        return QString(std::min(e->maxLength(), 19), QLatin1Char('0')); // a card number at most
+    return e->isReadOnly() ? e->text() : QString();
+}
+
+// Line edits narrower than their widest value.
+QStringList clippedValues(QWidget* form)
+{
+    QStringList out;
+    for (QLineEdit* e : form->findChildren<QLineEdit*>()) {
+        if (e->window() != form || inner(e))
+            continue;
+        const QString value = widestValue(e);
+        if (value.isEmpty())
+            continue;
+        reveal(e, form);
+        if (!e->isVisible())
+            continue;
+        const int frame = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, e) : 0;
+        const QMargins margins = e->textMargins();
+        const int room = e->width() - 2 * frame - 4 - margins.left() - margins.right(); // 2 px each side inside the frame
+        const int needed = e->fontMetrics().horizontalAdvance(value);
+        if (room < needed)
+            out << QStringLiteral("%1 \"%2\" %3<%4").arg(e->objectName(), value).arg(room).arg(needed);
     }
     return out;
 }
@@ -209,6 +255,45 @@ void press(QWidget* target, Qt::Key key)
     QCoreApplication::processEvents();
 }
 
+// QObject::receivers is protected; a pointer to it named through a class that makes it public is
+// a pointer to QObject's own member, so it can be called on any object without subclassing it.
+struct TSignalPeek : QObject {
+    using QObject::receivers;
+};
+
+int receivers(const QObject* object, const char* signal)
+{
+    return (object->*(&TSignalPeek::receivers))(signal);
+}
+
+// Buttons a clerk can click that nothing answers: no slot on clicked, pressed, released or
+// toggled, no group that reports them, no menu or action of their own.
+QStringList deadButtons(QWidget* form)
+{
+    QStringList out;
+    for (QAbstractButton* b : form->findChildren<QAbstractButton*>()) {
+        auto* push = qobject_cast<QPushButton*>(b);
+        auto* tool = qobject_cast<QToolButton*>(b);
+        if (b->window() != form || (!push && !tool) || insideComposite(b, form) || b->objectName().startsWith("qt_"))
+            continue;
+        if ((push && push->menu()) || (tool && (tool->menu() || tool->defaultAction())))
+            continue;
+        reveal(b, form);
+        if (!b->isVisible() || !b->isEnabled())
+            continue;
+        int answered = 0;
+        for (const char* signal : {SIGNAL(clicked(bool)), SIGNAL(pressed()), SIGNAL(released()), SIGNAL(toggled(bool))})
+            answered += receivers(b, signal);
+        if (QButtonGroup* group = b->group())
+            for (const char* signal : {SIGNAL(buttonClicked(QAbstractButton*)), SIGNAL(idClicked(int)),
+                                       SIGNAL(buttonToggled(QAbstractButton*, bool)), SIGNAL(idToggled(int, bool))})
+                answered += receivers(group, signal);
+        if (answered == 0)
+            out << QStringLiteral("%1 \"%2\"").arg(b->objectName(), b->text());
+    }
+    return out;
+}
+
 void openActive(QWidget* form)
 {
     form->show();
@@ -277,12 +362,16 @@ private slots:
                  qPrintable(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
         const QStringList cut = clipped(f);
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(" | ")));
+        const QStringList values = clippedValues(f);
+        QVERIFY2(values.isEmpty(), qPrintable(values.join(" | ")));
         const QStringList stops = readOnlyTabStops(f);
         QVERIFY2(stops.isEmpty(), qPrintable(stops.join(' ')));
         const QStringList order = tabAgainstLayout(f);
         QVERIFY2(order.isEmpty(), qPrintable(order.join(" | ")));
         for (QPushButton* b : f->findChildren<QPushButton*>())
             QVERIFY2(b->window() != f || !b->autoDefault(), qPrintable(b->objectName()));
+        const QStringList dead = deadButtons(f);
+        QVERIFY2(dead.isEmpty(), qPrintable(dead.join(' ')));
         f->hide();
     }
 
@@ -374,6 +463,28 @@ private slots:
         press(save, Qt::Key_Escape);
         QVERIFY(!f->isVisible());
         QCOMPARE(f->result(), int(QDialog::Rejected));
+    }
+
+    // The check finds a button nothing answers, and passes one that is answered (directly, through
+    // its group, or by an action of its own).
+    void deadButtonCheckSeesTheConnections()
+    {
+        QWidget window;
+        auto* dead = new QPushButton("Dead", &window);
+        dead->setObjectName("btnDead");
+        auto* clicked = new QPushButton("Clicked", &window);
+        QObject::connect(clicked, &QPushButton::clicked, &window, [] {});
+        auto* grouped = new QPushButton("Grouped", &window);
+        auto* group = new QButtonGroup(&window);
+        group->addButton(grouped);
+        QObject::connect(group, &QButtonGroup::idClicked, &window, [] {});
+        auto* tool = new QToolButton(&window);
+        tool->setDefaultAction(new QAction("Act", &window));
+        auto* layout = new QVBoxLayout(&window);
+        for (QWidget* w : std::initializer_list<QWidget*>{dead, clicked, grouped, tool})
+            layout->addWidget(w);
+        window.show();
+        QCOMPARE(deadButtons(&window), QStringList{"btnDead \"Dead\""});
     }
 
     // Enter in the explorer's search value runs Find.
