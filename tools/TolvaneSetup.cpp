@@ -16,6 +16,9 @@
 #include "Schema.h"
 #include "Transaction.h"
 #include "Update14.h"
+#ifdef QN_SETUP_TEST_BUILD
+#include "TestPasswords.h"
+#endif
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -31,6 +34,17 @@
 #include <optional>
 
 namespace {
+
+// The stored form of the administrator's password. Only the test suite's own build of this program
+// hashes at libsodium's minimum cost, and only when asked to: the installed program has no such path.
+QString adminPasswordHash(const QString& password)
+{
+#ifdef QN_SETUP_TEST_BUILD
+    if (qEnvironmentVariableIsSet("QN_TEST_MIN_HASH_COST"))
+        return FixturePasswordHash(password);
+#endif
+    return HashPassword(password);
+}
 
 const QString kDatabaseFileName = QStringLiteral("tolvane.db");
 // An SQLite database is built under this name and renamed when complete; a file of this name is
@@ -576,7 +590,7 @@ int provision(TOptions& o)
         } else {
             if (!o.passwordGiven)
                 o.adminPassword = GeneratePassword();
-            const QString hash = HashPassword(o.adminPassword);
+            const QString hash = adminPasswordHash(o.adminPassword);
             TDataLink target = o.link;
             if (o.server) {
                 if (probe.State == TServerProbe::Missing)
@@ -691,7 +705,7 @@ int resetAdministrator(TOptions& o)
         o.adminUser = logins.front();
         if (!o.passwordGiven)
             o.adminPassword = GeneratePassword();
-        const QString hash = HashPassword(o.adminPassword);
+        const QString hash = adminPasswordHash(o.adminPassword);
         {
             TTransaction unit(conn);
             q.SetSQL(QStringLiteral("UPDATE QN_SECURITY_USER SET Pasword = :PPasword, Enabled = 1 WHERE LoginName = :PLoginName"));

@@ -18,11 +18,12 @@ class TestDbQuery : public QObject {
     std::unique_ptr<TTestDatabase> db;
     std::unique_ptr<TADOConnection> conn;
 
-    void fill()
+    // The sample table every case starts from, made once per program and copied per case.
+    static void fill(TADOConnection& conn)
     {
-        conn->Execute("CREATE TABLE qn_Sample (SampleID VARCHAR(40) PRIMARY KEY, SampleDesc VARCHAR(50), SampleCode VARCHAR(10), "
-                      "SampleQty INTEGER, SampleAmount NUMERIC(19,4), SampleDate TIMESTAMP, SampleFlag SMALLINT)");
-        TADOQuery q(conn.get());
+        conn.Execute("CREATE TABLE qn_Sample (SampleID VARCHAR(40) PRIMARY KEY, SampleDesc VARCHAR(50), SampleCode VARCHAR(10), "
+                     "SampleQty INTEGER, SampleAmount NUMERIC(19,4), SampleDate TIMESTAMP, SampleFlag SMALLINT)");
+        TADOQuery q(&conn);
         q.SetSQL("INSERT INTO qn_Sample (SampleID, SampleDesc, SampleQty) VALUES (:PSampleID, :PSampleDesc, :PSampleQty)");
         const char* rows[][2] = {{"A", "Single"}, {"B", "Double"}, {"C", "Double"}};
         int qty = 1;
@@ -50,10 +51,9 @@ private slots:
     void init()
     {
         QN_REQUIRE_BACKEND();
-        db = std::make_unique<TTestDatabase>();
+        db = std::make_unique<TTestDatabase>("sample", fill);
         conn = std::make_unique<TADOConnection>();
         db->Connect(*conn);
-        fill();
     }
     void cleanup()
     {

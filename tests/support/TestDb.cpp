@@ -200,6 +200,24 @@ TServerState readServerState(const QSqlDatabase& db)
     return state;
 }
 
+} // namespace
+
+// What a case's database starts from: one of the built-in contents, or a kind of the program's own
+// with the function that fills an empty database.
+struct TTemplateKind {
+    QString Key;
+    TTestDatabase::TContents Contents = TTestDatabase::Empty;
+    void (*Fill)(TADOConnection&) = nullptr;
+    bool IsEmpty() const { return Contents == TTestDatabase::Empty && !Fill; }
+};
+
+namespace {
+
+TTemplateKind builtinKind(TTestDatabase::TContents contents)
+{
+    return {QString::number(int(contents)), contents, nullptr};
+}
+
 // The schema of each kind is built once per test program: a file copied per case on SQLite, a
 // template database cloned on PostgreSQL. A server clone costs far more than a file copy, so a
 // finished case's clone gets the template's rows back and serves the next case (all are dropped
@@ -216,29 +234,29 @@ public:
         return *instance;
     }
 
-    // The SQLite file holding contents, built on first use.
-    QString File(TTestDatabase::TContents contents)
+    // The SQLite file holding the kind's contents, built on first use.
+    QString File(const TTemplateKind& kind)
     {
-        QString& file = files_[contents];
+        QString& file = files_[kind.Key];
         if (file.isEmpty()) {
-            const QString path = dir_.filePath(QStringLiteral("template-%1.db").arg(int(contents)));
+            const QString path = dir_.filePath(QStringLiteral("template-%1.db").arg(files_.size()));
             QFile f(path);
             f.open(QIODevice::WriteOnly);
             f.close();
-            Fill(QStringLiteral("Provider=SQLite;Data Source=") + path, contents);
+            Fill(QStringLiteral("Provider=SQLite;Data Source=") + path, kind);
             file = path;
         }
         return file;
     }
 
-    // The server template database holding contents, built on first use.
-    QString ServerTemplate(TTestDatabase::TContents contents)
+    // The server template database holding the kind's contents, built on first use.
+    QString ServerTemplate(const TTemplateKind& kind)
     {
-        QString& name = servers_[contents];
+        QString& name = servers_[kind.Key];
         if (name.isEmpty()) {
             const QString candidate = NewServerName(QStringLiteral("qn_test_tpl"));
             adminExec(QStringLiteral("CREATE DATABASE ") + candidate + QLatin1Char(' ') + kServerDatabaseEncoding);
-            Fill(serverPairs(candidate), contents);
+            Fill(serverPairs(candidate), kind);
             name = candidate;
         }
         return name;
@@ -246,9 +264,9 @@ public:
 
     // A server database holding contents for one case: one a finished case gave back, put back as
     // it was made, or else a new clone of the template.
-    QString TakeServerDatabase(TTestDatabase::TContents contents)
+    QString TakeServerDatabase(const TTemplateKind& kind)
     {
-        QList<TPooled>& free = free_[contents];
+        QList<TPooled>& free = free_[kind.Key];
         if (!free.isEmpty()) {
             TPooled p = free.takeLast();
             const QString name = p.Name;
@@ -256,15 +274,14 @@ public:
             return name;
         }
         const QString name = NewServerName(QStringLiteral("qn_test"));
-        const QString source = contents == TTestDatabase::Empty ? kServerDatabaseEncoding
-                                                                : QStringLiteral("TEMPLATE ") + ServerTemplate(contents);
+        const QString source = kind.IsEmpty() ? kServerDatabaseEncoding : QStringLiteral("TEMPLATE ") + ServerTemplate(kind);
         adminExec(QStringLiteral("CREATE DATABASE ") + name + QLatin1Char(' ') + source);
-        TPooled p{name, contents, QSqlDatabase()};
+        TPooled p{name, kind.Key, QSqlDatabase()};
         try {
             p.Link = serverLink(name);
             linkExec(p.Link, QStringLiteral("SET lock_timeout = 10000"));
-            if (!states_.contains(contents))
-                states_.insert(contents, readServerState(p.Link));
+            if (!states_.contains(kind.Key))
+                states_.insert(kind.Key, readServerState(p.Link));
         } catch (const EDatabaseError& e) {
             qWarning("the test database %s cannot be reused: %s", qPrintable(name), qPrintable(e.Message));
             if (p.Link.isValid())
@@ -311,13 +328,17 @@ public:
 
 private:
     // The connection is closed again before the file is copied or the template cloned.
-    static void Fill(const QString& pairs, TTestDatabase::TContents contents)
+    static void Fill(const QString& pairs, const TTemplateKind& kind)
     {
         TADOConnection conn;
         conn.ConnectionString = pairs;
         conn.Open();
+        if (kind.Fill) {
+            kind.Fill(conn);
+            return;
+        }
         CreateBaseSchema(conn);
-        if (contents == TTestDatabase::Version14) {
+        if (kind.Contents == TTestDatabase::Version14) {
             TADOQuery q(&conn);
             ApplyUpdate14(conn, q);
         }
@@ -325,7 +346,7 @@ private:
 
     struct TPooled {
         QString Name;
-        TTestDatabase::TContents Contents;
+        QString Contents; // the template kind's key
         QSqlDatabase Link; // kept open to put the database back
     };
 
@@ -364,27 +385,34 @@ private:
     }
 
     QTemporaryDir dir_;
-    QHash<int, QString> files_;
-    QHash<int, QString> servers_;
-    QHash<int, TServerState> states_;
-    QHash<int, QList<TPooled>> free_;
+    QHash<QString, QString> files_;
+    QHash<QString, QString> servers_;
+    QHash<QString, TServerState> states_;
+    QHash<QString, QList<TPooled>> free_;
     QHash<QString, TPooled> busy_;
 };
 
 } // namespace
 
-TTestDatabase::TTestDatabase(TContents contents)
+TTestDatabase::TTestDatabase(TContents contents) : TTestDatabase(builtinKind(contents)) {}
+
+TTestDatabase::TTestDatabase(const QString& kind, void (*fill)(TADOConnection&))
+    : TTestDatabase(TTemplateKind{QStringLiteral("fill:") + kind, Empty, fill})
+{
+}
+
+TTestDatabase::TTestDatabase(const TTemplateKind& kind)
 {
     if (TestBackend::IsPostgres()) {
-        pgName_ = TSchemaTemplates::Instance().TakeServerDatabase(contents);
+        pgName_ = TSchemaTemplates::Instance().TakeServerDatabase(kind);
         pairs_ = serverPairs(pgName_);
     } else {
         const QString file = dir_.filePath(QStringLiteral("tolvane.db"));
-        if (contents == Empty) {
+        if (kind.IsEmpty()) {
             QFile f(file);
             f.open(QIODevice::WriteOnly); // an empty file is an empty SQLite database
             f.close();
-        } else if (!QFile::copy(TSchemaTemplates::Instance().File(contents), file)
+        } else if (!QFile::copy(TSchemaTemplates::Instance().File(kind), file)
                    || !QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
             qFatal("cannot copy the schema template");
         }

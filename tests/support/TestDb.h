@@ -4,6 +4,7 @@
 #include <memory>
 
 class TADOConnection;
+struct TTemplateKind;
 
 // The backend a test program runs on: QN_TEST_BACKEND=sqlite (default) or postgres; the server
 // comes from QN_TEST_PG ("Data Source=127.0.0.1;Port=55432;User ID=postgres").
@@ -22,6 +23,9 @@ public:
     enum TContents { Empty, Version13, Version14 };
     // Version13/Version14: the schema and first contents as provisioning leaves them.
     explicit TTestDatabase(TContents contents = Empty);
+    // An empty database as fill leaves it. fill runs once per program for each kind; every case of
+    // that kind then gets a copy, so a program's own tables and rows cost no set-up per case.
+    TTestDatabase(const QString& kind, void (*fill)(TADOConnection&));
     ~TTestDatabase();
     TTestDatabase(const TTestDatabase&) = delete;
     TTestDatabase& operator=(const TTestDatabase&) = delete;
@@ -36,6 +40,8 @@ public:
     QString ServerDatabaseName() const { return pgName_; }
 
 private:
+    explicit TTestDatabase(const TTemplateKind& kind);
+
     QTemporaryDir dir_;
     QString pairs_;
     QString pgName_;

@@ -141,6 +141,9 @@ class TestSetup : public QObject {
 
     QTemporaryDir home;
     QString pgDatabase;
+    // The suite's own build hashes the administrator cheaply; the case about the real cost runs the
+    // installed program.
+    bool installedProgram = false;
 
     QString configHome() const { return home.path() + "/config"; }
     QString dataFolder() const { return home.path() + "/data/OrvellTolvane/"; }
@@ -156,10 +159,11 @@ class TestSetup : public QObject {
         env.insert("XDG_CONFIG_HOME", d.Config);
         env.insert("XDG_DATA_HOME", d.DataHome);
         env.insert("TOLVANE_PG_PASSWORD", QString::fromUtf8(serverPassword));
+        env.insert("QN_TEST_MIN_HASH_COST", "1");
         p.setProcessEnvironment(env);
         if (withServer && TestBackend::IsPostgres())
             args = serverArgs(pgDatabase) + args;
-        p.start(QN_SETUP_PROGRAM, args);
+        p.start(installedProgram ? QN_SETUP_PROGRAM : QN_SETUP_TEST_PROGRAM, args);
         if (!stdinText.isNull())
             p.write(stdinText.toUtf8());
         p.closeWriteChannel();
@@ -207,6 +211,7 @@ private slots:
 
     void cleanup()
     {
+        installedProgram = false;
         QFile::setPermissions(configHome(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         QDir(home.path()).removeRecursively();
         QDir().mkpath(home.path());
@@ -220,6 +225,7 @@ private slots:
 
     void provisionsOnceAndNeverAgain()
     {
+        installedProgram = true;
         const TRun first = setup({"--admin-password-stdin"}, "Front-Desk-2026\n");
         QVERIFY2(first.rc == 0, qPrintable(first.out + first.err));
         QVERIFY(!first.out.contains("Front-Desk-2026"));
@@ -237,6 +243,8 @@ private slots:
 
         const QString hash = storedHash();
         QVERIFY(hash.startsWith("$argon2id$"));
+        // The installed program hashes at the program's own cost, whatever the environment says.
+        QCOMPARE(hash.section('$', 0, 3), HashPassword("any").section('$', 0, 3));
         QVERIFY(!hash.contains("Front-Desk-2026"));
         QVERIFY(VerifyPassword(hash, "Front-Desk-2026"));
         QVERIFY(!VerifyPassword(hash, "front-desk-2026"));
