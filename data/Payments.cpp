@@ -208,6 +208,15 @@ void UpdatePaymentStatus()
         q.Open();
         audit.Amount = q.Eof() ? 0 : q.FieldByName(QStringLiteral("PayAmount")).AsFloat();
         q.Close();
+        // The payment's own guest: a payment list names no guest, so the one picked last elsewhere
+        // would be audited.
+        q.SetSQL(QStringLiteral("SELECT GuestSurname FROM qn_PAYMENT, qn_RESERVA, qn_GUESTS "
+                                "WHERE PayNo = :PPayNo AND PayResvNoFK = ResvNo AND ResvGuestNoFK = GuestNo"));
+        q.Parameters.ParamByName(QStringLiteral("PPayNo")).Value = number;
+        q.Open();
+        if (!q.Eof())
+            audit.GuestName = q.FieldByName(QStringLiteral("GuestSurname")).AsString().trimmed();
+        q.Close();
         WriteAuditRow(q, audit);
         return TUnitReport{QStringLiteral("Success - ") + QString::number(rows) + QLatin1Char(' ') + number + QStringLiteral("status updated ")};
     });

@@ -258,6 +258,18 @@ private slots:
         }
     }
 
+    // The refund is audited under the payment's guest, not the guest picked last in another list.
+    void refundAuditsThePaymentsGuest()
+    {
+        fx.addReservation("RV-000001", 300);
+        fx.addPayment("PAY-000001", "RV-000001", 100);
+        AuditGuestName = "Jones";
+        move("refund", "PAY-000001", "", 0);
+        QCOMPARE(fx.row("SELECT AudGuestName FROM QN_SHIFTAUDIT WHERE AudDocNo = 'PAY-000001'").value("audguestname").toString(),
+                 QString("Smith"));
+        AuditGuestName.clear();
+    }
+
     void refundingAPaymentThatIsGoneChangesNothing()
     {
         TStatusRecorder recorder;
