@@ -8,6 +8,7 @@
 #include <QAtomicInt>
 #include <QCoreApplication>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <mutex>
 #include <sys/socket.h>
@@ -34,14 +35,19 @@ public:
     }
     void Arm(int socket, int ms)
     {
+        bool wake = false;
         {
             std::lock_guard lock(mutex_);
             socket_ = socket;
             deadline_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
             armed_ = true;
             fired_ = false;
+            // A watch already waiting for an earlier deadline waits on by itself: no thread switch
+            // for every statement of a long unit.
+            wake = !waiting_ || deadline_ < waitingUntil_;
         }
-        wake_.notify_all();
+        if (wake)
+            wake_.notify_all();
     }
     void Disarm()
     {
@@ -63,8 +69,11 @@ private:
                 wake_.wait(lock);
                 continue;
             }
-            if (wake_.wait_until(lock, deadline_) == std::cv_status::timeout && armed_
-                && std::chrono::steady_clock::now() >= deadline_) {
+            waiting_ = true;
+            waitingUntil_ = deadline_;
+            const std::cv_status status = wake_.wait_until(lock, waitingUntil_);
+            waiting_ = false;
+            if (status == std::cv_status::timeout && armed_ && std::chrono::steady_clock::now() >= deadline_) {
                 // The blocked read returns at once; the descriptor stays libpq's to close.
                 ::shutdown(socket_, SHUT_RDWR);
                 fired_ = true;
@@ -78,8 +87,10 @@ private:
     bool quit_ = false;
     bool armed_ = false;
     bool fired_ = false;
+    bool waiting_ = false; // for waitingUntil_
     int socket_ = -1;
     std::chrono::steady_clock::time_point deadline_;
+    std::chrono::steady_clock::time_point waitingUntil_;
     std::thread thread_;
 };
 
@@ -152,6 +163,8 @@ TColumnType ParseColumnType(const QString& declared)
         t.Kind = TColumnType::Decimal;
         t.Precision = m.captured(2).toInt();
         t.Scale = m.captured(3).isEmpty() ? -1 : m.captured(3).toInt();
+        if (t.Precision > 0)
+            t.Limit = std::pow(10.0, t.Precision - std::max(t.Scale, 0));
     } else if (name == QLatin1String("DOUBLE PRECISION") || name == QLatin1String("DOUBLE") || name == QLatin1String("REAL")
                || name == QLatin1String("FLOAT")) {
         t.Kind = TColumnType::Float;

@@ -23,6 +23,7 @@ struct TColumnType {
     int Scale = -1; // decimal: its places
     int Precision = 0; // decimal: its digits in all; 0 without limit
     int Bytes = 0;  // integer: its size (2, 4 or 8)
+    double Limit = 0; // decimal with digits: the first magnitude it cannot hold
     bool Numeric() const { return Kind == Integer || Kind == Decimal || Kind == Float; }
 };
 // The kind of a declared type as either engine spells it ("VARCHAR(25)", "CHARACTER VARYING(25)",

@@ -358,7 +358,7 @@ QVariant fitToColumn(TADOConnection& conn, const TColumnType& type, const QStrin
     if (rounded)
         number = RoundHalfAway(number, type.Scale);
     // SQLite would store any size, PostgreSQL answers "numeric field overflow" naming no field.
-    if (type.Precision > 0 && std::fabs(number) >= std::pow(10.0, type.Precision - places))
+    if (type.Precision > 0 && std::fabs(number) >= type.Limit)
         conn.RaiseStatementError(FieldDigitsText(column, type.Precision - places));
     if (rounded)
         return number;
@@ -513,8 +513,22 @@ bool sameValue(const QVariant& stored, const QVariant& wanted)
 
 QString CanonicalDateTimeText(const QDateTime& value)
 {
-    return value.date().toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ')
-           + value.time().toString(QStringLiteral("HH:mm:ss.zzz"));
+    const QDate d = value.date();
+    const QTime t = value.time();
+    if (d.year() < 0 || d.year() > 9999)
+        return d.toString(QStringLiteral("yyyy-MM-dd")) + QLatin1Char(' ') + t.toString(QStringLiteral("HH:mm:ss.zzz"));
+    // Digit by digit: every bound date-time passes here.
+    QString s(23, Qt::Uninitialized);
+    QChar* c = s.data();
+    auto put = [&c](int v, int width) {
+        for (int i = width - 1; i >= 0; --i, v /= 10)
+            c[i] = QChar(u'0' + v % 10);
+        c += width;
+    };
+    auto sep = [&c](char16_t ch) { *c++ = QChar(ch); };
+    put(d.year(), 4), sep(u'-'), put(d.month(), 2), sep(u'-'), put(d.day(), 2), sep(u' ');
+    put(t.hour(), 2), sep(u':'), put(t.minute(), 2), sep(u':'), put(t.second(), 2), sep(u'.'), put(t.msec(), 3);
+    return s;
 }
 
 QVariant ToDbValue(const QVariant& value)
@@ -716,6 +730,10 @@ QVector<QVariant> TCustomADODataSet::boundValues()
     if (bindingsConnection_ != Connection || bindingsGeneration_ != Connection->SchemaGeneration()) {
         for (TBinding& b : bindings_)
             b.Type = b.Column.isEmpty() ? TColumnType() : Connection->ColumnType(targetTable_, b.Column);
+        // After a failed statement PostgreSQL answers nothing more in the transaction: the types
+        // that name a refused computed value are read before.
+        if (!computedColumns_.isEmpty() && Connection->Backend() == TDbBackend::PostgreSQL)
+            Connection->ColumnNames(targetTable_);
         bindingsConnection_ = Connection;
         bindingsGeneration_ = Connection->SchemaGeneration();
     }
@@ -742,10 +760,6 @@ void TCustomADODataSet::runStatement(bool keepRows)
         throw EDatabaseError(QStringLiteral("The database connection is not open."));
     if (positionalSql_.trimmed().isEmpty())
         throw EDatabaseError(QStringLiteral("No SQL statement is set."));
-    // After a failed statement PostgreSQL answers nothing more in the transaction: the types that
-    // name a refused computed value are read before.
-    if (!computedColumns_.isEmpty() && Connection->Backend() == TDbBackend::PostgreSQL)
-        Connection->ColumnNames(targetTable_);
     const bool schema = schema_;
     if (schema)
         Connection->BeforeSchemaStatement(sql_);

@@ -10,6 +10,14 @@ double RoundHalfAway(double value, int places)
 {
     if (!std::isfinite(value) || value == 0)
         return value;
+    // A value that already is the double nearest to a decimal of at most places places (an amount
+    // stored before, a whole number) is its own result; the text round trip costs a microsecond.
+    static constexpr double kPowers[] = {1, 10, 100, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+    if (places >= 0 && places <= 8) {
+        const double scaled = std::nearbyint(value * kPowers[places]);
+        if (std::fabs(scaled) < 1e15 && scaled / kPowers[places] == value)
+            return value;
+    }
     // The magnitude to 15 significant digits: "d.dddddddddddddde+xx".
     char buf[40];
     std::snprintf(buf, sizeof buf, "%.14e", std::fabs(value));
