@@ -289,6 +289,7 @@ private slots:
         QCOMPARE(f.PaintedMs.size(), 1);
         QCOMPARE(f.GuestRows, std::min(kListBlockRows, count(conn, "qn_GUESTS")));
         QVERIFY(f.ResidentMb > 0);
+        QVERIFY(f.PasswordMs > 0);
         QCOMPARE(count(conn, "QN_SECURITY_USER WHERE LoginName = 'benchdesk'"), 0); // its desk user is gone again
         const TBenchResult r = StartUpResult(f);
         QCOMPARE(r.Kind, QString("start-up"));

@@ -963,7 +963,10 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
                                 "VALUES (:PLogin, :PFull, :PHash, 0, :PDate, :PTime, 1)"));
         q.Parameters.ParamByName(QStringLiteral("PLogin")).Value = kProbeUser;
         q.Parameters.ParamByName(QStringLiteral("PFull")).Value = QStringLiteral("Benchmark desk");
+        QElapsedTimer hashing;
+        hashing.start();
         q.Parameters.ParamByName(QStringLiteral("PHash")).Value = HashPassword(password);
+        f.PasswordMs = double(hashing.nsecsElapsed()) / 1e6;
         q.Parameters.ParamByName(QStringLiteral("PDate")).Value = QDate::currentDate();
         q.Parameters.ParamByName(QStringLiteral("PTime")).Value = QTime::currentTime();
         q.ExecSQL();

@@ -68,6 +68,7 @@ struct TStartUpFigures {
     QVector<double> PaintedMs; // launch to the painted main window, one per run
     double ResidentMb = 0;     // the most of the runs, with Manage Guests shown
     int GuestRows = 0;         // the rows Manage Guests' grid held
+    double PasswordMs = 0;     // one hash of the desk user's password: the login's check costs as much
     QString Problem;
 };
 TStartUpFigures MeasureStartUp(const QString& program, const QString& connectionPairs, int runs);

@@ -143,6 +143,9 @@ int run(const QString& pairs, bool server, const TBenchOptions& o, const QString
         out() << "Resident with Manage Guests shown (" << startUp.GuestRows << " rows in its grid): "
               << QString::number(startUp.ResidentMb, 'f', 1) << " MB, target below " << kMaxResidentMb << " MB: "
               << (startUp.ResidentMb < kMaxResidentMb ? "held" : "missed") << "\n";
+    if (startUp.PasswordMs > 0)
+        out() << "Of the start-up, the login's password check costs about one hash of it: "
+              << QString::number(startUp.PasswordMs, 'f', 0) << " ms here\n";
     out() << "Load average: " << load << "\n";
     if (!jsonFile.isEmpty()) {
         QFile f(jsonFile);
