@@ -47,8 +47,8 @@ QString differs(const char* column, const char* param)
 }
 
 // "Starts with", ignoring letter case; the bound value's own wildcards are escaped with '!'. The
-// statement is written when it runs (see expandStartsWith): its index range depends on the engine
-// and on the typed text.
+// statement is written when it runs (see expandStartsWith): its index range depends on the engine,
+// the typed text and (SQLite) how many rows the list holds.
 QString startsWith(const char* column, const char* param)
 {
     return QStringLiteral("{startsWith %1 %2}").arg(QLatin1String(column), QLatin1String(param));
@@ -65,13 +65,15 @@ TDbBackend mainGridEngine()
     return QnDataMod ? QnDataMod->ADOTLMainGridDataSet.Connection->Backend() : TDbBackend::None;
 }
 
-QString expandStartsWith(QString sql)
+// indexed: the range is written for the prefix index (otherwise for SQLite, for no index).
+QString expandStartsWith(QString sql, bool indexed)
 {
     const bool ranged = !UpperPrefixRange(SearchValue).IsEmpty();
     const TDbBackend engine = mainGridEngine();
     QRegularExpressionMatch m;
     while ((m = startsWithMark().match(sql)).hasMatch())
-        sql.replace(m.capturedStart(), m.capturedLength(), UpperStartsWithSql(engine, m.captured(1), m.captured(2), ranged));
+        sql.replace(m.capturedStart(), m.capturedLength(),
+                    UpperStartsWithSql(engine, m.captured(1), m.captured(2), ranged, indexed));
     return sql;
 }
 
@@ -546,21 +548,61 @@ void applyLayout(TExplorerLayout layout)
         layoutHandler()(layout);
 }
 
-// Steps shared by lists and searches up to the open: close, layout, statement, grid, parameters.
-void prepare(const TExplorerView& v, const TExplorerQuery& q, bool withRange)
+// The statement without its order; indexed: as in expandStartsWith.
+QString filtered(const TExplorerView& v, const TExplorerQuery& q, bool withRange, bool indexed)
 {
-    TADODataSet& ds = QnDataMod->ADOTLMainGridDataSet;
-    ds.Close();
-    applyLayout(ExplorerLayoutOf(v, q));
-    GridSqlText = ExplorerStatement(v, q, withRange);
-    mainGrid()->SetDataSource(&QnDataMod->ADOTLMainGridDataSource);
-    ds.SetCommandText(GridSqlText);
+    QStringList conditions = q.OwnBase ? q.BaseConditions : v.Conditions;
+    conditions += q.Conditions;
+    if (withRange && !q.RangeColumn.isEmpty())
+        conditions << q.RangeColumn + QStringLiteral(" BETWEEN :PFromDate AND :PToDate");
+    QString sql = q.OwnBase ? q.Select : v.Select;
+    if (!conditions.isEmpty())
+        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
+    return expandStartsWith(sql, indexed);
+}
+
+void bindStatement(TCustomADODataSet& ds, const TExplorerView& v, const TExplorerQuery& q, bool withRange)
+{
     bindAll(ds, q.OwnBase ? q.BaseParams : v.Params);
     bindAll(ds, q.Params);
     if (withRange) {
         ds.Parameters.ParamByName(QStringLiteral("PFromDate")).Value = SearchFromDate;
         ds.Parameters.ParamByName(QStringLiteral("PToDate")).Value = SearchToDate;
     }
+}
+
+// Rows of a list (ten blocks) beyond which its first block comes sooner by walking the order's index.
+constexpr int kWideList = 2000;
+
+// SQLite keeps no statistics and always takes a prefix range's index: a prefix many rows share then
+// has every match read and sorted before the first block is shown, where walking the order's index
+// stops after one block. A bounded count through the range tells the two apart. PostgreSQL weighs
+// the range itself.
+bool wideOnSqlite(TADODataSet& ds, const TExplorerView& v, const TExplorerQuery& q, bool withRange, const QString& indexed)
+{
+    if (ds.Connection->Backend() != TDbBackend::SQLite || indexed == filtered(v, q, withRange, false))
+        return false;
+    TADOQuery probe(ds.Connection);
+    probe.SetSQL(QStringLiteral("SELECT COUNT(*) AS Matches FROM (%1 LIMIT %2) qn_probe").arg(indexed).arg(kWideList));
+    bindStatement(probe, v, q, withRange);
+    probe.Open();
+    return probe.FieldByName(QStringLiteral("Matches")).AsInteger() >= kWideList;
+}
+
+// Steps shared by lists and searches up to the open: close, layout, statement, grid, parameters.
+void prepare(const TExplorerView& v, const TExplorerQuery& q, bool withRange)
+{
+    TADODataSet& ds = QnDataMod->ADOTLMainGridDataSet;
+    ds.Close();
+    applyLayout(ExplorerLayoutOf(v, q));
+    const QString indexed = filtered(v, q, withRange, true);
+    GridSqlText = indexed + u' ' + v.Order;
+    mainGrid()->SetDataSource(&QnDataMod->ADOTLMainGridDataSource);
+    ds.SetCommandText(GridSqlText);
+    // The count still finds its rows through the prefix index.
+    if (wideOnSqlite(ds, v, q, withRange, indexed))
+        ds.SetBlockRowsSql(filtered(v, q, withRange, false) + u' ' + v.Order);
+    bindStatement(ds, v, q, withRange);
 }
 
 void showCount(int panel, const QString& suffix)
@@ -642,14 +684,7 @@ const TExplorerView* FindExplorerProcedure(const QString& procedure, const TExpl
 
 QString ExplorerStatement(const TExplorerView& v, const TExplorerQuery& q, bool withRange)
 {
-    QStringList conditions = q.OwnBase ? q.BaseConditions : v.Conditions;
-    conditions += q.Conditions;
-    if (withRange && !q.RangeColumn.isEmpty())
-        conditions << q.RangeColumn + QStringLiteral(" BETWEEN :PFromDate AND :PToDate");
-    QString sql = q.OwnBase ? q.Select : v.Select;
-    if (!conditions.isEmpty())
-        sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    return expandStartsWith(sql + u' ' + v.Order);
+    return filtered(v, q, withRange, true) + u' ' + v.Order;
 }
 
 TExplorerLayout ExplorerLayoutOf(const TExplorerView& v, const TExplorerQuery& q)

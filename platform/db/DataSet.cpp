@@ -675,6 +675,7 @@ void TCustomADODataSet::SetSQL(const QString& text)
 {
     if (active_)
         Close();
+    blockRowsSql_.clear();
     // Procedures set their statement on every call: the same text keeps what was made of it.
     if (text == sql_ && !text.isEmpty()) {
         Parameters.ClearValues();
@@ -862,6 +863,12 @@ void TCustomADODataSet::openInBlocks()
         runStatement(true);
         totalRows_ = int(rows_.size());
         return;
+    }
+    if (!blockRowsSql_.isEmpty()) {
+        QStringList order;
+        QString ordered, ignored;
+        if (blockPlan(toPositional(blockRowsSql_, order), blockKeyed_, ordered, ignored) && order == paramOrder_)
+            orderedSql_ = ordered;
     }
     values_ = boundValues();
     fieldNames_.clear();

@@ -99,6 +99,10 @@ public:
     void SetBlockRows(int n) { blockRows_ = n; }
     // The first column tells the rows apart (a document number): it alone breaks the order's ties.
     void SetBlockKeyed(bool keyed) { blockKeyed_ = keyed; }
+    // The blocks read their rows by this statement and count by the one set (set after SetSQL, which
+    // forgets it): the same rows with the same parameters in the same order, written for another
+    // plan. A text that differs in its parameters is not used.
+    void SetBlockRowsSql(const QString& text) { blockRowsSql_ = text; }
     int BlockRows() const { return blockRows_; }
     int LoadedCount() const { return int(rows_.size()); }
     bool CanFetchMore() const { return active_ && int(rows_.size()) < RecordCount(); }
@@ -188,6 +192,7 @@ private:
     bool blockKeyed_ = false;
     int totalRows_ = 0;
     QString orderedSql_;       // the statement with its order made total: blocks never overlap
+    QString blockRowsSql_;
     QString aggregateSql_;     // COUNT(*) and SUMs over the statement without its order
     QVector<QVariant> values_; // bound to every block
     QVector<bool> dateTimeColumn_;

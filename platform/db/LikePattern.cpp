@@ -49,12 +49,13 @@ QString PrefixHighParam(const QString& param)
     return param + QLatin1String("Hi");
 }
 
-QString UpperStartsWithSql(TDbBackend engine, const QString& column, const QString& param, bool ranged)
+QString UpperStartsWithSql(TDbBackend engine, const QString& column, const QString& param, bool ranged, bool indexed)
 {
     QString sql = QStringLiteral("UPPER(%1) LIKE UPPER(:%2) ESCAPE '!'").arg(column, param);
     if (!ranged)
         return sql;
     const QString expr = engine == TDbBackend::PostgreSQL ? QStringLiteral("UPPER(%1) COLLATE \"C\"").arg(column)
-                                                          : QStringLiteral("UPPER(%1)").arg(column);
+                         : indexed                        ? QStringLiteral("UPPER(%1)").arg(column)
+                                                          : QStringLiteral("+UPPER(%1)").arg(column);
     return sql + QStringLiteral(" AND %1 >= :%2 AND %1 < :%3").arg(expr, PrefixLowParam(param), PrefixHighParam(param));
 }

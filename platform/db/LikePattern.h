@@ -26,6 +26,9 @@ TUpperPrefixRange UpperPrefixRange(const QString& typed);
 // `UPPER(column) LIKE UPPER(:param) ESCAPE '!'` and, when ranged, `UPPER(column)` within
 // `:paramLo` .. `:paramHi`, compared by code point: PostgreSQL compares in the "C" collation, the
 // one its prefix indexes are built in (another collation's order is not a prefix order).
-QString UpperStartsWithSql(TDbBackend engine, const QString& column, const QString& param, bool ranged);
+// Unindexed (SQLite): the same range that no index reads (`+UPPER(column)`), for a plan that walks
+// another index.
+QString UpperStartsWithSql(TDbBackend engine, const QString& column, const QString& param, bool ranged,
+                           bool indexed = true);
 QString PrefixLowParam(const QString& param);
 QString PrefixHighParam(const QString& param);

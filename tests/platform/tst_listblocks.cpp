@@ -162,6 +162,37 @@ private slots:
         QVERIFY(!conn->InTransaction());
     }
 
+    // The blocks may read their rows by a statement written for another plan: the rows, their order
+    // and the count stay the counted statement's; one with other parameters is not used.
+    void rowsReadByAnotherPlanAreTheSame_data()
+    {
+        QTest::addColumn<QString>("rowsSql");
+        QTest::newRow("the same filter hidden from the index")
+            << "SELECT ListID, ListName, ListAmount, ListQty FROM qn_List WHERE +ListQty > :PQty ORDER BY ListID DESC";
+        QTest::newRow("other parameters")
+            << "SELECT ListID, ListName, ListAmount, ListQty FROM qn_List WHERE ListQty > :PQty AND ListQty < :PTop ORDER BY ListID DESC";
+    }
+    void rowsReadByAnotherPlanAreTheSame()
+    {
+        QFETCH(QString, rowsSql);
+        const QString sql = "SELECT ListID, ListName, ListAmount, ListQty FROM qn_List WHERE ListQty > :PQty ORDER BY ListID DESC";
+        const QVector<QVector<QVariant>> reference = allRows(sql, 6);
+        TADODataSet list(conn.get());
+        list.SetBlockRows(kListBlockRows);
+        list.SetBlockKeyed(true);
+        list.SetSQL(sql);
+        list.SetBlockRowsSql(rowsSql);
+        list.Parameters.ParamByName("PQty").Value = 6;
+        list.Open();
+        QCOMPARE(list.RecordCount(), int(reference.size()));
+        QCOMPARE(list.LoadedCount(), kListBlockRows);
+        list.FetchMore();
+        list.FetchAll();
+        QCOMPARE(list.LoadedCount(), int(reference.size()));
+        for (int r = 0; r < reference.size(); ++r)
+            QCOMPARE(list.Value(r, 0), reference[r][0]);
+    }
+
     void whatNeedsEveryRowReadsThemAll()
     {
         const QVector<QVector<QVariant>> reference = allRows(
