@@ -583,6 +583,7 @@ bool wideOnSqlite(TADODataSet& ds, const TExplorerView& v, const TExplorerQuery&
     if (ds.Connection->Backend() != TDbBackend::SQLite || indexed == filtered(v, q, withRange, false))
         return false;
     TADOQuery probe(ds.Connection);
+    probe.TracedAsSummary = true;
     probe.SetSQL(QStringLiteral("SELECT COUNT(*) AS Matches FROM (%1 LIMIT %2) qn_probe").arg(indexed).arg(kWideList));
     bindStatement(probe, v, q, withRange);
     probe.Open();

@@ -789,7 +789,7 @@ void TCustomADODataSet::runStatement(bool keepRows)
     }
     QSqlQuery& q = *query;
     if (StatementTraceOn())
-        TraceStatement({positionalSql_, values, !paramOrder_.isEmpty(), keepRows});
+        TraceStatement({positionalSql_, values, !paramOrder_.isEmpty(), keepRows, TracedAsSummary});
     if (schema) {
         q.finish();
         Connection->AfterSchemaStatement(sql_, true);

@@ -103,6 +103,8 @@ public:
     // forgets it): the same rows with the same parameters in the same order, written for another
     // plan. A text that differs in its parameters is not used.
     void SetBlockRowsSql(const QString& text) { blockRowsSql_ = text; }
+    // Traced as a count beside a list, not as rows of it (measuring tools tell them apart).
+    bool TracedAsSummary = false;
     int BlockRows() const { return blockRows_; }
     int LoadedCount() const { return int(rows_.size()); }
     bool CanFetchMore() const { return active_ && int(rows_.size()) < RecordCount(); }
