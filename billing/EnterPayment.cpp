@@ -393,13 +393,8 @@ bool TfrmEnterPayment::ValidatePaymentEntry()
 {
     const QString card = edtEntPayCreditCardNo->text().trimmed();
     const bool cardType = !edtCreditCardType->text().trimmed().isEmpty();
-    const auto refuse = [this](const QString& text, const QString& caption, QWidget* target) {
-        MessageBox(this, text, caption, MB_ICONERROR | MB_OK);
-        if (auto* list = qobject_cast<QComboBox*>(target))
-            list->showPopup();
-        else
-            target->setFocus();
-        return false;
+    const auto refuse = [this](const QString& text, const QString& caption, QWidget* field) {
+        return RefuseField(this, text, caption, field);
     };
     if (edtPayMethod->text().trimmed().isEmpty())
         return refuse(MsgPayMethodNotSelected, QStringLiteral("Select a Payment Method"), cboPayMethod);

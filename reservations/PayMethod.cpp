@@ -201,13 +201,8 @@ bool TfrmPaymentMethod::ValidatePaymentDetails()
 {
     const QString card = ui->edtCreditCardNo->text().trimmed();
     const bool cardType = !ui->edtCardType->text().trimmed().isEmpty();
-    auto refuse = [this](const QString& text, const QString& caption, QWidget* target) {
-        MessageBox(this, text, caption, MB_ICONERROR | MB_OK);
-        if (auto* list = qobject_cast<QComboBox*>(target))
-            list->showPopup();
-        else
-            target->setFocus();
-        return false;
+    const auto refuse = [this](const QString& text, const QString& caption, QWidget* field) {
+        return RefuseField(this, text, caption, field);
     };
     if (ui->edtPayMethod->text().trimmed().isEmpty())
         return refuse(MsgPayMethodNotSelected, QStringLiteral("Select a Payment Method"), ui->cboPayMethod);

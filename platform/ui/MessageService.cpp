@@ -1,6 +1,7 @@
 #include "MessageService.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
@@ -153,6 +154,16 @@ int MessageBox(QWidget* owner, const QString& text, const QString& caption, int 
     r.Buttons = buttonsFromFlags(flags);
     r.Owner = owner;
     return ShowMessageRequest(r);
+}
+
+bool RefuseField(QWidget* owner, const QString& text, const QString& caption, QWidget* field)
+{
+    MessageBox(owner, text, caption, MB_ICONERROR | MB_OK);
+    if (auto* list = qobject_cast<QComboBox*>(field))
+        list->showPopup();
+    else
+        field->setFocus();
+    return false;
 }
 
 void ShowMessage(const QString& text)

@@ -48,6 +48,8 @@ int ShowMessageRequest(const TMessageRequest& request);
 int MessageDlg(const QString& text, TMsgDlgType type, int buttons);
 // The message box with a caption of its own; flags are MB_ buttons plus an icon.
 int MessageBox(QWidget* owner, const QString& text, const QString& caption, int flags);
+// A failed check of a form: the error box, then the field to mend (a list drops down); always false.
+bool RefuseField(QWidget* owner, const QString& text, const QString& caption, QWidget* field);
 // A plain information box titled with the application's name.
 void ShowMessage(const QString& text);
 // The report shown for an error nobody caught: the application's name as caption, error icon, OK.
