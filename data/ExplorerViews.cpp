@@ -584,7 +584,11 @@ bool wideOnSqlite(TADODataSet& ds, const TExplorerView& v, const TExplorerQuery&
         return false;
     TADOQuery probe(ds.Connection);
     probe.TracedAsSummary = true;
-    probe.SetSQL(QStringLiteral("SELECT COUNT(*) AS Matches FROM (%1 LIMIT %2) qn_probe").arg(indexed).arg(kWideList));
+    // Counting reads no column of the rows: a constant in place of the list's columns.
+    const qsizetype from = indexed.indexOf(QLatin1String(" FROM "));
+    probe.SetSQL(QStringLiteral("SELECT COUNT(*) AS Matches FROM (SELECT 1 AS Hit%1 LIMIT %2) qn_probe")
+                     .arg(QStringView(indexed).mid(from))
+                     .arg(kWideList));
     bindStatement(probe, v, q, withRange);
     probe.Open();
     return probe.FieldByName(QStringLiteral("Matches")).AsInteger() >= kWideList;

@@ -4,6 +4,7 @@
 #include "DataSet.h"
 #include "DbError.h"
 #include "Transaction.h"
+#include "Update14.h"
 
 #include <QFile>
 
@@ -122,7 +123,11 @@ QStringList AddMissingIndexes(TADOConnection& conn)
                 statements << statement;
             }
         }
-    for (const auto& index : prefixIndexes(conn.Backend()))
+    QList<QPair<QString, QString>> named = prefixIndexes(conn.Backend());
+    // The 1.4 update's tables get theirs once the update has made them.
+    if (ReadCatalogue(conn).contains(QStringLiteral("tl_freepos")))
+        named += Update14Indexes();
+    for (const auto& index : named)
         if (!have.contains(index.first)) {
             missing << index.first;
             statements << index.second;

@@ -13,8 +13,9 @@ QStringList SplitSqlStatements(const QString& script);
 // (the caller's, when one is open on conn).
 void CreateBaseSchema(TADOConnection& conn);
 
-// The indexes of the base schema that conn's database lacks (one made before they were added),
-// created in one transaction; returns their names, empty when none was missing.
+// The indexes of the base schema (and of the 1.4 update's tables, when it has them) that conn's
+// database lacks (one made before they were added), created in one transaction; returns their
+// names, empty when none was missing.
 QStringList AddMissingIndexes(TADOConnection& conn);
 
 // True when the database already holds the program's tables.

@@ -74,6 +74,15 @@ const char* const kCreateFreePos =
     "FPosUserId VARCHAR(5), "
     "FPosDateTime TIMESTAMP)";
 
+// The staging viewer's day and status lists and an invoice's waiting rows read these, not the table.
+const char* const kFreePosIndexes[][2] = {
+    {"ix_tl_freepos_fposbilllinedate", "CREATE INDEX ix_tl_freepos_fposbilllinedate ON TL_FREEPOS (FposBillLineDate)"},
+    {"ix_tl_freepos_upper_fposbilllinestatus",
+     "CREATE INDEX ix_tl_freepos_upper_fposbilllinestatus ON TL_FREEPOS (UPPER(TRIM(FPosBillLineStatus)))"},
+    {"ix_tl_freepos_fposresvno_status",
+     "CREATE INDEX ix_tl_freepos_fposresvno_status ON TL_FREEPOS (FPosResvNo, UPPER(TRIM(FPosBillLineStatus)))"},
+};
+
 const char* const kCreateMaintenance =
     "CREATE TABLE TL_MAINTENANCE ("
     "MaintGuidKeyPK VARCHAR(40) NOT NULL PRIMARY KEY, "
@@ -146,6 +155,8 @@ QStringList Update14ApplyStatements()
 {
     QStringList out;
     out << QString::fromLatin1(kCreateFreePos);
+    for (const auto& index : kFreePosIndexes)
+        out << QString::fromLatin1(index[1]);
     for (int i = 0; i < 17; ++i)
         out << addColumn(kColumns[i]);
     out << QString::fromLatin1(kCreateMaintenance);
@@ -155,8 +166,17 @@ QStringList Update14ApplyStatements()
     return out;
 }
 
+QList<QPair<QString, QString>> Update14Indexes()
+{
+    QList<QPair<QString, QString>> out;
+    for (const auto& index : kFreePosIndexes)
+        out.append({QString::fromLatin1(index[0]), QString::fromLatin1(index[1])});
+    return out;
+}
+
 QStringList Update14UndoStatements()
 {
+    // Dropping a table drops its indexes.
     // The order of the original undo: bill lines, parameters, guests, reservations, maintenance,
     // guests, allocations, rooms, reservations.
     QStringList out;

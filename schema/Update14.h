@@ -1,4 +1,6 @@
 #pragma once
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +16,8 @@ inline const QString kUpdateVersionTag14 = QStringLiteral("VerTL14");
 // The schema statements, in order, each alone (without the log row).
 QStringList Update14ApplyStatements();
 QStringList Update14UndoStatements();
+// The indexes the update makes on its new tables: name (lower case) -> statement.
+QList<QPair<QString, QString>> Update14Indexes();
 
 // Runs the update (or its undo) on query, then writes (or removes) the log row, and commits.
 // Any failure rolls everything back and is rethrown as EDatabaseError.

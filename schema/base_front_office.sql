@@ -439,6 +439,12 @@ CREATE INDEX ix_qn_payment_upper_paystatus ON qn_PAYMENT (UPPER(TRIM(PayStatus))
 CREATE INDEX ix_qn_payment_upper_paymethodidfk ON qn_PAYMENT (UPPER(TRIM(PayMethodIdFK)));
 CREATE INDEX ix_qn_payment_upper_paycardtypeidfk ON qn_PAYMENT (UPPER(TRIM(PayCardTypeIdFK)));
 CREATE INDEX ix_qn_payment_upper_payshiftuser ON qn_PAYMENT (UPPER(TRIM(PayShiftUser)));
+-- A filter with its date window: the day's or the range's rows alone, not every payment of a status,
+-- method or allocation. Without statistics SQLite takes the index that matches the most terms.
+CREATE INDEX ix_qn_payment_upper_paystatus_paydate ON qn_PAYMENT (UPPER(TRIM(PayStatus)), PayDate);
+CREATE INDEX ix_qn_payment_upper_paymethodidfk_paydate ON qn_PAYMENT (UPPER(TRIM(PayMethodIdFK)), PayDate);
+CREATE INDEX ix_qn_payment_upper_payallocref_paydate ON qn_PAYMENT (UPPER(TRIM(PayAllocRef)), PayDate);
+CREATE INDEX ix_qn_payment_upper_payallocref_paystatus_paydate ON qn_PAYMENT (UPPER(TRIM(PayAllocRef)), UPPER(TRIM(PayStatus)), PayDate);
 -- the lists' order, newest number first (whatever the letter case of numbers from older data), and
 -- the number that breaks its ties
 CREATE INDEX ix_qn_payment_order_payno ON qn_PAYMENT (UPPER(PayNo), PayNo);

@@ -393,6 +393,9 @@ void TADOConnection::openServer(const TDataLink& link)
     Execute(QStringLiteral("SET tcp_keepalives_idle = %1").arg(kKeepAliveIdle));
     Execute(QStringLiteral("SET tcp_keepalives_interval = %1").arg(kKeepAliveInterval));
     Execute(QStringLiteral("SET tcp_keepalives_count = %1").arg(kKeepAliveCount));
+    // A desk's statements read a few thousand rows: a parallel worker, a server process that loads
+    // the catalogue anew, costs more to start than it saves (a list's count took several times longer).
+    Execute(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
     if (VerifyBeforeUse) {
         try {
             VerifyBeforeUse(*this);

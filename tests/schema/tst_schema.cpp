@@ -191,6 +191,43 @@ private slots:
         QCOMPARE(logRows(conn), logBefore);
     }
 
+    // A database made before an index existed gets it from a rerun of the set-up; the staging
+    // table's indexes come with the 1.4 update, so a 1.3 database is not asked for them.
+    void missingIndexesAreAddedForTheTablesTheDatabaseHas()
+    {
+        TTestDatabase db(TTestDatabase::Version13);
+        TADOConnection conn;
+        db.Connect(conn);
+        const QString names = conn.Backend() == TDbBackend::SQLite
+                                  ? "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'ix!_%' ESCAPE '!'"
+                                  : "SELECT indexname AS name FROM pg_indexes WHERE schemaname = current_schema() "
+                                    "AND indexname LIKE 'ix!_%' ESCAPE '!'";
+        auto indexes = [&] {
+            QStringList out = column(conn, names, "name");
+            for (QString& n : out)
+                n = n.toLower();
+            return out;
+        };
+        QVERIFY(indexes().contains("ix_qn_payment_upper_payallocref_paystatus_paydate"));
+        QVERIFY(!indexes().contains("ix_tl_freepos_fposbilllinedate"));
+        conn.Execute("DROP INDEX ix_qn_payment_upper_paystatus_paydate");
+        QCOMPARE(AddMissingIndexes(conn), QStringList{"ix_qn_payment_upper_paystatus_paydate"});
+
+        TADOQuery q(&conn);
+        ApplyUpdate14(conn, q);
+        const QStringList staging = {"ix_tl_freepos_fposbilllinedate", "ix_tl_freepos_upper_fposbilllinestatus",
+                                     "ix_tl_freepos_fposresvno_status"};
+        for (const QString& name : staging)
+            QVERIFY2(indexes().contains(name), qPrintable(name));
+        const QStringList all = indexes();
+        conn.Execute("DROP INDEX ix_tl_freepos_fposbilllinedate");
+        conn.Execute("DROP INDEX ix_qn_payment_upper_paymethodidfk_paydate");
+        QCOMPARE(AddMissingIndexes(conn), (QStringList{"ix_qn_payment_upper_paymethodidfk_paydate", "ix_tl_freepos_fposbilllinedate"}));
+        QCOMPARE(AddMissingIndexes(conn), QStringList());
+        QStringList again = indexes();
+        QCOMPARE(QSet<QString>(again.begin(), again.end()), QSet<QString>(all.begin(), all.end()));
+    }
+
     void tagInOtherLetterCaseIsFoundAsStored()
     {
         TTestDatabase db(TTestDatabase::Version13);
