@@ -574,26 +574,6 @@ void bindStatement(TCustomADODataSet& ds, const TExplorerView& v, const TExplore
 // Rows of a list (ten blocks) beyond which its first block comes sooner by walking the order's index.
 constexpr int kWideList = 2000;
 
-// SQLite keeps no statistics and always takes a prefix range's index: a prefix many rows share then
-// has every match read and sorted before the first block is shown, where walking the order's index
-// stops after one block. A bounded count through the range tells the two apart. PostgreSQL weighs
-// the range itself.
-bool wideOnSqlite(TADODataSet& ds, const TExplorerView& v, const TExplorerQuery& q, bool withRange, const QString& indexed)
-{
-    if (ds.Connection->Backend() != TDbBackend::SQLite || indexed == filtered(v, q, withRange, false))
-        return false;
-    TADOQuery probe(ds.Connection);
-    probe.TracedAsSummary = true;
-    // Counting reads no column of the rows: a constant in place of the list's columns.
-    const qsizetype from = indexed.indexOf(QLatin1String(" FROM "));
-    probe.SetSQL(QStringLiteral("SELECT COUNT(*) AS Matches FROM (SELECT 1 AS Hit%1 LIMIT %2) qn_probe")
-                     .arg(QStringView(indexed).mid(from))
-                     .arg(kWideList));
-    bindStatement(probe, v, q, withRange);
-    probe.Open();
-    return probe.FieldByName(QStringLiteral("Matches")).AsInteger() >= kWideList;
-}
-
 // Steps shared by lists and searches up to the open: close, layout, statement, grid, parameters.
 void prepare(const TExplorerView& v, const TExplorerQuery& q, bool withRange)
 {
@@ -604,9 +584,15 @@ void prepare(const TExplorerView& v, const TExplorerQuery& q, bool withRange)
     GridSqlText = indexed + u' ' + v.Order;
     mainGrid()->SetDataSource(&QnDataMod->ADOTLMainGridDataSource);
     ds.SetCommandText(GridSqlText);
-    // The count still finds its rows through the prefix index.
-    if (wideOnSqlite(ds, v, q, withRange, indexed))
-        ds.SetBlockRowsSql(filtered(v, q, withRange, false) + u' ' + v.Order);
+    // SQLite keeps no statistics and always takes a prefix range's index: a prefix many rows share
+    // then has every match read and sorted before the first block is shown, where walking the
+    // order's index stops after one block. The list's count, read first through the prefix index,
+    // tells the two apart. PostgreSQL weighs the range itself.
+    if (ds.Connection->Backend() == TDbBackend::SQLite) {
+        const QString unindexed = filtered(v, q, withRange, false);
+        if (unindexed != indexed)
+            ds.SetBlockRowsSql(unindexed + u' ' + v.Order, kWideList);
+    }
     bindStatement(ds, v, q, withRange);
 }
 

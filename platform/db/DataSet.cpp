@@ -789,7 +789,7 @@ void TCustomADODataSet::runStatement(bool keepRows)
     }
     QSqlQuery& q = *query;
     if (StatementTraceOn())
-        TraceStatement({positionalSql_, values, !paramOrder_.isEmpty(), keepRows, TracedAsSummary});
+        TraceStatement({positionalSql_, values, !paramOrder_.isEmpty(), keepRows});
     if (schema) {
         q.finish();
         Connection->AfterSchemaStatement(sql_, true);
@@ -864,12 +864,16 @@ void TCustomADODataSet::openInBlocks()
         totalRows_ = int(rows_.size());
         return;
     }
+    QString other;
     if (!blockRowsSql_.isEmpty()) {
         QStringList order;
         QString ordered, ignored;
         if (blockPlan(toPositional(blockRowsSql_, order), blockKeyed_, ordered, ignored) && order == paramOrder_)
-            orderedSql_ = ordered;
+            other = ordered;
     }
+    const bool countFirst = !other.isEmpty() && blockRowsFrom_ > 0;
+    if (!other.isEmpty() && !countFirst)
+        orderedSql_ = other;
     values_ = boundValues();
     fieldNames_.clear();
     rows_.clear();
@@ -880,26 +884,24 @@ void TCustomADODataSet::openInBlocks()
     if (own)
         Connection->BeginReadTrans();
     try {
-        rows_ = readRows(0, blockRows_);
-        totalRows_ = int(rows_.size());
-        if (totalRows_ == blockRows_) {
-            QStringList parts{QStringLiteral("COUNT(*)")};
-            QVector<int> summed;
-            for (int c = 0; c < fieldNames_.size(); ++c) {
-                const QString& name = fieldNames_[c];
-                if (numericColumn_.value(c) && !name.contains(u'"') && fieldNames_.count(name) == 1) {
-                    parts << QStringLiteral("SUM(\"%1\")").arg(name);
-                    summed << c;
-                }
-            }
-            const QString sql = QStringLiteral("SELECT %1 FROM (%2) qn_list").arg(parts.join(QStringLiteral(", ")), unordered);
-            QSqlQuery q(Connection->Database());
-            runRead(q, sql, true);
-            if (q.next()) {
-                totalRows_ = std::max(totalRows_, q.value(0).toInt());
-                for (int i = 0; i < summed.size(); ++i)
-                    sums_.insert(summed[i], q.value(i + 1).isNull() ? 0.0 : q.value(i + 1).toDouble());
-            }
+        if (countFirst) {
+            readRows(0, 0); // the columns the count sums
+            totalRows_ = 0;
+            readCountAndSums(unordered);
+            if (totalRows_ >= blockRowsFrom_)
+                orderedSql_ = other;
+            rows_ = readRows(0, blockRows_);
+            if (rows_.size() < blockRows_)
+                totalRows_ = int(rows_.size());
+            // The first row may show that a column of no declared type holds no numbers.
+            for (int c = 0; c < numericColumn_.size(); ++c)
+                if (!numericColumn_[c])
+                    sums_.remove(c);
+        } else {
+            rows_ = readRows(0, blockRows_);
+            totalRows_ = int(rows_.size());
+            if (totalRows_ == blockRows_)
+                readCountAndSums(unordered);
         }
         if (own)
             Connection->CommitTrans();
@@ -909,6 +911,27 @@ void TCustomADODataSet::openInBlocks()
         rows_.clear();
         totalRows_ = 0;
         throw;
+    }
+}
+
+void TCustomADODataSet::readCountAndSums(const QString& unordered)
+{
+    QStringList parts{QStringLiteral("COUNT(*)")};
+    QVector<int> summed;
+    for (int c = 0; c < fieldNames_.size(); ++c) {
+        const QString& name = fieldNames_[c];
+        if (numericColumn_.value(c) && !name.contains(u'"') && fieldNames_.count(name) == 1) {
+            parts << QStringLiteral("SUM(\"%1\")").arg(name);
+            summed << c;
+        }
+    }
+    const QString sql = QStringLiteral("SELECT %1 FROM (%2) qn_list").arg(parts.join(QStringLiteral(", ")), unordered);
+    QSqlQuery q(Connection->Database());
+    runRead(q, sql, true);
+    if (q.next()) {
+        totalRows_ = std::max(totalRows_, q.value(0).toInt());
+        for (int i = 0; i < summed.size(); ++i)
+            sums_.insert(summed[i], q.value(i + 1).isNull() ? 0.0 : q.value(i + 1).toDouble());
     }
 }
 

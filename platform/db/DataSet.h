@@ -101,10 +101,13 @@ public:
     void SetBlockKeyed(bool keyed) { blockKeyed_ = keyed; }
     // The blocks read their rows by this statement and count by the one set (set after SetSQL, which
     // forgets it): the same rows with the same parameters in the same order, written for another
-    // plan. A text that differs in its parameters is not used.
-    void SetBlockRowsSql(const QString& text) { blockRowsSql_ = text; }
-    // Traced as a count beside a list, not as rows of it (measuring tools tell them apart).
-    bool TracedAsSummary = false;
+    // plan. A text that differs in its parameters is not used. With fromRows > 0 it is used only
+    // for a list of at least that many rows: the count then runs before the first block.
+    void SetBlockRowsSql(const QString& text, int fromRows = 0)
+    {
+        blockRowsSql_ = text;
+        blockRowsFrom_ = fromRows;
+    }
     int BlockRows() const { return blockRows_; }
     int LoadedCount() const { return int(rows_.size()); }
     bool CanFetchMore() const { return active_ && int(rows_.size()) < RecordCount(); }
@@ -151,6 +154,7 @@ private:
     QVector<QVariant> boundValues();
     void runRead(QSqlQuery& q, const QString& sql, bool summary = false); // one statement of a list read in blocks
     void openInBlocks();
+    void readCountAndSums(const QString& unordered); // COUNT(*) and SUMs of the number columns
     QVector<QVector<QVariant>> readRows(int offset, int limit); // limit < 0: to the end
     void appendRows(QVector<QVector<QVariant>> rows, int asked);
     void loadThrough(int row) const;
@@ -195,6 +199,7 @@ private:
     int totalRows_ = 0;
     QString orderedSql_;       // the statement with its order made total: blocks never overlap
     QString blockRowsSql_;
+    int blockRowsFrom_ = 0;
     QString aggregateSql_;     // COUNT(*) and SUMs over the statement without its order
     QVector<QVariant> values_; // bound to every block
     QVector<bool> dateTimeColumn_;

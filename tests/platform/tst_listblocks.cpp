@@ -5,6 +5,7 @@
 #include "DataSet.h"
 #include "DataSource.h"
 #include "DbError.h"
+#include "StatementTrace.h"
 #include "TestDb.h"
 #include "Workbook.h"
 
@@ -191,6 +192,63 @@ private slots:
         QCOMPARE(list.LoadedCount(), int(reference.size()));
         for (int r = 0; r < reference.size(); ++r)
             QCOMPARE(list.Value(r, 0), reference[r][0]);
+    }
+
+    // With a size the count runs first and picks the plan: the other statement reads the blocks of
+    // a list of at least that many rows only; rows, order, count and sums stay the counted one's.
+    void anotherPlanOnlyForALongList_data()
+    {
+        QTest::addColumn<int>("qtyAbove");
+        QTest::addColumn<int>("fromRows");
+        QTest::addColumn<bool>("otherPlan");
+        QTest::newRow("as long as the size") << 6 << 1500 << true;
+        QTest::newRow("one row short of it") << 6 << 1501 << false;
+        QTest::newRow("an empty list") << 9 << 1 << false;
+    }
+    void anotherPlanOnlyForALongList()
+    {
+        QFETCH(int, qtyAbove);
+        QFETCH(int, fromRows);
+        QFETCH(bool, otherPlan);
+        const QString sql = "SELECT ListID, ListName, ListAmount, ListQty FROM qn_List WHERE ListQty > :PQty ORDER BY ListID DESC";
+        const QVector<QVector<QVariant>> reference = allRows(sql, qtyAbove);
+        double amount = 0;
+        for (const auto& row : reference)
+            amount += row[2].toDouble();
+        TADODataSet list(conn.get());
+        list.SetBlockRows(kListBlockRows);
+        list.SetBlockKeyed(true);
+        list.SetSQL(sql);
+        list.SetBlockRowsSql("SELECT ListID, ListName, ListAmount, ListQty FROM qn_List WHERE +ListQty > :PQty ORDER BY ListID DESC",
+                             fromRows);
+        list.Parameters.ParamByName("PQty").Value = qtyAbove;
+        QVector<TTracedStatement> traced;
+        SetStatementObserver([&traced](const TTracedStatement& s) { traced << s; });
+        list.Open();
+        list.FetchAll();
+        SetStatementObserver({});
+
+        QCOMPARE(list.RecordCount(), int(reference.size()));
+        QCOMPARE(list.LoadedCount(), int(reference.size()));
+        for (int r = 0; r < reference.size(); ++r)
+            QCOMPARE(list.Value(r, 0), reference[r][0]);
+        double sum = -1;
+        QVERIFY(list.ColumnSum(2, sum));
+        QCOMPARE(sum, amount);
+        QVERIFY(!list.ColumnSum(1, sum)); // a text column
+        int count = -1, firstBlock = -1;
+        bool other = false;
+        for (int i = 0; i < traced.size(); ++i) {
+            if (traced[i].Summary && count < 0)
+                count = i;
+            if (traced[i].Sql.contains(QString(" LIMIT %1 ").arg(kListBlockRows)) && firstBlock < 0)
+                firstBlock = i;
+            if (!traced[i].Summary && traced[i].Sql.contains("+ListQty"))
+                other = true;
+        }
+        QVERIFY(count >= 0 && firstBlock > count);
+        QCOMPARE(other, otherPlan);
+        QVERIFY(!conn->InTransaction());
     }
 
     void whatNeedsEveryRowReadsThemAll()
