@@ -1,5 +1,6 @@
 #include "CardCipher.h"
 
+#include "Sodium.h"
 #include <sodium.h>
 #include <stdexcept>
 
@@ -8,11 +9,6 @@ namespace {
 // Marks the stored text as ours; a number kept in clear holds digits only.
 const QString kPrefix = QStringLiteral("sb1:");
 
-void ensureSodium()
-{
-    if (sodium_init() < 0)
-        throw std::runtime_error("libsodium could not be initialised");
-}
 
 const unsigned char* bytes(const QByteArray& a)
 {
@@ -27,7 +23,7 @@ QString EncryptCardNumber(const QString& number, const QByteArray& key)
         return number;
     if (key.size() != crypto_secretbox_KEYBYTES)
         throw std::invalid_argument("the card-data key has the wrong length");
-    ensureSodium();
+    EnsureSodium();
     const QByteArray plain = number.toUtf8();
     QByteArray box(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES + plain.size(), Qt::Uninitialized);
     auto* nonce = reinterpret_cast<unsigned char*>(box.data());
@@ -47,7 +43,7 @@ std::optional<QString> DecryptCardNumber(const QString& stored, const QByteArray
         return stored;
     if (key.size() != crypto_secretbox_KEYBYTES)
         return std::nullopt;
-    ensureSodium();
+    EnsureSodium();
     const QByteArray box = QByteArray::fromBase64(stored.mid(kPrefix.size()).toLatin1());
     constexpr qsizetype kOverhead = crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES;
     if (box.size() < kOverhead)
@@ -65,7 +61,7 @@ QString CardKeyCheckValue(const QByteArray& key)
 {
     if (key.size() != crypto_secretbox_KEYBYTES)
         throw std::invalid_argument("the card-data key has the wrong length");
-    ensureSodium();
+    EnsureSodium();
     static const QByteArray label("Tolvane card-data key check");
     unsigned char check[16];
     crypto_generichash(check, sizeof check, bytes(label), quint64(label.size()), bytes(key), size_t(key.size()));

@@ -1,21 +1,15 @@
 #include "PasswordHash.h"
 
+#include "Sodium.h"
+
 #include <QFile>
 #include <algorithm>
 #include <sodium.h>
 #include <stdexcept>
 
-namespace {
-void ensureSodium()
-{
-    if (sodium_init() < 0)
-        throw std::runtime_error("libsodium could not be initialised");
-}
-}
-
 QString HashPassword(const QString& password)
 {
-    ensureSodium();
+    EnsureSodium();
     const QByteArray utf8 = password.toUtf8();
     char out[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(out, utf8.constData(), quint64(utf8.size()), crypto_pwhash_OPSLIMIT_INTERACTIVE,
@@ -26,7 +20,7 @@ QString HashPassword(const QString& password)
 
 bool VerifyPassword(const QString& hash, const QString& password)
 {
-    ensureSodium();
+    EnsureSodium();
     const QByteArray h = hash.trimmed().toLatin1();
     if (h.isEmpty() || h.size() >= crypto_pwhash_STRBYTES)
         return false;
@@ -36,7 +30,7 @@ bool VerifyPassword(const QString& hash, const QString& password)
 
 QString GeneratePassword(int length)
 {
-    ensureSodium();
+    EnsureSodium();
     static const char alphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
     QString out;
     for (int i = 0; i < length; ++i)
@@ -46,7 +40,7 @@ QString GeneratePassword(int length)
 
 QByteArray GenerateCardKey()
 {
-    ensureSodium();
+    EnsureSodium();
     QByteArray key(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
     crypto_secretbox_keygen(reinterpret_cast<unsigned char*>(key.data()));
     return key;

@@ -5,7 +5,7 @@
 #include "MoneyEdit.h"
 
 #include <QLabel>
-#include <QtTest>
+#include <QTest>
 
 class TestCalculator : public QObject {
     Q_OBJECT

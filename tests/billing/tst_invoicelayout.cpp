@@ -7,7 +7,8 @@
 #include "Money.h"
 #include "TestDb.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QVector>
 
 namespace {
 

@@ -23,7 +23,8 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
+#include <QVariantMap>
 #include <functional>
 #include <memory>
 

@@ -8,7 +8,8 @@
 #include "SundryPrint.h"
 #include "TestDb.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QVector>
 
 namespace {
 

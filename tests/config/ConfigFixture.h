@@ -26,7 +26,8 @@
 
 #include <QLineEdit>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
+#include <QVector>
 #include <functional>
 #include <memory>
 

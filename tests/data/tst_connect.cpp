@@ -12,7 +12,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QScopeGuard>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include <QLocale>
 #include <QWidget>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 class TestDocFields : public QObject {

@@ -14,7 +14,7 @@
 
 #include <QScopeGuard>
 #include <QRegularExpression>
-#include <QtTest>
+#include <QTest>
 #include <atomic>
 #include <memory>
 #include <thread>

@@ -15,7 +15,7 @@
 #include <QDateEdit>
 #include <QDialog>
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 class TestFormLookup : public QObject {

@@ -1,7 +1,7 @@
 // Checks every fixed text and value assigned at start-up against a table kept
 // separately from the unit that assigns them, so a typo on either side fails.
 
-#include <QtTest>
+#include <QTest>
 
 #include "GlobalText.h"
 

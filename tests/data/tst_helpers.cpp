@@ -4,7 +4,7 @@
 
 #include <QRegularExpression>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
 
 class TestHelpers : public QObject {
     Q_OBJECT

@@ -7,7 +7,7 @@
 #include "TestDb.h"
 #include "TestSql.h"
 
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 class TestListOrder : public QObject {

@@ -17,7 +17,8 @@
 #include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
+#include <QVector>
 #include <memory>
 #include <signal.h>
 

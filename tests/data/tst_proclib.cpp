@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QWidget>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {

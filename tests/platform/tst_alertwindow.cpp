@@ -4,7 +4,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
-#include <QtTest>
+#include <QTest>
 
 class TestAlertWindow : public QObject {
     Q_OBJECT

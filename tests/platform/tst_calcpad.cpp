@@ -4,7 +4,7 @@
 #include "MoneyEdit.h"
 
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 
 class TestCalcPad : public QObject {
     Q_OBJECT

@@ -10,7 +10,7 @@
 #include <QPrintPreviewDialog>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(TCanvasAlign)
 

@@ -3,7 +3,7 @@
 #include "PasswordHash.h"
 
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 #include <sys/stat.h>
 
 class TestCardCipher : public QObject {

@@ -7,7 +7,7 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 class TestDataGrid : public QObject {

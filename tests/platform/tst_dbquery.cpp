@@ -9,7 +9,8 @@
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <ctime>
-#include <QtTest>
+#include <QTest>
+#include <QSignalSpy>
 #include <memory>
 
 class TestDbQuery : public QObject {

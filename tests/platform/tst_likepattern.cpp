@@ -4,7 +4,7 @@
 #include "LikePattern.h"
 #include "TestDb.h"
 
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 class TestLikePattern : public QObject {

@@ -12,7 +12,8 @@
 #include <QScrollBar>
 #include <QSet>
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
+#include <QVector>
 #include <memory>
 
 namespace {

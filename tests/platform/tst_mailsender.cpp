@@ -6,7 +6,8 @@
 #include <QJsonArray>
 #include <QTcpServer>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QJsonObject>
 #include <sodium.h>
 
 namespace {

@@ -4,7 +4,7 @@
 #include "MessageService.h"
 
 #include <QTimer>
-#include <QtTest>
+#include <QTest>
 
 class Thrower : public QObject {
     Q_OBJECT

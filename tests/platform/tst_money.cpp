@@ -2,7 +2,7 @@
 #include "Money.h"
 
 #include <QLocale>
-#include <QtTest>
+#include <QTest>
 
 class TestMoney : public QObject {
     Q_OBJECT

@@ -1,6 +1,7 @@
 #include "Recurrence.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QVector>
 
 class TstRecurrence : public QObject {
     Q_OBJECT

@@ -10,7 +10,8 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QVariantMap>
 #include <memory>
 
 class TRefDataFixture {

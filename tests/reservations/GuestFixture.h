@@ -19,7 +19,7 @@
 #include <QDateTime>
 #include <QLineEdit>
 #include <QStringList>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 class TGuestFixture {

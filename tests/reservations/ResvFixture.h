@@ -20,7 +20,8 @@
 #include <QTextStream>
 #include <functional>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QVariantMap>
 #include <memory>
 
 class TResvFixture {

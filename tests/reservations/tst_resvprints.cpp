@@ -32,7 +32,8 @@
 #include <QLocale>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QVector>
 #include <memory>
 
 namespace {

@@ -2,7 +2,7 @@
 #include "GlobalText.h"
 #include "ResvRules.h"
 
-#include <QtTest>
+#include <QTest>
 #include <functional>
 
 namespace {

@@ -7,7 +7,7 @@
 #include "Update14.h"
 
 #include <QFile>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

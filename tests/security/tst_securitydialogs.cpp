@@ -17,7 +17,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 

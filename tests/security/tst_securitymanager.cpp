@@ -4,7 +4,7 @@
 #include "SecurityFixture.h"
 
 #include <QSignalSpy>
-#include <QtTest>
+#include <QTest>
 
 Q_DECLARE_METATYPE(TLoginResult)
 

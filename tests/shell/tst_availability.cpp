@@ -25,7 +25,8 @@
 #include <QProgressBar>
 #include <QTableView>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
+#include <QVariantMap>
 #include <memory>
 
 namespace {

@@ -20,7 +20,8 @@
 #include <QSpinBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QtTest>
+#include <QTest>
+#include <QVariantMap>
 #include <memory>
 
 class TstDiary : public QObject {

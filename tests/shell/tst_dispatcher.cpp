@@ -17,7 +17,8 @@
 #include "StartUp.h"
 #include "ui_MainForm.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QVector>
 #include <memory>
 
 namespace {

@@ -15,7 +15,8 @@
 
 #include <QCheckBox>
 #include <QScopeGuard>
-#include <QtTest>
+#include <QTest>
+#include <QVector>
 #include <memory>
 
 namespace {

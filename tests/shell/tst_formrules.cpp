@@ -36,7 +36,7 @@
 #include <QStyle>
 #include <QStackedWidget>
 #include <QTabWidget>
-#include <QtTest>
+#include <QTest>
 #include <algorithm>
 #include <climits>
 #include <memory>

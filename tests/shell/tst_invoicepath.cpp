@@ -33,7 +33,8 @@
 #include <QTreeWidgetItem>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
+#include <QVariantMap>
 #include <memory>
 
 namespace {

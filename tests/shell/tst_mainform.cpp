@@ -24,7 +24,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QToolBar>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {

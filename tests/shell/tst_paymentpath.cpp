@@ -35,7 +35,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QtTest>
+#include <QTest>
+#include <QVariantMap>
 #include <memory>
 
 class TestPaymentPath : public QObject {

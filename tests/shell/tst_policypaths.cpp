@@ -10,7 +10,7 @@
 #include "TLSecurityManager.h"
 #include "ui_MainForm.h"
 
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {

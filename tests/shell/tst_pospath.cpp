@@ -40,7 +40,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QtTest>
+#include <QTest>
+#include <QVariantMap>
 #include <memory>
 
 namespace {

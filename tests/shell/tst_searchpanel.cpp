@@ -13,7 +13,8 @@
 #include "ui_MainForm.h"
 
 #include <QAbstractItemView>
-#include <QtTest>
+#include <QTest>
+#include <QVector>
 #include <memory>
 
 namespace {

@@ -2,7 +2,7 @@
 #include "SingleInstance.h"
 
 #include <QProcess>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 bool waitForLine(QProcess& p, const QByteArray& line, int ms = 10000)

@@ -34,7 +34,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTreeWidgetItem>
-#include <QtTest>
+#include <QTest>
+#include <QVariantMap>
 #include <memory>
 
 namespace {

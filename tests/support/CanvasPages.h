@@ -5,7 +5,8 @@
 #include "Canvas.h"
 #include "InvoicePrint.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QVector>
 
 // The first page holding a text that starts with prefix; 0 when none does.
 inline int PageWith(const TCanvas& c, const QString& prefix)

@@ -24,7 +24,8 @@
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QTreeWidget>
-#include <QtTest>
+#include <QTest>
+#include <QVariantMap>
 #include <memory>
 
 struct TProgramStart {

@@ -8,7 +8,7 @@
 #include <QApplication>
 #include <QProcess>
 #include <QTextStream>
-#include <QtTest>
+#include <QTest>
 #include <functional>
 
 // Starts the other desk; returns once it said it is ready.

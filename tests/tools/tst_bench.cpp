@@ -11,7 +11,8 @@
 #include "TestDb.h"
 #include "TestSql.h"
 
-#include <QtTest>
+#include <QTest>
+#include <QVector>
 
 namespace {
 

@@ -20,7 +20,8 @@
 #include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QtTest>
+#include <QTest>
+#include <QProcessEnvironment>
 #include <sys/stat.h>
 #include <unistd.h>
 

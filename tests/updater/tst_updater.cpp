@@ -15,7 +15,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTemporaryDir>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
