@@ -37,11 +37,6 @@ bool BillStatusChanged = false;
 
 namespace {
 
-TQnDataMod& dm()
-{
-    return *QnDataMod;
-}
-
 const QString kPayment = QStringLiteral("Payment");
 const QString kStatusError = QStringLiteral("Update Problem with Bill Status update. Details: ");
 const QString kHeaderFetchError = QStringLiteral("Problem while fetching Bill Header. Details: \r");

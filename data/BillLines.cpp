@@ -21,11 +21,6 @@ QString LineReversesId;
 
 namespace {
 
-TQnDataMod& dm()
-{
-    return *QnDataMod;
-}
-
 const QString kPayment = QStringLiteral("Payment");
 const QString kAllocated = QStringLiteral("Allocated");
 const QString kUnallocated = QStringLiteral("Unallocated");

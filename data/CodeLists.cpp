@@ -23,11 +23,6 @@ QString ServiceGroupMode, ServiceGroupSelId, ServiceGroupSelGuid, ServiceGroupNe
 
 namespace {
 
-TQnDataMod& dm()
-{
-    return *QnDataMod;
-}
-
 // The row a dialog in mode "UPDATE" is changing, which its duplicate check leaves out; none while
 // creating.
 QString changedRow(const QString& mode, void (*locate)(), const QString& key)

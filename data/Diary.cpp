@@ -21,11 +21,6 @@ namespace {
 
 const QString kCalType = QStringLiteral("DIARIX");
 
-TQnDataMod& dm()
-{
-    return *QnDataMod;
-}
-
 // Appointments are kept to the minute.
 QVariant toMinute(const QDateTime& t)
 {

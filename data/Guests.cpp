@@ -30,11 +30,6 @@ namespace {
 const QString kGuestForm = QStringLiteral("frmCreateQuendle");
 const QString kQuickSearchForm = QStringLiteral("frmQuendleQuickSearch");
 
-TQnDataMod& dm()
-{
-    return *QnDataMod;
-}
-
 QString field(const char* control)
 {
     return FormEditText(kGuestForm, QString::fromLatin1(control));

@@ -17,11 +17,6 @@
 
 namespace {
 
-TQnDataMod& dm()
-{
-    return *QnDataMod;
-}
-
 const QString kAuto = QStringLiteral("Auto");
 
 struct TOpenPayment {

@@ -28,11 +28,6 @@ int AllocBillCount = 0;
 
 namespace {
 
-TQnDataMod& dm()
-{
-    return *QnDataMod;
-}
-
 const QString kAllocated = QStringLiteral("Allocated");
 const QString kUnallocated = QStringLiteral("Unallocated");
 const QString kChangedElsewhere = QStringLiteral("This payment was changed at another desk.");

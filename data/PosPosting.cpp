@@ -21,11 +21,6 @@ int PosRowsPosted = 0;
 
 namespace {
 
-TQnDataMod& dm()
-{
-    return *QnDataMod;
-}
-
 const QString kNoQuantity = QStringLiteral("/ No Quantity Found /");
 const QString kNoTaxId = QStringLiteral("/ No Tax Id found /");
 const QString kNoItem = QStringLiteral("/ Item Key OR Desc. Missing /");

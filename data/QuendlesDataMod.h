@@ -261,6 +261,12 @@ public slots:
 
 extern TQnDataMod* QnDataMod;
 
+// The data module the procedures work on.
+inline TQnDataMod& dm()
+{
+    return *QnDataMod;
+}
+
 // The statement text a grid-binding procedure builds before assigning it to its dataset.
 extern QString ModuleSqlText;
 

@@ -16,11 +16,6 @@
 
 namespace {
 
-TQnDataMod& dm()
-{
-    return *QnDataMod;
-}
-
 QString quoteId()
 {
     return SelectedQuoteId.trimmed();

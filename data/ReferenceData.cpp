@@ -51,11 +51,6 @@ bool ReferenceWriteOk = false;
 
 namespace {
 
-TQnDataMod& dm()
-{
-    return *QnDataMod;
-}
-
 const QString kOrgForm = QStringLiteral("frmSetupOrg");
 const QString kEmDeskForm = QStringLiteral("frmEmergencyDesk");
 

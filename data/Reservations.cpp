@@ -53,11 +53,6 @@ double ResvDepositsPaid = 0;
 
 namespace {
 
-TQnDataMod& dm()
-{
-    return *QnDataMod;
-}
-
 const QString kForm = QStringLiteral("frmNewReservation");
 const QString kFetchError = QStringLiteral("Problem while fetching reservation. Details: ");
 

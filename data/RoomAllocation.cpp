@@ -40,11 +40,6 @@ QString SelAllocRateInd;
 
 namespace {
 
-TQnDataMod& dm()
-{
-    return *QnDataMod;
-}
-
 const QString kAllocForm = QStringLiteral("frmQuendleRoomAlloc");
 const QString kResvForm = QStringLiteral("frmNewReservation");
 

@@ -59,11 +59,6 @@ bool CurrencyInUse = false;
 
 namespace {
 
-TQnDataMod& dm()
-{
-    return *QnDataMod;
-}
-
 const QString kTaxDialog = QStringLiteral("frmSetupTaxRateDetails");
 const QString kServiceDialog = QStringLiteral("frmSetupServiceDetails");
 

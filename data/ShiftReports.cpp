@@ -40,11 +40,6 @@ TShiftCheck FirstFailedShiftCheck(const QString& report, const QDate& start, con
 
 namespace {
 
-TQnDataMod& dm()
-{
-    return *QnDataMod;
-}
-
 QDateTime midnight(const QDate& d)
 {
     return QDateTime(d, QTime(0, 0));

@@ -48,11 +48,7 @@ QStringList PolicyItemNames(const QWidget* form)
 namespace {
 
 using SecurityUi::CarriedOut;
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    return SecurityUi::NamedButton(parent, name, caption);
-}
+using SecurityUi::NamedButton;
 
 const QString kGroupPrefix = QStringLiteral("Group: ");
 const QString kUserPrefix = QStringLiteral("User: ");
@@ -69,8 +65,8 @@ public:
         permissions_->setObjectName(QStringLiteral("lstPermissions"));
         permission_ = new QLineEdit(this);
         permission_->setObjectName(QStringLiteral("edtPermission"));
-        QPushButton* add = button(this, "btnAddPermission", QStringLiteral("&Add"));
-        QPushButton* remove = button(this, "btnDeletePermission", QStringLiteral("&Remove"));
+        QPushButton* add = NamedButton(this, "btnAddPermission", QStringLiteral("&Add"));
+        QPushButton* remove = NamedButton(this, "btnDeletePermission", QStringLiteral("&Remove"));
         action_ = new QComboBox(this);
         action_->setObjectName(QStringLiteral("cboAction"));
         action_->addItems({PolicyActionText(TPolicyAction::Disable), PolicyActionText(TPolicyAction::Hide)});
@@ -78,8 +74,8 @@ public:
         items_->setObjectName(QStringLiteral("lstItems"));
         holders_ = new QListWidget(this);
         holders_->setObjectName(QStringLiteral("lstHolders"));
-        QPushButton* ok = button(this, "btnOK", QStringLiteral("&OK"));
-        QPushButton* cancel = button(this, "btnCancel", QStringLiteral("&Cancel"));
+        QPushButton* ok = NamedButton(this, "btnOK", QStringLiteral("&OK"));
+        QPushButton* cancel = NamedButton(this, "btnCancel", QStringLiteral("&Cancel"));
         ok->setDefault(true);
 
         auto* left = new QVBoxLayout;

@@ -28,11 +28,7 @@
 namespace {
 
 using SecurityUi::CarriedOut;
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
-{
-    return SecurityUi::NamedButton(parent, name, caption);
-}
+using SecurityUi::NamedButton;
 
 // One line of a small entry dialog.
 struct TEntry {
@@ -156,8 +152,8 @@ public:
     {
         list_ = new QListWidget(this);
         list_->setObjectName(QStringLiteral("lst%1Permissions").arg(QString::fromLatin1(stem)));
-        QPushButton* grant = button(this, "btnGrant", QStringLiteral("&Grant..."));
-        QPushButton* revoke = button(this, "btnRevoke", QStringLiteral("Re&voke"));
+        QPushButton* grant = NamedButton(this, "btnGrant", QStringLiteral("&Grant..."));
+        QPushButton* revoke = NamedButton(this, "btnRevoke", QStringLiteral("Re&voke"));
         auto* side = new QVBoxLayout;
         side->addWidget(grant);
         side->addWidget(revoke);
@@ -214,7 +210,7 @@ public:
         tabs_->addTab(usersPage(), QStringLiteral("Users"));
         tabs_->addTab(groupsPage(), QStringLiteral("Groups"));
         tabs_->addTab(membershipPage(), QStringLiteral("Membership"));
-        QPushButton* close = button(this, "btnClose", QStringLiteral("&Close"));
+        QPushButton* close = NamedButton(this, "btnClose", QStringLiteral("&Close"));
         connect(close, &QPushButton::clicked, this, &QDialog::accept);
         auto* bottom = new QHBoxLayout;
         bottom->addStretch();
@@ -232,10 +228,10 @@ private:
         auto* page = new QWidget;
         users_ = table(page, "grdUsers", {QStringLiteral("Login name"), QStringLiteral("Full name"), QStringLiteral("Enabled"),
                                           QStringLiteral("Logins"), QStringLiteral("Last access")});
-        QPushButton* add = button(page, "btnAddUser", QStringLiteral("&Add..."));
-        QPushButton* change = button(page, "btnChangeUser", QStringLiteral("&Change..."));
-        QPushButton* remove = button(page, "btnDeleteUser", QStringLiteral("&Delete"));
-        QPushButton* password = button(page, "btnSetPassword", QStringLiteral("Set &Password..."));
+        QPushButton* add = NamedButton(page, "btnAddUser", QStringLiteral("&Add..."));
+        QPushButton* change = NamedButton(page, "btnChangeUser", QStringLiteral("&Change..."));
+        QPushButton* remove = NamedButton(page, "btnDeleteUser", QStringLiteral("&Delete"));
+        QPushButton* password = NamedButton(page, "btnSetPassword", QStringLiteral("Set &Password..."));
         userPermissions_ = new TPermissionsBox(m_, TGrantee::User, [this] { return selectedKey(users_); }, page, "User");
         auto* side = new QVBoxLayout;
         for (QPushButton* b : {add, change, remove, password})
@@ -290,9 +286,9 @@ private:
     {
         auto* page = new QWidget;
         groups_ = table(page, "grdGroups", {QStringLiteral("Group"), QStringLiteral("Description")});
-        QPushButton* add = button(page, "btnAddGroup", QStringLiteral("&Add..."));
-        QPushButton* change = button(page, "btnChangeGroup", QStringLiteral("&Change..."));
-        QPushButton* remove = button(page, "btnDeleteGroup", QStringLiteral("&Delete"));
+        QPushButton* add = NamedButton(page, "btnAddGroup", QStringLiteral("&Add..."));
+        QPushButton* change = NamedButton(page, "btnChangeGroup", QStringLiteral("&Change..."));
+        QPushButton* remove = NamedButton(page, "btnDeleteGroup", QStringLiteral("&Delete"));
         groupPermissions_ = new TPermissionsBox(m_, TGrantee::Group, [this] { return selectedKey(groups_); }, page, "Group");
         auto* side = new QVBoxLayout;
         for (QPushButton* b : {add, change, remove})
@@ -342,8 +338,8 @@ private:
         members_->setObjectName(QStringLiteral("lstMembers"));
         user_ = new QComboBox(page);
         user_->setObjectName(QStringLiteral("cboUser"));
-        QPushButton* add = button(page, "btnAddMember", QStringLiteral("Add &Member"));
-        QPushButton* remove = button(page, "btnRemoveMember", QStringLiteral("&Remove Member"));
+        QPushButton* add = NamedButton(page, "btnAddMember", QStringLiteral("Add &Member"));
+        QPushButton* remove = NamedButton(page, "btnRemoveMember", QStringLiteral("&Remove Member"));
         auto* form = new QFormLayout;
         form->addRow(QStringLiteral("Group:"), group_);
         auto* adding = new QHBoxLayout;
