@@ -24,7 +24,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TfrmBillAddItems* frmBillAddItems = nullptr;
+TFormSlot<TfrmBillAddItems> frmBillAddItems("frmBillAddItems");
 
 using namespace BillForms;
 

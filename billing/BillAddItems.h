@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "QnForm.h"
 #include <functional>
 
@@ -46,4 +47,4 @@ private:
     bool priceError_ = false;
 };
 
-extern TfrmBillAddItems* frmBillAddItems;
+extern TFormSlot<TfrmBillAddItems> frmBillAddItems;

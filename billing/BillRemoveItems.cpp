@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmBillRemoveItems* frmBillRemoveItems = nullptr;
+TFormSlot<TfrmBillRemoveItems> frmBillRemoveItems("frmBillRemoveItems");
 
 using namespace BillForms;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "QnForm.h"
 #include <functional>
 
@@ -28,4 +29,4 @@ public:
     void btnOkClick();
 };
 
-extern TfrmBillRemoveItems* frmBillRemoveItems;
+extern TFormSlot<TfrmBillRemoveItems> frmBillRemoveItems;

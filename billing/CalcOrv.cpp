@@ -7,7 +7,7 @@
 #include <QLabel>
 #include <QVBoxLayout>
 
-TfrmCalc* frmCalc = nullptr;
+TFormSlot<TfrmCalc> frmCalc("frmCalc");
 
 TfrmCalc::TfrmCalc(QWidget* parent) : TQnForm(parent)
 {

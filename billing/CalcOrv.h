@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "QnForm.h"
 
 class QLabel;
@@ -21,7 +22,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
-extern TfrmCalc* frmCalc;
+extern TFormSlot<TfrmCalc> frmCalc;
 
 // Shows the calculator (not modally) and opens its pad: the calculator buttons of the main window
 // and the invoices.

@@ -50,7 +50,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TfrmCreateBill* frmCreateBill = nullptr;
+TFormSlot<TfrmCreateBill> frmCreateBill("frmCreateBill");
 
 using namespace BillForms;
 

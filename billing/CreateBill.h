@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include <QDate>
 #include "QnForm.h"
 
@@ -107,7 +108,7 @@ private:
     QString forexSign_;
 };
 
-extern TfrmCreateBill* frmCreateBill;
+extern TFormSlot<TfrmCreateBill> frmCreateBill;
 
 // The invoice's openers: the explorer's "Create Bill" (through the payment-details dialog), its
 // Change and CheckOut, and the reservation editor's Invoice button.

@@ -29,7 +29,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-TfrmEnterPayment* frmEnterPayment = nullptr;
+TFormSlot<TfrmEnterPayment> frmEnterPayment("frmEnterPayment");
 
 using namespace BillForms;
 

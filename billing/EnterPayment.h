@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "QnForm.h"
 
 class QCheckBox;
@@ -55,7 +56,7 @@ private:
     bool allocOffered_ = false;
 };
 
-extern TfrmEnterPayment* frmEnterPayment;
+extern TFormSlot<TfrmEnterPayment> frmEnterPayment;
 
 // The explorer's operations on the payment picked in Manage Payments (SelectedPayNo,
 // SelectedPayStatus, SelectedPayAllocRef, SelectedResvNo): allocate an unallocated payment or

@@ -9,7 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmResvFinalizeBill* frmResvFinalizeBill = nullptr;
+TFormSlot<TfrmResvFinalizeBill> frmResvFinalizeBill("frmResvFinalizeBill");
 
 TfrmResvFinalizeBill::TfrmResvFinalizeBill(QWidget* parent) : TQnForm(parent)
 {

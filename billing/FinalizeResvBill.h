@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "QnForm.h"
 #include <functional>
 
@@ -24,4 +25,4 @@ protected:
     void FormShow() override;
 };
 
-extern TfrmResvFinalizeBill* frmResvFinalizeBill;
+extern TFormSlot<TfrmResvFinalizeBill> frmResvFinalizeBill;

@@ -18,7 +18,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmFreePos* frmFreePos = nullptr;
+TFormSlot<TfrmFreePos> frmFreePos("frmFreePos");
 
 using namespace BillForms;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include <QDate>
 #include "QnForm.h"
 
@@ -25,4 +26,4 @@ protected:
     void FormShow() override;
 };
 
-extern TfrmFreePos* frmFreePos;
+extern TFormSlot<TfrmFreePos> frmFreePos;

@@ -17,7 +17,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmPayAlloc* frmPayAlloc = nullptr;
+TFormSlot<TfrmPayAlloc> frmPayAlloc("frmPayAlloc");
 
 using namespace BillForms;
 

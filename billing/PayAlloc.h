@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "QnForm.h"
 
 class QLineEdit;
@@ -29,4 +30,4 @@ private:
     void say(const QString& text);
 };
 
-extern TfrmPayAlloc* frmPayAlloc;
+extern TFormSlot<TfrmPayAlloc> frmPayAlloc;

@@ -43,7 +43,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-TfrmSplitBill* frmSplitBill = nullptr;
+TFormSlot<TfrmSplitBill> frmSplitBill("frmSplitBill");
 QString SplitResvDate;
 
 using namespace BillForms;

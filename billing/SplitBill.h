@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "QnForm.h"
 
 class QAction;
@@ -89,4 +90,4 @@ private:
     QString payExpiry_, payCardType_;
 };
 
-extern TfrmSplitBill* frmSplitBill;
+extern TFormSlot<TfrmSplitBill> frmSplitBill;

@@ -27,7 +27,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-TfrmSplitPayMeth* frmSplitPayMeth = nullptr;
+TFormSlot<TfrmSplitPayMeth> frmSplitPayMeth("frmSplitPayMeth");
 
 using namespace BillForms;
 

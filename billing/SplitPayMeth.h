@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include <QDate>
 #include <QString>
 #include "QnForm.h"
@@ -52,4 +53,4 @@ private:
     QString shownCard_, storedCard_; // the masked number shown and the text it stands for
 };
 
-extern TfrmSplitPayMeth* frmSplitPayMeth;
+extern TFormSlot<TfrmSplitPayMeth> frmSplitPayMeth;

@@ -43,9 +43,9 @@
 #include <QVBoxLayout>
 #include <cmath>
 
-TfrmSundryGuest* frmSundryGuest = nullptr;
-TfrmSundryBill* frmSundryBill = nullptr;
-TfrmFinalizeBill* frmFinalizeBill = nullptr;
+TFormSlot<TfrmSundryGuest> frmSundryGuest("frmSundryGuest");
+TFormSlot<TfrmSundryBill> frmSundryBill("frmSundryBill");
+TFormSlot<TfrmFinalizeBill> frmFinalizeBill("frmFinalizeBill");
 
 using namespace BillForms;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include <QDate>
 #include <functional>
 #include "QnForm.h"
@@ -129,9 +130,9 @@ public:
     void btnOKClick();
 };
 
-extern TfrmSundryGuest* frmSundryGuest;
-extern TfrmSundryBill* frmSundryBill;
-extern TfrmFinalizeBill* frmFinalizeBill;
+extern TFormSlot<TfrmSundryGuest> frmSundryGuest;
+extern TFormSlot<TfrmSundryBill> frmSundryBill;
+extern TFormSlot<TfrmFinalizeBill> frmFinalizeBill;
 
 // The explorer's "Create Sundry Bill" (the buyer first, then the new invoice) and Sundry Bill
 // Admin's "&Change Sundry Bill" (SelectedBillNo, SelectedSundryBillStatus).

@@ -123,7 +123,7 @@ bool RefundSundryPayment()
 
 // ---------------------------------------------------------------- the sundry payment form
 
-TfrmSundryPayment* frmSundryPayment = nullptr;
+TFormSlot<TfrmSundryPayment> frmSundryPayment("frmSundryPayment");
 
 namespace {
 

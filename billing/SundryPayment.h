@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include <QString>
 
 // The explorer's operations on the payment picked in Sundry Payments (SelectedPayNo,
@@ -66,4 +67,4 @@ private:
     bool viewMode_ = false;
 };
 
-extern TfrmSundryPayment* frmSundryPayment;
+extern TFormSlot<TfrmSundryPayment> frmSundryPayment;

@@ -22,7 +22,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-TfrmAcct* frmAcct = nullptr;
+TFormSlot<TfrmAcct> frmAcct("frmAcct");
 
 using namespace BillForms;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "QnForm.h"
 
 #include <QDateTime>
@@ -59,4 +60,4 @@ private:
     int year_ = 0;
 };
 
-extern TfrmAcct* frmAcct;
+extern TFormSlot<TfrmAcct> frmAcct;

@@ -27,7 +27,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-TfrmTxnAudit* frmTxnAudit = nullptr;
+TFormSlot<TfrmTxnAudit> frmTxnAudit("frmTxnAudit");
 
 using namespace BillForms;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "QnForm.h"
 
 class QAction;
@@ -66,4 +67,4 @@ private:
     void setTimesFixed(bool fixed);
 };
 
-extern TfrmTxnAudit* frmTxnAudit;
+extern TFormSlot<TfrmTxnAudit> frmTxnAudit;

@@ -12,7 +12,7 @@
 #include <QMouseEvent>
 #include <QUrl>
 
-TfrmCurrDetails* frmCurrDetails = nullptr;
+TFormSlot<TfrmCurrDetails> frmCurrDetails("frmCurrDetails");
 
 namespace {
 const QString kRatePage = QStringLiteral("https://www.ecb.europa.eu/stats/eurofxref/");

@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "SetupDialog.h"
 
 namespace Ui {
@@ -29,4 +30,4 @@ private:
     Ui::TfrmCurrDetails* ui;
 };
 
-extern TfrmCurrDetails* frmCurrDetails;
+extern TFormSlot<TfrmCurrDetails> frmCurrDetails;

@@ -10,7 +10,7 @@
 
 #include <QMenu>
 
-TfrmEmergencyDesk* frmEmergencyDesk = nullptr;
+TFormSlot<TfrmEmergencyDesk> frmEmergencyDesk("frmEmergencyDesk");
 
 namespace {
 const QString kAdd = QStringLiteral("&Add Contact");

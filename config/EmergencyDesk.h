@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "QnForm.h"
 #include <QString>
 
@@ -43,4 +44,4 @@ private:
     QString editedGuid_;
 };
 
-extern TfrmEmergencyDesk* frmEmergencyDesk;
+extern TFormSlot<TfrmEmergencyDesk> frmEmergencyDesk;

@@ -10,7 +10,7 @@
 #include <QMenu>
 #include <QShowEvent>
 
-TfrmLetters* frmLetters = nullptr;
+TFormSlot<TfrmLetters> frmLetters("frmLetters");
 QString LetterFormMode;
 
 namespace {

@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "QnForm.h"
 #include <QString>
 
@@ -41,7 +42,7 @@ private:
     Ui::TfrmLetters* ui;
 };
 
-extern TfrmLetters* frmLetters;
+extern TFormSlot<TfrmLetters> frmLetters;
 
 // "NewLetter" after New, "ChangeLetter" after a template was picked, empty otherwise.
 extern QString LetterFormMode;

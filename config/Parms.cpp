@@ -17,7 +17,7 @@
 #include <QMouseEvent>
 #include <QShowEvent>
 
-TfrmParms* frmParms = nullptr;
+TFormSlot<TfrmParms> frmParms("frmParms");
 
 namespace {
 

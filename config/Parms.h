@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "QnForm.h"
 #include <QString>
 #include <QVector>
@@ -74,4 +75,4 @@ private:
     QString storedTaxIn_;
 };
 
-extern TfrmParms* frmParms;
+extern TFormSlot<TfrmParms> frmParms;

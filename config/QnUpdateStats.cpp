@@ -7,7 +7,7 @@
 
 #include <QShowEvent>
 
-TfrmQnUpdateStats* frmQnUpdateStats = nullptr;
+TFormSlot<TfrmQnUpdateStats> frmQnUpdateStats("frmQnUpdateStats");
 
 TfrmQnUpdateStats::TfrmQnUpdateStats(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmQnUpdateStats)
 {

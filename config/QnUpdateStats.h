@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "QnForm.h"
 
 namespace Ui {
@@ -20,4 +21,4 @@ private:
     Ui::TfrmQnUpdateStats* ui;
 };
 
-extern TfrmQnUpdateStats* frmQnUpdateStats;
+extern TFormSlot<TfrmQnUpdateStats> frmQnUpdateStats;

@@ -5,7 +5,7 @@
 #include "CodeLists.h"
 #include "GlobalText.h"
 
-TfrmSetupResSource* frmSetupResSource = nullptr;
+TFormSlot<TfrmSetupResSource> frmSetupResSource("frmSetupResSource");
 
 
 TfrmSetupResSource::TfrmSetupResSource(QWidget* parent) : TCodeListDialog(parent), ui(new Ui::TfrmSetupResSource)

@@ -4,7 +4,7 @@
 #include "Application.h"
 #include "QuendlesDataMod.h"
 
-TfrmSequenceNumber* frmSequenceNumber = nullptr;
+TFormSlot<TfrmSequenceNumber> frmSequenceNumber("frmSequenceNumber");
 
 TfrmSequenceNumber::TfrmSequenceNumber(QWidget* parent) : TQnForm(parent), ui(new Ui::frmSequenceNumber)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "QnForm.h"
 
 namespace Ui { class frmSequenceNumber; }
@@ -19,4 +20,4 @@ private:
     Ui::frmSequenceNumber* ui;
 };
 
-extern TfrmSequenceNumber* frmSequenceNumber;
+extern TFormSlot<TfrmSequenceNumber> frmSequenceNumber;

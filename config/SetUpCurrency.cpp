@@ -8,7 +8,7 @@
 #include "QuendlesDataMod.h"
 #include "CurrDetails.h"
 
-TfrmSetUpCurrency* frmSetUpCurrency = nullptr;
+TFormSlot<TfrmSetUpCurrency> frmSetUpCurrency("frmSetUpCurrency");
 
 namespace {
 const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
@@ -33,7 +33,7 @@ TfrmSetUpCurrency::TfrmSetUpCurrency(QWidget* parent) : TReferenceListForm(paren
                            {QStringLiteral("ForexRate"), QStringLiteral("Rate"), Qt::AlignRight | Qt::AlignVCenter, 100, 6},
                            {QStringLiteral("ForexPos"), QStringLiteral("Sign Position"), kLeft, 100},
                            {QStringLiteral("ForexID"), QString(), kLeft}},
-               .Dialog = [] { return frmCurrDetails; },
+               .Dialog = [] { return frmCurrDetails.get(); },
                .Mode = &ForexFormMode,
                .CreateMode = QStringLiteral("NewForex"),
                .UpdateMode = QStringLiteral("ChangeForex"),

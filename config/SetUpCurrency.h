@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "ReferenceList.h"
 
 class TListTab;
@@ -28,4 +29,4 @@ private:
     QString selectedName_;
 };
 
-extern TfrmSetUpCurrency* frmSetUpCurrency;
+extern TFormSlot<TfrmSetUpCurrency> frmSetUpCurrency;

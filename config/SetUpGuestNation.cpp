@@ -5,7 +5,7 @@
 #include "CodeLists.h"
 #include "GlobalText.h"
 
-TfrmSetupGuestNation* frmSetupGuestNation = nullptr;
+TFormSlot<TfrmSetupGuestNation> frmSetupGuestNation("frmSetupGuestNation");
 
 
 TfrmSetupGuestNation::TfrmSetupGuestNation(QWidget* parent) : TCodeListDialog(parent), ui(new Ui::TfrmSetupGuestNation)

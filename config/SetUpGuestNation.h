@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "CodeListDialog.h"
 #include "CodeLists.h" // the state this dialog shares with its list and the data module
 
@@ -22,4 +23,4 @@ private:
     Ui::TfrmSetupGuestNation* ui;
 };
 
-extern TfrmSetupGuestNation* frmSetupGuestNation;
+extern TFormSlot<TfrmSetupGuestNation> frmSetupGuestNation;

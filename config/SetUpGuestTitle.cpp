@@ -5,7 +5,7 @@
 #include "CodeLists.h"
 #include "GlobalText.h"
 
-TfrmSetupGuestTitle* frmSetupGuestTitle = nullptr;
+TFormSlot<TfrmSetupGuestTitle> frmSetupGuestTitle("frmSetupGuestTitle");
 
 
 TfrmSetupGuestTitle::TfrmSetupGuestTitle(QWidget* parent) : TCodeListDialog(parent), ui(new Ui::TfrmSetupGuestTitle)

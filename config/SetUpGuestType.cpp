@@ -5,7 +5,7 @@
 #include "CodeLists.h"
 #include "GlobalText.h"
 
-TfrmSetupGuestType* frmSetupGuestType = nullptr;
+TFormSlot<TfrmSetupGuestType> frmSetupGuestType("frmSetupGuestType");
 
 
 TfrmSetupGuestType::TfrmSetupGuestType(QWidget* parent) : TCodeListDialog(parent), ui(new Ui::TfrmSetupGuestType)

@@ -10,7 +10,7 @@
 
 #include <QLineEdit>
 
-TfrmSetupPayment* frmSetupPayment = nullptr;
+TFormSlot<TfrmSetupPayment> frmSetupPayment("frmSetupPayment");
 
 namespace {
 
@@ -20,7 +20,7 @@ const QString kNothingSelected = QStringLiteral("Nothing Selected");
 void takePayMethod(TDataGrid* grid, int row)
 {
     PayMethodSelDesc = grid->Cells(1, row);
-    if (auto* d = frmSetupPaymentMethod) {
+    if (TfrmSetupPaymentMethod* d = frmSetupPaymentMethod) {
         d->edtPayM->setText(PayMethodSelDesc);
         d->edtPayAccNo->setText(grid->Cells(2, row).trimmed());
     }
@@ -41,7 +41,7 @@ TfrmSetupPayment::TfrmSetupPayment(QWidget* parent) : TReferenceListForm(parent)
             .Source = &dm.PayMDataSource,
             .Columns = {{QStringLiteral("PayMethodDesc"), QStringLiteral("Payment Method"), Qt::AlignLeft | Qt::AlignVCenter, 170},
                         {QStringLiteral("PayMethodAccNo"), QStringLiteral("Account #"), Qt::AlignLeft | Qt::AlignVCenter, 150}},
-            .Dialog = [] { return frmSetupPaymentMethod; },
+            .Dialog = [] { return frmSetupPaymentMethod.get(); },
             .Mode = &PayMethodMode,
             .SelDesc = &PayMethodSelDesc,
             .Take = [this](int, int row) { takePayMethod(ui->grdPayMethod, row); },
@@ -62,7 +62,7 @@ TfrmSetupPayment::TfrmSetupPayment(QWidget* parent) : TReferenceListForm(parent)
             .DataSet = &dm.ADOCreditCardDataSet,
             .Source = &dm.CreditCardDataSource,
             .Columns = {{QStringLiteral("CardTypeDesc"), QStringLiteral("Credit Card Type"), Qt::AlignLeft | Qt::AlignVCenter, 200}},
-            .Dialog = [] { return frmSetupCardTypes; },
+            .Dialog = [] { return frmSetupCardTypes.get(); },
             .Mode = &CardTypeMode,
             .SelDesc = &CardTypeSelDesc,
             .InUse = &CardTypeInUse,

@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "ReferenceList.h"
 
 namespace Ui {
@@ -20,4 +21,4 @@ private:
     Ui::TfrmSetupPayment* ui;
 };
 
-extern TfrmSetupPayment* frmSetupPayment;
+extern TFormSlot<TfrmSetupPayment> frmSetupPayment;

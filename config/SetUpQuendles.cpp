@@ -9,7 +9,7 @@
 #include "SetUpGuestTitle.h"
 #include "SetUpGuestType.h"
 
-TfrmSetupQuendles* frmSetupQuendles = nullptr;
+TFormSlot<TfrmSetupQuendles> frmSetupQuendles("frmSetupQuendles");
 
 namespace {
 const QString kNothingSelected = QStringLiteral("Nothing Selected");
@@ -27,7 +27,7 @@ TfrmSetupQuendles::TfrmSetupQuendles(QWidget* parent) : TReferenceListForm(paren
             .DataSet = &dm.ADOGuestTypeDataSet,
             .Source = &dm.GuestTypeDataSource,
             .Columns = {{QStringLiteral("GuestTypeDesc"), QStringLiteral("Guest Type"), Qt::AlignLeft | Qt::AlignVCenter, 200}},
-            .Dialog = [] { return frmSetupGuestType; },
+            .Dialog = [] { return frmSetupGuestType.get(); },
             .Mode = &GuestTypeMode,
             .SelDesc = &SelectedGuestTypeDesc,
             .InUse = &GuestTypeInUse,
@@ -47,7 +47,7 @@ TfrmSetupQuendles::TfrmSetupQuendles(QWidget* parent) : TReferenceListForm(paren
             .DataSet = &dm.ADOGuestTitleDataSet,
             .Source = &dm.GuestTitleDataSource,
             .Columns = {{QStringLiteral("GuestTitleDesc"), QStringLiteral("Guest Salutation"), Qt::AlignLeft | Qt::AlignVCenter, 200}},
-            .Dialog = [] { return frmSetupGuestTitle; },
+            .Dialog = [] { return frmSetupGuestTitle.get(); },
             .Mode = &GuestTitleMode,
             .SelDesc = &SelectedGuestTitleDesc,
             .InUse = &GuestTitleInUse,
@@ -67,7 +67,7 @@ TfrmSetupQuendles::TfrmSetupQuendles(QWidget* parent) : TReferenceListForm(paren
             .DataSet = &dm.ADONationDataSet,
             .Source = &dm.NationDataSource,
             .Columns = {{QStringLiteral("GuestNatDesc"), QStringLiteral("Guest Nationality"), Qt::AlignLeft | Qt::AlignVCenter, 200}},
-            .Dialog = [] { return frmSetupGuestNation; },
+            .Dialog = [] { return frmSetupGuestNation.get(); },
             .Mode = &GuestNationMode,
             .SelDesc = &SelectedGuestNationDesc,
             .InUse = &GuestNationInUse,

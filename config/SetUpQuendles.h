@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "ReferenceList.h"
 
 namespace Ui {
@@ -20,4 +21,4 @@ private:
     Ui::TfrmSetupQuendles* ui;
 };
 
-extern TfrmSetupQuendles* frmSetupQuendles;
+extern TFormSlot<TfrmSetupQuendles> frmSetupQuendles;

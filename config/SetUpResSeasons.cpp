@@ -5,7 +5,7 @@
 #include "CodeLists.h"
 #include "GlobalText.h"
 
-TfrmSetupResSeasons* frmSetupResSeasons = nullptr;
+TFormSlot<TfrmSetupResSeasons> frmSetupResSeasons("frmSetupResSeasons");
 
 
 TfrmSetupResSeasons::TfrmSetupResSeasons(QWidget* parent) : TCodeListDialog(parent), ui(new Ui::TfrmSetupResSeasons)

@@ -5,7 +5,7 @@
 #include "CodeLists.h"
 #include "GlobalText.h"
 
-TfrmSetupResType* frmSetupResType = nullptr;
+TFormSlot<TfrmSetupResType> frmSetupResType("frmSetupResType");
 
 
 TfrmSetupResType::TfrmSetupResType(QWidget* parent) : TCodeListDialog(parent), ui(new Ui::TfrmSetupResType)

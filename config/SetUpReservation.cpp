@@ -12,7 +12,7 @@
 #include "SetUpResType.h"
 #include "StatusLine.h"
 
-TfrmSetupReservation* frmSetupReservation = nullptr;
+TFormSlot<TfrmSetupReservation> frmSetupReservation("frmSetupReservation");
 
 namespace {
 const QString kNothingToDelete = QStringLiteral("Nothing Selected ");
@@ -30,7 +30,7 @@ TfrmSetupReservation::TfrmSetupReservation(QWidget* parent) : TReferenceListForm
             .DataSet = &dm.ADODataSetResSource,
             .Source = &dm.ResDataSource,
             .Columns = {{QStringLiteral("ResSourceDesc"), QStringLiteral("Reservation Source"), Qt::AlignLeft | Qt::AlignVCenter, 200}},
-            .Dialog = [] { return frmSetupResSource; },
+            .Dialog = [] { return frmSetupResSource.get(); },
             .Mode = &ResSourceMode,
             .SelDesc = &ResSourceSelDesc,
             .InUse = &ResSourceInUse,
@@ -50,7 +50,7 @@ TfrmSetupReservation::TfrmSetupReservation(QWidget* parent) : TReferenceListForm
             .DataSet = &dm.ADOResTypeDataSet,
             .Source = &dm.ResTypeDataSource,
             .Columns = {{QStringLiteral("ResTypeDesc"), QStringLiteral("Reservation Type"), Qt::AlignLeft | Qt::AlignVCenter, 200}},
-            .Dialog = [] { return frmSetupResType; },
+            .Dialog = [] { return frmSetupResType.get(); },
             .Mode = &ResTypeMode,
             .SelDesc = &ResTypeSelDesc,
             .InUse = &ResTypeInUse,
@@ -70,7 +70,7 @@ TfrmSetupReservation::TfrmSetupReservation(QWidget* parent) : TReferenceListForm
             .DataSet = &dm.ADOResSeasonDataSet,
             .Source = &dm.ResSeasonDataSource,
             .Columns = {{QStringLiteral("ResSeasonDesc"), QStringLiteral("Reservation Season"), Qt::AlignLeft | Qt::AlignVCenter, 200}},
-            .Dialog = [] { return frmSetupResSeasons; },
+            .Dialog = [] { return frmSetupResSeasons.get(); },
             .Mode = &ResSeasonMode,
             .SelDesc = &ResSeasonSelDesc,
             .InUse = &ResSeasonInUse,

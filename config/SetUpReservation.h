@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "ReferenceList.h"
 
 namespace Ui {
@@ -21,4 +22,4 @@ private:
     Ui::TfrmSetupReservation* ui;
 };
 
-extern TfrmSetupReservation* frmSetupReservation;
+extern TFormSlot<TfrmSetupReservation> frmSetupReservation;

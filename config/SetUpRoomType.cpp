@@ -5,7 +5,7 @@
 #include "CodeLists.h"
 #include "GlobalText.h"
 
-TfrmSetUpRoomType* frmSetUpRoomType = nullptr;
+TFormSlot<TfrmSetUpRoomType> frmSetUpRoomType("frmSetUpRoomType");
 
 
 TfrmSetUpRoomType::TfrmSetUpRoomType(QWidget* parent) : TCodeListDialog(parent), ui(new Ui::TfrmSetUpRoomType)

@@ -15,7 +15,7 @@
 
 #include <QLineEdit>
 
-TfrmSetupRooms* frmSetupRooms = nullptr;
+TFormSlot<TfrmSetupRooms> frmSetupRooms("frmSetupRooms");
 
 namespace {
 const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
@@ -41,7 +41,7 @@ TfrmSetupRooms::TfrmSetupRooms(QWidget* parent) : TReferenceListForm(parent), ui
             .DataSet = &dm.ADORoomTypeDataSet,
             .Source = &dm.RoomTypeDataSource,
             .Columns = {{QStringLiteral("RoomTypeDesc"), QStringLiteral("Room Type"), kLeft, 200}},
-            .Dialog = [] { return frmSetUpRoomType; },
+            .Dialog = [] { return frmSetUpRoomType.get(); },
             .Mode = &RoomTypeMode,
             .SelDesc = &RoomTypeSelDesc,
             .InUse = &RoomTypeInUse,
@@ -68,7 +68,7 @@ TfrmSetupRooms::TfrmSetupRooms(QWidget* parent) : TReferenceListForm(parent), ui
                            {QStringLiteral("RoomPrintBroch"), QStringLiteral("Print "), kLeft, 45},
                            {QStringLiteral("RoomSleeps"), QStringLiteral("Sleeps"), Qt::AlignCenter, 50},
                            {QStringLiteral("RoomTelExt"), QStringLiteral("Phone Ext."), kLeft, 70}},
-               .Dialog = [] { return frmSetupRoomDetails; },
+               .Dialog = [] { return frmSetupRoomDetails.get(); },
                .Mode = &RoomMode,
                .Take = [this](int, int row) { SelectedRoomNo = ui->grdSetUpRooms->Cells(1, row).trimmed(); },
                .CanChange = [] { return !SelectedRoomNo.isEmpty(); },
@@ -100,7 +100,7 @@ TfrmSetupRooms::TfrmSetupRooms(QWidget* parent) : TReferenceListForm(parent), ui
                .DataSet = &dm.ADORateDataSet,
                .Source = &dm.RateDataSource,
                .Columns = rateColumns,
-               .Dialog = [] { return frmSetupRoomRates; },
+               .Dialog = [] { return frmSetupRoomRates.get(); },
                .Mode = &RateMode,
                .Take = [this](int, int row) { RateSelId = ui->grdSetUpRoomRates->Cells(1, row).trimmed(); },
                .CanChange = [] { return !RateSelId.isEmpty(); },

@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "ReferenceList.h"
 
 class TListTab;
@@ -27,4 +28,4 @@ private:
     TListTab* rates_ = nullptr;
 };
 
-extern TfrmSetupRooms* frmSetupRooms;
+extern TFormSlot<TfrmSetupRooms> frmSetupRooms;

@@ -5,7 +5,7 @@
 #include "CodeLists.h"
 #include "GlobalText.h"
 
-TfrmServiceIDDetails* frmServiceIDDetails = nullptr;
+TFormSlot<TfrmServiceIDDetails> frmServiceIDDetails("frmServiceIDDetails");
 
 
 TfrmServiceIDDetails::TfrmServiceIDDetails(QWidget* parent) : TCodeListDialog(parent), ui(new Ui::TfrmServiceIDDetails)

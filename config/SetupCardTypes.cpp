@@ -5,7 +5,7 @@
 #include "CodeLists.h"
 #include "GlobalText.h"
 
-TfrmSetupCardTypes* frmSetupCardTypes = nullptr;
+TFormSlot<TfrmSetupCardTypes> frmSetupCardTypes("frmSetupCardTypes");
 
 
 TfrmSetupCardTypes::TfrmSetupCardTypes(QWidget* parent) : TCodeListDialog(parent), ui(new Ui::TfrmSetupCardTypes)

@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "CodeListDialog.h"
 #include "CodeLists.h" // the state this dialog shares with its list and the data module
 
@@ -20,4 +21,4 @@ private:
     Ui::TfrmSetupCardTypes* ui;
 };
 
-extern TfrmSetupCardTypes* frmSetupCardTypes;
+extern TFormSlot<TfrmSetupCardTypes> frmSetupCardTypes;

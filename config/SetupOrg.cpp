@@ -10,7 +10,7 @@
 
 #include <QShowEvent>
 
-TfrmSetupOrg* frmSetupOrg = nullptr;
+TFormSlot<TfrmSetupOrg> frmSetupOrg("frmSetupOrg");
 
 namespace {
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "QnForm.h"
 
 namespace Ui {
@@ -28,4 +29,4 @@ private:
     bool changedFromStored();
 };
 
-extern TfrmSetupOrg* frmSetupOrg;
+extern TFormSlot<TfrmSetupOrg> frmSetupOrg;

@@ -11,7 +11,7 @@
 #include <QFileInfo>
 #include <QRegularExpressionValidator>
 
-TfrmSetupRoomDetails* frmSetupRoomDetails = nullptr;
+TFormSlot<TfrmSetupRoomDetails> frmSetupRoomDetails("frmSetupRoomDetails");
 
 namespace {
 const int kLongTextLength = 599; // the column's size

@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "SetupDialog.h"
 
 namespace Ui {
@@ -33,4 +34,4 @@ private:
     Ui::TfrmSetupRoomDetails* ui;
 };
 
-extern TfrmSetupRoomDetails* frmSetupRoomDetails;
+extern TFormSlot<TfrmSetupRoomDetails> frmSetupRoomDetails;

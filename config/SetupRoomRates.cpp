@@ -9,7 +9,7 @@
 #include "QuendlesDataMod.h"
 #include "TextLimit.h"
 
-TfrmSetupRoomRates* frmSetupRoomRates = nullptr;
+TFormSlot<TfrmSetupRoomRates> frmSetupRoomRates("frmSetupRoomRates");
 
 TfrmSetupRoomRates::TfrmSetupRoomRates(QWidget* parent) : TSetupDialog(parent), ui(new Ui::TfrmSetupRoomRates)
 {

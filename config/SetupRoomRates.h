@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "SetupDialog.h"
 
 namespace Ui {
@@ -30,4 +31,4 @@ private:
     Ui::TfrmSetupRoomRates* ui;
 };
 
-extern TfrmSetupRoomRates* frmSetupRoomRates;
+extern TFormSlot<TfrmSetupRoomRates> frmSetupRoomRates;

@@ -9,7 +9,7 @@
 
 #include <QHideEvent>
 
-TfrmSetupServiceDetails* frmSetupServiceDetails = nullptr;
+TFormSlot<TfrmSetupServiceDetails> frmSetupServiceDetails("frmSetupServiceDetails");
 
 TfrmSetupServiceDetails::TfrmSetupServiceDetails(QWidget* parent)
     : TSetupDialog(parent), ui(new Ui::TfrmSetupServiceDetails)

@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "SetupDialog.h"
 
 namespace Ui {
@@ -36,4 +37,4 @@ private:
     Ui::TfrmSetupServiceDetails* ui;
 };
 
-extern TfrmSetupServiceDetails* frmSetupServiceDetails;
+extern TFormSlot<TfrmSetupServiceDetails> frmSetupServiceDetails;

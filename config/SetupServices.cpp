@@ -14,7 +14,7 @@
 
 #include <QLineEdit>
 
-TfrmSetupServices* frmSetupServices = nullptr;
+TFormSlot<TfrmSetupServices> frmSetupServices("frmSetupServices");
 
 namespace {
 const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
@@ -40,7 +40,7 @@ TfrmSetupServices::TfrmSetupServices(QWidget* parent) : TReferenceListForm(paren
             .DataSet = &dm.ADOServiceGroupDataSet,
             .Source = &dm.ServiceGrpDataSource,
             .Columns = {{QStringLiteral("ServiceID"), QStringLiteral("Service Group"), kLeft, 200}},
-            .Dialog = [] { return frmServiceIDDetails; },
+            .Dialog = [] { return frmServiceIDDetails.get(); },
             .Mode = &ServiceGroupMode,
             .SelDesc = &ServiceGroupSelId,
             .InUse = &ServiceGroupInUse,
@@ -68,7 +68,7 @@ TfrmSetupServices::TfrmSetupServices(QWidget* parent) : TReferenceListForm(paren
                            {QStringLiteral("ServGUID"), QString(), kLeft},
                            {QStringLiteral("ServIDFK"), QString(), kLeft},
                            {QStringLiteral("ServAccNo"), QStringLiteral("Serv Account #"), kLeft, 110}},
-               .Dialog = [] { return frmSetupServiceDetails; },
+               .Dialog = [] { return frmSetupServiceDetails.get(); },
                .Mode = &ServiceMode,
                .Take = [this](int, int row) { CopyServiceRowToDialog(row); },
                .ClickNeedsColumn = true,

@@ -8,7 +8,7 @@
 #include "Money.h"
 #include "QuendlesDataMod.h"
 
-TfrmSetupTaxRateDetails* frmSetupTaxRateDetails = nullptr;
+TFormSlot<TfrmSetupTaxRateDetails> frmSetupTaxRateDetails("frmSetupTaxRateDetails");
 
 TfrmSetupTaxRateDetails::TfrmSetupTaxRateDetails(QWidget* parent)
     : TSetupDialog(parent), ui(new Ui::TfrmSetupTaxRateDetails)

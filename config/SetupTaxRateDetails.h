@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "SetupDialog.h"
 
 namespace Ui {
@@ -27,4 +28,4 @@ private:
     Ui::TfrmSetupTaxRateDetails* ui;
 };
 
-extern TfrmSetupTaxRateDetails* frmSetupTaxRateDetails;
+extern TFormSlot<TfrmSetupTaxRateDetails> frmSetupTaxRateDetails;

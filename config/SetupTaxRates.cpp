@@ -10,7 +10,7 @@
 
 #include <QLineEdit>
 
-TfrmSetupTaxRates* frmSetupTaxRates = nullptr;
+TFormSlot<TfrmSetupTaxRates> frmSetupTaxRates("frmSetupTaxRates");
 
 namespace {
 const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
@@ -38,7 +38,7 @@ TfrmSetupTaxRates::TfrmSetupTaxRates(QWidget* parent) : TReferenceListForm(paren
                            {QStringLiteral("TaxDesc"), QStringLiteral("Description"), kLeft, 200},
                            {QStringLiteral("TaxDateTime"), QStringLiteral("Last Update"), kLeft, 140},
                            {QStringLiteral("TaxExtCode"), QStringLiteral("Tax External Code"), kLeft, 110}},
-               .Dialog = [] { return frmSetupTaxRateDetails; },
+               .Dialog = [] { return frmSetupTaxRateDetails.get(); },
                .Mode = &TaxRateMode,
                .Take = [this](int, int row) { CopyTaxRowToDialog(row); },
                .CanChange = [] { return !dialogKey().isEmpty(); },

@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "ReferenceList.h"
 
 class TListTab;
@@ -27,4 +28,4 @@ private:
     TListTab* taxes_ = nullptr;
 };
 
-extern TfrmSetupTaxRates* frmSetupTaxRates;
+extern TFormSlot<TfrmSetupTaxRates> frmSetupTaxRates;

@@ -6,7 +6,7 @@
 #include "GlobalText.h"
 #include "MessageService.h"
 
-TfrmSetupPaymentMethod* frmSetupPaymentMethod = nullptr;
+TFormSlot<TfrmSetupPaymentMethod> frmSetupPaymentMethod("frmSetupPaymentMethod");
 
 
 TfrmSetupPaymentMethod::TfrmSetupPaymentMethod(QWidget* parent) : TCodeListDialog(parent), ui(new Ui::TfrmSetupPaymentMethod)

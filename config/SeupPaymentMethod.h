@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "CodeListDialog.h"
 #include "CodeLists.h" // the state this dialog shares with its list and the data module
 
@@ -30,4 +31,4 @@ private:
     Ui::TfrmSetupPaymentMethod* ui;
 };
 
-extern TfrmSetupPaymentMethod* frmSetupPaymentMethod;
+extern TFormSlot<TfrmSetupPaymentMethod> frmSetupPaymentMethod;

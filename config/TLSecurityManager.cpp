@@ -9,7 +9,7 @@
 #include <QShowEvent>
 #include <QTreeWidget>
 
-TfrmTLSecurityManager* frmTLSecurityManager = nullptr;
+TFormSlot<TfrmTLSecurityManager> frmTLSecurityManager("frmTLSecurityManager");
 
 namespace {
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "QnForm.h"
 #include <QString>
 
@@ -32,4 +33,4 @@ private:
     void openPolicyOf(QTreeWidget* tree);
 };
 
-extern TfrmTLSecurityManager* frmTLSecurityManager;
+extern TFormSlot<TfrmTLSecurityManager> frmTLSecurityManager;

@@ -12,7 +12,7 @@
 
 #include <QMenu>
 
-TfrmTravAg* frmTravAg = nullptr;
+TFormSlot<TfrmTravAg> frmTravAg("frmTravAg");
 
 namespace {
 constexpr int kIdColumn = 5;
@@ -37,7 +37,7 @@ TfrmTravAg::TfrmTravAg(QWidget* parent) : TReferenceListForm(parent), ui(new Ui:
             .DataSet = &QnDataMod->ADOTravAgDataSet,
             .Source = &QnDataMod->TravAgDataSource,
             .Columns = ui->grdTravAg->Columns(),
-            .Dialog = [] { return frmAgentDetails; },
+            .Dialog = [] { return frmAgentDetails.get(); },
             .Mode = &TravAgentMode,
             .Take = [this](int, int row) {
                 TaRecId = ui->grdTravAg->Cells(kIdColumn, row).trimmed();

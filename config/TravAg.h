@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "ReferenceList.h"
 
 namespace Ui {
@@ -23,4 +24,4 @@ private:
     Ui::TfrmTravAg* ui;
 };
 
-extern TfrmTravAg* frmTravAg;
+extern TFormSlot<TfrmTravAg> frmTravAg;

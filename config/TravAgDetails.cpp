@@ -12,7 +12,7 @@
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
 
-TfrmAgentDetails* frmAgentDetails = nullptr;
+TFormSlot<TfrmAgentDetails> frmAgentDetails("frmAgentDetails");
 bool TravAgentRejected = false;
 
 namespace {

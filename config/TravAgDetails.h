@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "QnForm.h"
 
 namespace Ui {
@@ -30,7 +31,7 @@ private:
     void markCommission(bool on);
 };
 
-extern TfrmAgentDetails* frmAgentDetails;
+extern TFormSlot<TfrmAgentDetails> frmAgentDetails;
 
 // The agent dialog's own rejection flag (not the shared DuplicateFound).
 extern bool TravAgentRejected;

@@ -8,7 +8,7 @@
 
 #include <QShowEvent>
 
-TfrmUserDetails* frmUserDetails = nullptr;
+TFormSlot<TfrmUserDetails> frmUserDetails("frmUserDetails");
 QString UserFormMode;
 
 namespace {

@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "QnForm.h"
 #include <QString>
 
@@ -26,7 +27,7 @@ private:
     void clearFields();
 };
 
-extern TfrmUserDetails* frmUserDetails;
+extern TFormSlot<TfrmUserDetails> frmUserDetails;
 
 // "NewUserId" or "ChangeUserId", set by the user list before it shows the dialog.
 extern QString UserFormMode;

@@ -10,7 +10,7 @@
 
 #include <QMenu>
 
-TfrmUsers* frmUsers = nullptr;
+TFormSlot<TfrmUsers> frmUsers("frmUsers");
 
 TfrmUsers::TfrmUsers(QWidget* parent) : TReferenceListForm(parent), ui(new Ui::TfrmUsers)
 {
@@ -27,7 +27,7 @@ TfrmUsers::TfrmUsers(QWidget* parent) : TReferenceListForm(parent), ui(new Ui::T
             .PopupName = QStringLiteral("popUser"),
             .DataSet = &QnDataMod->ADOUserDataSet,
             .Source = &QnDataMod->ADOUserDataSource,
-            .Dialog = [] { return frmUserDetails; },
+            .Dialog = [] { return frmUserDetails.get(); },
             .Mode = &UserFormMode,
             .CreateMode = QStringLiteral("NewUserId"),
             .UpdateMode = QStringLiteral("ChangeUserId"),

@@ -18,8 +18,8 @@ QString ReadDatabaseCardKeyCheck(TADOConnection& conn)
     // A database set up before the value was kept has no such table.
     q.SetSQL(conn.Backend() == TDbBackend::SQLite
                  ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND lower(name) = 'tl_cardkey'")
-                 : QStringLiteral("SELECT table_name FROM information_schema.tables WHERE table_schema = current_schema() "
-                                  "AND lower(table_name) = 'tl_cardkey'"));
+                 : QStringLiteral("SELECT relname FROM pg_catalog.pg_class WHERE relnamespace = current_schema()::regnamespace "
+                                  "AND relkind IN ('r', 'v', 'f', 'p') AND lower(relname) = 'tl_cardkey'"));
     q.Open();
     const bool kept = !q.Eof();
     q.Close();

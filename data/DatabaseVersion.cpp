@@ -42,12 +42,13 @@ EDatabaseRefused notOurs(TADOConnection& conn)
 
 TDatabaseCheck CheckDatabaseVersion(TADOConnection& conn)
 {
-    // Catalogue reads only: an empty SQLite file stays empty.
+    // Catalogue reads only: an empty SQLite file stays empty. PostgreSQL's own catalogue, not
+    // information_schema, whose views cost a start-up tens of milliseconds.
     const QString tables = conn.Backend() == TDbBackend::SQLite
                                ? QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table' "
                                                 "AND lower(name) IN ('qn_params', 'qn_currency')")
-                               : QStringLiteral("SELECT lower(table_name) FROM information_schema.tables WHERE table_schema = current_schema() "
-                                                "AND lower(table_name) IN ('qn_params', 'qn_currency')");
+                               : QStringLiteral("SELECT lower(relname) FROM pg_catalog.pg_class WHERE relnamespace = current_schema()::regnamespace "
+                                                "AND relkind IN ('r', 'v', 'f', 'p') AND lower(relname) IN ('qn_params', 'qn_currency')");
     TDatabaseCheck check;
     if (column(conn, tables).size() < 2)
         return check;

@@ -14,7 +14,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-TfrmBookExtraInfo* frmBookExtraInfo = nullptr;
+TFormSlot<TfrmBookExtraInfo> frmBookExtraInfo("frmBookExtraInfo");
 
 namespace {
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "QnForm.h"
 
 class QDateEdit;
@@ -18,6 +19,6 @@ public:
     QRadioButton* radExtraInfoKeyReturned = nullptr;
 };
 
-extern TfrmBookExtraInfo* frmBookExtraInfo;
+extern TFormSlot<TfrmBookExtraInfo> frmBookExtraInfo;
 // The date a key picker shows; null for "no date".
 QDate KeyPickerDate(const QDateEdit* picker);

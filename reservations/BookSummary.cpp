@@ -17,8 +17,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmBookSummary* frmBookSummary = nullptr;
-TfrmRoomAllocHelp* frmRoomAllocHelp = nullptr;
+TFormSlot<TfrmBookSummary> frmBookSummary("frmBookSummary");
+TFormSlot<TfrmRoomAllocHelp> frmRoomAllocHelp("frmRoomAllocHelp");
 QString SelSummaryStatus;
 
 TfrmBookSummary::TfrmBookSummary(QWidget* parent) : TQnForm(parent)

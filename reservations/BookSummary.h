@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "QnForm.h"
 
 class QLabel;
@@ -25,7 +26,7 @@ public:
     QPlainTextEdit* memHelp = nullptr;
 };
 
-extern TfrmBookSummary* frmBookSummary;
-extern TfrmRoomAllocHelp* frmRoomAllocHelp;
+extern TFormSlot<TfrmBookSummary> frmBookSummary;
+extern TFormSlot<TfrmRoomAllocHelp> frmRoomAllocHelp;
 // Status of the row picked in the booking summary.
 extern QString SelSummaryStatus;

@@ -12,7 +12,7 @@
 
 #include <QShowEvent>
 
-TfrmClosedQuotes* frmClosedQuotes = nullptr;
+TFormSlot<TfrmClosedQuotes> frmClosedQuotes("frmClosedQuotes");
 
 TfrmClosedQuotes::TfrmClosedQuotes(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmClosedQuotes)
 {

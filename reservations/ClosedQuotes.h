@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "QnForm.h"
 
 namespace Ui {
@@ -30,7 +31,7 @@ private:
     QString picked_;
 };
 
-extern TfrmClosedQuotes* frmClosedQuotes;
+extern TFormSlot<TfrmClosedQuotes> frmClosedQuotes;
 
 // The main window's quotation commands: a new quotation, and the one SelectedQuoteId names.
 void NewQuoteClick();

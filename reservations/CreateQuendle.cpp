@@ -21,7 +21,7 @@
 #include <QLocale>
 #include <QShowEvent>
 
-TfrmCreateQuendle* frmCreateQuendle = nullptr;
+TFormSlot<TfrmCreateQuendle> frmCreateQuendle("frmCreateQuendle");
 bool GuestInvalid = false;
 
 namespace {

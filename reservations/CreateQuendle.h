@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "QnForm.h"
 #include <QHash>
 
@@ -57,6 +58,6 @@ private:
     bool closing_ = false;
 };
 
-extern TfrmCreateQuendle* frmCreateQuendle;
+extern TFormSlot<TfrmCreateQuendle> frmCreateQuendle;
 // A check of the guest form failed.
 extern bool GuestInvalid;

@@ -14,7 +14,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmCustomText* frmCustomText = nullptr;
+TFormSlot<TfrmCustomText> frmCustomText("frmCustomText");
 
 TfrmCustomText::TfrmCustomText(QWidget* parent) : TQnForm(parent)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "QnForm.h"
 
 class QLineEdit;
@@ -27,4 +28,4 @@ protected:
     void FormShow() override;
 };
 
-extern TfrmCustomText* frmCustomText;
+extern TFormSlot<TfrmCustomText> frmCustomText;

@@ -17,7 +17,7 @@
 #include <QFileInfo>
 #include <QShowEvent>
 
-TfrmGuestLetter* frmGuestLetter = nullptr;
+TFormSlot<TfrmGuestLetter> frmGuestLetter("frmGuestLetter");
 
 namespace {
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "QnForm.h"
 #include <QStringList>
 #include <QVector>
@@ -43,4 +44,4 @@ public slots:
 
 };
 
-extern TfrmGuestLetter* frmGuestLetter;
+extern TFormSlot<TfrmGuestLetter> frmGuestLetter;

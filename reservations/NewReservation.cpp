@@ -29,7 +29,7 @@
 #include <QLocale>
 #include <QMenu>
 
-TfrmNewReservation* frmNewReservation = nullptr;
+TFormSlot<TfrmNewReservation> frmNewReservation("frmNewReservation");
 std::function<void(const QString&, const QString&)> OpenReservationInvoice;
 
 namespace {

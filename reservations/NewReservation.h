@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include <QDate>
 #include "QnForm.h"
 #include <QStringList>
@@ -96,7 +97,7 @@ private:
     QStringList snapshot_;
 };
 
-extern TfrmNewReservation* frmNewReservation;
+extern TFormSlot<TfrmNewReservation> frmNewReservation;
 
 // Opens the invoice of a reservation (number, guest): set by the program to the invoice form.
 extern std::function<void(const QString& resvNo, const QString& guestNo)> OpenReservationInvoice;

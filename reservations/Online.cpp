@@ -18,7 +18,7 @@
 #include <QShowEvent>
 #include <QStringDecoder>
 
-TfrmOnline* frmOnline = nullptr;
+TFormSlot<TfrmOnline> frmOnline("frmOnline");
 QString OnlineMirrorPath;
 
 namespace {

@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include <QByteArrayList>
 #include "QnForm.h"
 #include <QStringList>
@@ -55,4 +56,4 @@ private:
     QByteArrayList shown_; // the lines as read, for Erase
 };
 
-extern TfrmOnline* frmOnline;
+extern TFormSlot<TfrmOnline> frmOnline;

@@ -17,7 +17,7 @@
 #include <QRegularExpressionValidator>
 #include <QShowEvent>
 
-TfrmPaymentMethod* frmPaymentMethod = nullptr;
+TFormSlot<TfrmPaymentMethod> frmPaymentMethod("frmPaymentMethod");
 
 namespace {
 

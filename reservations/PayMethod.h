@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "QnForm.h"
 
 namespace Ui {
@@ -43,4 +44,4 @@ private:
     void setPaymentFieldsEnabled(bool on);
 };
 
-extern TfrmPaymentMethod* frmPaymentMethod;
+extern TFormSlot<TfrmPaymentMethod> frmPaymentMethod;

@@ -19,7 +19,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmRoomOverview* frmRoomOverview = nullptr;
+TFormSlot<TfrmRoomOverview> frmRoomOverview("frmRoomOverview");
 
 namespace {
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "QnForm.h"
 
 class QPushButton;
@@ -25,7 +26,7 @@ protected:
     void FormShow() override;
 };
 
-extern TfrmRoomOverview* frmRoomOverview;
+extern TFormSlot<TfrmRoomOverview> frmRoomOverview;
 
 // The brochure's pages: reads the parameters, the organisation and the rooms marked for it.
 void DrawBrochure(TCanvas& canvas);

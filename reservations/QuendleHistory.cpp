@@ -12,7 +12,7 @@
 #include <QMenu>
 #include <QShowEvent>
 
-TfrmGuestHistory* frmGuestHistory = nullptr;
+TFormSlot<TfrmGuestHistory> frmGuestHistory("frmGuestHistory");
 QString GuestHistoryFirstName;
 QString GuestHistorySurname;
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "QnForm.h"
 
 class QMenu;
@@ -26,7 +27,7 @@ private:
     Ui::TfrmGuestHistory* ui;
 };
 
-extern TfrmGuestHistory* frmGuestHistory;
+extern TFormSlot<TfrmGuestHistory> frmGuestHistory;
 // The guest's names, for the print title.
 extern QString GuestHistoryFirstName;
 extern QString GuestHistorySurname;

@@ -14,7 +14,7 @@
 #include <QMenu>
 #include <QShowEvent>
 
-TfrmQuendleQuickSearch* frmQuendleQuickSearch = nullptr;
+TFormSlot<TfrmQuendleQuickSearch> frmQuendleQuickSearch("frmQuendleQuickSearch");
 
 namespace {
 

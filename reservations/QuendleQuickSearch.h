@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "QnForm.h"
 
 class QAction;
@@ -39,4 +40,4 @@ private:
     void loadDefaultList();
 };
 
-extern TfrmQuendleQuickSearch* frmQuendleQuickSearch;
+extern TFormSlot<TfrmQuendleQuickSearch> frmQuendleQuickSearch;

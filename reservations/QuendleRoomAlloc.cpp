@@ -41,7 +41,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TfrmQuendleRoomAlloc* frmQuendleRoomAlloc = nullptr;
+TFormSlot<TfrmQuendleRoomAlloc> frmQuendleRoomAlloc("frmQuendleRoomAlloc");
 bool ResvCheckedInWarned = false;
 
 namespace {

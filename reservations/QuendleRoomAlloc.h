@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "RoomAllocation.h"
 
 #include "QnForm.h"
@@ -138,6 +139,6 @@ private:
     void showRoomSummary(const QString& roomNo);
 };
 
-extern TfrmQuendleRoomAlloc* frmQuendleRoomAlloc;
+extern TFormSlot<TfrmQuendleRoomAlloc> frmQuendleRoomAlloc;
 // Set by the editor when it warned about adding rooms to a Checked-In booking.
 extern bool ResvCheckedInWarned;

@@ -22,7 +22,7 @@
 #include <QMenu>
 #include <QShowEvent>
 
-TfrmQuote* frmQuote = nullptr;
+TFormSlot<TfrmQuote> frmQuote("frmQuote");
 
 namespace {
 

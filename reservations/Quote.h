@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include <QDate>
 #include "QnForm.h"
 
@@ -76,4 +77,4 @@ private:
     class QMenu* popQuoteLines_ = nullptr;
 };
 
-extern TfrmQuote* frmQuote;
+extern TFormSlot<TfrmQuote> frmQuote;

@@ -10,7 +10,7 @@
 
 #include <QShowEvent>
 
-TfrmQuoteStatus* frmQuoteStatus = nullptr;
+TFormSlot<TfrmQuoteStatus> frmQuoteStatus("frmQuoteStatus");
 
 namespace {
 

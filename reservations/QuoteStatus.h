@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "QnForm.h"
 
 namespace Ui {
@@ -25,4 +26,4 @@ protected:
     void FormShow() override;
 };
 
-extern TfrmQuoteStatus* frmQuoteStatus;
+extern TFormSlot<TfrmQuoteStatus> frmQuoteStatus;

@@ -18,7 +18,7 @@
 #include <QLocale>
 #include <QShowEvent>
 
-TfrmResConfirmEmail* frmResConfirmEmail = nullptr;
+TFormSlot<TfrmResConfirmEmail> frmResConfirmEmail("frmResConfirmEmail");
 
 namespace {
 constexpr int kIdColumn = 4;

@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "QnForm.h"
 
 namespace Ui {
@@ -32,7 +33,7 @@ public slots:
 
 };
 
-extern TfrmResConfirmEmail* frmResConfirmEmail;
+extern TFormSlot<TfrmResConfirmEmail> frmResConfirmEmail;
 
 // Shows the e-mail form for the guest (and the reservation, empty for none) without waiting, as a
 // window of the opener so that a modal opener leaves it usable.

@@ -13,7 +13,7 @@
 #include <QMenu>
 #include <QShowEvent>
 
-TfrmResSummary* frmResSummary = nullptr;
+TFormSlot<TfrmResSummary> frmResSummary("frmResSummary");
 
 TfrmResSummary::TfrmResSummary(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmResSummary)
 {

@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "QnForm.h"
 
 class QMenu;
@@ -27,4 +28,4 @@ private:
     Ui::TfrmResSummary* ui;
 };
 
-extern TfrmResSummary* frmResSummary;
+extern TFormSlot<TfrmResSummary> frmResSummary;

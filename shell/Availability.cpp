@@ -36,7 +36,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
-TfrmAvailability* frmAvailability = nullptr;
+TFormSlot<TfrmAvailability> frmAvailability("frmAvailability");
 
 namespace {
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "QnForm.h"
 #include "RoomAllocation.h"
 
@@ -121,4 +122,4 @@ private:
     TAvailabilityModel* model_;
 };
 
-extern TfrmAvailability* frmAvailability;
+extern TFormSlot<TfrmAvailability> frmAvailability;

@@ -24,8 +24,8 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-TfrmDiarix* frmDiarix = nullptr;
-TfrmDiarixNotes* frmDiarixNotes = nullptr;
+TFormSlot<TfrmDiarix> frmDiarix("frmDiarix");
+TFormSlot<TfrmDiarixNotes> frmDiarixNotes("frmDiarixNotes");
 
 namespace {
 

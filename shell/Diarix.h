@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "Diary.h"
 #include "Planner.h"
 
@@ -128,8 +129,8 @@ public slots:
 
 };
 
-extern TfrmDiarix* frmDiarix;
-extern TfrmDiarixNotes* frmDiarixNotes;
+extern TFormSlot<TfrmDiarix> frmDiarix;
+extern TFormSlot<TfrmDiarixNotes> frmDiarixNotes;
 
 // The occurrences of the rows inside [first, first + days), a recurring row once per occurrence.
 QVector<TPlannerItem> DiarixOccurrences(const QVector<TDiaryRow>& rows, const QDate& first, int days);

@@ -86,6 +86,25 @@ int SplashMilliseconds()
     return ok && ms >= 0 ? ms : 3000;
 }
 
+namespace {
+
+// Made the first time the program reaches for it, owned by the main window; a program whose main
+// window is gone makes none.
+template <class T>
+void deferForm(TFormSlot<T>& form, QWidget* owner)
+{
+    form.Defer([owner = QPointer<QWidget>(owner)]() -> QWidget* {
+        if (!owner)
+            return nullptr;
+        T* made = new T(owner);
+        if (!qobject_cast<TQnForm*>(made) && QnDataMod)
+            AttachFormPolicy(made, &QnDataMod->uilSecurityManager);
+        return made;
+    });
+}
+
+} // namespace
+
 bool CreateProgramForms()
 {
     QnDataMod = new TQnDataMod(qApp);
@@ -93,81 +112,82 @@ bool CreateProgramForms()
     if (ApplicationTerminated())
         return false; // the database was refused and said so: no window, no login
     frmMainForm = new TfrmMainForm;
-    // The remaining forms, in the program's fixed order (forms still to come take their place later).
+    // The remaining forms, in the program's fixed order: each is made when first reached, so the
+    // start-up pays for the main window alone.
     QWidget* owner = frmMainForm;
-    frmDiarix = new TfrmDiarix(owner);
-    frmDiarixNotes = new TfrmDiarixNotes(owner);
-    frmUsers = new TfrmUsers(owner);
-    frmUserDetails = new TfrmUserDetails(owner);
-    frmParms = new TfrmParms(owner);
-    frmCreateQuendle = new TfrmCreateQuendle(owner);
-    frmLetters = new TfrmLetters(owner);
-    frmTravAg = new TfrmTravAg(owner);
-    frmAgentDetails = new TfrmAgentDetails(owner);
-    frmSetupServices = new TfrmSetupServices(owner);
-    frmQuote = new TfrmQuote(owner);
-    frmQuoteStatus = new TfrmQuoteStatus(owner);
-    frmSetUpCurrency = new TfrmSetUpCurrency(owner);
-    frmCurrDetails = new TfrmCurrDetails(owner);
-    frmClosedQuotes = new TfrmClosedQuotes(owner);
-    frmQnUpdateStats = new TfrmQnUpdateStats(owner);
-    frmNewReservation = new TfrmNewReservation(owner);
-    frmQuendleQuickSearch = new TfrmQuendleQuickSearch(owner);
-    frmGuestHistory = new TfrmGuestHistory(owner);
-    frmResSummary = new TfrmResSummary(owner);
-    frmPaymentMethod = new TfrmPaymentMethod(owner);
-    frmCreateBill = new TfrmCreateBill(owner);
-    frmBillAddItems = new TfrmBillAddItems(owner);
-    frmBillRemoveItems = new TfrmBillRemoveItems(owner);
-    frmResvFinalizeBill = new TfrmResvFinalizeBill(owner);
-    frmEnterPayment = new TfrmEnterPayment(owner);
-    frmPayAlloc = new TfrmPayAlloc(owner);
-    frmSundryGuest = new TfrmSundryGuest(owner);
-    frmSundryBill = new TfrmSundryBill(owner);
-    frmFinalizeBill = new TfrmFinalizeBill(owner);
-    frmSundryPayment = new TfrmSundryPayment(owner);
-    frmFreePos = new TfrmFreePos(owner);
-    frmSplitBill = new TfrmSplitBill(owner);
-    frmSplitPayMeth = new TfrmSplitPayMeth(owner);
+    deferForm(frmDiarix, owner);
+    deferForm(frmDiarixNotes, owner);
+    deferForm(frmUsers, owner);
+    deferForm(frmUserDetails, owner);
+    deferForm(frmParms, owner);
+    deferForm(frmCreateQuendle, owner);
+    deferForm(frmLetters, owner);
+    deferForm(frmTravAg, owner);
+    deferForm(frmAgentDetails, owner);
+    deferForm(frmSetupServices, owner);
+    deferForm(frmQuote, owner);
+    deferForm(frmQuoteStatus, owner);
+    deferForm(frmSetUpCurrency, owner);
+    deferForm(frmCurrDetails, owner);
+    deferForm(frmClosedQuotes, owner);
+    deferForm(frmQnUpdateStats, owner);
+    deferForm(frmNewReservation, owner);
+    deferForm(frmQuendleQuickSearch, owner);
+    deferForm(frmGuestHistory, owner);
+    deferForm(frmResSummary, owner);
+    deferForm(frmPaymentMethod, owner);
+    deferForm(frmCreateBill, owner);
+    deferForm(frmBillAddItems, owner);
+    deferForm(frmBillRemoveItems, owner);
+    deferForm(frmResvFinalizeBill, owner);
+    deferForm(frmEnterPayment, owner);
+    deferForm(frmPayAlloc, owner);
+    deferForm(frmSundryGuest, owner);
+    deferForm(frmSundryBill, owner);
+    deferForm(frmFinalizeBill, owner);
+    deferForm(frmSundryPayment, owner);
+    deferForm(frmFreePos, owner);
+    deferForm(frmSplitBill, owner);
+    deferForm(frmSplitPayMeth, owner);
     OpenReservationInvoice = OpenInvoiceFromReservation;
-    frmCustomText = new TfrmCustomText(owner);
-    frmRoomOverview = new TfrmRoomOverview(owner);
-    frmQuendleRoomAlloc = new TfrmQuendleRoomAlloc(owner);
-    frmBookSummary = new TfrmBookSummary(owner);
-    frmRoomAllocHelp = new TfrmRoomAllocHelp(owner);
-    frmBookExtraInfo = new TfrmBookExtraInfo(owner);
-    frmResConfirmEmail = new TfrmResConfirmEmail(owner);
-    frmOnline = new TfrmOnline(owner);
-    frmGuestLetter = new TfrmGuestLetter(owner);
-    frmSetupQuendles = new TfrmSetupQuendles(owner);
-    frmSetupResSeasons = new TfrmSetupResSeasons(owner);
-    frmSetupCardTypes = new TfrmSetupCardTypes(owner);
-    frmSetupGuestNation = new TfrmSetupGuestNation(owner);
-    frmSetupTaxRates = new TfrmSetupTaxRates(owner);
-    frmSetupGuestType = new TfrmSetupGuestType(owner);
-    frmSetupGuestTitle = new TfrmSetupGuestTitle(owner);
-    frmSetupResType = new TfrmSetupResType(owner);
-    frmSetupPayment = new TfrmSetupPayment(owner);
-    frmSetupRoomRates = new TfrmSetupRoomRates(owner);
-    frmSetupRoomDetails = new TfrmSetupRoomDetails(owner);
-    frmSetupReservation = new TfrmSetupReservation(owner);
-    frmSetupResSource = new TfrmSetupResSource(owner);
-    frmSetupPaymentMethod = new TfrmSetupPaymentMethod(owner);
-    frmSetupRooms = new TfrmSetupRooms(owner);
-    frmSetupServiceDetails = new TfrmSetupServiceDetails(owner);
-    frmSetupTaxRateDetails = new TfrmSetupTaxRateDetails(owner);
-    frmSequenceNumber = new TfrmSequenceNumber(owner);
-    frmSetupOrg = new TfrmSetupOrg(owner);
-    frmEmergencyDesk = new TfrmEmergencyDesk(owner);
-    frmSetUpRoomType = new TfrmSetUpRoomType(owner);
-    frmServiceIDDetails = new TfrmServiceIDDetails(owner);
-    frmTLSecurityManager = new TfrmTLSecurityManager(owner);
-    frmCalc = new TfrmCalc(owner);
-    frmToDo = new TfrmToDo(owner);
-    frmAboutQuendles = new TfrmAboutQuendles(owner);
-    frmAvailability = new TfrmAvailability(owner);
-    frmTxnAudit = new TfrmTxnAudit(owner);
-    frmAcct = new TfrmAcct(owner);
+    deferForm(frmCustomText, owner);
+    deferForm(frmRoomOverview, owner);
+    deferForm(frmQuendleRoomAlloc, owner);
+    deferForm(frmBookSummary, owner);
+    deferForm(frmRoomAllocHelp, owner);
+    deferForm(frmBookExtraInfo, owner);
+    deferForm(frmResConfirmEmail, owner);
+    deferForm(frmOnline, owner);
+    deferForm(frmGuestLetter, owner);
+    deferForm(frmSetupQuendles, owner);
+    deferForm(frmSetupResSeasons, owner);
+    deferForm(frmSetupCardTypes, owner);
+    deferForm(frmSetupGuestNation, owner);
+    deferForm(frmSetupTaxRates, owner);
+    deferForm(frmSetupGuestType, owner);
+    deferForm(frmSetupGuestTitle, owner);
+    deferForm(frmSetupResType, owner);
+    deferForm(frmSetupPayment, owner);
+    deferForm(frmSetupRoomRates, owner);
+    deferForm(frmSetupRoomDetails, owner);
+    deferForm(frmSetupReservation, owner);
+    deferForm(frmSetupResSource, owner);
+    deferForm(frmSetupPaymentMethod, owner);
+    deferForm(frmSetupRooms, owner);
+    deferForm(frmSetupServiceDetails, owner);
+    deferForm(frmSetupTaxRateDetails, owner);
+    deferForm(frmSequenceNumber, owner);
+    deferForm(frmSetupOrg, owner);
+    deferForm(frmEmergencyDesk, owner);
+    deferForm(frmSetUpRoomType, owner);
+    deferForm(frmServiceIDDetails, owner);
+    deferForm(frmTLSecurityManager, owner);
+    deferForm(frmCalc, owner);
+    deferForm(frmToDo, owner);
+    deferForm(frmAboutQuendles, owner);
+    deferForm(frmAvailability, owner);
+    deferForm(frmTxnAudit, owner);
+    deferForm(frmAcct, owner);
 
     ExplorerFormEntries() = {
         {NavSetupReservation, [] { frmSetupReservation->show(); }},

@@ -6,7 +6,9 @@
 // How long the splash stays up (3000 ms; TOLVANE_SPLASH_MS shortens it for tests).
 int SplashMilliseconds();
 
-// Creates the data module and the forms in order; false when the program must end (login refused).
+// Creates the data module and the main window (whose creation runs the login) and defers every
+// other form, in order, until it is first reached (FormSlot.h); false when the program must end
+// (login refused).
 bool CreateProgramForms();
 
 // Runs the whole start-up and the event loop; the program's exit code.

@@ -16,8 +16,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-TfrmToDo* frmToDo = nullptr;
-TfrmAboutQuendles* frmAboutQuendles = nullptr;
+TFormSlot<TfrmToDo> frmToDo("frmToDo");
+TFormSlot<TfrmAboutQuendles> frmAboutQuendles("frmAboutQuendles");
 QString AboutOsText;
 
 namespace {

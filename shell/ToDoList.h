@@ -1,4 +1,5 @@
 #pragma once
+#include "FormSlot.h"
 #include "QnForm.h"
 
 class QLabel;
@@ -53,7 +54,7 @@ public slots:
 
 };
 
-extern TfrmToDo* frmToDo;
-extern TfrmAboutQuendles* frmAboutQuendles;
+extern TFormSlot<TfrmToDo> frmToDo;
+extern TFormSlot<TfrmAboutQuendles> frmAboutQuendles;
 // The system's name and version as the about box shows it: name + " (version " + version + ")".
 extern QString AboutOsText;

@@ -1,6 +1,7 @@
 #include "FormLookup.h"
 
 #include "DataGrid.h"
+#include "FormSlot.h"
 #include "Money.h"
 
 #include <QAbstractButton>
@@ -25,12 +26,12 @@ namespace {
 
 QWidget* FindFormOrNull(const QString& formName)
 {
-    // Forms live for the whole run as top-level windows; a stand-in in a test is one too.
+    // Forms live for the whole run as top-level windows once made; a stand-in in a test is one too.
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget* w : windows)
         if (w->objectName() == formName)
             return w;
-    return nullptr;
+    return MakeDeferredForm(formName);
 }
 
 QWidget* FindForm(const QString& formName)

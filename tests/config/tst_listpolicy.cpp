@@ -163,7 +163,7 @@ private slots:
     void cleanup()
     {
         fx.mod->uilSecurityManager.Logout();
-        auto drop = [](auto*& form) {
+        auto drop = [](auto& form) {
             delete form;
             form = nullptr;
         };

@@ -95,7 +95,7 @@ class TestPricedLists : public QObject {
     }
     void dropForms()
     {
-        auto drop = [](auto*& form) {
+        auto drop = [](auto& form) {
             delete form;
             form = nullptr;
         };

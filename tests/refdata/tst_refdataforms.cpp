@@ -106,7 +106,7 @@ private slots:
     }
     void cleanup()
     {
-        auto drop = [](auto*& form) {
+        auto drop = [](auto& form) {
             delete form;
             form = nullptr;
         };

@@ -15,6 +15,7 @@
 #include "QuoteStatus.h"
 #include "Registry.h"
 #include "SecurityFixture.h"
+#include "FormSlot.h"
 #include "StartUp.h"
 #include "FormControls.h"
 #include "Money.h"
@@ -327,6 +328,7 @@ private slots:
         TLoginScript login;
         login.Enter("admin", FixturePassword("admin"));
         QVERIFY(CreateProgramForms());
+        MakeDeferredForms(); // every form the program can open, not only those reached so far
         frmMainForm->show();
         QCoreApplication::processEvents();
     }

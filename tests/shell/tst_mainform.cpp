@@ -414,8 +414,10 @@ private slots:
                        {"mnuAccountingInterface", "frmAcct", false}};
         for (const auto& e : entries) {
             TModalScript modal;
+            // The start-up made the main window alone: a form is made when its entry first opens it.
+            QVERIFY2(!frmMainForm->findChild<QWidget*>(e.form), e.form);
             frmMainForm->findChild<QAction*>(e.action)->trigger();
-            QWidget* form = frmMainForm->findChild<QWidget*>(e.form);
+            QWidget* form = frmMainForm->findChild<QWidget*>(e.form, Qt::FindDirectChildrenOnly);
             QVERIFY2(form, e.form);
             if (e.modal)
                 QCOMPARE(modal.ShownNames(), QStringList{e.form});
