@@ -13,6 +13,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QtMath>
+#include <QApplication>
 
 // Maps the grid's columns (fixed column first) onto the data source's fields.
 class TDataGrid::Model : public QAbstractTableModel {
@@ -44,11 +47,25 @@ public:
         if (!parent.isValid() && source)
             source->fetchMore({});
     }
+    // Field positions and shown texts hold until the rows, the columns or the formats change.
+    mutable QVector<int> fields;            // per grid column; empty until asked
+    mutable QVector<QStringList> rowTexts;  // per row read, its cells as shown; empty until painted
+    void forget()
+    {
+        fields.clear();
+        rowTexts.clear();
+    }
     int field(int column) const
     {
         if (!source || column <= 0 || column > columns.size())
             return -1;
-        return source->FieldColumn(columns[column - 1].Field);
+        if (fields.isEmpty()) {
+            fields.resize(columns.size() + 1);
+            fields[0] = -1;
+            for (int c = 1; c <= columns.size(); ++c)
+                fields[c] = source->FieldColumn(columns[c - 1].Field);
+        }
+        return fields[column];
     }
     // Any row of the list, read or not (print, export and footers see them all).
     QVariant raw(int row, int column) const
@@ -86,12 +103,25 @@ public:
         }
         return text(v);
     }
+    // A read row's cell as shown, formatted once for all its cells.
+    const QString& shownText(int row, int column) const
+    {
+        if (rowTexts.size() <= row)
+            rowTexts.resize(rowCount());
+        QStringList& texts = rowTexts[row];
+        if (texts.isEmpty()) {
+            texts.reserve(columns.size() + 1);
+            for (int c = 0; c <= columns.size(); ++c)
+                texts << cell(row, c);
+        }
+        return texts[column];
+    }
     QVariant data(const QModelIndex& index, int role) const override
     {
         if (!index.isValid())
             return {};
         if (role == Qt::DisplayRole)
-            return cell(index.row(), index.column());
+            return shownText(index.row(), index.column());
         if (role == Qt::TextAlignmentRole && index.column() > 0)
             return QVariant::fromValue(columns[index.column() - 1].Alignment);
         if (role == Qt::ForegroundRole && cellColor) {
@@ -114,10 +144,93 @@ public:
     void refresh()
     {
         beginResetModel();
+        forget();
         endResetModel();
     }
     void beginRows(int first, int last) { beginInsertRows({}, first, last); }
     void endRows() { endInsertRows(); }
+};
+
+// Draws a plain cell as the style draws an item view's text, without the style's several text
+// layouts per cell: the text is measured once and put on the style's baseline. What it does not
+// draw alike (a selected, focused or hovered cell, a text that does not fit, several lines, a
+// right-to-left script) goes to the style.
+class TDataGrid::CellPainter final : public QStyledItemDelegate {
+public:
+    explicit CellPainter(TDataGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        const Model* m = grid_->model_;
+        constexpr QStyle::State kStyled =
+            QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver | QStyle::State_Editing;
+        if (index.model() != m || (option.state & kStyled) || option.direction != Qt::LeftToRight)
+            return QStyledItemDelegate::paint(painter, option, index);
+        const QString& text = m->shownText(index.row(), index.column());
+        if (text.isEmpty())
+            return; // an unselected empty cell shows only its row's band
+        if (!plainLine(text))
+            return QStyledItemDelegate::paint(painter, option, index);
+        QFont font = option.font;
+        if (m->activeBold && index == m->active)
+            font.setBold(true);
+        const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+        const QRect box = option.rect.adjusted(margin, 0, -margin, 0);
+        const QFontMetricsF metrics(font);
+        const int lineHeight = qCeil(metrics.ascent() + metrics.descent());
+        if (lineHeight > box.height())
+            return QStyledItemDelegate::paint(painter, option, index);
+        const Qt::Alignment align = index.column() > 0 && index.column() <= m->columns.size()
+            ? m->columns[index.column() - 1].Alignment
+            : option.displayAlignment;
+        const qreal advance = metrics.horizontalAdvance(text);
+        if (advance > box.width())
+            return QStyledItemDelegate::paint(painter, option, index);
+        // Aligned as a text line aligns, in 1/64 pixel steps; trailing blanks take their room.
+        qreal x = box.left();
+        if (align & (Qt::AlignRight | Qt::AlignHCenter)) {
+            const int free = qRound((box.width() - advance) * 64);
+            x += (align & Qt::AlignRight ? free : free / 2) / 64.0;
+        }
+        int top = box.top();
+        if ((align & Qt::AlignVCenter) == Qt::AlignVCenter)
+            top += box.height() / 2 - lineHeight / 2;
+        else if ((align & Qt::AlignBottom) == Qt::AlignBottom)
+            top += box.height() - lineHeight;
+
+        QPalette::ColorGroup group = option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(option.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        QColor colour = m->cellColor ? m->cellColor(index.column(), index.row() + 1) : QColor();
+        if (!colour.isValid())
+            colour = option.palette.color(group, QPalette::Text);
+
+        const QPen pen = painter->pen();
+        const QFont before = painter->font();
+        painter->setPen(colour);
+        painter->setFont(font);
+        painter->drawText(QPointF(x, top + metrics.ascent()), text);
+        painter->setPen(pen);
+        painter->setFont(before);
+    }
+
+private:
+    // One line of text in scripts laid out left to right (a tab, a line break or a right-to-left
+    // or complex script is left to the style's text layout).
+    static bool plainLine(const QString& text)
+    {
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            const bool letters = (u >= 0x20 && u < 0x7F) || (u >= 0xA0 && u < 0x0590);
+            const bool marks = (u >= 0x2010 && u < 0x2028) || (u >= 0x2030 && u < 0x2060) || (u >= 0x20A0 && u < 0x20D0);
+            if (!letters && !marks)
+                return false;
+        }
+        return true;
+    }
+
+    TDataGrid* grid_;
 };
 
 namespace {
@@ -218,6 +331,7 @@ TDataGrid::TDataGrid(QWidget* parent) : QTableView(parent), model_(new Model), f
 {
     model_->setParent(this);
     setModel(model_);
+    setItemDelegate(new CellPainter(this));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -570,6 +684,7 @@ void TDataGrid::SetFloatFormat(const QString& format)
     const FooterNumberFormat f = ParseFooterFormat(format);
     model_->floatPlaces = f.places;
     model_->floatGroups = f.groups;
+    model_->rowTexts.clear();
     viewport()->update();
 }
 

@@ -101,6 +101,7 @@ protected:
 private:
     class Model;
     class Footer;
+    class CellPainter;
     void placeFooter();
     void fitVerticalRange();
     void stretchColumns();

@@ -1,4 +1,5 @@
-// The grid's floating footer: sums and counts over every row, their formats, and its place under the rows.
+// The grid: its cells as the style draws them, the texts it shows, and its floating footer (sums and
+// counts over every row, their formats, and its place under the rows).
 #include "Connection.h"
 #include "DataGrid.h"
 #include "DataSet.h"
@@ -7,6 +8,8 @@
 
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QImage>
+#include <QStyledItemDelegate>
 #include <QTest>
 #include <memory>
 
@@ -62,6 +65,72 @@ private slots:
         query.reset();
         conn.reset();
         db.reset();
+    }
+
+    // Whether the grid puts a plain cell's text down itself or hands the cell to the style, the
+    // picture is the style's: texts that fit drawn whole, longer ones elided, every alignment,
+    // trailing blanks, accents, line breaks and right-to-left text, in every state of a cell.
+    // The states share one fixture: a database per case would cost more than the pictures.
+    void cellsLookAsTheStyleDrawsThem()
+    {
+        conn->Execute("CREATE TABLE qn_Cell (CellID INTEGER PRIMARY KEY, CellName VARCHAR(80), CellAmount NUMERIC(19,4))");
+        const QStringList names = {"Smith", "Fitzgerald-Smythe of Ballymacarbry House", "M\u00fcller \u00c5ngstr\u00f6m \u2013 \u20ac5",
+                                   "Ends in blanks   ", "two\nlines", "\u05e9\u05dc\u05d5\u05dd", "Tab\there", ""};
+        for (int i = 0; i < names.size(); ++i) {
+            TADOQuery q(conn.get());
+            q.SetSQL("INSERT INTO qn_Cell (CellID, CellName, CellAmount) VALUES (:PID, :PName, :PAmount)");
+            q.Parameters.ParamByName("PID").Value = i + 1;
+            q.Parameters.ParamByName("PName").Value = names[i];
+            q.Parameters.ParamByName("PAmount").Value = 98765.43 * i - 70;
+            q.ExecSQL();
+        }
+        TADOQuery cells(conn.get());
+        cells.SetSQL("SELECT CellID, CellName, CellAmount FROM qn_Cell ORDER BY CellID");
+        TDataSource cellSource(&cells);
+        for (const QString state : {"plain", "active cell bold", "coloured cells", "selected row", "disabled grid"}) {
+            cells.Close();
+            cells.Open();
+            TDataGrid shown;
+            shown.setAlternatingRowColors(true);
+            shown.SetStretchTextColumns(false);
+            shown.SetColumns({{"CellName", "Name", Qt::AlignLeft | Qt::AlignVCenter, 120},
+                              {"CellName", "Right", Qt::AlignRight | Qt::AlignVCenter, 130},
+                              {"CellName", "Centre", Qt::AlignCenter, 110},
+                              {"CellAmount", "Amount", Qt::AlignRight | Qt::AlignVCenter, 70, 2}});
+            shown.SetDataSource(&cellSource);
+            shown.resize(520, 260);
+            if (state == "active cell bold") {
+                shown.SetActiveCellBold(true);
+                shown.selectionModel()->setCurrentIndex(shown.model()->index(2, 1), QItemSelectionModel::NoUpdate);
+            } else if (state == "coloured cells") {
+                shown.SetCellColorHandler([](int column, int row) { return column == 4 || row == 3 ? QColor(Qt::red) : QColor(); });
+            } else if (state == "selected row") {
+                shown.selectRow(2);
+            } else if (state == "disabled grid") {
+                shown.setEnabled(false);
+            }
+
+            const QImage ours = shown.grab().toImage();
+            shown.setItemDelegate(new QStyledItemDelegate(&shown));
+            QVERIFY2(ours == shown.grab().toImage(), qPrintable(state));
+            cells.Close();
+            QVERIFY2(shown.grab().toImage() != ours, qPrintable(state + ": the texts were drawn"));
+        }
+    }
+
+    // The texts shown follow the rows and the columns whenever either changes.
+    void shownTextsFollowTheRowsAndColumns()
+    {
+        const auto shownText = [this](int row, int column) {
+            return grid->model()->data(grid->model()->index(row, column)).toString();
+        };
+        QCOMPARE(shownText(0, 1), QString("1"));
+        open("WHERE LineID >= 3");
+        QCOMPARE(shownText(0, 1), QString("3"));
+        QCOMPARE(shownText(0, 3), QString("5"));
+        grid->SetColumns({{"LineQty", "Qty"}, {"LineID", "No"}});
+        QCOMPARE(shownText(0, 1), QString("5"));
+        QCOMPARE(shownText(1, 2), QString("4"));
     }
 
     void footerCellsFollowTheirKindAndFormat_data()
