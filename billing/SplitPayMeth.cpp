@@ -113,6 +113,8 @@ TfrmSplitPayMeth::TfrmSplitPayMeth(QWidget* parent) : TQnForm(parent)
     dteExpDate->setObjectName(QStringLiteral("dteExpDate"));
     dteExpDate->setDisplayFormat(QStringLiteral("MM/yyyy"));
     edtPayerName = edit("edtPayerName", 60);
+    // A payer's name of thirty letters in view.
+    edtPayerName->setMinimumWidth(edtPayerName->fontMetrics().horizontalAdvance(QString(30, QLatin1Char('x'))) + 12);
     edtComments = edit("edtComments", 30);
     chkForex = new QCheckBox(QStringLiteral("Show Amounts in Foreign Currency"), box);
     chkForex->setObjectName(QStringLiteral("chkForex"));

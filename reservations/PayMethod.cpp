@@ -34,8 +34,9 @@ TfrmPaymentMethod::TfrmPaymentMethod(QWidget* parent) : TQnForm(parent), ui(new 
     auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
     ui->edtCreditCardNo->setValidator(digits);
     ui->edtCCV->setValidator(digits);
-    // The card number's digits all in view (19 at most).
+    // The card number's digits all in view (19 at most), and a payer's name of thirty letters.
     ui->edtCreditCardNo->setMinimumWidth(ui->edtCreditCardNo->fontMetrics().horizontalAdvance(QString(19, QLatin1Char('0'))) + 12);
+    ui->edtPayerName->setMinimumWidth(ui->edtPayerName->fontMetrics().horizontalAdvance(QString(30, QLatin1Char('x'))) + 12);
     ui->edtForexRate->SetDecimals(6);
     // A card number left empty reads as the cleared value.
     connect(ui->edtCreditCardNo, &QLineEdit::editingFinished, this, [this] {

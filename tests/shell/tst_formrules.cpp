@@ -104,8 +104,8 @@ QStringList clipped(QWidget* form)
 }
 
 // The widest value an edit is made for, where the edit tells: an amount for a money box (a rate
-// or percentage for one with more decimals), all the digits of a number or digits-only field, and
-// what a read-only edit shows (no typing scrolls it).
+// or percentage for one with more decimals), all the digits of a number or digits-only field, a
+// payer's name, and what a read-only edit shows (no typing scrolls it).
 QString widestValue(const QLineEdit* e)
 {
     if (auto* money = qobject_cast<const TMoneyEdit*>(e))
@@ -115,7 +115,12 @@ QString widestValue(const QLineEdit* e)
     if (auto* pattern = qobject_cast<const QRegularExpressionValidator*>(e->validator());
         pattern && pattern->regularExpression().pattern() == QLatin1String("[0-9]*"))
         return QString(std::min(e->maxLength(), 19), QLatin1Char('0')); // a card number at most
-    return e->isReadOnly() ? e->text() : QString();
+    if (e->isReadOnly())
+        return e->text();
+    // A payer's name is read back to the payer: thirty ordinary letters are seen whole.
+    if (e->objectName() == QLatin1String("edtPayerName"))
+        return QString(std::min(e->maxLength(), 30), QLatin1Char('x'));
+    return QString();
 }
 
 // Line edits narrower than their widest value.
