@@ -226,7 +226,7 @@ QVector<qsizetype> topLevelWords(const QString& text, const QRegularExpression& 
 // the ties, in the direction of the order's first term, so that one index on the order and the key
 // gives the first block without sorting every row. False for a statement that has no order of its
 // own, a LIMIT, or a column list that cannot be counted.
-bool blockPlan(const QString& sql, bool keyed, QString& ordered, QString& unordered)
+bool planBlocks(const QString& sql, bool keyed, QString& ordered, QString& unordered)
 {
     static const QRegularExpression select(QStringLiteral(R"(^\s*SELECT\s+(?:(?:DISTINCT|ALL)\s+)?)"),
                                            QRegularExpression::CaseInsensitiveOption);
@@ -259,6 +259,30 @@ bool blockPlan(const QString& sql, bool keyed, QString& ordered, QString& unorde
             ordered += QStringLiteral(", ") + QString::number(c);
     }
     unordered = text.left(order).trimmed();
+    return true;
+}
+
+// A list's statement is read again each time it is shown: its plan is worked out once.
+bool blockPlan(const QString& sql, bool keyed, QString& ordered, QString& unordered)
+{
+    struct Plan {
+        bool ok;
+        QString ordered, unordered;
+    };
+    thread_local QHash<std::pair<QString, bool>, Plan> plans;
+    const std::pair<QString, bool> key{sql, keyed};
+    auto found = plans.constFind(key);
+    if (found == plans.cend()) {
+        if (plans.size() >= 512)
+            plans.clear();
+        Plan plan;
+        plan.ok = planBlocks(sql, keyed, plan.ordered, plan.unordered);
+        found = plans.insert(key, plan);
+    }
+    if (!found->ok)
+        return false;
+    ordered = found->ordered;
+    unordered = found->unordered;
     return true;
 }
 
@@ -1160,6 +1184,14 @@ QVariant TCustomADODataSet::Value(int row, int column) const
     if (row < 0 || row >= rows_.size() || column < 0 || column >= fieldNames_.size())
         return {};
     return shownValue(rows_[row][column]);
+}
+
+QVariant TCustomADODataSet::StoredValue(int row, int column) const
+{
+    loadThrough(row);
+    if (row < 0 || row >= rows_.size() || column < 0 || column >= fieldNames_.size())
+        return {};
+    return rows_[row][column];
 }
 
 bool TCustomADODataSet::Locate(const QString& field, const QVariant& value)

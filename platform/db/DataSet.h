@@ -138,6 +138,9 @@ public:
     int FieldCount() const { return int(fieldNames_.size()); }
     QStringList FieldNames() const { return fieldNames_; }
     QVariant Value(int row, int column) const;
+    // The value as read: a date-time is its stored wall-clock value, no local time made of it (a
+    // grid shows thousands of them).
+    QVariant StoredValue(int row, int column) const;
 
 signals:
     void DataChanged();      // opened, closed or re-read

@@ -68,6 +68,11 @@ QVariant TDataSource::Value(int row, int column) const
     return dataSet_ ? dataSet_->Value(row, column) : QVariant();
 }
 
+QVariant TDataSource::StoredValue(int row, int column) const
+{
+    return dataSet_ ? dataSet_->StoredValue(row, column) : QVariant();
+}
+
 bool TDataSource::FieldSum(int column, double& sum) const
 {
     return dataSet_ && dataSet_->ColumnSum(column, sum);

@@ -26,6 +26,7 @@ public:
     int TotalRows() const;                       // every row of the list, read or not
     void FetchAll();
     QVariant Value(int row, int column) const;   // reads the row's block when needed
+    QVariant StoredValue(int row, int column) const; // a date-time as its stored wall-clock value
     bool FieldSum(int column, double& sum) const; // the list's own sum of a column, when it has one
 
     int FieldColumn(const QString& fieldName) const; // -1 when absent; any letter case

@@ -4,6 +4,7 @@
 #include "Money.h"
 
 #include <QContextMenuEvent>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QHash>
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTextLayout>
 #include <QtMath>
 #include <QApplication>
 
@@ -91,10 +93,11 @@ public:
         return v.toString();
     }
     // The cell as shown: a number column formats every numeric value, whole ones included
-    // (SQLite hands back 15.0 as the integer 15).
+    // (SQLite hands back 15.0 as the integer 15). A date-time shows its stored wall-clock fields.
     QString cell(int row, int column) const
     {
-        const QVariant v = raw(row, column);
+        const int f = field(column);
+        const QVariant v = f < 0 ? QVariant() : source->StoredValue(row, f);
         if (column > 0 && column <= columns.size() && columns[column - 1].Decimals >= 0 && !v.isNull()) {
             bool ok = false;
             const double d = v.toDouble(&ok);
@@ -152,8 +155,9 @@ public:
 };
 
 // Draws a plain cell as the style draws an item view's text, without the style's several text
-// layouts per cell: the text is measured once and put on the style's baseline. What it does not
-// draw alike (a selected, focused or hovered cell, a text that does not fit, several lines, a
+// layouts per cell: the text is shaped once, kept with its width for the next time it is shown,
+// and put on the style's baseline. A selected cell gets the style's own background under it. What
+// it does not draw alike (a focused or hovered cell, a text that does not fit, several lines, a
 // right-to-left script) goes to the style.
 class TDataGrid::CellPainter final : public QStyledItemDelegate {
 public:
@@ -162,60 +166,145 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const Model* m = grid_->model_;
-        constexpr QStyle::State kStyled =
-            QStyle::State_Selected | QStyle::State_HasFocus | QStyle::State_MouseOver | QStyle::State_Editing;
+        constexpr QStyle::State kStyled = QStyle::State_HasFocus | QStyle::State_MouseOver | QStyle::State_Editing;
         if (index.model() != m || (option.state & kStyled) || option.direction != Qt::LeftToRight)
             return QStyledItemDelegate::paint(painter, option, index);
+        const bool selected = option.state & QStyle::State_Selected;
         const QString& text = m->shownText(index.row(), index.column());
-        if (text.isEmpty())
+        if (text.isEmpty() && !selected)
             return; // an unselected empty cell shows only its row's band
         if (!plainLine(text))
             return QStyledItemDelegate::paint(painter, option, index);
-        QFont font = option.font;
-        if (m->activeBold && index == m->active)
-            font.setBold(true);
+        const bool bold = m->activeBold && index == m->active;
         const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
         const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
         const QRect box = option.rect.adjusted(margin, 0, -margin, 0);
-        const QFontMetricsF metrics(font);
-        const int lineHeight = qCeil(metrics.ascent() + metrics.descent());
-        if (lineHeight > box.height())
-            return QStyledItemDelegate::paint(painter, option, index);
         const Qt::Alignment align = index.column() > 0 && index.column() <= m->columns.size()
             ? m->columns[index.column() - 1].Alignment
             : option.displayAlignment;
-        const qreal advance = metrics.horizontalAdvance(text);
-        if (advance > box.width())
+        const Shaped* shaped = text.isEmpty() ? nullptr : shape(text, option.font, bold, painter->device());
+        if (shaped && shaped->lineHeight > box.height())
             return QStyledItemDelegate::paint(painter, option, index);
-        // Aligned as a text line aligns, in 1/64 pixel steps; trailing blanks take their room.
-        qreal x = box.left();
-        if (align & (Qt::AlignRight | Qt::AlignHCenter)) {
-            const int free = qRound((box.width() - advance) * 64);
-            x += (align & Qt::AlignRight ? free : free / 2) / 64.0;
+        if (shaped && shaped->width > box.width()) {
+            // Cut at the end as the style cuts a line that is too long; blanks that only trail
+            // past the edge are the style's to draw.
+            if (shaped->natural <= box.width() || option.textElideMode != Qt::ElideRight || (align & Qt::AlignHCenter))
+                return QStyledItemDelegate::paint(painter, option, index);
+            const QString cut = elided(text, bold, box.width());
+            shaped = shape(cut, option.font, bold, painter->device());
+            if (shaped->width > box.width())
+                return QStyledItemDelegate::paint(painter, option, index);
         }
-        int top = box.top();
-        if ((align & Qt::AlignVCenter) == Qt::AlignVCenter)
-            top += box.height() / 2 - lineHeight / 2;
-        else if ((align & Qt::AlignBottom) == Qt::AlignBottom)
-            top += box.height() - lineHeight;
 
         QPalette::ColorGroup group = option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
         if (group == QPalette::Normal && !(option.state & QStyle::State_Active))
             group = QPalette::Inactive;
-        QColor colour = m->cellColor ? m->cellColor(index.column(), index.row() + 1) : QColor();
-        if (!colour.isValid())
-            colour = option.palette.color(group, QPalette::Text);
+        QColor colour;
+        if (selected) {
+            // The style's selected item without its text: the same background, then the text here.
+            QStyleOptionViewItem panel = option;
+            initStyleOption(&panel, index);
+            panel.text.clear();
+            panel.features &= ~QStyleOptionViewItem::HasDisplay;
+            style->drawControl(QStyle::CE_ItemViewItem, &panel, painter, option.widget);
+            colour = option.palette.color(group, QPalette::HighlightedText);
+        } else {
+            colour = m->cellColor ? m->cellColor(index.column(), index.row() + 1) : QColor();
+            if (!colour.isValid())
+                colour = option.palette.color(group, QPalette::Text);
+        }
+        if (!shaped)
+            return;
+        // Aligned as a text line aligns, in 1/64 pixel steps; trailing blanks take their room.
+        qreal x = box.left();
+        if (align & (Qt::AlignRight | Qt::AlignHCenter)) {
+            const int free = qRound((box.width() - shaped->width) * 64);
+            x += (align & Qt::AlignRight ? free : free / 2) / 64.0;
+        }
+        int top = box.top();
+        if ((align & Qt::AlignVCenter) == Qt::AlignVCenter)
+            top += box.height() / 2 - shaped->lineHeight / 2;
+        else if ((align & Qt::AlignBottom) == Qt::AlignBottom)
+            top += box.height() - shaped->lineHeight;
 
         const QPen pen = painter->pen();
-        const QFont before = painter->font();
         painter->setPen(colour);
-        painter->setFont(font);
-        painter->drawText(QPointF(x, top + metrics.ascent()), text);
+        const QPointF origin(x, top + shaped->ascent - shaped->runAscent);
+        for (const QGlyphRun& run : shaped->runs)
+            painter->drawGlyphRun(origin, run);
         painter->setPen(pen);
-        painter->setFont(before);
     }
 
 private:
+    // A text laid out in a font: its glyphs as the text line places them, its advance (trailing
+    // blanks included) and its line's height.
+    struct Shaped {
+        QList<QGlyphRun> runs;
+        qreal width = 0;
+        qreal ascent = 0;    // the font's, where the style puts the baseline
+        qreal runAscent = 0; // the line's, where the glyphs' positions put it
+        qreal natural = 0;   // without trailing blanks, as a text line measures itself
+        int lineHeight = 0;
+    };
+
+    // The text cut to the width, as the style cuts it, in the font of the texts last shaped.
+    const QString& elided(const QString& text, bool bold, int width) const
+    {
+        Texts& texts = texts_[bold ? 1 : 0];
+        const std::pair<QString, int> key{text, width};
+        auto found = texts.elided.constFind(key);
+        if (found != texts.elided.cend())
+            return found.value();
+        return texts.elided.insert(key, QFontMetricsF(texts.font).elidedText(text, Qt::ElideRight, width)).value();
+    }
+
+public:
+    // A paint event's device keeps its resolution throughout.
+    void NewPaint() const { device_ = nullptr; }
+
+private:
+
+    const Shaped* shape(const QString& text, const QFont& base, bool bold, const QPaintDevice* device) const
+    {
+        Texts& texts = texts_[bold ? 1 : 0];
+        QFont font = base;
+        if (bold)
+            font.setBold(true);
+        // A cell's texts repeat (dates, statuses, amounts, a list shown again): each is laid out
+        // once in its font, up to a bound.
+        if (device != device_) {
+            device_ = device;
+            dpi_ = device->logicalDpiY();
+        }
+        if (texts.font != font || texts.dpi != dpi_ || texts.shaped.size() >= 20000 || texts.elided.size() >= 5000) {
+            texts.shaped.clear();
+            texts.elided.clear();
+            texts.font = font;
+            texts.dpi = dpi_;
+        }
+        auto found = texts.shaped.constFind(text);
+        if (found != texts.shaped.cend())
+            return &found.value();
+        Shaped s;
+        const QFontMetricsF metrics(font, device);
+        s.width = metrics.horizontalAdvance(text);
+        s.ascent = metrics.ascent();
+        s.lineHeight = qCeil(metrics.ascent() + metrics.descent());
+        QTextLayout layout(text, font, device);
+        QTextOption noWrap;
+        noWrap.setWrapMode(QTextOption::NoWrap);
+        layout.setTextOption(noWrap);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(1e6);
+        line.setPosition(QPointF(0, 0));
+        layout.endLayout();
+        s.runAscent = line.ascent();
+        s.natural = line.naturalTextWidth();
+        s.runs = layout.glyphRuns();
+        return &texts.shaped.insert(text, std::move(s)).value();
+    }
+
     // One line of text in scripts laid out left to right (a tab, a line break or a right-to-left
     // or complex script is left to the style's text layout).
     static bool plainLine(const QString& text)
@@ -230,7 +319,16 @@ private:
         return true;
     }
 
+    struct Texts {
+        QFont font;
+        int dpi = 0;
+        QHash<QString, Shaped> shaped;
+        QHash<std::pair<QString, int>, QString> elided;
+    };
     TDataGrid* grid_;
+    mutable Texts texts_[2]; // plain and bold
+    mutable const QPaintDevice* device_ = nullptr;
+    mutable int dpi_ = 0;
 };
 
 namespace {
@@ -331,7 +429,8 @@ TDataGrid::TDataGrid(QWidget* parent) : QTableView(parent), model_(new Model), f
 {
     model_->setParent(this);
     setModel(model_);
-    setItemDelegate(new CellPainter(this));
+    cells_ = new CellPainter(this);
+    setItemDelegate(cells_);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -468,6 +567,8 @@ void TDataGrid::stretchColumns()
 
 bool TDataGrid::viewportEvent(QEvent* event)
 {
+    if (event->type() == QEvent::Paint)
+        cells_->NewPaint();
     const bool handled = QTableView::viewportEvent(event);
     if (event->type() == QEvent::Resize)
         stretchColumns();

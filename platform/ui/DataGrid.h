@@ -109,6 +109,7 @@ private:
     int designWidth(int column) const;
     Model* model_;
     Footer* footer_;
+    CellPainter* cells_;
     TDataSource* source_ = nullptr;
     QPointer<QMenu> popup_;
     bool showSelection_ = true;

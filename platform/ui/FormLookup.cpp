@@ -6,6 +6,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QHash>
+#include <QPointer>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDateTimeEdit>
@@ -27,10 +29,17 @@ namespace {
 QWidget* FindFormOrNull(const QString& formName)
 {
     // Forms live for the whole run as top-level windows once made; a stand-in in a test is one too.
+    // A form found before is asked first: procedures read their forms' controls all the time.
+    thread_local QHash<QString, QPointer<QWidget>> found;
+    if (QWidget* w = found.value(formName); w && w->isWindow() && w->objectName() == formName)
+        return w;
     const auto windows = QApplication::topLevelWidgets();
     for (QWidget* w : windows)
-        if (w->objectName() == formName)
+        if (w->objectName() == formName) {
+            found.insert(formName, w);
             return w;
+        }
+    found.remove(formName);
     return MakeDeferredForm(formName);
 }
 

@@ -7,10 +7,12 @@
 #include "TestDb.h"
 
 #include <QHeaderView>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QImage>
 #include <QStyledItemDelegate>
 #include <QTest>
+#include <ctime>
 #include <memory>
 
 class TestDataGrid : public QObject {
@@ -116,6 +118,37 @@ private slots:
             cells.Close();
             QVERIFY2(shown.grab().toImage() != ours, qPrintable(state + ": the texts were drawn"));
         }
+    }
+
+    // A date-time cell shows the wall-clock value as stored, whatever the desk's time zone makes
+    // of it: the hour that a zone skips in spring too.
+    void dateTimeCellsShowTheStoredWallClock()
+    {
+        const QByteArray previousZone = qgetenv("TZ");
+        auto restoreZone = qScopeGuard([&] { qputenv("TZ", previousZone); tzset(); });
+        qputenv("TZ", "Europe/Berlin");
+        tzset();
+        conn->Execute("CREATE TABLE qn_Stamp (StampID INTEGER PRIMARY KEY, StampAt TIMESTAMP)");
+        const QList<QDateTime> stamps = {QDateTime(QDate(2026, 3, 29), QTime(2, 30)), QDateTime(QDate(2026, 10, 25), QTime(2, 30, 15)),
+                                         QDateTime(QDate(2026, 12, 1), QTime(0, 0))};
+        for (int i = 0; i < stamps.size(); ++i) {
+            TADOQuery q(conn.get());
+            q.SetSQL("INSERT INTO qn_Stamp (StampID, StampAt) VALUES (:PID, :PAt)");
+            q.Parameters.ParamByName("PID").Value = i + 1;
+            q.Parameters.ParamByName("PAt").Value = stamps[i];
+            q.ExecSQL();
+        }
+        TADOQuery stamped(conn.get());
+        stamped.SetSQL("SELECT StampID, StampAt FROM qn_Stamp ORDER BY StampID");
+        stamped.Open();
+        TDataSource stampSource(&stamped);
+        TDataGrid shown;
+        shown.SetColumns({{"StampID", "No"}, {"StampAt", "At"}});
+        shown.SetDataSource(&stampSource);
+        QCOMPARE(shown.Cells(2, 1), QString("29/03/2026 02:30:00"));
+        QCOMPARE(shown.Cells(2, 2), QString("25/10/2026 02:30:15"));
+        QCOMPARE(shown.Cells(2, 3), QString("01/12/2026")); // midnight shows the date alone
+        QCOMPARE(shown.model()->data(shown.model()->index(0, 2)).toString(), QString("29/03/2026 02:30:00"));
     }
 
     // The texts shown follow the rows and the columns whenever either changes.

@@ -733,13 +733,16 @@ struct TBenchmark::TState {
                 rows = op.Remove();
             return std::pair{rows, ms};
         };
+        QVector<double> rowsMs;
         auto runOurs = [&]() {
             op.Prepare();
             QElapsedTimer t;
             t.start();
             op.Ours();
-            if (paints)
+            if (paints) {
+                rowsMs << double(t.nsecsElapsed()) / 1e6;
                 painted->grab();
+            }
             return double(t.nsecsElapsed()) / 1e6;
         };
         r.FloorRows = runFloor().first;
@@ -751,10 +754,12 @@ struct TBenchmark::TState {
             runFloor();
         }
         QVector<double> ours, floor;
+        rowsMs.clear();
         for (int i = 0; i < runs; ++i) {
             ours << runOurs();
             floor << runFloor().second;
         }
+        r.RowsMs = median(rowsMs);
         r.OursMs = median(ours);
         r.P95Ms = p95(ours);
         r.MaxMs = *std::max_element(ours.cbegin(), ours.cend());
@@ -1082,12 +1087,13 @@ QString FormatResults(const QString& backend, const QVector<TBenchResult>& resul
     for (const TBenchResult& r : results)
         width = std::max(width, int(r.Operation.size()));
     QString out = QStringLiteral("Backend: %1\n").arg(backend);
-    out += QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8  %9  %10\n")
+    out += QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8  %9  %10  %11\n")
                .arg(QStringLiteral("operation"), -width)
                .arg(QStringLiteral("rows"), 7)
                .arg(QStringLiteral("found"), 7)
                .arg(QStringLiteral("first ms"), 9)
                .arg(QStringLiteral("ours ms"), 9)
+               .arg(QStringLiteral("rows ms"), 9)
                .arg(QStringLiteral("p95 ms"), 9)
                .arg(QStringLiteral("max ms"), 9)
                .arg(QStringLiteral("floor ms"), 9)
@@ -1097,12 +1103,13 @@ QString FormatResults(const QString& backend, const QVector<TBenchResult>& resul
     for (const TBenchResult& r : results) {
         const QString miss = MissedTargets(r, sqlite);
         missed += !miss.isEmpty();
-        out += QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8  %9  %10\n")
+        out += QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8  %9  %10  %11\n")
                    .arg(r.Operation, -width)
                    .arg(r.Rows, 7)
                    .arg(r.Found, 7)
                    .arg(r.FirstMs, 9, 'f', 2)
                    .arg(r.OursMs, 9, 'f', 2)
+                   .arg(r.RowsMs, 9, 'f', 2)
                    .arg(r.P95Ms, 9, 'f', 2)
                    .arg(r.MaxMs, 9, 'f', 2)
                    .arg(r.FloorMs, 9, 'f', 2)
@@ -1128,6 +1135,7 @@ QByteArray ResultsJson(const QString& backend, const QVector<TBenchResult>& resu
                                {"firstMs", r.FirstMs},
                                {"p95Ms", r.P95Ms},
                                {"maxMs", r.MaxMs},
+                               {"rowsMs", r.RowsMs},
                                {"floorMs", r.FloorMs},
                                {"ratio", r.FloorMs > 0 ? r.OursMs / r.FloorMs : 0.0},
                                {"missed", MissedTargets(r, sqlite)},

@@ -35,6 +35,7 @@ struct TBenchResult {
     double FirstMs = 0;    // ours, the first time after start-up
     double P95Ms = 0;      // ours, of the timed runs
     double MaxMs = 0;
+    double RowsMs = 0;     // ours, median of the part before the grid is painted (painted operations)
     QString Problem;       // a message shown or a failure; empty when it ran as it should
 };
 
