@@ -180,6 +180,40 @@ private slots:
     }
 
     // Runs after the checks of the generated rows: its saves add rows.
+    // A painted list is held to its limit as painted, the first run too, and to twice its floor by
+    // its part before the paint; an operation without a paint by the whole of it.
+    void listsAreJudgedAsPaintedAndByTheirStatements_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<double>("first");
+        QTest::addColumn<double>("ours");
+        QTest::addColumn<double>("rows");
+        QTest::addColumn<double>("floor");
+        QTest::addColumn<QString>("missed");
+        QTest::newRow("held") << "list" << 12.0 << 6.0 << 1.5 << 1.0 << "";
+        QTest::newRow("statements twice the floor") << "search" << 9.0 << 8.0 << 2.5 << 1.0 << "ratio 2.5 > 2";
+        QTest::newRow("painted over the limit") << "list" << 20.0 << 61.0 << 30.0 << 20.0 << "61.0 ms > 50";
+        QTest::newRow("the first run over the limit") << "search" << 70.0 << 30.0 << 25.0 << 20.0 << "first 70.0 ms > 50";
+        QTest::newRow("a check without a paint") << "check" << 1.0 << 3.0 << 0.0 << 1.0 << "";
+        QTest::newRow("a quick search without a paint") << "quick search" << 2.0 << 3.0 << 0.0 << 1.0 << "ratio 3.0 > 2";
+    }
+    void listsAreJudgedAsPaintedAndByTheirStatements()
+    {
+        QFETCH(QString, kind);
+        QFETCH(double, first);
+        QFETCH(double, ours);
+        QFETCH(double, rows);
+        QFETCH(double, floor);
+        QFETCH(QString, missed);
+        TBenchResult r;
+        r.Kind = kind;
+        r.FirstMs = first;
+        r.OursMs = ours;
+        r.RowsMs = rows;
+        r.FloorMs = floor;
+        QCOMPARE(MissedTargets(r, true), missed);
+    }
+
     void everyOperationShowsWhatItsStatementsReturn()
     {
         const int guests = count(conn, "qn_GUESTS");
@@ -215,6 +249,8 @@ private slots:
                 QVERIFY2(byName.contains(name), qPrintable(name));
                 QCOMPARE(byName[name].Rows, byName[name].FloorRows);
                 QVERIFY2(byName[name].Rows <= byName[name].Found, qPrintable(name));
+                // The part before the paint is timed within each run.
+                QVERIFY2(byName[name].RowsMs > 0 && byName[name].RowsMs <= byName[name].MaxMs, qPrintable(name));
             }
         }
         // The lists again on half and a quarter of the years: the main window's, the quick search's

@@ -197,6 +197,13 @@ bool growsWithTheYears(const TOperation& op)
 
 } // namespace
 
+double StatementRatio(const TBenchResult& r)
+{
+    if (r.FloorMs <= 0)
+        return 0;
+    return (r.RowsMs > 0 ? r.RowsMs : r.OursMs) / r.FloorMs;
+}
+
 QString MissedTargets(const TBenchResult& r, bool sqlite)
 {
     QStringList missed;
@@ -221,8 +228,9 @@ QString MissedTargets(const TBenchResult& r, bool sqlite)
         missed << QStringLiteral("%1 ms > %2").arg(r.OursMs, 0, 'f', 1).arg(limit);
     if ((listOrSearch || quick) && r.FirstMs > limit)
         missed << QStringLiteral("first %1 ms > %2").arg(r.FirstMs, 0, 'f', 1).arg(limit);
-    if ((listOrSearch || quick) && r.FloorMs > 0 && r.OursMs / r.FloorMs > kMaxRatio)
-        missed << QStringLiteral("ratio %1 > %2").arg(r.OursMs / r.FloorMs, 0, 'f', 1).arg(kMaxRatio);
+    // The program's own part of a list against its statements; the paint has its limit above.
+    if ((listOrSearch || quick) && StatementRatio(r) > kMaxRatio)
+        missed << QStringLiteral("ratio %1 > %2").arg(StatementRatio(r), 0, 'f', 1).arg(kMaxRatio);
     if (sqlite && r.Kind == QLatin1String("save") && r.OursMs - r.FloorMs > kMaxSaveOverFloorMs)
         missed << QStringLiteral("%1 ms over the floor > %2").arg(r.OursMs - r.FloorMs, 0, 'f', 1).arg(kMaxSaveOverFloorMs);
     return missed.join(QStringLiteral("; "));
@@ -1113,7 +1121,7 @@ QString FormatResults(const QString& backend, const QVector<TBenchResult>& resul
                    .arg(r.P95Ms, 9, 'f', 2)
                    .arg(r.MaxMs, 9, 'f', 2)
                    .arg(r.FloorMs, 9, 'f', 2)
-                   .arg(r.FloorMs > 0 ? r.OursMs / r.FloorMs : 0.0, 6, 'f', 2)
+                   .arg(StatementRatio(r), 6, 'f', 2)
                    .arg(miss.isEmpty() ? QStringLiteral("held") : miss);
     }
     out += QStringLiteral("%1 of %2 operations meet their targets.\n").arg(results.size() - missed).arg(results.size());
@@ -1137,7 +1145,8 @@ QByteArray ResultsJson(const QString& backend, const QVector<TBenchResult>& resu
                                {"maxMs", r.MaxMs},
                                {"rowsMs", r.RowsMs},
                                {"floorMs", r.FloorMs},
-                               {"ratio", r.FloorMs > 0 ? r.OursMs / r.FloorMs : 0.0},
+                               {"ratio", StatementRatio(r)},
+                               {"paintedRatio", r.FloorMs > 0 ? r.OursMs / r.FloorMs : 0.0},
                                {"missed", MissedTargets(r, sqlite)},
                                {"problem", r.Problem}});
     }

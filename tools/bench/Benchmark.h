@@ -39,6 +39,9 @@ struct TBenchResult {
     QString Problem;       // a message shown or a failure; empty when it ran as it should
 };
 
+// Ours against the floor: for a list painted in a grid, the part before the paint ("rows ms").
+double StatementRatio(const TBenchResult& result);
+
 // Which targets one result meets on a backend ("" when it meets them), e.g. "ratio 3.4 > 3".
 QString MissedTargets(const TBenchResult& result, bool sqlite);
 
