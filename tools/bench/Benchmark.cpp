@@ -454,12 +454,13 @@ struct TBenchmark::TState {
             }
         }
         TADODataSet& quick = mod->ADOQuickSearchDataSet;
+        auto* quickGrid = control<TDataGrid>(quickSearch.get(), "grdQuickSearch");
         ops << TOperation{"Guest quick search / default list", "quick search", [] {}, [] { LoadDefaultGuestList(); },
                           [&quick] { return quick.LoadedCount(); },
-                          [&quick] { return quick.RecordCount(); }, {}, {}, {}};
+                          [&quick] { return quick.RecordCount(); }, {}, {}, {}, {}, quickGrid};
         ops << TOperation{"Guest quick search / surname", "quick search", [this] { SearchValue = surnamePrefix; },
                           [] { QuickSearchGuestsBySurname(); }, [&quick] { return quick.LoadedCount(); },
-                          [&quick] { return quick.RecordCount(); }, {}, {}, {}};
+                          [&quick] { return quick.RecordCount(); }, {}, {}, {}, {}, quickGrid};
         ops << TOperation{"Guest form / open a guest", "form",
                           [this] {
                               GuestFormMode = QStringLiteral("Change");
@@ -470,7 +471,7 @@ struct TBenchmark::TState {
                               return mod->ADOGuestHistoryDataSet.LoadedCount() + mod->ADOGuestConsumptionDataSet.LoadedCount()
                                      + mod->ADOGuestPrefRoomDataSet.LoadedCount() + 1;
                           },
-                          {}, {}, {}, {}};
+                          {}, {}, {}, {}, {}, guestForm.get()};
         ops << TOperation{"Reservation editor / open a reservation", "form",
                           [this] {
                               ResvFormMode = QStringLiteral("Change");
