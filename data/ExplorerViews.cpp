@@ -65,11 +65,21 @@ TDbBackend mainGridEngine()
     return QnDataMod ? QnDataMod->ADOTLMainGridDataSet.Connection->Backend() : TDbBackend::None;
 }
 
+// Whether a "starts with" gets a range of its own beside its LIKE.
+bool prefixRanged(TDbBackend engine)
+{
+    // PostgreSQL reads the range off the LIKE itself: its pattern is known when the statement is
+    // planned (a list's statement is prepared anew for each read) and the prefix index compares in
+    // the "C" collation. A second range would be counted twice in its estimate, which then took a
+    // prefix thousands of rows share for a hundred and sorted every match before the first block.
+    return engine != TDbBackend::PostgreSQL && !UpperPrefixRange(SearchValue).IsEmpty();
+}
+
 // indexed: the range is written for the prefix index (otherwise for SQLite, for no index).
 QString expandStartsWith(QString sql, bool indexed)
 {
-    const bool ranged = !UpperPrefixRange(SearchValue).IsEmpty();
     const TDbBackend engine = mainGridEngine();
+    const bool ranged = prefixRanged(engine);
     QRegularExpressionMatch m;
     while ((m = startsWithMark().match(sql)).hasMatch())
         sql.replace(m.capturedStart(), m.capturedLength(),
@@ -530,7 +540,7 @@ void bindAll(TCustomADODataSet& ds, const QVector<TExplorerParam>& params)
         if (p.Source != TBindSource::SearchPrefix)
             continue;
         const TUpperPrefixRange range = UpperPrefixRange(SearchValue);
-        if (!range.IsEmpty()) {
+        if (prefixRanged(ds.Connection->Backend())) {
             ds.Parameters.ParamByName(PrefixLowParam(p.Name)).Value = range.Low;
             ds.Parameters.ParamByName(PrefixHighParam(p.Name)).Value = range.High;
         }

@@ -26,23 +26,42 @@ const char* const kBaseScripts[] = {"base_reference.sql", "base_front_office.sql
 struct TPrefixColumn {
     const char* Table;
     const char* Column;
+    // The other columns a list's count and sums read from the matches (the search's own column
+    // included), kept in the index so that the count reads no row of the table: the matches of a
+    // prefix lie all over it. Their index has a name of its own.
+    const char* Carried = nullptr;
+    const char* Suffix = nullptr;
 };
 const TPrefixColumn kPrefixColumns[] = {
-    {"qn_GUESTS", "GuestSurname"}, {"qn_GUESTS", "GuestFirstName"}, {"qn_GUESTS", "GuestCity"},
-    {"qn_GUESTS", "GuestCo"},      {"qn_PAYMENT", "PayPayerName"},  {"QN_QUOTES", "QuoteSurname"},
+    {"qn_GUESTS", "GuestSurname"},
+    {"qn_GUESTS", "GuestFirstName"},
+    {"qn_GUESTS", "GuestCity"},
+    {"qn_GUESTS", "GuestCo"},
+    {"qn_PAYMENT", "PayPayerName", "PayPayerName, PayResvNoFK, PayMethodIdFK, PayAmount", "_count"},
+    {"QN_QUOTES", "QuoteSurname"},
 };
 
-// name (lower case) -> statement
-QList<QPair<QString, QString>> prefixIndexes(TDbBackend engine)
+// The indexes whose statement differs by engine: name (lower case) -> statement
+QList<QPair<QString, QString>> engineIndexes(TDbBackend engine)
 {
+    const bool pg = engine == TDbBackend::PostgreSQL;
     QList<QPair<QString, QString>> out;
     for (const TPrefixColumn& c : kPrefixColumns) {
         const QString table = QString::fromLatin1(c.Table), column = QString::fromLatin1(c.Column);
-        const QString name = QStringLiteral("ix_%1_prefix_%2").arg(table.toLower(), column.toLower());
-        const QString key = engine == TDbBackend::PostgreSQL ? QStringLiteral("(UPPER(%1) COLLATE \"C\")").arg(column)
-                                                             : QStringLiteral("UPPER(%1)").arg(column);
-        out.append({name, QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(name, table, key)});
+        const QString name = QStringLiteral("ix_%1_prefix_%2%3").arg(table.toLower(), column.toLower(), QLatin1String(c.Suffix));
+        QString key = pg ? QStringLiteral("(UPPER(%1) COLLATE \"C\")").arg(column) : QStringLiteral("UPPER(%1)").arg(column);
+        QString carried;
+        if (c.Carried && pg)
+            carried = QStringLiteral(" INCLUDE (%1)").arg(QLatin1String(c.Carried));
+        else if (c.Carried)
+            key += QStringLiteral(", ") + QLatin1String(c.Carried);
+        out.append({name, QStringLiteral("CREATE INDEX %1 ON %2 (%3)%4").arg(name, table, key, carried)});
     }
+    // A payment's reservation gives its guest from the index alone. SQLite takes a key's own index
+    // for the join whatever another one holds, so only PostgreSQL gets it.
+    if (pg)
+        out.append({QStringLiteral("ix_qn_reserva_resvno_guestno"),
+                    QStringLiteral("CREATE INDEX ix_qn_reserva_resvno_guestno ON qn_RESERVA (ResvNo) INCLUDE (ResvGuestNoFK)")});
     return out;
 }
 
@@ -95,7 +114,7 @@ void CreateBaseSchema(TADOConnection& conn)
     for (const char* name : kBaseScripts)
         for (const QString& statement : SplitSqlStatements(resourceText(QString::fromLatin1(name))))
             conn.Execute(statement);
-    for (const auto& index : prefixIndexes(conn.Backend()))
+    for (const auto& index : engineIndexes(conn.Backend()))
         conn.Execute(index.second);
     unit.Commit();
 }
@@ -123,7 +142,7 @@ QStringList AddMissingIndexes(TADOConnection& conn)
                 statements << statement;
             }
         }
-    QList<QPair<QString, QString>> named = prefixIndexes(conn.Backend());
+    QList<QPair<QString, QString>> named = engineIndexes(conn.Backend());
     // The 1.4 update's tables get theirs once the update has made them.
     if (ReadCatalogue(conn).contains(QStringLiteral("tl_freepos")))
         named += Update14Indexes();

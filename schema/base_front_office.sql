@@ -117,6 +117,10 @@ CREATE INDEX ix_qn_reserva_upper_resvshiftclerk ON qn_RESERVA (UPPER(TRIM(ResvSh
 CREATE INDEX ix_qn_reserva_upper_resvtaxkeyidfk ON qn_RESERVA (UPPER(TRIM(ResvTaxKeyIdFK)));
 CREATE INDEX ix_qn_reserva_upper_resvservidfk ON qn_RESERVA (UPPER(TRIM(ResvServIdFK)));
 CREATE INDEX ix_qn_reserva_upper_resvcurrencyidfk ON qn_RESERVA (UPPER(TRIM(ResvCurrencyIdFK)));
+-- A source or type with its date window: the range's rows alone, not every reservation of the source
+-- or type. Without statistics SQLite takes the index that matches the most terms.
+CREATE INDEX ix_qn_reserva_upper_resvsourceidfk_resvdate ON qn_RESERVA (UPPER(TRIM(ResvSourceIdFK)), ResvDate);
+CREATE INDEX ix_qn_reserva_upper_resvtypeidfk_resvdate ON qn_RESERVA (UPPER(TRIM(ResvTypeIdFK)), ResvDate);
 -- the lists' order, newest number first (whatever the letter case of numbers from older data), and
 -- the number that breaks its ties
 CREATE INDEX ix_qn_reserva_order_resvno ON qn_RESERVA (UPPER(ResvNo), ResvNo);

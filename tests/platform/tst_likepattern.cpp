@@ -4,6 +4,7 @@
 #include "LikePattern.h"
 #include "TestDb.h"
 
+#include <QScopeGuard>
 #include <QTest>
 #include <memory>
 
@@ -163,6 +164,38 @@ private slots:
         const QStringList plain = findPrefix(typed, false);
         QCOMPARE(findPrefix(typed, true), plain);
         QCOMPARE(plain.size(), rows);
+    }
+
+    // The explorer writes a PostgreSQL "starts with" as the LIKE alone: the planner must find the
+    // range of the "C" prefix index in the LIKE itself, escaped wildcards included.
+    void postgresTakesThePrefixRangeFromTheLike_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("low");
+        QTest::newRow("letters") << "sm" << "'SM'";
+        QTest::newRow("escaped wildcards") << "50%_" << "'50%_'";
+        QTest::newRow("lowercase i") << "iglesias" << "'IGLESIAS'";
+    }
+    void postgresTakesThePrefixRangeFromTheLike()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, low);
+        if (conn->Backend() != TDbBackend::PostgreSQL)
+            QSKIP("PostgreSQL's planner");
+        // The statement as planned with its value (EXPLAIN cannot be prepared); a scan of the table
+        // is ruled out, so without a range the index could only be read whole.
+        QString pattern = LikeStartsWith(typed);
+        pattern.replace("'", "''");
+        conn->Execute("SET enable_seqscan = off");
+        const auto reset = qScopeGuard([this] { conn->Execute("RESET enable_seqscan"); });
+        TADOQuery q(conn.get());
+        q.SetSQL("EXPLAIN SELECT Name FROM qn_Prefix WHERE "
+                 + UpperStartsWithSql(conn->Backend(), "Name", "PName", false).replace(":PName", "'" + pattern + "'"));
+        q.Open();
+        QString plan;
+        for (q.First(); !q.Eof(); q.Next())
+            plan += q.Value(q.RecNo(), 0).toString() + '\n';
+        QVERIFY2(plan.contains("ix_qn_prefix_name") && plan.contains("Index Cond") && plan.contains(">= " + low), qPrintable(plan));
     }
 
     void containsFindsTheTextAnywhere()

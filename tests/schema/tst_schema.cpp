@@ -222,7 +222,10 @@ private slots:
         const QStringList all = indexes();
         conn.Execute("DROP INDEX ix_tl_freepos_fposbilllinedate");
         conn.Execute("DROP INDEX ix_qn_payment_upper_paymethodidfk_paydate");
-        QCOMPARE(AddMissingIndexes(conn), (QStringList{"ix_qn_payment_upper_paymethodidfk_paydate", "ix_tl_freepos_fposbilllinedate"}));
+        conn.Execute("DROP INDEX ix_qn_payment_prefix_paypayername_count");
+        QCOMPARE(AddMissingIndexes(conn), (QStringList{"ix_qn_payment_upper_paymethodidfk_paydate",
+                                                       "ix_qn_payment_prefix_paypayername_count",
+                                                       "ix_tl_freepos_fposbilllinedate"}));
         QCOMPARE(AddMissingIndexes(conn), QStringList());
         QStringList again = indexes();
         QCOMPARE(QSet<QString>(again.begin(), again.end()), QSet<QString>(all.begin(), all.end()));
