@@ -46,6 +46,7 @@
 
 #include <QCloseEvent>
 #include <algorithm>
+#include <QHash>
 #include <QIcon>
 #include <QResizeEvent>
 #include <QStyle>
@@ -1102,9 +1103,20 @@ void TfrmMainForm::setUpLook()
     // desktop names none.
     if (QIcon::fallbackThemeName().isEmpty() || QIcon::fallbackThemeName() == QLatin1String("hicolor"))
         QIcon::setFallbackThemeName(QStringLiteral("Adwaita"));
+    // The style reads every image of an icon when it makes one: each is made once, and only for
+    // an entry the theme has no icon for.
+    QHash<int, QIcon> styleIcons;
     for (const TToolbarIcon& t : kToolbarIcons)
-        if (auto* a = findChild<QAction*>(QString::fromLatin1(t.action)))
-            a->setIcon(QIcon::fromTheme(QString::fromLatin1(t.theme), style()->standardIcon(t.fallback)));
+        if (auto* a = findChild<QAction*>(QString::fromLatin1(t.action))) {
+            QIcon icon = QIcon::fromTheme(QString::fromLatin1(t.theme));
+            if (icon.isNull() || icon.availableSizes().isEmpty()) {
+                auto made = styleIcons.find(t.fallback);
+                if (made == styleIcons.end())
+                    made = styleIcons.insert(t.fallback, style()->standardIcon(t.fallback));
+                icon = *made;
+            }
+            a->setIcon(icon);
+        }
     for (QToolBar* bar : {ui->AdvToolBar1, ui->AdvToolBar2}) {
         bar->setToolButtonStyle(Qt::ToolButtonIconOnly); // the captions are the buttons' hints
         bar->setIconSize(QSize(24, 24));

@@ -1,4 +1,5 @@
 #include "Engine.h"
+#include "LateLibrary.h"
 
 #include <QSqlDatabase>
 #include <QSqlDriver>
@@ -22,6 +23,16 @@ T* nativeHandle(const QVariant& handle, const char* typeName, const char* struct
     if (qstrcmp(handle.typeName(), typeName) != 0 && (!structName || qstrcmp(handle.typeName(), structName) != 0))
         return nullptr;
     return *static_cast<T* const*>(handle.constData());
+}
+
+// A function of the server's client library, which Qt's PostgreSQL driver has loaded: the program
+// does not link it, so a desk on SQLite never loads it with its TLS, LDAP and Kerberos libraries.
+template <typename F>
+F clientFunction(const char* name)
+{
+    F fn = nullptr;
+    TLateLibrary(QStringLiteral("pq"), 5).Resolve(fn, name);
+    return fn;
 }
 
 // Letter by letter, as PostgreSQL's upper() does on a UTF-8 database ("ß" stays "ß").
@@ -92,7 +103,10 @@ QStringList SqliteDeclaredTypes(const QSqlQuery& query)
 bool ServerTransactionFailed(const QSqlDatabase& db)
 {
     PGconn* conn = nativeHandle<PGconn>(db.driver()->handle(), "PGconn*", "pg_conn*");
-    return conn && PQtransactionStatus(conn) == PQTRANS_INERROR;
+    if (!conn)
+        return false;
+    static const auto status = clientFunction<decltype(&PQtransactionStatus)>("PQtransactionStatus");
+    return status && status(conn) == PQTRANS_INERROR;
 }
 
 bool IsBusy(const QSqlError& error)
@@ -122,7 +136,10 @@ int ServerSocket(const QSqlDatabase& db)
     if (!db.driver())
         return -1;
     PGconn* conn = nativeHandle<PGconn>(db.driver()->handle(), "PGconn*", "pg_conn*");
-    return conn ? PQsocket(conn) : -1;
+    if (!conn)
+        return -1;
+    static const auto socket = clientFunction<decltype(&PQsocket)>("PQsocket");
+    return socket ? socket(conn) : -1;
 }
 
 bool ServerConnectionLost(const QSqlDatabase& db)
@@ -130,7 +147,10 @@ bool ServerConnectionLost(const QSqlDatabase& db)
     if (!db.driver())
         return false;
     PGconn* conn = nativeHandle<PGconn>(db.driver()->handle(), "PGconn*", "pg_conn*");
-    return conn && PQstatus(conn) == CONNECTION_BAD;
+    if (!conn)
+        return false;
+    static const auto status = clientFunction<decltype(&PQstatus)>("PQstatus");
+    return status && status(conn) == CONNECTION_BAD;
 }
 
 } // namespace Engine

@@ -1,4 +1,5 @@
 #include "MailSender.h"
+#include "LateLibrary.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -8,14 +9,40 @@
 #include <QUuid>
 #include <curl/curl.h>
 
-#include <mutex>
-
 namespace {
 
-void initCurl()
+// libcurl and the TLS and protocol libraries behind it are loaded when the first message is sent,
+// not at every start of the program.
+struct TCurl {
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_easy_init) easyInit = nullptr;
+    decltype(&curl_easy_setopt) easySetopt = nullptr;
+    decltype(&curl_easy_perform) easyPerform = nullptr;
+    decltype(&curl_easy_cleanup) easyCleanup = nullptr;
+    decltype(&curl_easy_strerror) easyStrerror = nullptr;
+    decltype(&curl_slist_append) slistAppend = nullptr;
+    decltype(&curl_slist_free_all) slistFreeAll = nullptr;
+};
+
+// Null when the library cannot be loaded.
+const TCurl* loadCurl()
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    static const TCurl curl = [] {
+        TCurl c;
+        TLateLibrary lib(QStringLiteral("curl"), 4);
+        lib.Resolve(c.globalInit, "curl_global_init");
+        lib.Resolve(c.easyInit, "curl_easy_init");
+        lib.Resolve(c.easySetopt, "curl_easy_setopt");
+        lib.Resolve(c.easyPerform, "curl_easy_perform");
+        lib.Resolve(c.easyCleanup, "curl_easy_cleanup");
+        lib.Resolve(c.easyStrerror, "curl_easy_strerror");
+        lib.Resolve(c.slistAppend, "curl_slist_append");
+        lib.Resolve(c.slistFreeAll, "curl_slist_free_all");
+        if (!lib.Complete() || c.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK)
+            c.easyInit = nullptr;
+        return c;
+    }();
+    return curl.easyInit ? &curl : nullptr;
 }
 
 bool holdsLineBreak(const QString& s)
@@ -225,8 +252,12 @@ int SendMail(const TMailSettings& settings, const TMailMessage& message, QString
         attachment = f.readAll();
     }
 
-    initCurl();
-    CURL* curl = curl_easy_init();
+    const TCurl* api = loadCurl();
+    if (!api) {
+        tell(QStringLiteral("the mail library (libcurl) cannot be loaded"));
+        return kMailFailure;
+    }
+    CURL* curl = api->easyInit();
     if (!curl)
         return kMailFailure;
     const TMailMessage sent{receiver, sender, message.Subject, message.Body, message.Attachment};
@@ -244,35 +275,35 @@ int SendMail(const TMailSettings& settings, const TMailMessage& message, QString
     const QByteArray user = settings.User.toUtf8();
     QByteArray password = settings.Password.toUtf8();
     const QByteArray caFile = settings.CaFile.toLocal8Bit();
-    curl_slist* rcpt = curl_slist_append(nullptr, ("<" + receiver.toUtf8() + ">").constData());
+    curl_slist* rcpt = api->slistAppend(nullptr, ("<" + receiver.toUtf8() + ">").constData());
     char error[CURL_ERROR_SIZE] = {};
 
-    curl_easy_setopt(curl, CURLOPT_URL, url.constData());
-    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
-    curl_easy_setopt(curl, CURLOPT_USE_SSL, long(settings.Security == TMailSecurity::None ? CURLUSESSL_NONE : CURLUSESSL_ALL));
+    api->easySetopt(curl, CURLOPT_URL, url.constData());
+    api->easySetopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
+    api->easySetopt(curl, CURLOPT_USE_SSL, long(settings.Security == TMailSecurity::None ? CURLUSESSL_NONE : CURLUSESSL_ALL));
     if (!caFile.isEmpty())
-        curl_easy_setopt(curl, CURLOPT_CAINFO, caFile.constData());
+        api->easySetopt(curl, CURLOPT_CAINFO, caFile.constData());
     if (!user.isEmpty()) {
-        curl_easy_setopt(curl, CURLOPT_USERNAME, user.constData());
-        curl_easy_setopt(curl, CURLOPT_PASSWORD, password.constData());
+        api->easySetopt(curl, CURLOPT_USERNAME, user.constData());
+        api->easySetopt(curl, CURLOPT_PASSWORD, password.constData());
     }
-    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, from.constData());
-    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, rcpt);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_READFUNCTION, readPayload);
-    curl_easy_setopt(curl, CURLOPT_READDATA, &payload);
-    curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(payload.data.size()));
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, long(qMax(1, settings.TimeoutSeconds)));
-    curl_easy_setopt(curl, CURLOPT_TIMEOUT, long(qMax(1, settings.TimeoutSeconds) * 2));
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
+    api->easySetopt(curl, CURLOPT_MAIL_FROM, from.constData());
+    api->easySetopt(curl, CURLOPT_MAIL_RCPT, rcpt);
+    api->easySetopt(curl, CURLOPT_UPLOAD, 1L);
+    api->easySetopt(curl, CURLOPT_READFUNCTION, readPayload);
+    api->easySetopt(curl, CURLOPT_READDATA, &payload);
+    api->easySetopt(curl, CURLOPT_INFILESIZE_LARGE, curl_off_t(payload.data.size()));
+    api->easySetopt(curl, CURLOPT_CONNECTTIMEOUT, long(qMax(1, settings.TimeoutSeconds)));
+    api->easySetopt(curl, CURLOPT_TIMEOUT, long(qMax(1, settings.TimeoutSeconds) * 2));
+    api->easySetopt(curl, CURLOPT_NOSIGNAL, 1L);
+    api->easySetopt(curl, CURLOPT_ERRORBUFFER, error);
 
-    const CURLcode rc = curl_easy_perform(curl);
-    curl_slist_free_all(rcpt);
-    curl_easy_cleanup(curl);
+    const CURLcode rc = api->easyPerform(curl);
+    api->slistFreeAll(rcpt);
+    api->easyCleanup(curl);
     password.fill('\0');
 
-    const QString said = rc == CURLE_OK ? QString() : QString::fromUtf8(error[0] ? error : curl_easy_strerror(rc)).trimmed();
+    const QString said = rc == CURLE_OK ? QString() : QString::fromUtf8(error[0] ? error : api->easyStrerror(rc)).trimmed();
     tell(said);
     return codeOf(rc, said);
 }

@@ -1,6 +1,7 @@
 #include "Workbook.h"
 
 #include "DataGrid.h"
+#include "LateLibrary.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -29,28 +30,69 @@ bool fail(QString* error, const QString& text)
     return false;
 }
 
+// libxlsxwriter and the libraries behind it are loaded by the first export, not at every start.
+struct TXlsx {
+    decltype(&workbook_new) workbookNew = nullptr;
+    decltype(&workbook_add_worksheet) addWorksheet = nullptr;
+    decltype(&workbook_add_format) addFormat = nullptr;
+    decltype(&workbook_close) workbookClose = nullptr;
+    decltype(&format_set_bold) setBold = nullptr;
+    decltype(&format_set_num_format) setNumFormat = nullptr;
+    decltype(&worksheet_write_number) writeNumber = nullptr;
+    decltype(&worksheet_write_datetime) writeDatetime = nullptr;
+    decltype(&worksheet_write_string) writeString = nullptr;
+    decltype(&worksheet_set_column) setColumn = nullptr;
+    decltype(&lxw_strerror) errorText = nullptr;
+    bool Loaded = false;
+};
+
+const TXlsx& xlsx()
+{
+    static const TXlsx x = [] {
+        TXlsx f;
+        TLateLibrary lib(QStringLiteral("xlsxwriter"), 4);
+        lib.Resolve(f.workbookNew, "workbook_new");
+        lib.Resolve(f.addWorksheet, "workbook_add_worksheet");
+        lib.Resolve(f.addFormat, "workbook_add_format");
+        lib.Resolve(f.workbookClose, "workbook_close");
+        lib.Resolve(f.setBold, "format_set_bold");
+        lib.Resolve(f.setNumFormat, "format_set_num_format");
+        lib.Resolve(f.writeNumber, "worksheet_write_number");
+        lib.Resolve(f.writeDatetime, "worksheet_write_datetime");
+        lib.Resolve(f.writeString, "worksheet_write_string");
+        lib.Resolve(f.setColumn, "worksheet_set_column");
+        lib.Resolve(f.errorText, "lxw_strerror");
+        f.Loaded = lib.Complete();
+        return f;
+    }();
+    return x;
+}
+
 // Writes the workbook to path, which the caller owns; the text of the first failure, or empty.
 QString writeTo(const TSheet& sheet, const QByteArray& path)
 {
-    lxw_workbook* book = workbook_new(path.constData());
+    const TXlsx& x = xlsx();
+    if (!x.Loaded)
+        return QStringLiteral("The workbook library (libxlsxwriter) cannot be loaded.");
+    lxw_workbook* book = x.workbookNew(path.constData());
     if (!book)
         return QStringLiteral("The workbook could not be created.");
-    lxw_worksheet* ws = workbook_add_worksheet(book, nullptr);
-    lxw_format* bold = workbook_add_format(book);
-    format_set_bold(bold);
-    lxw_format* date = workbook_add_format(book);
-    format_set_num_format(date, "dd/mm/yyyy");
-    lxw_format* dateTime = workbook_add_format(book);
-    format_set_num_format(dateTime, "dd/mm/yyyy hh:mm:ss");
+    lxw_worksheet* ws = x.addWorksheet(book, nullptr);
+    lxw_format* bold = x.addFormat(book);
+    x.setBold(bold);
+    lxw_format* date = x.addFormat(book);
+    x.setNumFormat(date, "dd/mm/yyyy");
+    lxw_format* dateTime = x.addFormat(book);
+    x.setNumFormat(dateTime, "dd/mm/yyyy hh:mm:ss");
     QHash<QString, lxw_format*> numbers; // by number format, plain and bold
     auto number = [&](int places, bool isBold) {
         const QString key = numberFormat(places) + (isBold ? QStringLiteral("|b") : QString());
         lxw_format*& f = numbers[key];
         if (!f) {
-            f = workbook_add_format(book);
-            format_set_num_format(f, numberFormat(places).toUtf8().constData());
+            f = x.addFormat(book);
+            x.setNumFormat(f, numberFormat(places).toUtf8().constData());
             if (isBold)
-                format_set_bold(f);
+                x.setBold(f);
         }
         return f;
     };
@@ -66,13 +108,13 @@ QString writeTo(const TSheet& sheet, const QByteArray& path)
         switch (v.typeId()) {
         case QMetaType::Double:
         case QMetaType::Float:
-            keep(worksheet_write_number(ws, row, col, v.toDouble(), number(decimals >= 0 ? decimals : 2, isBold)));
+            keep(x.writeNumber(ws, row, col, v.toDouble(), number(decimals >= 0 ? decimals : 2, isBold)));
             return;
         case QMetaType::Int:
         case QMetaType::UInt:
         case QMetaType::LongLong:
         case QMetaType::ULongLong:
-            keep(worksheet_write_number(ws, row, col, v.toDouble(), decimals >= 0 ? number(decimals, isBold) : (isBold ? bold : nullptr)));
+            keep(x.writeNumber(ws, row, col, v.toDouble(), decimals >= 0 ? number(decimals, isBold) : (isBold ? bold : nullptr)));
             return;
         case QMetaType::QDate:
         case QMetaType::QDateTime: {
@@ -80,7 +122,7 @@ QString writeTo(const TSheet& sheet, const QByteArray& path)
             const QTime t = dt.time();
             lxw_datetime when = {dt.date().year(), dt.date().month(), dt.date().day(), t.hour(), t.minute(),
                                  t.second() + t.msec() / 1000.0};
-            keep(worksheet_write_datetime(ws, row, col, &when, t == QTime(0, 0) ? date : dateTime));
+            keep(x.writeDatetime(ws, row, col, &when, t == QTime(0, 0) ? date : dateTime));
             return;
         }
         default:
@@ -91,17 +133,17 @@ QString writeTo(const TSheet& sheet, const QByteArray& path)
             bool ok = false;
             const double d = text.trimmed().toDouble(&ok); // stored numbers are C-locale text on some engines
             if (ok) {
-                keep(worksheet_write_number(ws, row, col, d, number(decimals, isBold)));
+                keep(x.writeNumber(ws, row, col, d, number(decimals, isBold)));
                 return;
             }
         }
         if (!text.isEmpty())
-            keep(worksheet_write_string(ws, row, col, text.toUtf8().constData(), isBold ? bold : nullptr));
+            keep(x.writeString(ws, row, col, text.toUtf8().constData(), isBold ? bold : nullptr));
     };
 
     for (int c = 0; c < sheet.Columns.size(); ++c) {
-        keep(worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), qMax(4.0, sheet.Columns[c].Width / 7.0), nullptr));
-        keep(worksheet_write_string(ws, 0, lxw_col_t(c), sheet.Columns[c].Header.toUtf8().constData(), bold));
+        keep(x.setColumn(ws, lxw_col_t(c), lxw_col_t(c), qMax(4.0, sheet.Columns[c].Width / 7.0), nullptr));
+        keep(x.writeString(ws, 0, lxw_col_t(c), sheet.Columns[c].Header.toUtf8().constData(), bold));
     }
     lxw_row_t row = 1;
     for (const QVector<QVariant>& cells : sheet.Rows) {
@@ -112,11 +154,11 @@ QString writeTo(const TSheet& sheet, const QByteArray& path)
     for (int c = 0; c < sheet.Footer.size() && c < sheet.Columns.size(); ++c)
         write(row, lxw_col_t(c), sheet.Footer[c], sheet.Columns[c].Decimals, true);
 
-    const lxw_error closed = workbook_close(book);
+    const lxw_error closed = x.workbookClose(book);
     if (first != LXW_NO_ERROR)
-        return QString::fromUtf8(lxw_strerror(first));
+        return QString::fromUtf8(x.errorText(first));
     if (closed != LXW_NO_ERROR)
-        return QString::fromUtf8(lxw_strerror(closed));
+        return QString::fromUtf8(x.errorText(closed));
     return {};
 }
 

@@ -20,6 +20,7 @@
 #include "ModalService.h"
 #include "PasswordHash.h"
 
+#include <QFile>
 #include <QStatusBar>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -402,6 +403,12 @@ private slots:
         TLoginScript login;
         login.Enter("admin", FixturePassword("admin"));
         QVERIFY(CreateProgramForms());
+        // Nor does the start-up load the mail or the workbook library: each comes with its first use.
+        QFile maps("/proc/self/maps");
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY(!mapped.contains("/libcurl.so"));
+        QVERIFY(!mapped.contains("/libxlsxwriter.so"));
         const struct {
             const char* action;
             const char* form;

@@ -53,6 +53,7 @@
 #include <QJsonObject>
 #include <QCalendarWidget>
 #include <QDateEdit>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -63,6 +64,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUuid>
 #include <algorithm>
 #include <iostream>
@@ -946,6 +948,21 @@ double residentMb()
     return 0;
 }
 
+// Sees the first paint the window system asks of a window once it is shown; that paint is over
+// when the event loop call that delivered it returns.
+class TFirstPaint : public QObject {
+public:
+    explicit TFirstPaint(QWidget* window) { window->installEventFilter(this); }
+    bool Seen = false;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        Seen = Seen || e->type() == QEvent::Paint;
+        return false;
+    }
+};
+
 } // namespace
 
 TStartUpFigures MeasureStartUp(const QString& program, const QString& connectionPairs, int runs)
@@ -959,6 +976,18 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
     }
     udl.write("[oledb]\n; Everything after this line is an OLE DB initstring\n" + connectionPairs.toUtf8() + "\n");
     udl.close();
+    {
+        // The desk's set-up (where its data-link file lies), written once here: the runs time the
+        // program's start, not the writing of a settings file.
+        const bool had = qEnvironmentVariableIsSet("XDG_CONFIG_HOME");
+        const QByteArray was = qgetenv("XDG_CONFIG_HOME");
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.path()));
+        WriteCurrentUserString(kTolvaneRegistryKey, kTolvaneUdlValue, home.path() + QLatin1Char('/'));
+        if (had)
+            qputenv("XDG_CONFIG_HOME", was);
+        else
+            qunsetenv("XDG_CONFIG_HOME");
+    }
     // A desk user of the runs' own, with the program's own password hashing.
     const QString password = QUuid::createUuid().toString(QUuid::WithoutBraces);
     TADOConnection conn;
@@ -1052,8 +1081,10 @@ int RunStartUpProbe(int argc, char** argv)
     std::getline(std::cin, password);
     if (at < 0 || at + 1 >= args.size())
         return 2;
-    // The program's set-up for this desk: where its data-link file lies.
-    WriteCurrentUserString(kTolvaneRegistryKey, kTolvaneUdlValue, args[at + 1] + QLatin1Char('/'));
+    // The program's set-up for this desk: where its data-link file lies (the runs find it written).
+    const QString udlFolder = args[at + 1] + QLatin1Char('/');
+    if (ReadCurrentUserString(kTolvaneRegistryKey, kTolvaneUdlValue) != udlFolder)
+        WriteCurrentUserString(kTolvaneRegistryKey, kTolvaneUdlValue, udlFolder);
     app.setApplicationName(QStringLiteral("Orvell Tolvane"));
     AssignGlobalTexts();
     TMessageScript messages;
@@ -1073,9 +1104,16 @@ int RunStartUpProbe(int argc, char** argv)
         return 1;
     }
     frmMainForm->resize(1280, 800);
+    // Painted as a clerk sees it: the window's own first paint, not a second drawing of it.
+    TFirstPaint firstPaint(frmMainForm);
     frmMainForm->show();
-    app.processEvents();
-    frmMainForm->grab();
+    QTimer wake;
+    wake.start(50);
+    const QDeadlineTimer limit(10000);
+    while (!firstPaint.Seen && !limit.hasExpired())
+        app.processEvents(QEventLoop::WaitForMoreEvents);
+    if (!firstPaint.Seen)
+        frmMainForm->grab(); // a window system that never asks: drawn here instead
     tell(QStringLiteral("painted"));
     CurrentView = NavManageGuests;
     frmMainForm->SelectExplorerItem();
