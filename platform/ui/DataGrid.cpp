@@ -271,12 +271,12 @@ private:
         if (bold)
             font.setBold(true);
         // A cell's texts repeat (dates, statuses, amounts, a list shown again): each is laid out
-        // once in its font, up to a bound.
+        // once in its font. A few thousand of them (under 1 KB each) hold several screens.
         if (device != device_) {
             device_ = device;
             dpi_ = device->logicalDpiY();
         }
-        if (texts.font != font || texts.dpi != dpi_ || texts.shaped.size() >= 20000 || texts.elided.size() >= 5000) {
+        if (texts.font != font || texts.dpi != dpi_ || texts.shaped.size() >= 4000 || texts.elided.size() >= 1000) {
             texts.shaped.clear();
             texts.elided.clear();
             texts.font = font;
