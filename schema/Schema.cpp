@@ -57,11 +57,17 @@ QList<QPair<QString, QString>> engineIndexes(TDbBackend engine)
             key += QStringLiteral(", ") + QLatin1String(c.Carried);
         out.append({name, QStringLiteral("CREATE INDEX %1 ON %2 (%3)%4").arg(name, table, key, carried)});
     }
-    // A payment's reservation gives its guest from the index alone. SQLite takes a key's own index
-    // for the join whatever another one holds, so only PostgreSQL gets it.
-    if (pg)
+    if (pg) {
+        // A payment's reservation gives its guest from the index alone. SQLite takes a key's own
+        // index for the join whatever another one holds, so only PostgreSQL gets it.
         out.append({QStringLiteral("ix_qn_reserva_resvno_guestno"),
                     QStringLiteral("CREATE INDEX ix_qn_reserva_resvno_guestno ON qn_RESERVA (ResvNo) INCLUDE (ResvGuestNoFK)")});
+        // The payments of a status (the unallocated ones, of every year) counted and summed from the
+        // index alone; the status itself is carried, since the planner reads no expression back.
+        out.append({QStringLiteral("ix_qn_payment_upper_paystatus_count"),
+                    QStringLiteral("CREATE INDEX ix_qn_payment_upper_paystatus_count ON qn_PAYMENT (UPPER(TRIM(PayStatus))) "
+                                   "INCLUDE (PayStatus, PayResvNoFK, PayMethodIdFK, PayAmount)")});
+    }
     return out;
 }
 

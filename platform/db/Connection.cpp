@@ -395,7 +395,10 @@ void TADOConnection::openServer(const TDataLink& link)
     Execute(QStringLiteral("SET tcp_keepalives_count = %1").arg(kKeepAliveCount));
     // A desk's statements read a few thousand rows: a parallel worker, a server process that loads
     // the catalogue anew, costs more to start than it saves (a list's count took several times longer).
-    Execute(QStringLiteral("SET max_parallel_workers_per_gather = 0"));
+    // A desk's tables are read from memory, where a page read out of order costs about what the next
+    // one does: at the default cost of four the planner read every bill to join a month's payments.
+    Execute(QStringLiteral("SELECT set_config('max_parallel_workers_per_gather', '0', false), "
+                           "set_config('random_page_cost', '1.1', false)"));
     if (VerifyBeforeUse) {
         try {
             VerifyBeforeUse(*this);
