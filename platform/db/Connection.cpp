@@ -375,7 +375,22 @@ void TADOConnection::openServer(const TDataLink& link)
                                  .arg(link.InitialCatalog, link.DataSource, err));
     }
     backend_ = TDbBackend::PostgreSQL;
-    Execute(QStringLiteral("SET client_min_messages TO WARNING"));
+    // The session's settings go in one round trip. No desk waits without limit behind another's
+    // lock, and the server lets a vanished desk go. A desk's statements read a few thousand rows: a
+    // parallel worker, a server process that loads the catalogue anew, costs more to start than it
+    // saves (a list's count took several times longer). A desk's tables are read from memory, where
+    // a page read out of order costs about what the next one does: at the default cost of four the
+    // planner read every bill to join a month's payments.
+    Execute(QStringLiteral("SET client_min_messages TO WARNING; SET lock_timeout = %1; SET statement_timeout = %2; "
+                           "SET idle_in_transaction_session_timeout = %3; SET tcp_keepalives_idle = %4; "
+                           "SET tcp_keepalives_interval = %5; SET tcp_keepalives_count = %6; "
+                           "SET max_parallel_workers_per_gather = 0; SET random_page_cost = 1.1")
+                .arg(BusyTimeout)
+                .arg(StatementTimeout)
+                .arg(std::max(kIdleInTransactionMs, ClientTimeout()))
+                .arg(kKeepAliveIdle)
+                .arg(kKeepAliveInterval)
+                .arg(kKeepAliveCount));
     {
         TStatementLimit limit(*this);
         QSqlQuery q(Database());
@@ -386,19 +401,6 @@ void TADOConnection::openServer(const TDataLink& link)
                                      .arg(link.InitialCatalog, link.DataSource));
         }
     }
-    // No desk waits without limit behind another's lock, and the server lets a vanished desk go.
-    Execute(QStringLiteral("SET lock_timeout = %1").arg(BusyTimeout));
-    Execute(QStringLiteral("SET statement_timeout = %1").arg(StatementTimeout));
-    Execute(QStringLiteral("SET idle_in_transaction_session_timeout = %1").arg(std::max(kIdleInTransactionMs, ClientTimeout())));
-    Execute(QStringLiteral("SET tcp_keepalives_idle = %1").arg(kKeepAliveIdle));
-    Execute(QStringLiteral("SET tcp_keepalives_interval = %1").arg(kKeepAliveInterval));
-    Execute(QStringLiteral("SET tcp_keepalives_count = %1").arg(kKeepAliveCount));
-    // A desk's statements read a few thousand rows: a parallel worker, a server process that loads
-    // the catalogue anew, costs more to start than it saves (a list's count took several times longer).
-    // A desk's tables are read from memory, where a page read out of order costs about what the next
-    // one does: at the default cost of four the planner read every bill to join a month's payments.
-    Execute(QStringLiteral("SELECT set_config('max_parallel_workers_per_gather', '0', false), "
-                           "set_config('random_page_cost', '1.1', false)"));
     if (VerifyBeforeUse) {
         try {
             VerifyBeforeUse(*this);

@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QScopeGuard>
+#include <QSqlQuery>
 #include <QTest>
 #include <memory>
 
@@ -151,6 +153,31 @@ private slots:
         QVERIFY(ConnectionStatusText.startsWith("DB connection OK - "));
         ConnectDatabase(); // reconnecting keeps working
         QVERIFY(mod.ADOConnection.Connected());
+    }
+
+    // A server session holds the desk's limits from its first statement on.
+    void serverSessionHoldsItsLimits()
+    {
+        if (!TestBackend::IsPostgres())
+            QSKIP("the settings of a server session");
+        TTestDatabase db;
+        TADOConnection conn;
+        conn.BusyTimeout = 4321;
+        conn.StatementTimeout = 12345;
+        db.Connect(conn);
+        QSqlQuery q(conn.Database());
+        QVERIFY(q.exec("SELECT name, setting FROM pg_settings WHERE name IN ('client_min_messages', 'lock_timeout', "
+                       "'statement_timeout', 'idle_in_transaction_session_timeout', 'max_parallel_workers_per_gather', "
+                       "'random_page_cost')"));
+        QHash<QString, QString> setting;
+        while (q.next())
+            setting[q.value(0).toString()] = q.value(1).toString();
+        QCOMPARE(setting.value("client_min_messages"), QString("warning"));
+        QCOMPARE(setting.value("lock_timeout"), QString("4321"));
+        QCOMPARE(setting.value("statement_timeout"), QString("12345"));
+        QVERIFY(setting.value("idle_in_transaction_session_timeout").toInt() >= 12345);
+        QCOMPARE(setting.value("max_parallel_workers_per_gather"), QString("0"));
+        QCOMPARE(setting.value("random_page_cost"), QString("1.1"));
     }
 
     // The write-side checks' column types are read at the log-in, so the first save does not wait
