@@ -222,6 +222,11 @@ private slots:
         const int recent = count(conn, QString("qn_RESERVA WHERE ResvDate > '%1'")
                                            .arg(QDate::currentDate().addDays(-60).toString("yyyy-MM-dd 00:00:00.000")));
         const int billLines = count(conn, "QN_BILLLINES");
+        // A database generated before an index joined the schema is timed with it.
+        const QString index = "ix_qn_payment_prefix_paypayername_count";
+        const QString indexes = conn.Backend() == TDbBackend::SQLite ? "sqlite_master WHERE name = '%1'"
+                                                                      : "pg_indexes WHERE indexname = '%1'";
+        conn.Execute("DROP INDEX " + index);
         QVector<TBenchResult> results;
         {
             TBenchmark bench(db->ConnectionPairs());
@@ -231,6 +236,7 @@ private slots:
             options.BulkLines = 40;
             results = bench.Run(options);
         }
+        QCOMPARE(count(conn, indexes.arg(index)), 1);
         QHash<QString, TBenchResult> byName;
         for (const TBenchResult& r : results) {
             QVERIFY2(r.Problem.isEmpty(), qPrintable(r.Operation + ": " + r.Problem));

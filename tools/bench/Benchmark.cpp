@@ -36,6 +36,7 @@
 #include "Registry.h"
 #include "ReservationSummary.h"
 #include "Reservations.h"
+#include "Schema.h"
 #include "ShiftReportPrint.h"
 #include "ShiftReports.h"
 #include "StartUp.h"
@@ -863,6 +864,14 @@ bool TBenchmark::Sqlite() const
 QVector<TBenchResult> TBenchmark::Run(const TBenchOptions& options, const TBenchProgress& progress)
 {
     BringBackOlderYears(s_->conn()); // what a broken-off run left aside
+    // A database generated before an index joined the schema is timed with it, as a set-up rerun
+    // would leave it; the server's planner learns the new indexes' expressions at once.
+    if (!AddMissingIndexes(s_->conn()).isEmpty() && !Sqlite()) {
+        TADOConnection& conn = s_->conn();
+        conn.Execute(QStringLiteral("SET statement_timeout = 0"));
+        conn.Execute(QStringLiteral("ANALYZE"));
+        conn.Execute(QStringLiteral("SET statement_timeout = %1").arg(conn.StatementTimeout));
+    }
     s_->readInputs();
     s_->bulkLines = std::max(1, options.BulkLines);
     // A payment method that nothing names, for the in-use check that must read every table.
