@@ -93,13 +93,9 @@ namespace {
 template <class T>
 void deferForm(TFormSlot<T>& form, QWidget* owner)
 {
-    form.Defer([owner = QPointer<QWidget>(owner)]() -> QWidget* {
-        if (!owner)
-            return nullptr;
-        T* made = new T(owner);
+    form.DeferOwnedBy(owner, [](T* made) {
         if (!qobject_cast<TQnForm*>(made) && QnDataMod)
             AttachFormPolicy(made, &QnDataMod->uilSecurityManager);
-        return made;
     });
 }
 

@@ -163,6 +163,9 @@ class TDataGrid::CellPainter final : public QStyledItemDelegate {
 public:
     explicit CellPainter(TDataGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
 
+    // A paint event's device keeps its resolution throughout.
+    void NewPaint() const { device_ = nullptr; }
+
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const Model* m = grid_->model_;
@@ -258,11 +261,6 @@ private:
         return texts.elided.insert(key, QFontMetricsF(texts.font).elidedText(text, Qt::ElideRight, width)).value();
     }
 
-public:
-    // A paint event's device keeps its resolution throughout.
-    void NewPaint() const { device_ = nullptr; }
-
-private:
 
     const Shaped* shape(const QString& text, const QFont& base, bool bold, const QPaintDevice* device) const
     {

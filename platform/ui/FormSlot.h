@@ -54,6 +54,18 @@ public:
         assign(nullptr);
         return *this;
     }
+    // Made as a child of owner while owner lives (none once it is gone), then handed to made.
+    void DeferOwnedBy(QWidget* owner, std::function<void(T*)> made = {})
+    {
+        Defer([owner = QPointer<QWidget>(owner), made = std::move(made)]() -> QWidget* {
+            if (!owner)
+                return nullptr;
+            T* form = new T(owner);
+            if (made)
+                made(form);
+            return form;
+        });
+    }
 };
 
 // The deferred form of that name, made now; null when no form of that name is deferred.

@@ -41,13 +41,9 @@ TFormB::TFormB(QWidget* owner) : QWidget(owner, Qt::Window)
 template <class T>
 void defer(TFormSlot<T>& slot, QWidget* owner)
 {
-    slot.Defer([owner = QPointer<QWidget>(owner)]() -> QWidget* {
-        if (!owner)
-            return nullptr;
-        T* f = new T(owner);
+    slot.DeferOwnedBy(owner, [](T* f) {
         if (std::is_same_v<T, TFormA>)
             madeInOrder << f->objectName();
-        return f;
     });
 }
 
