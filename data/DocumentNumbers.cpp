@@ -42,34 +42,52 @@ QString FormatDocumentNumber(const QString& prefix, int value)
 QString TakeDocumentNumber(TCustomADODataSet& q, const QString& counterKey, const QString& prefix)
 {
     const THeldBy* held = heldBy(counterKey);
-    for (int attempt = 0; attempt < kWrapAt; ++attempt) {
-        // One statement advances the counter, so two desks can never read the same value.
-        // Six digits always: a counter set by hand beyond 999999 wraps too, since a longer number
-        // would not fit the document key.
-        q.SetSQL(QStringLiteral("UPDATE qn_Sequence SET SeqLast = CASE WHEN COALESCE(SeqLast, 0) + 1 >= %1 THEN 1 "
-                                "ELSE COALESCE(SeqLast, 0) + 1 END, SeqDate = :PSeqDate WHERE SeqNoID = :PSeqNoID")
-                     .arg(kWrapAt));
-        q.Parameters.ParamByName(QStringLiteral("PSeqDate")).Value = QDateTime::currentDateTime();
-        q.Parameters.ParamByName(QStringLiteral("PSeqNoID")).Value = counterKey;
-        q.ExecSQL();
-        if (q.RowsAffected() <= 0)
-            throw EDatabaseError(QStringLiteral("The document counter \"%1\" is missing from qn_Sequence.").arg(counterKey));
-        q.SetSQL(QStringLiteral("SELECT SeqLast FROM qn_Sequence WHERE SeqNoID = :PSeqNoID"));
-        q.Parameters.ParamByName(QStringLiteral("PSeqNoID")).Value = counterKey;
-        q.Open();
-        SeqLastValue = q.FieldByName(QStringLiteral("SeqLast")).AsInteger();
-        q.Close();
-        const QString number = FormatDocumentNumber(prefix, SeqLastValue);
-        if (!held)
-            return number;
-        // After a wrap an old document may still hold the number.
+    auto isHeld = [&](const QString& number) {
         q.SetSQL(QStringLiteral("SELECT COUNT(*) AS Held FROM %1 WHERE %2 = :PDocNo")
                      .arg(QLatin1String(held->table), QLatin1String(held->column)));
         q.Parameters.ParamByName(QStringLiteral("PDocNo")).Value = number;
         q.Open();
         const bool taken = q.FieldByName(QStringLiteral("Held")).AsInteger() > 0;
         q.Close();
-        if (!taken)
+        return taken;
+    };
+    // The number the counter gives next is checked before the counter's row is taken: from the
+    // draw on, every other desk's document waits for this unit's commit, so the draw is the
+    // last step before the rows that need the number.
+    QString checked;
+    if (held) {
+        q.SetSQL(QStringLiteral("SELECT SeqLast FROM qn_Sequence WHERE SeqNoID = :PSeqNoID"));
+        q.Parameters.ParamByName(QStringLiteral("PSeqNoID")).Value = counterKey;
+        q.Open();
+        if (q.RecordCount() > 0) {
+            const int last = q.FieldByName(QStringLiteral("SeqLast")).AsInteger();
+            q.Close();
+            const QString next = FormatDocumentNumber(prefix, last + 1 >= kWrapAt || last < 0 ? 1 : last + 1);
+            if (!isHeld(next))
+                checked = next;
+        }
+        q.Close();
+    }
+    for (int attempt = 0; attempt < kWrapAt; ++attempt) {
+        // One statement advances the counter and reads it back, so two desks can never read the
+        // same value. Six digits always: a counter set by hand beyond 999999 wraps too, since a
+        // longer number would not fit the document key.
+        q.SetSQL(QStringLiteral("UPDATE qn_Sequence SET SeqLast = CASE WHEN COALESCE(SeqLast, 0) + 1 >= %1 THEN 1 "
+                                "ELSE COALESCE(SeqLast, 0) + 1 END, SeqDate = :PSeqDate WHERE SeqNoID = :PSeqNoID "
+                                "RETURNING SeqLast")
+                     .arg(kWrapAt));
+        q.Parameters.ParamByName(QStringLiteral("PSeqDate")).Value = QDateTime::currentDateTime();
+        q.Parameters.ParamByName(QStringLiteral("PSeqNoID")).Value = counterKey;
+        q.Open();
+        if (q.RecordCount() <= 0) {
+            q.Close();
+            throw EDatabaseError(QStringLiteral("The document counter \"%1\" is missing from qn_Sequence.").arg(counterKey));
+        }
+        SeqLastValue = q.FieldByName(QStringLiteral("SeqLast")).AsInteger();
+        q.Close();
+        const QString number = FormatDocumentNumber(prefix, SeqLastValue);
+        // Another desk drew the number checked, or after a wrap an old document still holds it.
+        if (!held || number == checked || !isHeld(number))
             return number;
     }
     throw EDatabaseError(QStringLiteral("Every number of the document counter \"%1\" is in use.").arg(counterKey));
