@@ -315,13 +315,107 @@ private slots:
         // A save writes its row and audit row, and so does each replay of its statements.
         QCOMPARE(byName["Save / new guest"].Rows, 2);
         QCOMPARE(byName["Save / new reservation"].Rows, 2);
-        QCOMPARE(count(conn, "qn_GUESTS"), guests + 4);          // recorded, once timed; two replays
-        // The allocation rows book into reservations of their own ("BA" numbers).
-        QCOMPARE(count(conn, "qn_RESERVA WHERE ResvNo NOT LIKE 'BA%'"), reservations + 4);
         QCOMPARE(byName["Save / room allocation with its clash check"].Rows, 3);
         QVERIFY(byName["Room allocation / calendar of every room, 366 nights"].Rows >= 366);
-        QVERIFY(count(conn, "QN_SHIFTAUDIT") >= audit + 8);
-        QCOMPARE(count(conn, "qn_GUESTS WHERE GuestSurname = 'Guest' AND GuestFirstName = 'Benchmark'"), 4);
+        // What the saves and their replays wrote is gone again: the hotel is as the run found it.
+        QCOMPARE(count(conn, "qn_GUESTS"), guests);
+        QCOMPARE(count(conn, "qn_RESERVA"), reservations);
+        QCOMPARE(count(conn, "QN_SHIFTAUDIT"), audit);
+        QCOMPARE(count(conn, "QN_ROOMALLOC WHERE AllocResvNo LIKE 'BA%'"), 0);
+        QCOMPARE(count(conn, "qn_PAYMETHOD WHERE PayMethodDesc = 'Voucher'"), 0);
+    }
+
+    // The saves run twice on the same database: the room allocation and its floor never book a
+    // room twice a night, and neither run leaves a reservation, a guest, an audit row or a number.
+    void aSecondRunMeasuresTheSameHotel()
+    {
+        const QString clash = "QN_ROOMALLOC A, qn_RESERVA R, QN_ROOMALLOC B, qn_RESERVA S "
+                              "WHERE A.AllocResvNo = R.ResvNo AND B.AllocResvNo = S.ResvNo AND A.AllocRoomNo = B.AllocRoomNo "
+                              "AND R.ResvNo < S.ResvNo AND R.ResvDateArrive < S.ResvDateDepart "
+                              "AND S.ResvDateArrive < R.ResvDateDepart";
+        const QString twice = "(SELECT AllocResvNo FROM QN_ROOMALLOC GROUP BY AllocResvNo, AllocRoomNo HAVING COUNT(*) > 1) s";
+        const QString tables[] = {"qn_GUESTS", "qn_RESERVA", "QN_ROOMALLOC", "QN_SHIFTAUDIT", "QN_BILLLINES",
+                                  "qn_RESERVA WHERE ResvDateArrive IS NULL"};
+        auto counters = [this] {
+            return TestSql::FirstRow(conn, "SELECT SUM(SeqLast) AS n FROM qn_Sequence").value("n").toLongLong();
+        };
+        QHash<QString, int> before;
+        for (const QString& t : tables)
+            before[t] = count(conn, t);
+        const qint64 numbers = counters();
+        for (int run = 0; run < 2; ++run) {
+            TBenchmark bench(db->ConnectionPairs());
+            TBenchOptions options;
+            options.Warmup = 2;
+            options.Runs = 2;
+            options.Only = "Save / ";
+            options.Growth = false;
+            const QVector<TBenchResult> results = bench.Run(options);
+            QCOMPARE(results.size(), 3);
+            for (const TBenchResult& r : results)
+                QVERIFY2(r.Problem.isEmpty(), qPrintable(r.Operation + ": " + r.Problem));
+            QCOMPARE(count(conn, clash), 0);
+            QCOMPARE(count(conn, twice), 0);
+            for (const QString& t : tables)
+                QCOMPARE(count(conn, t), before[t]);
+            QCOMPARE(counters(), numbers);
+        }
+    }
+
+    // Several desks saving at once, each a process of its own on its own connection: every save
+    // told is stored once with a number of its own, and the run takes them all away again.
+    void severalDesksSaveAtOnce()
+    {
+        const int reservations = count(conn, "qn_RESERVA");
+        const QVariant counter = TestSql::FirstRow(conn, "SELECT SeqLast FROM qn_Sequence WHERE SeqNoID = 'RSV'").value("seqlast");
+        TBenchmark bench(db->ConnectionPairs());
+        TBenchOptions options;
+        options.Only = "Several desks";
+        options.Growth = false;
+        options.DeskProgram = QN_BENCH_PROGRAM;
+        options.Desks = 2;
+        options.DeskSeconds = 0.3;
+        const QVector<TBenchResult> results = bench.Run(options);
+        QCOMPARE(results.size(), 1);
+        const TBenchResult& r = results.first();
+        QVERIFY2(r.Problem.isEmpty(), qPrintable(r.Problem));
+        QCOMPARE(r.Kind, QString("desks"));
+        QCOMPARE(r.Found, 2);
+        QVERIFY(r.Rows >= 2); // each desk saved at least once
+        QCOMPARE(r.Errors, 0);
+        QCOMPARE(r.Duplicates, 0);
+        QVERIFY(r.PerSecond > 0);
+        QVERIFY(r.OursMs > 0 && r.OursMs <= r.P99Ms && r.P99Ms <= r.MaxMs);
+        QCOMPARE(count(conn, "qn_RESERVA"), reservations);
+        QCOMPARE(TestSql::FirstRow(conn, "SELECT SeqLast FROM qn_Sequence WHERE SeqNoID = 'RSV'").value("seqlast"), counter);
+    }
+
+    // The desks are held by their slowest saves and by saving each number once, without an error.
+    void severalDesksAreJudgedByTheirTail_data()
+    {
+        QTest::addColumn<double>("p99");
+        QTest::addColumn<int>("errors");
+        QTest::addColumn<int>("duplicates");
+        QTest::addColumn<QString>("missed");
+        QTest::newRow("held") << 80.0 << 0 << 0 << "";
+        QTest::newRow("a slow tail") << 345.0 << 0 << 0 << "p99 345.0 ms > 100";
+        QTest::newRow("a refused save") << 20.0 << 1 << 0 << "1 errors";
+        QTest::newRow("a number twice") << 20.0 << 0 << 2 << "2 numbers drawn twice";
+    }
+    void severalDesksAreJudgedByTheirTail()
+    {
+        QFETCH(double, p99);
+        QFETCH(int, errors);
+        QFETCH(int, duplicates);
+        QFETCH(QString, missed);
+        TBenchResult r;
+        r.Kind = "desks";
+        r.Rows = 100;
+        r.OursMs = 10;
+        r.P99Ms = p99;
+        r.Errors = errors;
+        r.Duplicates = duplicates;
+        QCOMPARE(MissedTargets(r, false), missed);
     }
 
     // The program in a process of its own: logged in, its main window painted, Manage Guests shown.

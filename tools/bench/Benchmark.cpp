@@ -46,6 +46,7 @@
 #include "Transaction.h"
 #include "Workbook.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QElapsedTimer>
@@ -65,6 +66,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QTimer>
 #include <QUuid>
 #include <algorithm>
@@ -101,13 +103,18 @@ double median(QVector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2.0;
 }
 
-// The nearest-rank 95th percentile.
-double p95(QVector<double> v)
+// The nearest-rank percentile (0.95: the 95th).
+double percentile(QVector<double> v, double at)
 {
     if (v.isEmpty())
         return 0;
     std::sort(v.begin(), v.end());
-    return v[std::min(int(v.size()) - 1, int(std::ceil(0.95 * v.size())) - 1)];
+    return v[std::clamp(int(std::ceil(at * v.size())) - 1, 0, int(v.size()) - 1)];
+}
+
+double p95(const QVector<double>& v)
+{
+    return percentile(v, 0.95);
 }
 
 // A value of the record the floor replays in place of the one ours used: the document number it
@@ -234,12 +241,23 @@ QString MissedTargets(const TBenchResult& r, bool sqlite)
     // The program's own part of a list against its statements; the paint has its limit above.
     if ((listOrSearch || quick) && StatementRatio(r) > kMaxRatio)
         missed << QStringLiteral("ratio %1 > %2").arg(StatementRatio(r), 0, 'f', 1).arg(kMaxRatio);
+    if (r.Kind == QLatin1String("desks")) {
+        if (r.P99Ms > kMaxMs)
+            missed << QStringLiteral("p99 %1 ms > %2").arg(r.P99Ms, 0, 'f', 1).arg(kMaxMs);
+        if (r.Errors > 0)
+            missed << QStringLiteral("%1 errors").arg(r.Errors);
+        if (r.Duplicates > 0)
+            missed << QStringLiteral("%1 numbers drawn twice").arg(r.Duplicates);
+        if (r.Rows == 0)
+            missed << QStringLiteral("no save");
+    }
     if (sqlite && r.Kind == QLatin1String("save") && r.OursMs - r.FloorMs > kMaxSaveOverFloorMs)
         missed << QStringLiteral("%1 ms over the floor > %2").arg(r.OursMs - r.FloorMs, 0, 'f', 1).arg(kMaxSaveOverFloorMs);
     return missed.join(QStringLiteral("; "));
 }
 
 struct TBenchmark::TState {
+    QString pairs;
     std::unique_ptr<TQnDataMod> mod;
     std::unique_ptr<QWidget> mainForm;
     TDataGrid* mainGrid = nullptr;
@@ -323,6 +341,73 @@ struct TBenchmark::TState {
         q.Close();
         if (resvNo.isEmpty() || guestNo.isEmpty())
             throw EDatabaseError(QStringLiteral("The database holds no checked-in reservation or no billed guest: fill it with --generate first."));
+    }
+
+    int exec(const QString& sql)
+    {
+        TADOQuery q(&conn());
+        q.SetSQL(sql);
+        q.ExecSQL();
+        return q.RowsAffected();
+    }
+
+    // The rows the saves write carry marks of their own: the guest "Benchmark Guest", the
+    // reservation commented "benchmark", the room allocations' reservations numbered "BA", and
+    // the audit rows of the benchmark's logon (the generated ones are the front desk's).
+    int removeSavedGuests()
+    {
+        return exec(QStringLiteral("DELETE FROM qn_GUESTS WHERE GuestFirstName = 'Benchmark' AND GuestSurname = 'Guest'"))
+               + removeAuditRows();
+    }
+    int removeSavedReservations()
+    {
+        exec(QStringLiteral("DELETE FROM QN_ROOMALLOC WHERE AllocResvNo IN (SELECT ResvNo FROM qn_RESERVA WHERE ResvComments = 'benchmark')"));
+        return exec(QStringLiteral("DELETE FROM qn_RESERVA WHERE ResvComments = 'benchmark'")) + removeAuditRows();
+    }
+    // The allocations go and their reservations lose the period the first room gave them, so the
+    // next run (ours or the floor's) books the same nights into a free room again.
+    int removeAllocations()
+    {
+        const int rows = exec(QStringLiteral("DELETE FROM QN_ROOMALLOC WHERE AllocResvNo LIKE 'BA%'"));
+        exec(QStringLiteral("UPDATE qn_RESERVA SET ResvDateArrive = NULL, ResvDateDepart = NULL, ResvTotalNights = NULL "
+                            "WHERE ResvNo LIKE 'BA%'"));
+        return rows + removeAuditRows();
+    }
+    int removeAuditRows() { return exec(QStringLiteral("DELETE FROM QN_SHIFTAUDIT WHERE AudLogonId = 'benchmark'")); }
+
+    // Everything the timed writes left, also by a run broken off (or by an older benchmark), so
+    // every run measures the same hotel; the counters go back to where the run found them.
+    QVector<std::pair<QString, QVariant>> counters;
+    bool addedVoucher = false;
+    void removeWhatTheRunsWrote()
+    {
+        TTransaction unit(conn());
+        removeSavedGuests();
+        removeSavedReservations();
+        removeAllocations();
+        exec(QStringLiteral("DELETE FROM qn_RESERVA WHERE ResvNo LIKE 'BA%'"));
+        exec(QStringLiteral("DELETE FROM QN_BILLLINES WHERE BillLineBillNo = '%1'").arg(QLatin1String(kBulkBillNo)));
+        if (addedVoucher)
+            exec(QStringLiteral("DELETE FROM qn_PAYMETHOD WHERE PayMethodDesc = 'Voucher'"));
+        addedVoucher = false;
+        TADOQuery q(&conn());
+        q.SetSQL(QStringLiteral("UPDATE qn_Sequence SET SeqLast = :PLast WHERE SeqNoID = :PId"));
+        for (const auto& [id, last] : counters) {
+            q.Parameters.ParamByName(QStringLiteral("PLast")).Value = last;
+            q.Parameters.ParamByName(QStringLiteral("PId")).Value = id;
+            q.ExecSQL();
+        }
+        unit.Commit();
+        mod->ADOPayMDataSet.Close();
+    }
+    void readCounters()
+    {
+        counters.clear();
+        TADOQuery q(&conn());
+        q.SetSQL(QStringLiteral("SELECT SeqNoID, SeqLast FROM qn_Sequence ORDER BY SeqNoID"));
+        q.Open();
+        for (; !q.Eof(); q.Next())
+            counters.push_back({q.FieldByName(QStringLiteral("SeqNoID")).AsString(), q.FieldByName(QStringLiteral("SeqLast")).Value});
     }
 
     // What the search panel leaves for an option: a value by its parameter, dates by what it asks.
@@ -533,10 +618,11 @@ struct TBenchmark::TState {
                           },
                           [this] { return acct->grdAcctSales->RowCount(); }, {}, {}, {}, {}};
         ops << TOperation{"Save / new guest", "save", [this] { typeNewGuest(); }, [] { InsertGuest(); },
-                          [] { return GuestSaveOk ? 2 : 0; }, {}, kCounterGuest, PrefixGuestNo, [] { return SelectedGuestNo; }};
+                          [] { return GuestSaveOk ? 2 : 0; }, {}, kCounterGuest, PrefixGuestNo, [] { return SelectedGuestNo; },
+                          [this] { return removeSavedGuests(); }};
         ops << TOperation{"Save / new reservation", "save", [this] { typeNewReservation(); }, [] { InsertReservation(); },
                           [] { return ResvInsertedOk ? 2 : 0; }, {}, kCounterReservation, PrefixResvNo,
-                          [] { return SelectedResvNo; }};
+                          [] { return SelectedResvNo; }, [this] { return removeSavedReservations(); }};
         ops << TOperation{"Room allocation / calendar of every room, 366 nights", "calendar",
                           [this] {
                               RoomAllocMode = QStringLiteral("AddRoom");
@@ -545,7 +631,8 @@ struct TBenchmark::TState {
                           [this] { allocForm->FormShow(); },
                           [this] { return allocForm->Calendar.rowCount() * allocForm->Calendar.DayColumns(); }, {}, {}, {}};
         ops << TOperation{"Save / room allocation with its clash check", "save", [this] { typeRoomAllocation(); },
-                          [] { InsertRoomAlloc(); }, [] { return RoomAllocatedOk ? 3 : 0; }, {}, {}, {}};
+                          [] { InsertRoomAlloc(); }, [] { return RoomAllocatedOk ? 3 : 0; }, {}, {}, {}, {},
+                          [this] { return removeAllocations(); }};
         ops << TOperation{"In-use check / payment method in use", "check", [] { PayMethodSelDesc = QStringLiteral("Cash"); },
                           [] { CheckPayMethodInUse(); }, [] { return PayMethodInUse ? 1 : 0; }, {}, {}, {}, {}};
         ops << TOperation{"In-use check / payment method not in use", "check",
@@ -673,6 +760,103 @@ struct TBenchmark::TState {
         return FormatDocumentNumber(prefix, last + 1 >= 1000000 ? 1 : last + 1);
     }
 
+    // Several desks, each a process of its own on its own connection, start saving together once
+    // every one is ready; their saves are removed with the others' afterwards.
+    TBenchResult measureDesks(const TBenchOptions& o)
+    {
+        TBenchResult r;
+        r.Operation = DesksOperation(o.Desks);
+        r.Kind = QStringLiteral("desks");
+        r.Found = o.Desks;
+        std::vector<std::unique_ptr<QProcess>> desks;
+        QString problem;
+        for (int i = 0; i < o.Desks; ++i) {
+            auto& p = desks.emplace_back(std::make_unique<QProcess>());
+            p->setProcessChannelMode(QProcess::SeparateChannels);
+            p->start(o.DeskProgram, {QStringLiteral("--desk-probe"), QString::number(o.DeskSeconds)});
+            p->write((pairs + QLatin1Char('\n')).toUtf8()); // the pairs may hold a password: never an argument
+        }
+        for (auto& p : desks) {
+            while (problem.isEmpty() && !p->canReadLine())
+                if (!p->waitForReadyRead(60000))
+                    problem = QStringLiteral("a desk did not start: ") + QString::fromUtf8(p->readAllStandardError()).simplified().left(300);
+            if (problem.isEmpty() && p->readLine().trimmed() != "ready")
+                problem = QStringLiteral("a desk could not type its reservation");
+        }
+        for (auto& p : desks) {
+            p->write("go\n");
+            p->closeWriteChannel();
+        }
+        QHash<QString, int> numbers;
+        double longest = 0;
+        for (auto& p : desks) {
+            if (!p->waitForFinished(int(o.DeskSeconds * 1000) + 120000))
+                p->kill();
+            for (const QByteArray& raw : p->readAllStandardOutput().split('\n')) {
+                const QList<QByteArray> f = raw.trimmed().split(' ');
+                if (f.value(0) == "save" && f.size() >= 3) {
+                    r.Rows += 1;
+                    saveMs << f[1].toDouble();
+                    numbers[QString::fromLatin1(f[2])] += 1;
+                } else if (f.value(0) == "error") {
+                    r.Errors += 1;
+                    if (problem.isEmpty())
+                        problem = QString::fromUtf8(raw.mid(6)).left(300);
+                } else if (f.value(0) == "done") {
+                    longest = std::max(longest, f.value(1).toDouble());
+                }
+            }
+            if (p->exitCode() != 0 && problem.isEmpty())
+                problem = QStringLiteral("a desk failed: ") + QString::fromUtf8(p->readAllStandardError()).simplified().left(300);
+        }
+        for (auto it = numbers.cbegin(); it != numbers.cend(); ++it)
+            r.Duplicates += it.value() - 1;
+        // What the desks were told they saved is what the database holds.
+        const int stored = first(QStringLiteral("SELECT COUNT(*) FROM qn_RESERVA WHERE ResvComments = 'benchmark'")).toInt();
+        if (problem.isEmpty() && stored != r.Rows)
+            problem = QStringLiteral("%1 saves told, %2 stored").arg(r.Rows).arg(stored);
+        r.Problem = problem;
+        r.Statements = r.Rows;
+        if (!saveMs.isEmpty()) {
+            r.FirstMs = saveMs.first();
+            r.OursMs = median(saveMs);
+            r.P95Ms = p95(saveMs);
+            r.P99Ms = percentile(saveMs, 0.99);
+            r.MaxMs = *std::max_element(saveMs.cbegin(), saveMs.cend());
+        }
+        r.PerSecond = longest > 0 ? r.Rows / (longest / 1000.0) : 0;
+        saveMs.clear();
+        return r;
+    }
+    QVector<double> saveMs;
+
+    QStringList saveBackToBack(double seconds, const std::function<void()>& ready)
+    {
+        readInputs();
+        typeNewReservation();
+        ready();
+        QStringList lines;
+        TMessageScript messages;
+        TStatusRecorder status;
+        TModalScript modal;
+        QElapsedTimer all;
+        all.start();
+        while (all.nsecsElapsed() < qint64(seconds * 1e9)) {
+            messages.Clear();
+            ResvInsertedOk = false;
+            QElapsedTimer t;
+            t.start();
+            InsertReservation();
+            const double ms = double(t.nsecsElapsed()) / 1e6;
+            if (ResvInsertedOk)
+                lines << QStringLiteral("save %1 %2").arg(ms, 0, 'f', 3).arg(SelectedResvNo);
+            else
+                lines << QStringLiteral("error ") + messages.Texts().join(QStringLiteral(" | ")).simplified();
+        }
+        lines << QStringLiteral("done %1").arg(double(all.nsecsElapsed()) / 1e6, 0, 'f', 1);
+        return lines;
+    }
+
     TBenchResult measure(const TOperation& op, const TBenchOptions& o)
     {
         TBenchResult r;
@@ -786,6 +970,7 @@ TBenchmark::TBenchmark(const QString& connectionPairs) : s_(std::make_unique<TSt
     AssignGlobalTexts();
     s_->mod = std::make_unique<TQnDataMod>();
     QnDataMod = s_->mod.get();
+    s_->pairs = connectionPairs;
     s_->conn().ConnectionString = connectionPairs;
     s_->conn().Open();
 
@@ -856,6 +1041,44 @@ TBenchmark::~TBenchmark()
     s_->mod.reset();
 }
 
+QStringList TBenchmark::SaveBackToBack(double seconds, const std::function<void()>& ready)
+{
+    return s_->saveBackToBack(seconds, ready);
+}
+
+QString DesksOperation(int desks)
+{
+    return QStringLiteral("Several desks / %1 saving new reservations at once").arg(desks);
+}
+
+int RunDeskProbe(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const int at = int(args.indexOf(QStringLiteral("--desk-probe")));
+    const double seconds = at >= 0 && at + 1 < args.size() ? args[at + 1].toDouble() : 0;
+    std::string pairs;
+    std::getline(std::cin, pairs);
+    QTextStream out(stdout);
+    try {
+        TBenchmark bench(QString::fromStdString(pairs));
+        const QStringList lines = bench.SaveBackToBack(seconds, [&out] {
+            out << "ready\n";
+            out.flush();
+            std::string go;
+            std::getline(std::cin, go);
+        });
+        for (const QString& line : lines)
+            out << line << '\n';
+    } catch (const EDatabaseError& e) {
+        out << "error " << QString(e.Message).simplified() << '\n';
+        return 1;
+    }
+    return 0;
+}
+
 bool TBenchmark::Sqlite() const
 {
     return s_->mod->ADOConnection.Backend() == TDbBackend::SQLite;
@@ -872,6 +1095,9 @@ QVector<TBenchResult> TBenchmark::Run(const TBenchOptions& options, const TBench
         conn.Execute(QStringLiteral("ANALYZE"));
         conn.Execute(QStringLiteral("SET statement_timeout = %1").arg(conn.StatementTimeout));
     }
+    s_->addedVoucher = true; // a run broken off may have left its own
+    s_->removeWhatTheRunsWrote();
+    s_->readCounters();
     s_->readInputs();
     s_->bulkLines = std::max(1, options.BulkLines);
     // A payment method that nothing names, for the in-use check that must read every table.
@@ -881,6 +1107,7 @@ QVector<TBenchResult> TBenchmark::Run(const TBenchOptions& options, const TBench
         q.Parameters.ParamByName("PId").Value = freshGuid();
         q.ExecSQL();
         s_->mod->ADOPayMDataSet.Close();
+        s_->addedVoucher = true;
     }
     QVector<TBenchResult> results;
     const QVector<TOperation> ops = s_->operations();
@@ -907,7 +1134,28 @@ QVector<TBenchResult> TBenchmark::Run(const TBenchOptions& options, const TBench
         }
     };
     timeAll({});
-    if (!options.Growth)
+    if (!options.DeskProgram.isEmpty() && options.Desks > 0
+        && (options.Only.isEmpty() || DesksOperation(options.Desks).contains(options.Only, Qt::CaseInsensitive))) {
+        if (progress)
+            progress(DesksOperation(options.Desks));
+        results << s_->measureDesks(options);
+    }
+    // The lists on fewer years, and the next run, see the hotel as it was before the saves.
+    try {
+        s_->removeWhatTheRunsWrote();
+    } catch (const EDatabaseError& e) {
+        TBenchResult r;
+        r.Operation = QStringLiteral("The rows of the saves removed");
+        r.Kind = QStringLiteral("save");
+        r.Problem = e.Message;
+        results << r;
+    }
+    const auto grows = [&options](const TOperation& op) {
+        return growsWithTheYears(op)
+               && (options.Only.isEmpty() || (op.Name + QStringLiteral(", half of the years")).contains(options.Only, Qt::CaseInsensitive)
+                   || (op.Name + QStringLiteral(", a quarter of the years")).contains(options.Only, Qt::CaseInsensitive));
+    };
+    if (!options.Growth || std::none_of(ops.cbegin(), ops.cend(), grows))
         return results;
     // The same lists on the hotel as it was with fewer years behind it. No grid may hold rows of
     // the years being moved.
@@ -1173,6 +1421,13 @@ QString FormatResults(const QString& backend, const QVector<TBenchResult>& resul
                    .arg(miss.isEmpty() ? QStringLiteral("held") : miss);
     }
     out += QStringLiteral("%1 of %2 operations meet their targets.\n").arg(results.size() - missed).arg(results.size());
+    for (const TBenchResult& r : results)
+        if (r.Kind == QLatin1String("desks"))
+            out += QStringLiteral("%1: %2 saves by %3 desks, median %4 ms, p99 %5 ms, max %6 ms, %7 saves a second, "
+                                  "%8 errors, %9 numbers drawn twice\n")
+                       .arg(r.Operation).arg(r.Rows).arg(r.Found)
+                       .arg(r.OursMs, 0, 'f', 1).arg(r.P99Ms, 0, 'f', 1).arg(r.MaxMs, 0, 'f', 1).arg(r.PerSecond, 0, 'f', 1)
+                       .arg(r.Errors).arg(r.Duplicates);
     return out;
 }
 
@@ -1195,6 +1450,10 @@ QByteArray ResultsJson(const QString& backend, const QVector<TBenchResult>& resu
                                {"floorMs", r.FloorMs},
                                {"ratio", StatementRatio(r)},
                                {"paintedRatio", r.FloorMs > 0 ? r.OursMs / r.FloorMs : 0.0},
+                               {"p99Ms", r.P99Ms},
+                               {"perSecond", r.PerSecond},
+                               {"errors", r.Errors},
+                               {"duplicates", r.Duplicates},
                                {"missed", MissedTargets(r, sqlite)},
                                {"problem", r.Problem}});
     }

@@ -20,6 +20,11 @@ struct TBenchOptions {
     QString Only;    // when set, only the operations whose name holds this text
     int BulkLines = 100000; // bill lines of the bulk insert (timed at most three times)
     bool Growth = true;     // the lists again on half and a quarter of the years
+    // Several desks saving new reservations at once, each a process of this program in its desk
+    // mode (TolvaneBench); none when empty.
+    QString DeskProgram;
+    int Desks = 4;
+    double DeskSeconds = 60;
 };
 
 struct TBenchResult {
@@ -36,6 +41,10 @@ struct TBenchResult {
     double P95Ms = 0;      // ours, of the timed runs
     double MaxMs = 0;
     double RowsMs = 0;     // ours, median of the part before the grid is painted (painted operations)
+    double P99Ms = 0;      // several desks: of every save
+    double PerSecond = 0;  // several desks: saves of all of them a second
+    int Errors = 0;        // several desks: saves refused or failed
+    int Duplicates = 0;    // several desks: numbers drawn by more than one save
     QString Problem;       // a message shown or a failure; empty when it ran as it should
 };
 
@@ -58,6 +67,10 @@ public:
 
     QVector<TBenchResult> Run(const TBenchOptions& options, const TBenchProgress& progress = {});
     bool Sqlite() const;
+    // One desk of the several-desk row: the reservation typed once, ready() once it is, then new
+    // reservations saved back to back for seconds; a line per save ("save <ms> <number>" or
+    // "error <text>") and a last one "done <ms>".
+    QStringList SaveBackToBack(double seconds, const std::function<void()>& ready);
 
 private:
     struct TState;
@@ -82,6 +95,12 @@ TBenchResult StartUpResult(const TStartUpFigures& figures);
 // data-link file; the password comes on standard input. Its exit code.
 int RunStartUpProbe(int argc, char** argv);
 constexpr double kMaxResidentMb = 100.0;
+
+// A desk of the several-desk row, in its own process: argv holds --desk-probe and the seconds; the
+// data-link pairs come on standard input, then "go" once every desk is ready. It tells "ready",
+// then "save <ms> <number>" or "error <text>" for each save. Its exit code.
+int RunDeskProbe(int argc, char** argv);
+QString DesksOperation(int desks); // the row's name
 
 // One table: operation, rows shown and found, ours (first, median, p95, max), floor, ratio and the
 // targets missed.

@@ -166,6 +166,8 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i)
         if (qstrcmp(argv[i], "--startup-probe") == 0)
             return RunStartUpProbe(argc, argv); // the program as a clerk starts it, in a process of its own
+        else if (qstrcmp(argv[i], "--desk-probe") == 0)
+            return RunDeskProbe(argc, argv); // one of several desks saving at once
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen"); // the forms are never shown
     QApplication app(argc, argv);
@@ -189,6 +191,8 @@ int main(int argc, char** argv)
         {QStringLiteral("runs"), QStringLiteral("Timed runs of each operation; the median counts (default 9)."), QStringLiteral("n"), QStringLiteral("9")},
         {QStringLiteral("only"), QStringLiteral("Time only the operations whose name holds this text."), QStringLiteral("text")},
         {QStringLiteral("json"), QStringLiteral("Write the results to this file as JSON."), QStringLiteral("file")},
+        {QStringLiteral("desk-seconds"), QStringLiteral("How long the several desks save (default 60)."), QStringLiteral("s"),
+         QStringLiteral("60")},
     });
     p.process(app);
     const bool doGenerate = p.isSet(QStringLiteral("generate"));
@@ -225,9 +229,12 @@ int main(int argc, char** argv)
     b.Warmup = p.value(QStringLiteral("warmup")).toInt(&warmOk);
     b.Runs = p.value(QStringLiteral("runs")).toInt(&runsOk);
     b.Only = p.value(QStringLiteral("only"));
+    b.DeskProgram = QCoreApplication::applicationFilePath();
+    bool deskOk = false;
+    b.DeskSeconds = p.value(QStringLiteral("desk-seconds")).toDouble(&deskOk);
     b.BulkLines = int(std::lround(b.BulkLines * g.Scale)); // a small database gets a small bulk insert
-    if (!warmOk || !runsOk || b.Warmup < 1 || b.Runs < 1) {
-        err() << "--warmup and --runs are whole numbers of at least 1.\n";
+    if (!warmOk || !runsOk || b.Warmup < 1 || b.Runs < 1 || !deskOk || b.DeskSeconds <= 0) {
+        err() << "--warmup and --runs are whole numbers of at least 1, --desk-seconds a number above 0.\n";
         return 1;
     }
     try {
