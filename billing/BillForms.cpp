@@ -5,6 +5,7 @@
 #include "MessageService.h"
 #include "MoneyEdit.h"
 #include "QuendleProclib.h"
+#include "StatusWords.h"
 
 #include <algorithm>
 #include <QComboBox>
@@ -169,7 +170,7 @@ void PickBillLine(TDataGrid* grid, int column, int row, const QString& billStatu
     SelBillLineId = grid->Value(10, row).toString().trimmed();
     SelBillLineServType = grid->Value(11, row).toString().trimmed();
     grid->selectRow(row - 1);
-    if (SelBillLineServType == QLatin1String("Payment") && billStatus == StatusOpen)
+    if (SelBillLineServType == kPaymentService && billStatus == StatusOpen)
         MessageDlg(QStringLiteral("Use the Apply Payment Function to view/remove this payment.\r(see Manage Payments Option)"), mtInformation,
                    mbOK);
 }

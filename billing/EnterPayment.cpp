@@ -14,6 +14,7 @@
 #include "QuendleProclib.h"
 #include "QuendlesDataMod.h"
 #include "Reservations.h"
+#include "StatusWords.h"
 #include "TLGlobal.h"
 
 #include <QCheckBox>
@@ -35,9 +36,6 @@ using namespace BillForms;
 
 namespace {
 
-const QString kUnallocated = QStringLiteral("Unallocated");
-const QString kAllocated = QStringLiteral("Allocated");
-const QString kSundry = QStringLiteral("SUNBL");
 constexpr int kExpiryHours = 17520;
 
 QString shortDate(const QDate& d)
@@ -49,7 +47,7 @@ QString shortDate(const QDate& d)
 void pickAllocationBill()
 {
     ClearAllocationPick();
-    if (SelectedPayAllocRef.trimmed() != kSundry)
+    if (SelectedPayAllocRef.trimmed() != kPayForSundryBill)
         ShowModal(frmPayAlloc);
 }
 
@@ -81,7 +79,7 @@ bool allocateResvPayment()
 bool unallocateResvPayment()
 {
     pickAllocationBill();
-    if (SelectedPayAllocRef.trimmed() == kSundry) {
+    if (SelectedPayAllocRef.trimmed() == kPayForSundryBill) {
         MessageDlg(QStringLiteral("Payment ") + SelectedPayNo + QStringLiteral(" is a sundry payment.\r") +
                        QStringLiteral("Reverse the payment with an adjustment using the Sundry Bills\r") + QStringLiteral("Add Item function."),
                    mtInformation, mbOK);
@@ -247,7 +245,7 @@ void TfrmEnterPayment::ClearPaymentForm()
     dteExpDate->setDate(QDateTime::currentDateTime().addSecs(qint64(kExpiryHours) * 3600).date());
     edtPayDate->setText(shortDate(QDate::currentDate()));
     edtResvStatus->setText(InvoiceResvStatus);
-    edtPaymentStatus->setText(kUnallocated);
+    edtPaymentStatus->setText(kPayUnallocated);
     chkDeposit->setChecked(false);
     cboPayMethod->setCurrentIndex(-1);
     cboCreditCardType->setCurrentIndex(-1);
@@ -412,7 +410,7 @@ void TfrmEnterPayment::FillNewPaymentBuffer()
     NewPayResvNo = SelectedResvNo.trimmed();
     NewPayGuestNo = edtGuestNumber->text().trimmed();
     NewPaySunBillNo.clear();
-    NewPayAllocRef = QStringLiteral("RVBL");
+    NewPayAllocRef = kPayForResvBill;
     NewPayAmount = edtPaymentAmount->Value();
     const QString card = edtEntPayCreditCardNo->text().trimmed();
     NewPayCreditCardNo = card.isEmpty() ? QStringLiteral("0") : card;
@@ -451,18 +449,18 @@ void TfrmEnterPayment::btnOkClick()
     }
     edtPaymentNumber->setText(SelectedPayNo);
     if (allocate)
-        edtPaymentStatus->setText(kAllocated);
+        edtPaymentStatus->setText(kPayAllocated);
     accept();
 }
 
 bool ApplyResvPayment()
 {
     const QString status = SelectedPayStatus.trimmed();
-    if (status == kUnallocated)
+    if (status == kPayUnallocated)
         return allocateResvPayment();
-    if (status == kAllocated)
+    if (status == kPayAllocated)
         return unallocateResvPayment();
-    if (status == QLatin1String("Refund"))
+    if (status == kPayRefund)
         MessageBox(nullptr, QStringLiteral("The payment has a Refund status, it cannot be allocated or unallocated."),
                    QStringLiteral("Payment refunded/cancelled"), MB_OK | MB_ICONINFORMATION);
     return false;
@@ -470,7 +468,7 @@ bool ApplyResvPayment()
 
 bool RefundResvPayment()
 {
-    if (SelectedPayStatus.trimmed() != kUnallocated) {
+    if (SelectedPayStatus.trimmed() != kPayUnallocated) {
         MessageDlg(MsgPaymentMustBeUnallocated, mtInformation, mbOK);
         return false;
     }
@@ -478,7 +476,7 @@ bool RefundResvPayment()
                    mbYes | mbNo) != mrYes)
         return false;
     ExplorerActionUser();
-    PayStatusUpdate = QStringLiteral("Refund");
+    PayStatusUpdate = kPayRefund;
     WriteFailed = false;
     UpdatePaymentStatus();
     return !WriteFailed;

@@ -14,6 +14,7 @@
 #include "ProcedurePattern.h"
 #include "QuendleProclib.h"
 #include "Reservations.h"
+#include "StatusWords.h"
 #include "SundryBill.h"
 
 #include <QComboBox>
@@ -30,9 +31,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kUnallocated = QStringLiteral("Unallocated");
-const QString kAllocated = QStringLiteral("Allocated");
 
 bool confirmSundryMove(const QString& last)
 {
@@ -105,12 +103,12 @@ bool ReadSundryPaymentBill(TSundryPaymentBill& bill)
 bool ApplySundryPayment()
 {
     const QString status = SelectedPayStatus.trimmed();
-    if (status == kUnallocated)
+    if (status == kPayUnallocated)
         return moveSundryPayment(true);
-    if (status == kAllocated)
+    if (status == kPayAllocated)
         return moveSundryPayment(false);
     // The refunded payment's answer is the reservation payment's.
-    if (status == QLatin1String("Refund"))
+    if (status == kPayRefund)
         return ApplyResvPayment();
     return false;
 }
@@ -357,7 +355,7 @@ void TfrmSundryPayment::btnOkClick()
     const QString bill = edtSunBillNumber->text().trimmed();
     NewPayResvNo.clear();
     NewPayGuestNo = QStringLiteral("SUNDRY");
-    NewPayAllocRef = QStringLiteral("SUNBL");
+    NewPayAllocRef = kPayForSundryBill;
     NewPaySunBillNo = bill;
     NewPayAmount = edtSunPayAmount->Value();
     const QString card = cardNumber();
@@ -367,7 +365,7 @@ void TfrmSundryPayment::btnOkClick()
     NewPayPayerName.clear();
     NewPayComments = edtSunAuthCode->text().trimmed();
     NewPayCardExpDate = QDateTime(dteSunExpiryDate->date(), QTime(0, 0));
-    NewPayStatus = QStringLiteral("Unallocated");
+    NewPayStatus = kPayUnallocated;
     NewPayBankName = edtSunBankName->text().trimmed();
     NewPayMethodId = methodId_;
     NewPayCardTypeId = SelectedCardTypeId;

@@ -2,12 +2,11 @@
 
 #include "ProcedurePattern.h"
 #include "QuendlesDataMod.h"
+#include "StatusWords.h"
 #include "TLGlobal.h"
 #include "Workbook.h"
 
 namespace {
-
-const QString kPaymentType = QStringLiteral("Payment");
 
 // The two layouts differ in the client account and the name only.
 QString salesSql(TAcctKind kind)
@@ -81,7 +80,7 @@ bool FetchAcctSales(TAcctKind kind, int month, int year, TDataGrid* grid)
     return LoadGrid(QnDataMod->ADOAcctDataSet, QnDataMod->ADOAcctDataSource, grid, salesSql(kind),
                     {{"PBillType", debtor ? QStringLiteral("RSV") : QStringLiteral("SUN")},
                      {"PBillStatus", QStringLiteral("PAID")},
-                     {"PPayment", kPaymentType},
+                     {"PPayment", kPaymentService},
                      {"PMonth", QString::number(month)},
                      {"PYear", QString::number(year)}},
                     debtor ? QStringLiteral("Pastel Sales Invoice failed.  Details: ")

@@ -16,6 +16,7 @@
 #include "QuendleProclib.h"
 #include "QuendlesDataMod.h"
 #include "StatusLine.h"
+#include "StatusWords.h"
 #include "TLGlobal.h"
 
 #include <QDate>
@@ -37,7 +38,6 @@ bool BillStatusChanged = false;
 
 namespace {
 
-const QString kPayment = QStringLiteral("Payment");
 const QString kStatusError = QStringLiteral("Update Problem with Bill Status update. Details: ");
 const QString kHeaderFetchError = QStringLiteral("Problem while fetching Bill Header. Details: \r");
 
@@ -74,7 +74,7 @@ void stampLinePeriod(TCustomADODataSet& q, const QString& billNo)
     ExecBound(q,
               QStringLiteral("UPDATE QN_BILLLINES SET BillLineAcctPeriodStr = :PMonth, BillLineAcctPeriodYearStr = :PYear "
                              "WHERE BillLineBillNo = :PBillNo AND BillLineServTypeId <> :PPayment"),
-              {{"PMonth", DateMonthText}, {"PYear", DateYearText}, {"PBillNo", billNo}, {"PPayment", kPayment}});
+              {{"PMonth", DateMonthText}, {"PYear", DateYearText}, {"PBillNo", billNo}, {"PPayment", kPaymentService}});
 }
 
 // The status change shared by the three finalisers: from "Open" only, the sums from the lines.
@@ -250,7 +250,7 @@ qint64 BillPaymentNetCents(TCustomADODataSet& q, const QString& billNo)
     return cents(sumOf(q,
                        QStringLiteral("SELECT COALESCE(SUM(BillLineTotalAmount), 0) AS Net FROM QN_BILLLINES "
                                       "WHERE BillLineBillNo = :PBillNo AND BillLineServTypeID = :PPayment"),
-                       {{"PBillNo", billNo}, {"PPayment", kPayment}}));
+                       {{"PBillNo", billNo}, {"PPayment", kPaymentService}}));
 }
 
 QString InsertBillStep(TCustomADODataSet& q)
@@ -362,7 +362,7 @@ bool FetchSplitBillPayments()
     if (!RunFetch(q,
              QStringLiteral("SELECT PayNo, PayAmount, PayStatus, PayBillNoFK, PayResvNoFK, PayGuestNoFK, PayDate FROM qn_PAYMENT "
                             "WHERE PayBillNoFK = :PBillNo AND PayStatus = :PPayStatus"),
-             {{"PBillNo", SelectedSplitBillNo.trimmed()}, {"PPayStatus", QStringLiteral("Unallocated")}},
+             {{"PBillNo", SelectedSplitBillNo.trimmed()}, {"PPayStatus", kPayUnallocated}},
              QStringLiteral("Problem fetching Split Bill Payment. Details: ")))
         return false;
     const int n = q.RecordCount();

@@ -13,6 +13,7 @@
 #include "QuendleProclib.h"
 #include "QuendlesDataMod.h"
 #include "StatusLine.h"
+#include "StatusWords.h"
 #include "TLGlobal.h"
 
 #include <QDate>
@@ -20,10 +21,6 @@
 QString LineReversesId;
 
 namespace {
-
-const QString kPayment = QStringLiteral("Payment");
-const QString kAllocated = QStringLiteral("Allocated");
-const QString kUnallocated = QStringLiteral("Unallocated");
 
 QDateTime today()
 {
@@ -73,7 +70,7 @@ bool sumCharges(const QString& billNo, const QString& errorPrefix)
     return RunFetch(dm().QNQuery,
              QStringLiteral("SELECT SUM(BillLineTotalAmount) AS TotServiceCharge, SUM(BillLineTaxAmount) AS TotServiceChargeTax "
                             "FROM QN_BILLLINES WHERE BillLineBillNo = :PBillNo AND BillLineServTypeId <> :PBillServType"),
-             {{"PBillNo", billNo.trimmed()}, {"PBillServType", kPayment}}, errorPrefix);
+             {{"PBillNo", billNo.trimmed()}, {"PBillServType", kPaymentService}}, errorPrefix);
 }
 
 // Fetch with count: the simple text tells how many rows the open query holds.
@@ -111,7 +108,7 @@ TBillLineRow LineRowFromBuffer()
 TBillLineRow PaymentLineRowFromBuffer()
 {
     TBillLineRow row = LineRowFromBuffer();
-    row.ServTypeId = kPayment;
+    row.ServTypeId = kPaymentService;
     row.ServDesc = LineServDesc.trimmed();
     row.ServCost = QVariant();
     row.PosRef = QVariant();
@@ -149,7 +146,7 @@ QString InsertLineStep(TCustomADODataSet& q, const TBillLineRow& row, QString& r
             refusal = QStringLiteral("No Bill Line was selected for removal.");
             return QString();
         }
-        if (type.toString().trimmed() == kPayment) {
+        if (type.toString().trimmed() == kPaymentService) {
             refusal = QStringLiteral("A payment line cannot be reversed here.\rUse the Apply Payment Function to view/remove this payment.");
             return QString();
         }
@@ -218,10 +215,10 @@ bool MarkPaymentStep(TCustomADODataSet& q, const QString& payNo, const QString& 
 {
     // The status the payment must still have: what another desk did first is not done twice.
     QString from;
-    if (newStatus == kAllocated)
-        from = kUnallocated;
-    else if (newStatus == kUnallocated)
-        from = kAllocated;
+    if (newStatus == kPayAllocated)
+        from = kPayUnallocated;
+    else if (newStatus == kPayUnallocated)
+        from = kPayAllocated;
     TParamValues values = {{"PPayStatus", newStatus}, {"PPayDateTime", today()}, {"PPayBillNoFK", billNo}, {"PPayNo", payNo}};
     QString guard;
     if (!from.isEmpty()) {

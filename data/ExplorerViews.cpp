@@ -10,6 +10,7 @@
 #include "ProcedurePattern.h"
 #include "QuendlesDataMod.h"
 #include "StatusLine.h"
+#include "StatusWords.h"
 
 #include <QCursor>
 #include <QRegularExpression>
@@ -384,7 +385,7 @@ QVector<TExplorerView> buildCatalogue()
         v.Order = QStringLiteral("ORDER BY UPPER(BillNo) DESC");
         v.Layout = TExplorerLayout::SundryBill;
         v.FooterColumns = {5};
-        v.List = list("ListOpenSundryBills", {same("BillStatus", "PBillStatus")}, {literal("PBillStatus", "Open")});
+        v.List = list("ListOpenSundryBills", {same("BillStatus", "PBillStatus")}, {fixedText("PBillStatus", &kBillOpen)});
         v.Searches = {
             search("SearchSundryBillsByDateRange", "ALL", {}, {}, "BillDate", "Sundry bill query failed - retry. Details: ",
                    range, dates),
@@ -429,7 +430,7 @@ QVector<TExplorerView> buildCatalogue()
         v.Order = QStringLiteral("ORDER BY UPPER(PayNo) DESC");
         v.Layout = TExplorerLayout::Payment;
         v.FooterColumns = {5};
-        v.List = list("ListUnallocatedPayments", {same("PayStatus", "PPayStatus")}, {literal("PPayStatus", "Unallocated")});
+        v.List = list("ListUnallocatedPayments", {same("PayStatus", "PPayStatus")}, {fixedText("PPayStatus", &kPayUnallocated)});
         v.Searches = {
             search("SearchPaymentsByDateRange", "ALL", {}, {}, "PayDate", "Query by Date range failed - retry. Details: ",
                    range, dates),
@@ -464,13 +465,13 @@ QVector<TExplorerView> buildCatalogue()
                                   "PayResvNoFK, PayGuestNoFK, PayAllocRef, PayBankName, PayCheckNo "
                                   "FROM qn_PAYMENT, qn_PAYMETHOD");
         v.Conditions = {QStringLiteral("PayMethodIdFK = PayMethodID"), same("PayAllocRef", "PAllocRef")};
-        v.Params = {literal("PAllocRef", "SUNBL")};
+        v.Params = {fixedText("PAllocRef", &kPayForSundryBill)};
         v.Order = QStringLiteral("ORDER BY UPPER(PayNo) DESC");
         v.Layout = TExplorerLayout::SundryPayment;
         v.FooterColumns = {5};
         v.GridDateDaysBack = 0;
         v.List = list("ListTodaysSundryPayments", {same("PayStatus", "PPayStatus"), QStringLiteral("PayDate = :PQueryDate")},
-                      {literal("PPayStatus", "Allocated"), bound("PQueryDate", TBindSource::GridDate)});
+                      {fixedText("PPayStatus", &kPayAllocated), bound("PQueryDate", TBindSource::GridDate)});
         v.Searches = {
             search("SearchSundryPaymentsByDateRange", "ALL", {}, {}, "PayDate",
                    "Query by Sundry Payment  - retry. Details: ", range, dates),

@@ -1,4 +1,5 @@
 #include "GlobalText.h"
+#include "StatusWords.h"
 
 // Shared state
 
@@ -698,12 +699,12 @@ void AssignGlobalTexts()
 
     // Status words, as stored in and compared with the database
     StatusProvisional = QStringLiteral("Provisional");
-    StatusCancelled = QStringLiteral("Cancelled");
+    StatusCancelled = kBillCancelled;
     StatusCheckedIn = QStringLiteral("Checked-In");
     StatusCheckedOut = QStringLiteral("Checked-Out");
     StatusConfirmed = QStringLiteral("Confirmed");
-    StatusOpen = QStringLiteral("Open");
-    StatusPaid = QStringLiteral("Paid");
+    StatusOpen = kBillOpen;
+    StatusPaid = kBillPaid;
 
     // Document-number prefixes, followed by six counter digits
     PrefixGuestNo = QStringLiteral("QN-");

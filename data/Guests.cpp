@@ -13,6 +13,7 @@
 #include "MessageService.h"
 #include "ProcedurePattern.h"
 #include "QuendlesDataMod.h"
+#include "StatusWords.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -440,7 +441,7 @@ void LoadGuestConsumptionGrid()
                             "WHERE BillGuestNoFK = :PGuestNo AND UPPER(TRIM(BillStatus)) = UPPER(:PBillStatus) "
                             "AND UPPER(TRIM(COALESCE(BillLineServTypeID, ''))) <> UPPER(:PServId) "
                             "ORDER BY UPPER(BillNo) DESC, BillLineDate"),
-             {{"PGuestNo", SelectedGuestNo}, {"PBillStatus", QStringLiteral("Paid")}, {"PServId", QStringLiteral("Payment")}},
+             {{"PGuestNo", SelectedGuestNo}, {"PBillStatus", kBillPaid}, {"PServId", kPaymentService}},
              QStringLiteral("Guest Consumption Query failed  - retry. Details: "));
 }
 

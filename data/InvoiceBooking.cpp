@@ -12,6 +12,7 @@
 #include "QuendleProclib.h"
 #include "QuendlesDataMod.h"
 #include "TLGlobal.h"
+#include "StatusWords.h"
 
 #include <QVector>
 
@@ -94,7 +95,7 @@ QVector<TOpenPayment> openPayments(TCustomADODataSet& q, const QString& resv)
 {
     QVector<TOpenPayment> out;
     open(q, QStringLiteral("SELECT PayNo, PayAmount FROM qn_PAYMENT WHERE PayResvNoFK = :PResvNo AND PayStatus = :PStatus ORDER BY PayNo"),
-         {{"PResvNo", resv}, {"PStatus", QStringLiteral("Unallocated")}});
+         {{"PResvNo", resv}, {"PStatus", kPayUnallocated}});
     for (; !q.Eof(); q.Next())
         out.append({text(q, "PayNo"), q.FieldByName(QStringLiteral("PayAmount")).AsFloat()});
     q.Close();
@@ -167,7 +168,7 @@ void AutoBookReservationCharges()
             for (const TOpenPayment& pay : openPayments(dm().PaymentQuery, resv)) {
                 TBillLineRow line;
                 line.BillNo = number;
-                line.ServTypeId = QStringLiteral("Payment");
+                line.ServTypeId = kPaymentService;
                 line.ServDesc = pay.No;
                 line.DC = QStringLiteral("C");
                 line.TotalAmount = -pay.Amount;
@@ -176,7 +177,7 @@ void AutoBookReservationCharges()
                 line.ShiftUser = kAuto;
                 line.ShiftUserName = LogonId;
                 if (InsertLineStep(dm().BillLineQuery, line, refusal).isEmpty() ||
-                    !MarkPaymentStep(dm().PaymentQuery, pay.No, number, QStringLiteral("Allocated"), kAuto, LogonId, refusal))
+                    !MarkPaymentStep(dm().PaymentQuery, pay.No, number, kPayAllocated, kAuto, LogonId, refusal))
                     return refused(refusal);
             }
             return TUnitReport{QStringLiteral("Success - Bill Number ") + number + QStringLiteral(" was created."), 0};
@@ -199,7 +200,7 @@ int CountResvUnallocatedPayments()
 {
     TCustomADODataSet& q = dm().PaymentQuery;
     if (!RunFetch(q, QStringLiteral("SELECT COUNT(*) AS n FROM qn_PAYMENT WHERE PayResvNoFK = :PResvNo AND PayStatus = :PStatus"),
-                  {{"PResvNo", SelectedResvNo.trimmed()}, {"PStatus", QStringLiteral("Unallocated")}},
+                  {{"PResvNo", SelectedResvNo.trimmed()}, {"PStatus", kPayUnallocated}},
                   QStringLiteral("Problem fetching unallocated payments. Details: ")))
         return -1;
     const int n = q.Eof() ? 0 : q.FieldByName(QStringLiteral("n")).AsInteger();
@@ -214,7 +215,7 @@ bool StoredBillPaymentNet(const QString& billNo, double& net)
     if (!RunFetch(q,
                   QStringLiteral("SELECT COALESCE(SUM(BillLineTotalAmount), 0) AS Net FROM QN_BILLLINES WHERE BillLineBillNo = :PBillNo "
                                  "AND BillLineServTypeID = :PPayment"),
-                  {{"PBillNo", billNo.trimmed()}, {"PPayment", QStringLiteral("Payment")}},
+                  {{"PBillNo", billNo.trimmed()}, {"PPayment", kPaymentService}},
                   QStringLiteral("Problem by Summing the payments. Details: ")))
         return false;
     net = q.Eof() ? 0 : q.FieldByName(QStringLiteral("Net")).AsFloat();

@@ -15,6 +15,7 @@
 #include "QuendlesDataMod.h"
 #include "StatusLine.h"
 #include "TLGlobal.h"
+#include "StatusWords.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -28,8 +29,6 @@ int AllocBillCount = 0;
 
 namespace {
 
-const QString kAllocated = QStringLiteral("Allocated");
-const QString kUnallocated = QStringLiteral("Unallocated");
 const QString kChangedElsewhere = QStringLiteral("This payment was changed at another desk.");
 
 QDateTime today()
@@ -104,7 +103,7 @@ void movePayment(bool allocation)
 {
     PaymentLineCreatedOk = false;
     FillPaymentLineBuffer(AllocBillNo, SelectedPayNo, AllocPayAmount, allocation);
-    NewPayStatus = allocation ? kAllocated : kUnallocated;
+    NewPayStatus = allocation ? kPayAllocated : kPayUnallocated;
     InsertBillLinePayment();
 }
 
@@ -148,7 +147,7 @@ void InsertPaymentAllocated()
                                             if (!number.isEmpty()) {
                                                 SelectedPayNo = number;
                                                 FillPaymentLineBuffer(CurBillNo, number, amount, true);
-                                                NewPayStatus = kAllocated;
+                                                NewPayStatus = kPayAllocated;
                                                 // A refusal or error of the line fails this whole unit.
                                                 InsertBillLinePayment();
                                             }
@@ -178,7 +177,7 @@ void UpdatePaymentStatus()
         const int rows = ExecBound(q,
                                    QStringLiteral("UPDATE qn_PAYMENT SET PayStatus = :PPayStatus, PayDateTime = :PPayDateTime "
                                                   "WHERE PayNo = :PPayNo AND PayStatus = :PFromStatus"),
-                                   {{"PPayStatus", newStatus}, {"PPayDateTime", Now()}, {"PPayNo", number}, {"PFromStatus", kUnallocated}});
+                                   {{"PPayStatus", newStatus}, {"PPayDateTime", Now()}, {"PPayNo", number}, {"PFromStatus", kPayUnallocated}});
         if (rows <= 0) {
             q.SetSQL(QStringLiteral("SELECT PayNo FROM qn_PAYMENT WHERE PayNo = :PPayNo"));
             q.Parameters.ParamByName(QStringLiteral("PPayNo")).Value = number;
@@ -223,7 +222,7 @@ void UpdatePaymentStatus()
 void FillPaymentLineBuffer(const QString& billNo, const QString& payNo, double amount, bool allocation)
 {
     CurBillNo = billNo.trimmed();
-    SelectedServGuid = QStringLiteral("Payment");
+    SelectedServGuid = kPaymentService;
     LineServDesc = payNo.trimmed();
     LineServPrice = 0;
     LineQty = 0;
@@ -283,7 +282,7 @@ bool FetchUnallocatedBillPayments()
                           QStringLiteral("SELECT PayNo, PayAmount, PayStatus, BillNo, PayResvNoFK, PayGuestNoFK, PayDate FROM qn_PAYMENT "
                                          "INNER JOIN qn_BILLHEADER ON PayResvNoFK = BillResvNoFK "
                                          "WHERE PayResvNoFK = :PResvNo AND BillNo = :PBillNo AND PayStatus = :PPayStatus"),
-                          {{"PResvNo", SelectedResvNo.trimmed()}, {"PBillNo", SelectedBillNo.trimmed()}, {"PPayStatus", kUnallocated}},
+                          {{"PResvNo", SelectedResvNo.trimmed()}, {"PBillNo", SelectedBillNo.trimmed()}, {"PPayStatus", kPayUnallocated}},
                           QStringLiteral("Problem by Bill Line fetch. Details: "), [](int rows) {
                               return CountedText(rows, QStringLiteral("Failure - by Bill Line fetch. "), QStringLiteral(" BillLine Fetched"));
                           });
@@ -294,7 +293,7 @@ bool FetchUnallocatedResvPayments()
     return RunFetch(dm().QNQuery,
                     QStringLiteral("SELECT PayNo, PayAmount, PayStatus, PayResvNoFK, PayGuestNoFK, PayDate FROM qn_PAYMENT "
                                    "WHERE PayResvNoFK = :PResvNo AND PayStatus = :PPayStatus"),
-                    {{"PResvNo", BillResvNo.trimmed()}, {"PPayStatus", kUnallocated}},
+                    {{"PResvNo", BillResvNo.trimmed()}, {"PPayStatus", kPayUnallocated}},
                     QStringLiteral("Direct Bill: Problem fetching Unallocated Payments. Details: "));
 }
 

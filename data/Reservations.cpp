@@ -19,6 +19,7 @@
 #include "Connection.h"
 #include "StatusLine.h"
 #include "TLGlobal.h"
+#include "StatusWords.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -569,8 +570,8 @@ void SumResvDeposits()
                             "AND PayDepInd = :PDepInd AND PayStatus IN (:PAllocated, :PUnallocated)"),
              {{"PResvNo", SelectedResvNo.trimmed()},
               {"PDepInd", QStringLiteral("Y")},
-              {"PAllocated", QStringLiteral("Allocated")},
-              {"PUnallocated", QStringLiteral("Unallocated")}},
+              {"PAllocated", kPayAllocated},
+              {"PUnallocated", kPayUnallocated}},
              QStringLiteral("Man. Reservation: Problem totalling deposit. Details: ")))
         return;
     TCustomADODataSet& q = dm().PaymentQuery;

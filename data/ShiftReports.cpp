@@ -3,6 +3,7 @@
 #include "GlobalText.h"
 #include "ProcedurePattern.h"
 #include "QuendlesDataMod.h"
+#include "StatusWords.h"
 
 #include <QDateTime>
 
@@ -144,14 +145,14 @@ bool FetchOverlapShiftCashTotals()
 bool FetchReversedPayments()
 {
     // An unallocation's contra line carries the payment back as a positive amount.
-    return RunFetch(dm().QNQuery, kBillLineReversals.arg(QStringLiteral("="), QStringLiteral(">")), dateParams(QStringLiteral("Payment")),
+    return RunFetch(dm().QNQuery, kBillLineReversals.arg(QStringLiteral("="), QStringLiteral(">")), dateParams(kPaymentService),
                     QStringLiteral("AUDIT : Fetch Rerversed Payments error. Details: "));
 }
 
 bool FetchReversedBillCharges()
 {
     // A reversed charge is its contra line with the amounts negated.
-    return RunFetch(dm().QNQuery, kBillLineReversals.arg(QStringLiteral("<>"), QStringLiteral("<")), dateParams(QStringLiteral("Payment")),
+    return RunFetch(dm().QNQuery, kBillLineReversals.arg(QStringLiteral("<>"), QStringLiteral("<")), dateParams(kPaymentService),
                     QStringLiteral("AUDIT : Fetch Rerversed Bill Charges error. Details: "));
 }
 

@@ -10,6 +10,7 @@
 #include "Payments.h"
 #include "QuendlesDataMod.h"
 #include "ReferenceData.h"
+#include "StatusWords.h"
 
 #include <QDate>
 #include <QLocale>
@@ -48,11 +49,11 @@ void drawLetterhead(TCanvas& c)
 void drawAddressee(TCanvas& c)
 {
     const QString kind = SelectedPayAllocRef.trimmed();
-    if (kind == QLatin1String("RVBL")) {
+    if (kind == kPayForResvBill) {
         ReadGuestAddress();
         ReadReservationSummary();
         ReadPaymentDetails();
-    } else if (kind == QLatin1String("SUNBL")) {
+    } else if (kind == kPayForSundryBill) {
         ReadPaymentBillLine();
         ReadBillHeaderDetails();
     }

@@ -43,6 +43,7 @@
 #include "Availability.h"
 #include "TxnAudit.h"
 #include "TLAcct.h"
+#include "StatusWords.h"
 
 #include <QCloseEvent>
 #include <algorithm>
@@ -792,7 +793,7 @@ void TfrmMainForm::connectGridActions()
         if (!selectedOrSay(SelectedPayNo, QStringLiteral("Select a payment to be viewed.")))
             return;
         // A walk-in payment is shown by the sundry payment form, which reads it in Sundry Payments.
-        if (SelectedPayAllocRef.trimmed() != QLatin1String("SUNBL")) {
+        if (SelectedPayAllocRef.trimmed() != kPayForSundryBill) {
             ShowModal(frmEnterPayment);
             return;
         }
