@@ -68,12 +68,6 @@ QString text(TCustomADODataSet& q, const char* field)
     return q.FieldByName(QLatin1String(field)).AsString().trimmed();
 }
 
-qint64 cents(double amount)
-{
-    return std::llround(RoundMoney(amount) * 100.0);
-}
-
-
 } // namespace
 
 TfrmCreateBill::TfrmCreateBill(QWidget* parent) : TQnForm(parent)
@@ -815,7 +809,7 @@ bool TfrmCreateBill::ValidateCheckOut()
     q.Close();
     if (!CheckInvoiceUserId())
         return false;
-    if (cents(BillTotalSum) != 0) {
+    if (MoneyCents(BillTotalSum) != 0) {
         edtBillBal->SetValue(grdBillLines->FooterValue(9));
         MessageBox(this, QStringLiteral("The Bill cannot be finalized, a balance of ") + FormatRegionalNumber(BillTotalSum, 2) + QStringLiteral(" is open."),
                    QStringLiteral("Balance owing"), MB_OK | MB_ICONINFORMATION);
@@ -871,7 +865,7 @@ bool TfrmCreateBill::ValidateInvoiceCancel()
     if (InvoiceUnallocatedCount < 0 || !StoredBillPaymentNet(InvoiceBillNo, paid))
         return false;
     // Money on the bill must be taken back first.
-    if (cents(paid) != 0) {
+    if (MoneyCents(paid) != 0) {
         MessageDlg(PaymentsOnBillText(), mtError, mbOK);
         return false;
     }

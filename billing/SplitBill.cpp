@@ -48,15 +48,6 @@ QString SplitResvDate;
 
 using namespace BillForms;
 
-namespace {
-
-qint64 cents(double amount)
-{
-    return std::llround(RoundMoney(amount) * 100.0);
-}
-
-} // namespace
-
 TfrmSplitBill::TfrmSplitBill(QWidget* parent) : TQnForm(parent)
 {
     setObjectName(QStringLiteral("frmSplitBill"));
@@ -540,7 +531,7 @@ bool TfrmSplitBill::ValidateSplitCheckOut()
     q.Close();
     if (!found)
         return false;
-    if (cents(total) != 0) {
+    if (MoneyCents(total) != 0) {
         MessageBox(this, QStringLiteral("The Bill cannot be finalized, a balance of ") + FormatRegionalNumber(total, 2) + QStringLiteral(" is open."),
                    QStringLiteral("Balance owing"), MB_OK | MB_ICONINFORMATION);
         return false;
@@ -575,7 +566,7 @@ void TfrmSplitBill::btnCancelClick()
     double paid = 0;
     if (!StoredBillPaymentNet(SplitBillNoKept, paid))
         return;
-    if (cents(paid) != 0) {
+    if (MoneyCents(paid) != 0) {
         MessageDlg(PaymentsOnBillText(), mtError, mbOK);
         return;
     }

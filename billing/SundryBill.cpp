@@ -66,11 +66,6 @@ QDate defaultExpiry()
     return QDateTime::currentDateTime().addSecs(qint64(kExpiryHours) * 3600).date();
 }
 
-qint64 cents(double amount)
-{
-    return std::llround(RoundMoney(amount) * 100.0);
-}
-
 // The balance stored on billNo; false when it could not be read (the error has been shown).
 bool storedBalance(const QString& billNo, double& balance)
 {
@@ -579,7 +574,7 @@ void TfrmSundryBill::btnFinalizeClick()
     double stored = 0;
     if (!storedBalance(billNo(), stored))
         return;
-    if (cents(stored) != 0) {
+    if (MoneyCents(stored) != 0) {
         edtBal->SetValue(stored);
         MessageBox(this, QStringLiteral("The Bill cannot be finalized, a balance of ") + FormatRegionalNumber(stored, 2) + QStringLiteral(" is open."),
                    QStringLiteral("Balance owing"), MB_OK | MB_ICONINFORMATION);
@@ -600,14 +595,14 @@ void TfrmSundryBill::btnCancelBillClick()
     double paid = 0;
     if (!StoredBillPaymentNet(billNo(), paid))
         return;
-    if (cents(paid) != 0) {
+    if (MoneyCents(paid) != 0) {
         MessageDlg(PaymentsOnBillText(), mtError, mbOK);
         return;
     }
     double stored = 0;
     if (!storedBalance(billNo(), stored))
         return;
-    if (cents(stored) == 0
+    if (MoneyCents(stored) == 0
         && MessageDlg(QStringLiteral("The bill total is already 0, do you still want to cancel the bill?"), mtInformation, mbYes | mbNo) != mrYes)
         return;
     frmFinalizeBill->Finalize = [this](const QString& reason) {

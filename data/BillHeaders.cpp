@@ -46,11 +46,6 @@ QVariant today()
     return QDateTime(QDate::currentDate(), QTime(0, 0));
 }
 
-qint64 cents(double amount)
-{
-    return std::llround(RoundMoney(amount) * 100.0);
-}
-
 double sumOf(TCustomADODataSet& q, const QString& sql, const TParamValues& params)
 {
     q.SetSQL(sql);
@@ -239,18 +234,18 @@ int StoreBillSums(TCustomADODataSet& q, const QString& billNo)
 
 qint64 BillBalanceCents(TCustomADODataSet& q, const QString& billNo)
 {
-    return cents(sumOf(q,
-                       QStringLiteral("SELECT COALESCE(SUM(BillLineTotalAmount), 0) AS Balance FROM QN_BILLLINES "
-                                      "WHERE BillLineBillNo = :PBillNo"),
-                       {{"PBillNo", billNo}}));
+    return MoneyCents(sumOf(q,
+                            QStringLiteral("SELECT COALESCE(SUM(BillLineTotalAmount), 0) AS Balance FROM QN_BILLLINES "
+                                           "WHERE BillLineBillNo = :PBillNo"),
+                            {{"PBillNo", billNo}}));
 }
 
 qint64 BillPaymentNetCents(TCustomADODataSet& q, const QString& billNo)
 {
-    return cents(sumOf(q,
-                       QStringLiteral("SELECT COALESCE(SUM(BillLineTotalAmount), 0) AS Net FROM QN_BILLLINES "
-                                      "WHERE BillLineBillNo = :PBillNo AND BillLineServTypeID = :PPayment"),
-                       {{"PBillNo", billNo}, {"PPayment", kPaymentService}}));
+    return MoneyCents(sumOf(q,
+                            QStringLiteral("SELECT COALESCE(SUM(BillLineTotalAmount), 0) AS Net FROM QN_BILLLINES "
+                                           "WHERE BillLineBillNo = :PBillNo AND BillLineServTypeID = :PPayment"),
+                            {{"PBillNo", billNo}, {"PPayment", kPaymentService}}));
 }
 
 QString InsertBillStep(TCustomADODataSet& q)

@@ -91,11 +91,6 @@ struct TCloseOnExit {
     ~TCloseOnExit() { q.Close(); }
 };
 
-double factorOf(double rate)
-{
-    return rate / 100.0 + 1.0;
-}
-
 } // namespace
 
 void ReadSystemParameters()
@@ -353,16 +348,18 @@ void SplitTaxAmount(const QString& taxInd, double amount, double rate)
     const bool taxed = amount > 0 && rate > 0;
     if (taxInd == QLatin1String("Y")) {
         if (taxed) {
-            TaxTaxAmount = RoundMoney(amount / factorOf(rate));
-            TaxNetAmount = RoundMoney(amount - TaxTaxAmount);
+            const TTaxSplit split = SplitTax(amount, rate, true);
+            TaxTaxAmount = split.Net;
+            TaxNetAmount = split.Tax;
         } else {
             // Nothing to take out: the amount is its own net.
             TaxTaxAmount = amount;
         }
     } else if (taxInd == QLatin1String("N")) {
         if (taxed) {
-            TaxSplitNet = RoundMoney(amount * factorOf(rate));
-            TaxNetAmount = RoundMoney(TaxSplitNet - amount);
+            const TTaxSplit split = SplitTax(amount, rate, false);
+            TaxSplitNet = split.Gross;
+            TaxNetAmount = split.Tax;
             TaxTaxAmount = amount;
         } else {
             TaxTaxAmount = amount;
@@ -378,18 +375,9 @@ bool CalcLineTax()
     const bool inclusive = TaxInclusive == QLatin1String("Y");
     if (!inclusive && TaxInclusive != QLatin1String("N"))
         return false;
-    if (LineTaxPerc == 0) {
-        LineTotalAmount = LineAmount;
-        return true;
-    }
-    const double factor = factorOf(LineTaxPerc);
-    if (inclusive) {
-        LineTaxAmount = RoundMoney(LineAmount - RoundMoney(LineAmount / factor));
-        LineTotalAmount = LineAmount;
-    } else {
-        LineTotalAmount = RoundMoney(LineAmount * factor);
-        LineTaxAmount = RoundMoney(LineTotalAmount - LineAmount);
-    }
+    const TTaxSplit split = SplitTax(LineAmount, LineTaxPerc, inclusive);
+    LineTaxAmount = split.Tax;
+    LineTotalAmount = split.Gross;
     return true;
 }
 
@@ -403,19 +391,16 @@ void CalcReservationTax()
     const bool inclusive = ResvTaxInclusive == QLatin1String("Y");
     if ((!inclusive && ResvTaxInclusive != QLatin1String("N")) || ResvSplitTaxPerc == 0)
         return;
-    // The stored rate stays a percentage; only the split uses the factor.
-    const double factor = factorOf(ResvSplitTaxPerc);
-    double tax = 0;
+    // The stored rate stays a percentage.
+    const TTaxSplit split = SplitTax(ResvTaxBase, ResvSplitTaxPerc, inclusive);
     if (inclusive) {
-        ResvTaxNetExcl = RoundMoney(ResvTaxBase / factor);
-        ResvTaxAmountExcl = RoundMoney(ResvTaxBase - ResvTaxNetExcl);
-        tax = ResvTaxAmountExcl;
+        ResvTaxNetExcl = split.Net;
+        ResvTaxAmountExcl = split.Tax;
     } else {
-        ResvTaxNetIncl = RoundMoney(ResvTaxBase * factor);
-        ResvTaxAmountIncl = RoundMoney(ResvTaxNetIncl - ResvTaxBase);
-        tax = ResvTaxAmountIncl;
+        ResvTaxNetIncl = split.Gross;
+        ResvTaxAmountIncl = split.Tax;
     }
-    SetFormEditText(kForm, QStringLiteral("edtTaxTotal"), FormatRegionalNumber(tax));
+    SetFormEditText(kForm, QStringLiteral("edtTaxTotal"), FormatRegionalNumber(split.Tax));
 }
 
 namespace {

@@ -42,6 +42,29 @@ double RoundHalfAway(double value, int places)
     return value < 0 ? -rounded : rounded;
 }
 
+qint64 MoneyCents(double amount)
+{
+    return std::llround(RoundMoney(amount) * 100.0);
+}
+
+TTaxSplit SplitTax(double amount, double ratePercent, bool inclusive)
+{
+    if (ratePercent == 0)
+        return {amount, 0, amount};
+    const double factor = ratePercent / 100.0 + 1.0;
+    TTaxSplit split;
+    if (inclusive) {
+        split.Net = RoundMoney(amount / factor);
+        split.Tax = RoundMoney(amount - split.Net);
+        split.Gross = amount;
+    } else {
+        split.Gross = RoundMoney(amount * factor);
+        split.Tax = RoundMoney(split.Gross - amount);
+        split.Net = amount;
+    }
+    return split;
+}
+
 double ParseRegionalNumber(const QString& text, bool* ok)
 {
     QString t = text.trimmed();
