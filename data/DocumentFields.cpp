@@ -145,10 +145,11 @@ void ReadCompanyDetails()
 void ReadGuestAddress()
 {
     clearAddressee();
-    FetchGuest();
+    // A failed fetch has said so once; it is not run again.
+    if (!FetchGuest())
+        return;
     TCustomADODataSet& q = QnDataMod->GuestQuery;
     TCloseOnExit closer{q};
-    q.Open();
     if (q.RecordCount() <= 0) {
         QWidget* owner = FindFormOrNull(QStringLiteral("frmNewReservation"));
         MessageBox(owner, MsgGuestNotFound, QStringLiteral("Guest not found"), MB_OK | MB_ICONWARNING);
@@ -171,10 +172,10 @@ void ReadGuestAddress()
 void ReadReservationSummary()
 {
     clear({&DocGuestNo, &DocResvNo, &DocResvQuoteId, &DocResvStatus});
-    FetchReservationSummary();
+    if (!FetchReservationSummary())
+        return;
     TCustomADODataSet& q = QnDataMod->ResvSummaryQuery;
     TCloseOnExit closer{q};
-    q.Open();
     if (q.RecordCount() <= 0)
         return;
     DocGuestNo = text(q, "GuestNo");
@@ -252,10 +253,10 @@ void ReadCardTypeDesc()
     DocCardTypeDesc.clear();
     if (SelectedCardTypeId.isEmpty())
         return;
-    FetchCardTypeDesc();
+    if (!FetchCardTypeDesc())
+        return;
     TCustomADODataSet& q = QnDataMod->CreditCardQuery;
     TCloseOnExit closer{q};
-    q.Open();
     if (q.RecordCount() > 0)
         DocCardTypeDesc = text(q, "CardTypeDesc");
 }
@@ -263,10 +264,10 @@ void ReadCardTypeDesc()
 void ReadPayMethodDesc()
 {
     DocPayMethodDesc.clear();
-    FetchPayMethodDesc();
+    if (!FetchPayMethodDesc())
+        return;
     TCustomADODataSet& q = QnDataMod->PayMQuery;
     TCloseOnExit closer{q};
-    q.Open();
     if (q.RecordCount() > 0) {
         q.First();
         DocPayMethodDesc = text(q, "PayMethodDesc");

@@ -119,10 +119,9 @@ void DrawFreeRoomList(TCanvas& c, const QDate& startDate, const QVector<TFreeRoo
         c.LineFeed();
         c.PrintInTab(1, row.RoomNo);
         SelectedRoomNo = row.RoomNo;
-        FetchRoomDetails();
+        // A failed fetch has said so once: the row keeps its number without type and beds.
         TCustomADODataSet& q = QnDataMod->RoomQuery;
-        q.Open();
-        if (q.RecordCount() > 0) {
+        if (FetchRoomDetails() && q.RecordCount() > 0) {
             c.PrintInTab(2, q.FieldByName(QStringLiteral("RoomTypeDesc")).AsString().trimmed());
             c.PrintInTab(3, q.FieldByName(QStringLiteral("RoomSleeps")).AsString().trimmed());
         }

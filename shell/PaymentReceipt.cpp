@@ -48,15 +48,6 @@ void drawLetterhead(TCanvas& c)
 
 void drawAddressee(TCanvas& c)
 {
-    const QString kind = SelectedPayAllocRef.trimmed();
-    if (kind == kPayForResvBill) {
-        ReadGuestAddress();
-        ReadReservationSummary();
-        ReadPaymentDetails();
-    } else if (kind == kPayForSundryBill) {
-        ReadPaymentBillLine();
-        ReadBillHeaderDetails();
-    }
     c.SetFont(kArial, 10);
     c.SetBold(true);
     c.TextAt(0.75, 2.0, DocAddresseeName);
@@ -107,18 +98,43 @@ void drawPaymentDetails(TCanvas& c)
 
 } // namespace
 
-void DrawPaymentReceipt(TCanvas& c)
+bool LoadPaymentReceipt()
 {
     SelectedPayAllocRef.clear();
-    if (FetchPaymentStatus()) {
-        TCustomADODataSet& q = QnDataMod->PaymentQuery;
-        if (q.RecordCount() > 0)
-            SelectedPayAllocRef = q.FieldByName(QStringLiteral("PayAllocRef")).AsString().trimmed();
-        q.Close();
+    if (!FetchPaymentStatus())
+        return false;
+    TCustomADODataSet& q = QnDataMod->PaymentQuery;
+    const bool found = q.RecordCount() > 0;
+    const QString kind = found ? q.FieldByName(QStringLiteral("PayAllocRef")).AsString().trimmed() : QString();
+    q.Close();
+    // Without its own row the receipt would show whatever the last document left in the fields.
+    if (!found) {
+        MessageDlg(QStringLiteral("Payment not found."), mtWarning, mbOK);
+        return false;
     }
+    if (kind != kPayForResvBill && kind != kPayForSundryBill) {
+        MessageDlg(QStringLiteral("Payment ") + SelectedPayNo.trimmed() +
+                       QStringLiteral(" is neither a reservation nor a sundry payment: no receipt can be printed."),
+                   mtWarning, mbOK);
+        return false;
+    }
+    SelectedPayAllocRef = kind;
     DocGuestNo.clear();
     DocResvNo.clear();
     ReadCompanyDetails();
+    if (kind == kPayForResvBill) {
+        ReadGuestAddress();
+        ReadReservationSummary();
+        ReadPaymentDetails();
+    } else {
+        ReadPaymentBillLine();
+        ReadBillHeaderDetails();
+    }
+    return true;
+}
+
+void DrawPaymentReceipt(TCanvas& c)
+{
     drawLetterhead(c);
     drawAddressee(c);
     drawPaymentDetails(c);
@@ -148,6 +164,8 @@ bool PrintPaymentReceiptClick(QWidget* owner)
         MessageDlg(QStringLiteral("Select a payment line for which a receipt must be printed."), mtInformation, mbOK);
         return false;
     }
+    if (!LoadPaymentReceipt())
+        return false;
     TReportOptions options;
     options.FileName = QStringLiteral("PaymentReceipt.pdf");
     return RunReport(owner, options, [](TCanvas& c) { DrawPaymentReceipt(c); });

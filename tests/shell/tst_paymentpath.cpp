@@ -427,6 +427,38 @@ private slots:
         QVERIFY(!PrintPaymentReceiptClick(frmMainForm));
         QCOMPARE(messages.Texts().last(), QString("Select a payment line for which a receipt must be printed."));
     }
+
+    // A receipt whose payment another desk deleted (with its reservation), or whose kind is no
+    // bill's, is refused with its message before the output choice: nothing is printed, so the
+    // previous receipt's payer and amount never appear under its number.
+    void aReceiptWithoutItsPaymentIsRefused_data()
+    {
+        QTest::addColumn<QString>("kind"); // the payment's PayAllocRef; empty: the payment is deleted
+        QTest::addColumn<QString>("message");
+        QTest::newRow("payment deleted") << QString() << "Payment not found.";
+        QTest::newRow("neither RVBL nor SUNBL") << "XX" << "Payment %1 is neither a reservation nor a sundry payment: no receipt can be printed.";
+    }
+    void aReceiptWithoutItsPaymentIsRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, message);
+        bookedReservation("RV-000001");
+        const QString before = takePayment("RV-000001", 1234.5, QString());
+        const QString pay = takePayment("RV-000001", 20, QString());
+        pickPayment(before);
+        QVERIFY(LoadPaymentReceipt());
+        QCOMPARE(DocAmountText, DocAmountTextOf(1234.5));
+        pickPayment(pay);
+        if (kind.isEmpty())
+            sql("DELETE FROM qn_PAYMENT WHERE PayNo = :PNo", {{"PNo", pay}});
+        else
+            sql("UPDATE qn_PAYMENT SET PayAllocRef = :PKind WHERE PayNo = :PNo", {{"PKind", kind}, {"PNo", pay}});
+        TMessageScript messages;
+        TModalScript modal;
+        QVERIFY(!PrintPaymentReceiptClick(frmMainForm));
+        QCOMPARE(messages.Texts(), QStringList{message.contains("%1") ? message.arg(pay) : message});
+        QCOMPARE(modal.ShownNames(), QStringList());
+    }
 };
 
 QTEST_MAIN(TestPaymentPath)
