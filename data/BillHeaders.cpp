@@ -255,7 +255,10 @@ QString InsertBillStep(TCustomADODataSet& q)
     if (insertHeader(q, number, false) <= 0)
         return QString();
     const QString room = CurBillType.trimmed() == QLatin1String("SUN") ? QStringLiteral("N/A") : AuditRoomNo;
-    WriteAuditRow(q, auditRow(QStringLiteral("Sys"), QStringLiteral("New bill/invoice created"), room, number, StatusOpen, 0));
+    TAuditRow audit = auditRow(QStringLiteral("Sys"), QStringLiteral("New bill/invoice created"), room, number, StatusOpen, 0);
+    // The bill is the login's, as its header says, not the clerk's who typed a user id last.
+    audit.ShiftUserName = LogonId;
+    WriteAuditRow(q, audit);
     return number;
 }
 

@@ -9,6 +9,7 @@
 #include "FormLookup.h"
 #include "GlobalText.h"
 #include "MessageService.h"
+#include "Payments.h"
 #include "ProcedurePattern.h"
 #include "QuendleProclib.h"
 #include "QuendlesDataMod.h"
@@ -238,7 +239,7 @@ bool MarkPaymentStep(TCustomADODataSet& q, const QString& payNo, const QString& 
     audit.RoomNo = AuditRoomNo;
     audit.DocNo = payNo;
     audit.Status = newStatus;
-    audit.GuestName = AuditGuestName;
+    audit.GuestName = PaymentGuestName(q, payNo, AuditGuestName);
     audit.Amount = firstValue(q, QStringLiteral("SELECT PayAmount FROM qn_PAYMENT WHERE PayNo = :PPayNo"), {{"PPayNo", payNo}},
                               QStringLiteral("PayAmount"))
                        .toDouble();

@@ -202,21 +202,31 @@ void UpdatePaymentStatus()
         q.Open();
         audit.Amount = q.Eof() ? 0 : q.FieldByName(QStringLiteral("PayAmount")).AsFloat();
         q.Close();
-        // The payment's own guest: a payment list names no guest, so the one picked last elsewhere
-        // would be audited.
-        q.SetSQL(QStringLiteral("SELECT GuestSurname FROM qn_PAYMENT, qn_RESERVA, qn_GUESTS "
-                                "WHERE PayNo = :PPayNo AND PayResvNoFK = ResvNo AND ResvGuestNoFK = GuestNo"));
-        q.Parameters.ParamByName(QStringLiteral("PPayNo")).Value = number;
-        q.Open();
-        if (!q.Eof())
-            audit.GuestName = q.FieldByName(QStringLiteral("GuestSurname")).AsString().trimmed();
-        q.Close();
+        audit.GuestName = PaymentGuestName(q, number, AuditGuestName);
         WriteAuditRow(q, audit);
         return TUnitReport{QStringLiteral("Success - ") + QString::number(rows) + QLatin1Char(' ') + number + QStringLiteral("status updated ")};
     });
     // Told once the transaction has ended, so no desk waits on this one while the box is open.
     if (changedElsewhere)
         MessageDlg(kChangedElsewhere, mtError, mbOK);
+}
+
+QString PaymentGuestName(TCustomADODataSet& q, const QString& payNo, const QString& fallback)
+{
+    // A payment list names no guest, so the one picked last elsewhere would be audited.
+    q.SetSQL(QStringLiteral("SELECT G.GuestSurname, H.BillGuestName FROM qn_PAYMENT P "
+                            "LEFT JOIN qn_RESERVA R ON P.PayResvNoFK = R.ResvNo LEFT JOIN qn_GUESTS G ON R.ResvGuestNoFK = G.GuestNo "
+                            "LEFT JOIN qn_BILLHEADER H ON P.PaySunBillNoFK = H.BillNo WHERE P.PayNo = :PPayNo"));
+    q.Parameters.ParamByName(QStringLiteral("PPayNo")).Value = payNo;
+    q.Open();
+    QString name;
+    if (!q.Eof()) {
+        name = q.FieldByName(QStringLiteral("GuestSurname")).AsString().trimmed();
+        if (name.isEmpty())
+            name = q.FieldByName(QStringLiteral("BillGuestName")).AsString().trimmed();
+    }
+    q.Close();
+    return name.isEmpty() ? fallback : name;
 }
 
 void FillPaymentLineBuffer(const QString& billNo, const QString& payNo, double amount, bool allocation)

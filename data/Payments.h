@@ -25,6 +25,10 @@ void InsertPaymentAllocated();
 // The refund: SelectedPayNo from "Unallocated" to PayStatusUpdate, with its audit row; another
 // desk's change first refuses it and changes nothing.
 void UpdatePaymentStatus();
+// The guest the audit rows of payment payNo name, read with q in the caller's transaction: its
+// reservation's guest or, for a sundry payment, its bill's buyer; fallback when it has neither.
+class TCustomADODataSet;
+QString PaymentGuestName(TCustomADODataSet& q, const QString& payNo, const QString& fallback);
 // The line buffer (NewLine... and the Line... values) of a payment line for payNo on billNo: the
 // credit of minus amount for an allocation, the debit contra of plus amount for an unallocation.
 // The shift user is EnteredShiftUserId ("Sys" when empty), the name AuditShiftUserName (LogonId

@@ -150,7 +150,10 @@ private slots:
 
         QCOMPARE(fx.number("SELECT BillTotal AS v FROM qn_BILLHEADER WHERE BillNo = 'BL-000001'"), balance);
         fx.verifySumsFromLines("BL-000001");
-        QCOMPARE(fx.count("QN_SHIFTAUDIT WHERE AudTxnDesc = 'New bill/invoice created' AND AudDocNo = 'BL-000001' AND AudRoomNo = '12'"), 1);
+        // The invoice is the login's, whoever typed a user id last.
+        QCOMPARE(fx.count("QN_SHIFTAUDIT WHERE AudTxnDesc = 'New bill/invoice created' AND AudDocNo = 'BL-000001' AND AudRoomNo = '12' "
+                          "AND AudShiftUserIdFK = 'Sys' AND AudShiftUserName = 'clerk'"),
+                 1);
         // The booking's clerk is its own: no "Auto" is left for the next posting.
         QCOMPARE(EnteredShiftUserId, QString("U1"));
     }

@@ -239,6 +239,8 @@ private slots:
         fx.exec("UPDATE qn_BILLHEADER SET BillStatus = :PStatus", {{"PStatus", billStatus}});
         TMessageScript script;
         WriteFailed = false;
+        // A guest picked last in another list is not the payment's.
+        AuditGuestName = "Jones";
         move(action, pay, bill, 100);
         QCOMPARE(script.Texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
         QCOMPARE(WriteFailed, !refusal.isEmpty());
@@ -247,6 +249,7 @@ private slots:
         QCOMPARE(this->balance(bill), balance);
         fx.verifySumsFromLines(bill);
         QCOMPARE(fx.count("QN_SHIFTAUDIT WHERE AudDocNo = :PNo", {{"PNo", pay}}), audits);
+        QCOMPARE(fx.count("QN_SHIFTAUDIT WHERE AudDocNo = :PNo AND AudGuestName = 'Smith'", {{"PNo", pay}}), audits);
         // A payment once allocated keeps its bill, through unallocation and refund.
         if (!before.isEmpty() && before[0] == "allocate")
             QCOMPARE(fx.row("SELECT PayBillNoFK FROM qn_PAYMENT").value("paybillnofk").toString(), bill);
