@@ -134,10 +134,10 @@ public:
         Row(cells);
     }
 
-    void Bold()
+    void Bold(bool on = true)
     {
-        bodyBold_ = true;
-        c_.SetBold(true);
+        bodyBold_ = on;
+        c_.SetBold(on);
     }
     void Feed(int lines)
     {
@@ -200,6 +200,37 @@ void drawCashSummary(TCanvas& c)
     totals.Close();
 }
 
+// The money paid out on the report's dates: each refunded payment at the time of its refund, with
+// its guest and the login that refunded it, under the same columns.
+void drawRefunds(TShiftPrinter& p)
+{
+    TCustomADODataSet& q = QnDataMod->QNQuery2;
+    if (!FetchRefundedPayments())
+        return;
+    if (q.RecordCount() > 0) {
+        p.Bold();
+        p.Feed(2);
+        p.Row({QStringLiteral("Refunded Payments")});
+        p.Bold(false);
+        double sum = 0;
+        p.Rows(q, [&p, &sum](const TCustomADODataSet& r) {
+            const double amount = RoundMoney(number(r, "PayAmount"));
+            sum += amount;
+            const QString guest = text(r, "GuestSurname");
+            return QStringList{text(r, "PayNo"),
+                               text(r, "PayStatus"),
+                               text(r, "PayAllocRef"),
+                               p.DateTime(r, "PayDateTime"),
+                               guest.isEmpty() ? text(r, "BillGuestName") : guest,
+                               p.Money(amount),
+                               text(r, "AudShiftUserIdFK"),
+                               text(r, "AudLogonId")};
+        });
+        p.Totals({QStringLiteral("Total Refunds"), QString(), QString(), QString(), QString(), p.CurrencySum(sum)});
+    }
+    q.Close();
+}
+
 void drawReversals(TCanvas& c, bool payments)
 {
     TShiftPrinter p(c, {{{0.2, 1.0, L}, QStringLiteral("Bill #")},
@@ -226,6 +257,8 @@ void drawReversals(TCanvas& c, bool payments)
     if (rows > 0)
         p.Totals({payments ? QStringLiteral("Total Reversals") : QStringLiteral("Total Reversed Charges"), QString(), QString(), QString(),
                   QString(), p.CurrencySum(sum)});
+    if (payments)
+        drawRefunds(p);
 }
 
 void drawGuestsInHouse(TCanvas& c)

@@ -149,6 +149,24 @@ bool FetchReversedPayments()
                     QStringLiteral("AUDIT : Fetch Rerversed Payments error. Details: "));
 }
 
+bool FetchRefundedPayments()
+{
+    // A refund keeps the payment's shift; its own time is PayDateTime, and its audit row names the login.
+    return RunFetch(dm().QNQuery2,
+                    QStringLiteral("SELECT P.PayNo, P.PayStatus, P.PayAllocRef, P.PayDateTime, P.PayAmount, G.GuestSurname, H.BillGuestName, "
+                                   "A.AudShiftUserIdFK, A.AudLogonId FROM qn_PAYMENT P "
+                                   "LEFT JOIN qn_RESERVA R ON P.PayResvNoFK = R.ResvNo LEFT JOIN qn_GUESTS G ON R.ResvGuestNoFK = G.GuestNo "
+                                   "LEFT JOIN qn_BILLHEADER H ON P.PaySunBillNoFK = H.BillNo "
+                                   "LEFT JOIN QN_SHIFTAUDIT A ON A.AudDocNo = P.PayNo AND A.AudStatus = P.PayStatus "
+                                   "AND A.AudTxnDateOnly >= :PFromDate "
+                                   "WHERE P.PayStatus = :PRefund AND P.PayDateTime >= :PFromDate AND P.PayDateTime < :PToAfter "
+                                   "ORDER BY P.PayDateTime, P.PayNo"),
+                    {{QStringLiteral("PRefund"), kPayRefund},
+                     {QStringLiteral("PFromDate"), midnight(ShiftStartDate)},
+                     {QStringLiteral("PToAfter"), midnight(ShiftEndDate.addDays(1))}},
+                    QStringLiteral("AUDIT : Fetch Refunded Payments error. Details: "));
+}
+
 bool FetchReversedBillCharges()
 {
     // A reversed charge is its contra line with the amounts negated.

@@ -35,6 +35,9 @@ bool FetchShiftCashTotals();
 bool FetchOverlapShiftCashByUser();
 bool FetchOverlapShiftCashTotals();
 bool FetchReversedPayments();
+// The payments refunded on the window's dates (whole days, by the refund's time), with their guest
+// and the login that refunded them; on QNQuery2.
+bool FetchRefundedPayments();
 bool FetchReversedBillCharges();
 bool FetchGuestsInHouse();
 bool FetchShiftCharges();

@@ -6,6 +6,7 @@
 #include "GlobalText.h"
 #include "MessageService.h"
 #include "Money.h"
+#include "Payments.h"
 #include "PdfText.h"
 #include "QuendleProclib.h"
 #include "QuendlesDataMod.h"
@@ -394,6 +395,58 @@ private slots:
         }
         // The last row of a full page stands above the page's end.
         QVERIFY(c.FindText(QString("PZ-%1").arg(qMin(rows, 38), 6, 10, QChar('0')), 1)->Y < kShiftReportPaperHeight - 0.4);
+    }
+
+    // A refund is money out on the day it is paid out: "Payment Reversals" of that day lists it
+    // (number, guest, amount, login, the time of the refund), while the payment keeps the shift
+    // that took it.
+    void theReversalsOfADayListItsRefunds()
+    {
+        QN_REQUIRE_BACKEND();
+        const QDate taken = D.addDays(-30);
+        exec("INSERT INTO qn_PAYMENT (PayNo, PayResvNoFK, PayMethodIdFK, PayAmount, PayStatus, PayShiftUser, PayShiftUserName, "
+             "PayShiftDate, PayShiftTimeStr, PayAllocRef) VALUES ('PY-000020', 'RV-000001', '{PM-CASH}', 55.5, 'Unallocated', 'U2', "
+             "'Piet', :PDay, '10:00', 'RVBL')",
+             {{"PDay", at(taken)}});
+        TMessageScript messages;
+        LogonId = "nightdesk";
+        EnteredShiftUserId.clear();
+        AuditShiftUserName.clear();
+        AuditGuestName = "Jones";
+        SelectedPayNo = "PY-000020";
+        PayStatusUpdate = "Refund";
+        UpdatePaymentStatus();
+        QCOMPARE(messages.Texts(), QStringList());
+        const QVariantMap pay = TestSql::FirstRow(conn(), "SELECT PayStatus, PayDateTime, PayShiftUser FROM qn_PAYMENT WHERE PayNo = 'PY-000020'");
+        QCOMPARE(pay.value("paystatus").toString(), QString("Refund"));
+        QCOMPARE(pay.value("payshiftuser").toString(), QString("U2"));
+        const QDateTime refunded = pay.value("paydatetime").toDateTime();
+
+        ShiftReportName = ShiftPaymentReversals;
+        for (const QDate& day : {refunded.date(), taken}) {
+            ShiftStartDate = ShiftEndDate = day;
+            ShiftStartTime = "00";
+            ShiftEndTime = "00";
+            ShiftOverMidnight = false;
+            TCanvas c(QSizeF(kShiftReportPaperWidth, kShiftReportPaperHeight));
+            DrawShiftReport(c);
+            QTemporaryDir dir;
+            const QString pdf = dir.filePath("reversals.pdf");
+            QVERIFY(SaveCanvasPdf(c, pdf));
+            const QString page = PdfPageTexts(pdf, false).join(' ').simplified();
+            if (day == taken) {
+                QVERIFY2(!page.contains("PY-000020"), qPrintable(page));
+                continue;
+            }
+            for (const QString& t : {QString("Refunded Payments"), QString("PY-000020"), QString("Smith"), QString("nightdesk"),
+                                     QLocale().toString(refunded, QLocale::ShortFormat).simplified(), QString("Total Refunds"),
+                                     FormatRegionalNumber(55.5, 2, true)})
+                QVERIFY2(page.contains(t), qPrintable(t + " in " + page));
+            QVERIFY(!page.contains("Jones"));
+        }
+        QVERIFY(messages.Shown().isEmpty());
+        exec("DELETE FROM QN_SHIFTAUDIT");
+        exec("DELETE FROM qn_PAYMENT WHERE PayNo = 'PY-000020'");
     }
 
     void formChoosesTheReportAndItsWindow()
