@@ -29,7 +29,7 @@ TAuditRow AuditRowFromContext(const QString& txnDesc, const QString& docNo, cons
 void WriteAuditRow(TCustomADODataSet& q, const TAuditRow& row)
 {
     MakeTimeText();
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = DeskNow();
     q.SetSQL(QStringLiteral(
         "INSERT INTO QN_SHIFTAUDIT (AudId, AudTxnDateTime, AudTxnDateOnly, AudTxnTime, AudTxnTimeStr, AudShiftUserIdFK, "
         "AudShiftUserName, AudTxnDesc, AudRoomNo, AudDocNo, AudStatus, AudGuestName, AudAmount, AudLogonId) "

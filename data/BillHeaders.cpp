@@ -43,7 +43,7 @@ const QString kHeaderFetchError = QStringLiteral("Problem while fetching Bill He
 
 QVariant today()
 {
-    return QDateTime(QDate::currentDate(), QTime(0, 0));
+    return QDateTime(DeskToday(), QTime(0, 0));
 }
 
 double sumOf(TCustomADODataSet& q, const QString& sql, const TParamValues& params)

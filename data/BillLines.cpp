@@ -25,7 +25,7 @@ namespace {
 
 QDateTime today()
 {
-    return QDateTime(QDate::currentDate(), QTime(0, 0));
+    return QDateTime(DeskToday(), QTime(0, 0));
 }
 
 QVariant orToday(const QDateTime& d)

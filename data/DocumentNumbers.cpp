@@ -76,7 +76,7 @@ QString TakeDocumentNumber(TCustomADODataSet& q, const QString& counterKey, cons
                                 "ELSE COALESCE(SeqLast, 0) + 1 END, SeqDate = :PSeqDate WHERE SeqNoID = :PSeqNoID "
                                 "RETURNING SeqLast")
                      .arg(kWrapAt));
-        q.Parameters.ParamByName(QStringLiteral("PSeqDate")).Value = QDateTime::currentDateTime();
+        q.Parameters.ParamByName(QStringLiteral("PSeqDate")).Value = Now();
         q.Parameters.ParamByName(QStringLiteral("PSeqNoID")).Value = counterKey;
         q.Open();
         if (q.RecordCount() <= 0) {

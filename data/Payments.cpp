@@ -33,7 +33,7 @@ const QString kChangedElsewhere = QStringLiteral("This payment was changed at an
 
 QDateTime today()
 {
-    return QDateTime(QDate::currentDate(), QTime(0, 0));
+    return QDateTime(DeskToday(), QTime(0, 0));
 }
 
 // The payment's row as the insert writes it; false when its card number cannot be stored.

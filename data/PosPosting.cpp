@@ -171,7 +171,7 @@ void ClearPosRowBuffer()
                       &PosLineTotalAmount})
         *v = 0;
     PosLineDate = PosLineTaxDate = QDateTime();
-    PosPostedAt = QDateTime(QDate::currentDate(), QTime(0, 0));
+    PosPostedAt = QDateTime(DeskToday(), QTime(0, 0));
 }
 
 void FillPosRowBuffer(const TPosRow& row, const QString& blankBill)
@@ -265,7 +265,7 @@ void PreparePosBillLine(const QString& mode, int qty, const QString& taxId, cons
     LineReversesId.clear();
     PosProcessMode = mode;
     PosNewStatus = QStringLiteral("Posted");
-    PosPostedAt = QDateTime::currentDateTime();
+    PosPostedAt = DeskNow();
     PosErrorText = QStringLiteral("OK");
     PosUserId = EnteredShiftUserId.trimmed();
 }

@@ -9,6 +9,7 @@
 #include "MessageService.h"
 #include "QuendlesDataMod.h"
 #include "StatusLine.h"
+#include "TLGlobal.h"
 #include "Transaction.h"
 
 #include <QDateTime>
@@ -64,7 +65,7 @@ TWriteTexts DeleteTexts(const QString& label, const QString& name, const QString
 
 QVariant Now()
 {
-    return QDateTime::currentDateTime();
+    return DeskNow();
 }
 
 void EnsureConnected(TCustomADODataSet& query)

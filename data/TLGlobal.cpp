@@ -1,10 +1,30 @@
 #include "TLGlobal.h"
 
+#include <QDateTime>
 #include <QFont>
 #include <QTreeWidgetItem>
 
 QString DateDayText, DateMonthText, DateYearText;
 QString TimeHourText, TimeMinuteText, TimeSecondText, TimeHHMM;
+
+namespace {
+QDateTime heldClock;
+}
+
+QDateTime DeskNow()
+{
+    return heldClock.isValid() ? heldClock : QDateTime::currentDateTime();
+}
+
+QDate DeskToday()
+{
+    return DeskNow().date();
+}
+
+void SetDeskClock(const QDateTime& at)
+{
+    heldClock = at;
+}
 
 void MakeMonthYearTextFor(const QDate& date)
 {
@@ -23,12 +43,12 @@ void MakeTimeTextFor(const QTime& time)
 
 void MakeMonthYearText()
 {
-    MakeMonthYearTextFor(QDate::currentDate());
+    MakeMonthYearTextFor(DeskToday());
 }
 
 void MakeTimeText()
 {
-    MakeTimeTextFor(QTime::currentTime());
+    MakeTimeTextFor(DeskNow().time());
 }
 
 void SetTreeNodeBold(QTreeWidgetItem* node, bool bold)
