@@ -8,6 +8,7 @@
 #include "ProcedurePattern.h"
 #include "QuendleProclib.h"
 #include "RoomAllocation.h"
+#include "RoomAllocStandIns.h"
 #include "StatusLine.h"
 
 #include <QApplication>
@@ -21,58 +22,6 @@
 namespace {
 
 const QDate kFirst(2027, 3, 1);
-
-// The controls the procedures read: the reservation form's number, status and room grid, the
-// allocation form's room, rate, persons, occupant, gender and period.
-struct TStandIns {
-    std::unique_ptr<QWidget> resv = std::make_unique<QWidget>();
-    std::unique_ptr<QWidget> alloc = std::make_unique<QWidget>();
-
-    TStandIns()
-    {
-        resv->setObjectName("frmNewReservation");
-        (new QLineEdit(resv.get()))->setObjectName("edtResNo");
-        auto* status = new QComboBox(resv.get());
-        status->setObjectName("cboResStatus");
-        status->setEditable(true);
-        status->setEditText("Confirmed");
-        (new TDataGrid(resv.get()))->setObjectName("grdRoomAlloc");
-        alloc->setObjectName("frmQuendleRoomAlloc");
-        for (const char* e : {"edtRoomNo", "edtAdult", "edtChildren", "edtAdultRate", "edtChildRate", "edtGuestName", "edtTotalNights"})
-            (new QLineEdit(alloc.get()))->setObjectName(e);
-        (new QLabel(alloc.get()))->setObjectName("lblRatesDesc");
-        auto* gender = new QComboBox(alloc.get());
-        gender->setObjectName("cboRoomAllocGender");
-        gender->addItems({"M", "F"});
-        for (const char* d : {"dteArrivalDate", "dteDepartDate"})
-            (new QDateEdit(alloc.get()))->setObjectName(d);
-    }
-
-    void set(const char* name, const QString& text) { alloc->findChild<QLineEdit*>(name)->setText(text); }
-
-    // The allocation form as its Save leaves it before the insert.
-    void fill(const QString& resvNo, const QString& room, const QDate& arrive, const QDate& depart, int adults = 2,
-              double adultRate = 500, int children = 1, double childRate = 250)
-    {
-        resv->findChild<QLineEdit*>("edtResNo")->setText(resvNo);
-        set("edtRoomNo", room);
-        set("edtAdult", QString::number(adults));
-        set("edtChildren", QString::number(children));
-        set("edtAdultRate", QString::number(adultRate, 'f', 2));
-        set("edtChildRate", QString::number(childRate, 'f', 2));
-        set("edtGuestName", " Ann Smith ");
-        set("edtTotalNights", QString::number(arrive.daysTo(depart)));
-        alloc->findChild<QLabel*>("lblRatesDesc")->setText("STD");
-        alloc->findChild<QDateEdit*>("dteArrivalDate")->setDate(arrive);
-        alloc->findChild<QDateEdit*>("dteDepartDate")->setDate(depart);
-        AllocRecRateInd = "RACK";
-        AllocRecAdultRateOrig = adultRate;
-        AllocRecChildRateOrig = childRate;
-        AllocRecBedType = "Double";
-        AllocRecBedNo = "1";
-        AllocRecFloorNo = "2";
-    }
-};
 
 void storeRooms(TResvFixture& fx, const QStringList& rooms)
 {
@@ -99,7 +48,7 @@ const QStringList kRaceRooms = {"201", "202", "203"};
 
 // kAttempts allocations of random periods of the few race rooms, each into a reservation of its own
 // (prefix + number); one line per attempt: "ok" or the refusal's text.
-void raceForRooms(TStandIns& forms, const QString& prefix, quint32 seed, QTextStream& out)
+void raceForRooms(TRoomAllocStandIns& forms, const QString& prefix, quint32 seed, QTextStream& out)
 {
     QRandomGenerator random(seed);
     TMessageScript script;
@@ -116,7 +65,7 @@ void raceForRooms(TStandIns& forms, const QString& prefix, quint32 seed, QTextSt
 int runSecondDesk(int argc, char** argv)
 {
     return RunSecondDesk(argc, argv, [](QTextStream& out) {
-        TStandIns forms;
+        TRoomAllocStandIns forms;
         raceForRooms(forms, "B", 977, out);
         return 0;
     });
@@ -128,7 +77,7 @@ class TestRoomAlloc : public QObject {
     Q_OBJECT
 
     TResvFixture fx;
-    std::unique_ptr<TStandIns> forms;
+    std::unique_ptr<TRoomAllocStandIns> forms;
 
     // Nights of room 101 in a 366-night window from kFirst, as "." (free) or the holder's number.
     QStringList nightsOf101()
@@ -157,7 +106,7 @@ private slots:
     void init()
     {
         fx.setUp();
-        forms = std::make_unique<TStandIns>();
+        forms = std::make_unique<TRoomAllocStandIns>();
         storeRooms(fx, {"101", "102", "103"});
         EnteredShiftUserId = "U1";
         AuditShiftUserId = "U1";
