@@ -250,6 +250,8 @@ void TCanvas::NewPage()
     pages_.append(TCanvasPage{});
     y_ = 0;
     nextTab_ = 0;
+    if (pageStarted_)
+        pageStarted_(int(pages_.size()));
 }
 
 QStringList TCanvas::PageTexts(int page) const

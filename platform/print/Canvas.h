@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 class QFont;
 
@@ -112,6 +113,8 @@ public:
 
     // A new page; the current line goes back to its top.
     void NewPage();
+    // Told the number of each page the document starts from now on (the report's status window).
+    void SetPageStarted(std::function<void(int)> started) { pageStarted_ = std::move(started); }
     int PageCount() const { return int(pages_.size()); }
     int CurrentPage() const { return int(pages_.size()); } // from 1
     const QVector<TCanvasPage>& Pages() const { return pages_; }
@@ -133,6 +136,7 @@ private:
     QVector<TTabStop> tabs_;
     int nextTab_ = 0;
     QVector<TCanvasPage> pages_;
+    std::function<void(int)> pageStarted_;
 };
 
 // Width of a text in a font, in inches, as the canvas measures it (hinting off, so the width on

@@ -4,6 +4,7 @@
 #include "MessageService.h"
 #include "ModalService.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
@@ -11,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
@@ -19,8 +21,11 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSaveFile>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -86,15 +91,123 @@ void PaintCanvasPage(const TCanvasPage& page, QPainter& painter)
     painter.restore();
 }
 
-bool SaveCanvasPdf(const TCanvas& canvas, const QString& path)
+bool SaveCanvasPdf(const TCanvas& canvas, const QString& path, const std::function<void(int)>& pageStarted)
 {
     QPdfWriter writer(path);
     writer.setResolution(1200);
     writer.setPageSize(pageSizeOf(canvas.Paper()));
     TCanvasDocument document(canvas);
-    const bool painted = PaintDocument(document, writer) > 0;
+    const bool painted = PaintDocument(document, writer, pageStarted) > 0;
     return painted && QFileInfo(path).size() > 0;
 }
+
+namespace {
+
+constexpr double kTextColumnsPerInch = 10;
+constexpr double kTextLinesPerInch = 6;
+
+struct TTextCell {
+    int Column;
+    QString Text;
+};
+
+QStringList pageTextLines(const TCanvasPage& page)
+{
+    // Baselines to the thousandth of an inch; each keeps a line of its own.
+    QMap<qint64, QVector<TTextCell>> byBaseline;
+    for (const TCanvasItem& item : page.Items) {
+        if (item.Kind != TCanvasItem::TextItem || item.Text.isEmpty())
+            continue;
+        QString text = item.Text;
+        for (QChar& ch : text)
+            if (ch == QLatin1Char('\t') || ch == QLatin1Char('\r') || ch == QLatin1Char('\n'))
+                ch = QLatin1Char(' ');
+        const int anchor = qRound(item.X * kTextColumnsPerInch);
+        int column = anchor;
+        if (item.Align == TCanvasAlign::Right)
+            column = anchor - int(text.size());
+        else if (item.Align == TCanvasAlign::Centre)
+            column = anchor - int(text.size()) / 2;
+        byBaseline[qRound64(item.Y * 1000)].append({qMax(0, column), text});
+    }
+    QStringList lines;
+    for (auto it = byBaseline.begin(); it != byBaseline.end(); ++it) {
+        const int row = qMax(int(lines.size()), qRound(double(it.key()) / 1000 * kTextLinesPerInch) - 1);
+        while (lines.size() <= row)
+            lines.append(QString());
+        QVector<TTextCell> cells = it.value();
+        std::stable_sort(cells.begin(), cells.end(), [](const TTextCell& a, const TTextCell& b) { return a.Column < b.Column; });
+        QString line;
+        for (const TTextCell& cell : cells) {
+            const int start = line.isEmpty() ? cell.Column : qMax(cell.Column, int(line.size()) + 1);
+            line = line.leftJustified(start, QLatin1Char(' ')) + cell.Text;
+        }
+        lines[row] = line;
+    }
+    for (QString& line : lines)
+        while (line.endsWith(QLatin1Char(' ')))
+            line.chop(1);
+    return lines;
+}
+
+QString plainText(const TCanvas& canvas, const std::function<void(int)>& pageStarted)
+{
+    QString text;
+    for (int p = 0; p < canvas.PageCount(); ++p) {
+        if (pageStarted)
+            pageStarted(p + 1);
+        if (p > 0)
+            text += QLatin1Char('\f');
+        for (const QString& line : pageTextLines(canvas.Pages()[p]))
+            text += line + QLatin1String("\r\n");
+    }
+    return text;
+}
+
+bool writeText(const QString& text, const QString& path)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(text.toUtf8());
+    return file.commit();
+}
+
+} // namespace
+
+QString CanvasPlainText(const TCanvas& canvas) { return plainText(canvas, {}); }
+
+bool SaveCanvasText(const TCanvas& canvas, const QString& path, const std::function<void(int)>& pageStarted)
+{
+    return writeText(plainText(canvas, pageStarted), path);
+}
+
+TReportStatus::TReportStatus(QWidget* owner)
+    : QDialog(owner)
+{
+    setObjectName("dlgReportStatus");
+    setWindowTitle("Report Status");
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    auto* layout = new QVBoxLayout(this);
+    lblStatus_ = new QLabel(this);
+    lblStatus_->setObjectName("lblStatus");
+    lblStatus_->setMinimumWidth(lblStatus_->fontMetrics().horizontalAdvance("Generating page 00000") + 80);
+    layout->addWidget(lblStatus_);
+}
+
+void TReportStatus::say(const QString& pattern, int page)
+{
+    QString text = pattern;
+    text.replace(QLatin1String("%p"), QString::number(page));
+    lblStatus_->setText(text);
+    // Drawing and printing hold the event loop: the window paints its text at once.
+    if (isVisible())
+        lblStatus_->repaint();
+}
+
+void TReportStatus::Generating(int page) { say(QStringLiteral("Generating page %p"), page); }
+void TReportStatus::Printing(int page) { say(QStringLiteral("Printing page %p"), page); }
+QString TReportStatus::Text() const { return lblStatus_->text(); }
 
 TReportSetupDialog::TReportSetupDialog(const TReportOptions& options, QWidget* owner)
     : QDialog(owner)
@@ -115,7 +228,10 @@ TReportSetupDialog::TReportSetupDialog(const TReportOptions& options, QWidget* o
     boxLayout->addWidget(radPreview_);
     boxLayout->addWidget(radFile_);
     auto* fileRow = new QHBoxLayout;
-    fileRow->addWidget(new QLabel("Adobe Acrobat (PDF):", box));
+    cboFileFormat_ = new QComboBox(box);
+    cboFileFormat_->setObjectName("cboFileFormat");
+    cboFileFormat_->addItems({"Adobe Acrobat (PDF)", "Plain Text (TXT)"});
+    fileRow->addWidget(cboFileFormat_);
     edtFileName_ = new QLineEdit(box);
     edtFileName_->setObjectName("edtFileName");
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -131,45 +247,64 @@ TReportSetupDialog::TReportSetupDialog(const TReportOptions& options, QWidget* o
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     layout->addWidget(buttons);
     edtFileName_->setEnabled(false);
+    cboFileFormat_->setEnabled(false);
     browse->setEnabled(false);
     connect(radFile_, &QRadioButton::toggled, edtFileName_, &QWidget::setEnabled);
+    connect(radFile_, &QRadioButton::toggled, cboFileFormat_, &QWidget::setEnabled);
+    connect(cboFileFormat_, &QComboBox::currentIndexChanged, this, &TReportSetupDialog::formatChange);
     connect(radFile_, &QRadioButton::toggled, browse, &QWidget::setEnabled);
     connect(browse, &QPushButton::clicked, this, &TReportSetupDialog::browseClick);
     connect(buttons, &QDialogButtonBox::accepted, this, &TReportSetupDialog::okClick);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 }
 
+bool TReportSetupDialog::textChosen() const { return cboFileFormat_->currentIndex() == 1; }
+
 TReportDestination TReportSetupDialog::Destination() const
 {
     if (radPrinter_->isChecked())
         return TReportDestination::Printer;
     if (radFile_->isChecked())
-        return TReportDestination::File;
+        return textChosen() ? TReportDestination::TextFile : TReportDestination::File;
     return TReportDestination::Preview;
+}
+
+// The offered name follows the format: report.pdf becomes report.txt and back.
+void TReportSetupDialog::formatChange(int index)
+{
+    const QString from = index == 1 ? QStringLiteral(".pdf") : QStringLiteral(".txt");
+    const QString to = index == 1 ? QStringLiteral(".txt") : QStringLiteral(".pdf");
+    QString name = edtFileName_->text();
+    if (name.endsWith(from, Qt::CaseInsensitive))
+        edtFileName_->setText(name.left(name.size() - from.size()) + to);
 }
 
 QString TReportSetupDialog::FileName() const { return edtFileName_->text().trimmed(); }
 
 void TReportSetupDialog::Choose(TReportDestination destination, const QString& file)
 {
+    const bool toFile = destination == TReportDestination::File || destination == TReportDestination::TextFile;
     radPrinter_->setChecked(destination == TReportDestination::Printer);
     radPreview_->setChecked(destination == TReportDestination::Preview);
-    radFile_->setChecked(destination == TReportDestination::File);
+    radFile_->setChecked(toFile);
+    if (toFile)
+        cboFileFormat_->setCurrentIndex(destination == TReportDestination::TextFile ? 1 : 0);
     if (!file.isEmpty())
         edtFileName_->setText(file);
 }
 
 void TReportSetupDialog::browseClick()
 {
-    const QString file = ChooseSaveFile(this, windowTitle(), FileName(), "Adobe Acrobat (PDF) (*.pdf)");
+    const QString file = ChooseSaveFile(this, windowTitle(), FileName(),
+                                        textChosen() ? "Plain Text (TXT) (*.txt)" : "Adobe Acrobat (PDF) (*.pdf)");
     if (!file.isEmpty())
         edtFileName_->setText(file);
 }
 
 void TReportSetupDialog::okClick()
 {
-    if (Destination() == TReportDestination::File && FileName().isEmpty()) {
-        MessageDlg("Enter the name of the PDF file.", mtError, mbOK);
+    if (radFile_->isChecked() && FileName().isEmpty()) {
+        MessageDlg(textChosen() ? "Enter the name of the text file." : "Enter the name of the PDF file.", mtError, mbOK);
         edtFileName_->setFocus();
         return;
     }
@@ -191,16 +326,41 @@ bool RunReport(QWidget* owner, const TReportOptions& options, const std::functio
     TReportSetupDialog setup(options, owner);
     if (ShowModal(&setup) != mrOk)
         return false;
+    auto status = std::make_unique<TReportStatus>(owner);
+    status->Generating(1);
+    status->show();
     TCanvas canvas(options.Paper);
+    canvas.SetPageStarted([&status](int page) { status->Generating(page); });
     draw(canvas);
+    canvas.SetPageStarted({});
     TCanvasDocument document(canvas);
+    const auto printing = [&status](int page) {
+        if (status)
+            status->Printing(page);
+    };
+    const auto cannotWrite = [&setup] {
+        MessageDlg(QStringLiteral("The file %1 could not be written.").arg(QDir::toNativeSeparators(setup.FileName())),
+                   mtError, mbOK);
+    };
+    // The dialogs the clerk answers come without the status window over them.
+    const auto statusAway = [&status] { status.reset(); };
     switch (setup.Destination()) {
-    case TReportDestination::File:
-        if (!SaveCanvasPdf(canvas, setup.FileName()))
-            MessageDlg(QStringLiteral("The file %1 could not be written.").arg(QDir::toNativeSeparators(setup.FileName())),
-                       mtError, mbOK);
+    case TReportDestination::File: {
+        const bool written = SaveCanvasPdf(canvas, setup.FileName(), printing);
+        statusAway();
+        if (!written)
+            cannotWrite();
         break;
+    }
+    case TReportDestination::TextFile: {
+        const bool written = SaveCanvasText(canvas, setup.FileName(), printing);
+        statusAway();
+        if (!written)
+            cannotWrite();
+        break;
+    }
     case TReportDestination::Preview:
+        statusAway();
         PreviewDocument(document, owner, "dlgReportPreview", options.PreviewTitle, options.PreviewZoom,
                         pageSizeOf(options.Paper));
         break;
@@ -210,8 +370,11 @@ bool RunReport(QWidget* owner, const TReportOptions& options, const std::functio
         printer.setPageOrientation(orientationOf(options.Paper));
         QPrintDialog dialog(&printer, owner);
         dialog.setObjectName("dlgReportPrint");
-        if (ShowModal(&dialog) == mrOk)
-            PaintDocument(document, printer);
+        status->hide();
+        if (ShowModal(&dialog) == mrOk) {
+            status->show();
+            PaintDocument(document, printer, printing);
+        }
         break;
     }
     }

@@ -8,7 +8,7 @@
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 
-int PaintDocument(TPrintDocument& document, QPagedPaintDevice& device)
+int PaintDocument(TPrintDocument& document, QPagedPaintDevice& device, const std::function<void(int)>& pageStarted)
 {
     device.setPageOrientation(document.Orientation());
     if (document.FullPage()) {
@@ -30,6 +30,8 @@ int PaintDocument(TPrintDocument& document, QPagedPaintDevice& device)
     toUnits();
     const int pages = qMax(1, document.Paginate(painter, page));
     for (int p = 1; p <= pages; ++p) {
+        if (pageStarted)
+            pageStarted(p);
         if (p > 1)
             device.newPage();
         painter.save();

@@ -3,6 +3,7 @@
 #include <QPageSize>
 #include <QSizeF>
 #include <QString>
+#include <functional>
 
 class QPagedPaintDevice;
 class QPainter;
@@ -27,8 +28,10 @@ public:
 
 // The one paint routine of the print layer: every page of the document onto a printer, the
 // preview's pages or a PDF writer. The device keeps the orientation the caller gave it.
-// Returns the number of pages painted (0 when the device cannot be painted on).
-int PaintDocument(TPrintDocument& document, QPagedPaintDevice& device);
+// Returns the number of pages painted (0 when the device cannot be painted on). pageStarted hears
+// the number of each page before it is painted.
+int PaintDocument(TPrintDocument& document, QPagedPaintDevice& device,
+                  const std::function<void(int)>& pageStarted = {});
 
 // The print preview (a dialog with the given object name, shown through ShowModal): the pages as
 // they will print, and a Print button that leads to the desktop's print dialog, which offers the

@@ -1,11 +1,15 @@
 // The document canvas: tab rows, line feeds, wrapped text, the letterhead kinds, bitmaps from the
-// gallery folder, the paper's corner as origin on a PDF, and the output choice.
+// gallery folder, the paper's corner as origin on a PDF, the plain-text output, and the output
+// choice with its status window.
 #include "CanvasDocument.h"
 #include "Letterhead.h"
 #include "MessageService.h"
 #include "ModalService.h"
 #include "PdfText.h"
 
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
 #include <QLineEdit>
 #include <QPrintPreviewDialog>
 #include <QRegularExpression>
@@ -25,6 +29,32 @@ TLetterhead letterhead(const QString& kind, const QImage& logo = QImage())
     l.Company.Heading = "J. Trelawny";
     l.Company.Rows = {{0.62, "Reg No.:", "R-77"}, {0.98, "Phone No.:", "0123 456"}};
     return l;
+}
+
+// One text of a plain-text case: "x|y|l/r/c|text" (r ends at x, c is centred on x), or "page" for a
+// new page.
+void place(TCanvas& c, const QString& spec)
+{
+    if (spec == QLatin1String("page")) {
+        c.NewPage();
+        return;
+    }
+    const QStringList f = spec.split('|');
+    const double x = f[0].toDouble(), y = f[1].toDouble();
+    if (f[2] == QLatin1String("r"))
+        c.TextRightAt(x, y, f[3]);
+    else if (f[2] == QLatin1String("c"))
+        c.TextCentreAt(x, y, f[3]);
+    else
+        c.TextAt(x, y, f[3]);
+}
+
+TReportStatus* reportStatus()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* status = qobject_cast<TReportStatus*>(w))
+            return status;
+    return nullptr;
 }
 
 QImage image(int w, int h)
@@ -269,6 +299,75 @@ private slots:
         // Liberation Sans has Arial's widths: "Corner" is 3.056 em, 30.56 points at 10 points.
         QVERIFY2(qAbs(corner.width() - 30.56) < 0.5, qPrintable(QString::number(corner.width())));
         QVERIFY(QFontInfo(c.FindText("Corner")->Font.ToQFont()).family().contains("Liberation Sans"));
+    }
+
+    // Ten columns and six lines to the inch: a text starts, ends or is centred on the column nearest
+    // its place; no text is lost to another.
+    void plainTextPlacesEachText_data()
+    {
+        QTest::addColumn<QStringList>("texts");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("start on its column and line") << QStringList{"0.5|1.0|l|Name"} << "\r\n\r\n\r\n\r\n\r\n     Name\r\n";
+        QTest::newRow("right-aligned ends on its column") << QStringList{"2.0|0.17|r|1,750.00"} << "            1,750.00\r\n";
+        QTest::newRow("centred") << QStringList{"1.0|0.17|c|abcd"} << "        abcd\r\n";
+        QTest::newRow("texts of a line in column order") << QStringList{"3.0|0.17|l|right", "0.0|0.17|l|left"}
+                                                         << "left                          right\r\n";
+        QTest::newRow("a text running into the next pushes it on") << QStringList{"0.3|0.17|l|Longer text", "0.5|0.17|l|Next"}
+                                                                   << "   Longer text Next\r\n";
+        QTest::newRow("close baselines keep a line each, in order") << QStringList{"0|0.2|l|B", "0|0.17|l|A", "0|0.19|l|A2"}
+                                                                    << "A\r\nA2\r\nB\r\n";
+        QTest::newRow("tabs and line breaks in a text are blanks") << QStringList{"0|0.17|l|a\tb\rc"} << "a b c\r\n";
+        QTest::newRow("pages divided by a form feed") << QStringList{"0|0.17|l|one", "page", "0|0.17|l|two"}
+                                                      << "one\r\n\ftwo\r\n";
+        QTest::newRow("an empty page keeps its place") << QStringList{"page", "0|0.17|l|two"} << "\ftwo\r\n";
+    }
+    void plainTextPlacesEachText()
+    {
+        QFETCH(QStringList, texts);
+        QFETCH(QString, expected);
+        TCanvas c;
+        c.Rectangle(0.2, 0.1, 4, 0.3); // rules and boxes have no text
+        for (const QString& t : texts)
+            place(c, t);
+        QCOMPARE(CanvasPlainText(c), expected);
+    }
+
+    // The text file is chosen like the PDF (its name follows the format), and the status window says
+    // which page is being drawn while the document draws it.
+    void textOutputWithItsStatus()
+    {
+        TReportOptions options;
+        options.FileName = "List.pdf";
+        QStringList generating;
+        auto draw = [&generating](TCanvas& c) {
+            TReportStatus* status = reportStatus();
+            QVERIFY(status && status->isVisible());
+            QCOMPARE(status->windowTitle(), QString("Report Status"));
+            generating << status->Text();
+            c.TextAt(1, 1, "First page");
+            c.NewPage();
+            generating << status->Text();
+            c.TextAt(1, 1, QString::fromUtf8("Zweite Seite \u00e4"));
+        };
+        const QString txt = dir.filePath("list.txt");
+        TModalScript modal;
+        modal.Then([&](QDialog* d) {
+            auto* format = d->findChild<QComboBox*>("cboFileFormat");
+            auto* name = d->findChild<QLineEdit*>("edtFileName");
+            QVERIFY(format && name && name->text().endsWith("List.pdf"));
+            QCOMPARE(format->itemText(1), QString("Plain Text (TXT)"));
+            format->setCurrentIndex(1);
+            QVERIFY(name->text().endsWith("List.txt"));
+            QVERIFY(ChooseReportOutput(d, TReportDestination::TextFile, txt));
+        });
+        QVERIFY(RunReport(nullptr, options, draw));
+        QCOMPARE(generating, (QStringList{"Generating page 1", "Generating page 2"}));
+        QVERIFY(!reportStatus()); // gone with the report
+        QFile file(txt);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QCOMPARE(text.split('\f'), (QStringList{"\r\n\r\n\r\n\r\n\r\n          First page\r\n",
+                                                "\r\n\r\n\r\n\r\n\r\n          Zweite Seite \u00e4\r\n"}));
     }
 
     void theOutputChoiceComesFirst()

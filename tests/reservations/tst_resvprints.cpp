@@ -24,6 +24,7 @@
 
 #include <QAction>
 #include <QDateEdit>
+#include <QFile>
 #include <QDir>
 #include <QLineEdit>
 #include <QMenu>
@@ -555,6 +556,48 @@ private slots:
         QVERIFY(lines.contains("Room # Room Description Sleeps Available Occupied By"));
         QVERIFY2(lines.contains("101 Double 2 FREE"), qPrintable(lines.join('|')));
         QVERIFY(lines.contains("102 RV-000001"));
+    }
+
+    // The same list as plain text: each column starts where its tab is (ten columns to the inch), the
+    // rows keep their order, one line each.
+    void freeRoomsListAsText()
+    {
+        addRoom("101", "", "");
+        QDialog availability;
+        availability.setObjectName("frmAvailability");
+        auto* date = new QDateEdit(QDate(2026, 3, 2), &availability);
+        date->setObjectName("dteAvailDate");
+        auto* grid = new QTableWidget(3, 2, &availability);
+        grid->setObjectName("grdAvailGrid");
+        grid->setItem(1, 0, new QTableWidgetItem("101"));
+        grid->setItem(2, 0, new QTableWidgetItem("102"));
+        grid->setItem(2, 1, new QTableWidgetItem("RV-000001"));
+        FreeRoomCount = 2;
+        GlobalListName = "Free Rooms Available List";
+        const QString txt = dir.filePath("free.txt");
+        TModalScript modal;
+        modal.Then([&](QDialog* d) { QVERIFY(ChooseReportOutput(d, TReportDestination::TextFile, txt)); });
+        PrintGlobalList();
+        QFile file(txt);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QVERIFY(!text.contains('\f')); // one page
+        const QStringList lines = text.split("\r\n");
+        const auto lineWith = [&](const QString& t) { return lines.filter(t).value(0); };
+        QCOMPARE(lineWith("Harbour Inn").indexOf("Harbour Inn"), 5);
+        QVERIFY(lineWith("Free Rooms Available List").startsWith("     Free Rooms Available List - 02/03/2026"));
+        const QString head = lineWith("Room Description");
+        QCOMPARE(head.indexOf("Room #"), 3);
+        QCOMPARE(head.indexOf("Room Description"), 13);
+        QCOMPARE(head.indexOf("Sleeps"), 33);
+        QCOMPARE(head.indexOf("Available"), 43);
+        QCOMPARE(head.indexOf("Occupied By"), 53);
+        const int row101 = int(lines.indexOf(lineWith("   101 ")));
+        const int row102 = int(lines.indexOf(lineWith("   102 ")));
+        QVERIFY2(row101 > int(lines.indexOf(head)) && row102 == row101 + 1, qPrintable(lines.join('|')));
+        QCOMPARE(lines[row101], QString("   101       Double                 2      FREE"));
+        QCOMPARE(lines[row102].indexOf("RV-000001"), 53);
+        QCOMPARE(lines[row102].simplified(), QString("102 RV-000001"));
     }
 
     // The check-list has its fixed texts on two pages.
