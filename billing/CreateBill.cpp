@@ -49,6 +49,7 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 TFormSlot<TfrmCreateBill> frmCreateBill("frmCreateBill");
 
@@ -317,7 +318,8 @@ void TfrmCreateBill::FormShow()
         EnableInvoiceEditing();
         CreateInvoice();
     } else if (CurrentView == NavChangeAndCheckOut || CurrentView == NavManageReservations) {
-        setWindowTitle(QStringLiteral("Change and CheckOut"));
+        const QString asked = std::exchange(OpenedCaption, QString());
+        setWindowTitle(asked.isEmpty() ? QStringLiteral("Change and CheckOut") : asked);
         setEditing(SelectedBillStatus != StatusPaid && SelectedBillStatus != StatusCancelled);
         LoadInvoice();
     }
@@ -933,7 +935,9 @@ void OpenInvoiceFromCreateBillView()
 
 void OpenInvoiceFromChangeView()
 {
+    frmCreateBill->OpenedCaption = QStringLiteral("Change Bill");
     ShowModal(frmCreateBill);
+    frmCreateBill->OpenedCaption.clear(); // a showing refused before FormShow leaves it unused
 }
 
 void OpenInvoiceFromReservation(const QString& resvNo, const QString& guestNo)

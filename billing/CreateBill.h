@@ -53,6 +53,8 @@ public:
     QDate InvoiceDepartDate, InvoiceArriveDate;
     int InvoiceTotalNights = 0, InvoiceUnallocatedCount = 0;
     bool CheckOutRefused = false, CancelRefused = false;
+    // The caption an opener asks for an existing bill ("Change Bill"), taken by the next showing.
+    QString OpenedCaption;
 
     void FormShow() override;
     void CreateInvoice();

@@ -311,7 +311,10 @@ void TfrmTxnAudit::btnPrintClick()
     ShiftOverMidnight = start.daysTo(end) == 1;
     ShiftStartDate = start;
     ShiftEndDate = end;
-    ShiftStartTime = cboStartTime->currentText().trimmed();
-    ShiftEndTime = cboEndTime->currentText().trimmed();
+    // A report of whole days (its hours fixed at "00") is headed with the whole day, as a Cash
+    // Summary of the whole day is.
+    const bool wholeDays = !cboStartTime->isEnabled();
+    ShiftStartTime = wholeDays ? cboStartTime->itemText(0) : cboStartTime->currentText().trimmed();
+    ShiftEndTime = wholeDays ? cboEndTime->itemText(cboEndTime->count() - 1) : cboEndTime->currentText().trimmed();
     PrintShiftReport(this);
 }

@@ -269,12 +269,19 @@ void InsertBillLinePayment()
     if (!KeyLocated(row.BillNo, QStringLiteral("Bill number")) || !KeyLocated(payNo, QStringLiteral("Payment number")))
         return;
     bool created = false;
+    // Refused, neither the line nor the payment's new status stays, and the status line says so.
+    const auto notCreated = [](const QString& refusal) {
+        TUnitReport report = refused(refusal);
+        report.Text = QStringLiteral("Failure - by Bill Line Payment creation. ");
+        report.Panel = 0;
+        return report;
+    };
     const bool committed = RunWriteUnit(dm().BillLineQuery, QStringLiteral("Problem by Bill Line Payment creation. Details: "), [&](TCustomADODataSet& q) {
         QString refusal;
         if (InsertLineStep(q, row, refusal).isEmpty())
-            return refused(refusal);
+            return notCreated(refusal);
         if (!MarkPaymentStep(dm().PaymentQuery, payNo, row.BillNo, NewPayStatus.trimmed(), row.ShiftUser, row.ShiftUserName, refusal))
-            return refused(refusal);
+            return notCreated(refusal);
         created = true;
         return TUnitReport{QStringLiteral("Success - 1 BillLine Payment created for ") + row.BillNo, 0};
     });

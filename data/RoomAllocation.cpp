@@ -565,9 +565,23 @@ TDataSource& ratesSourceOfAllocForm()
 
 void LoadRoomAllocRatesGrid()
 {
-    BindGrid(ratesOfAllocForm(), ratesSourceOfAllocForm(),
-             FormControl<TDataGrid>(kAllocForm, QStringLiteral("grdRoomAllocRates")),
-             QStringLiteral("SELECT RateID, RateDesc, RateAdult, RateChild, RateStoAdult, RateStoChild, RateFromDate, RateToDate, "
-                            "ResSeasonDesc FROM QN_ROOMRATE LEFT JOIN QN_RESSEASON ON ResSeasonID = RateSeasonIdFK "
-                            "ORDER BY RateFromDate NULLS FIRST, UPPER(RateID)"));
+    auto* grid = FormControl<TDataGrid>(kAllocForm, QStringLiteral("grdRoomAllocRates"));
+    constexpr auto left = Qt::AlignLeft | Qt::AlignVCenter;
+    constexpr auto right = Qt::AlignRight | Qt::AlignVCenter;
+    grid->SetColumns({{"RateID", "Rate Type", left, 85},
+                      {"RateDesc", "Description", left, 190},
+                      {"RateAdult", "Adult Rack Rates", right, 110, 2},
+                      {"RateChild", "Child Rack Rates", right, 100, 2},
+                      {"RateStoAdult", "Adult STO Rates", right, 100, 2},
+                      {"RateStoChild", "Child STO Rates", right, 100, 2},
+                      {"RateFromDate", "From", left, 70},
+                      {"RateToDate", "To", left, 70},
+                      {"ResSeasonDesc", "Season", left, 600}});
+    ratesOfAllocForm().Close();
+    if (LoadGrid(ratesOfAllocForm(), ratesSourceOfAllocForm(), grid,
+                 QStringLiteral("SELECT RateID, RateDesc, RateAdult, RateChild, RateStoAdult, RateStoChild, RateFromDate, RateToDate, "
+                                "ResSeasonDesc FROM QN_ROOMRATE LEFT JOIN QN_RESSEASON ON ResSeasonID = RateSeasonIdFK "
+                                "ORDER BY RateFromDate NULLS FIRST, UPPER(RateID)"),
+                 {}, QStringLiteral("Fetching Room Allocation rates failed - retry. Details: ")))
+        ShowStatusSimple(QStringLiteral("Rates Fetched"));
 }

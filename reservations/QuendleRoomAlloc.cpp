@@ -230,15 +230,7 @@ TfrmQuendleRoomAlloc::TfrmQuendleRoomAlloc(QWidget* parent) : TQnForm(parent)
 
     grdRoomAllocRates = named(new TDataGrid, "grdRoomAllocRates");
     grdRoomAllocRates->setToolTip(QStringLiteral("Double click to select rate"));
-    grdRoomAllocRates->SetColumns({{"RateID", "Rate Type"},
-                                   {"RateDesc", "Description"},
-                                   {"RateAdult", "Adult Rack Rates", Qt::AlignRight | Qt::AlignVCenter, 0, 2},
-                                   {"RateChild", "Child Rack Rates", Qt::AlignRight | Qt::AlignVCenter, 0, 2},
-                                   {"RateStoAdult", "Adult STO Rates", Qt::AlignRight | Qt::AlignVCenter, 0, 2},
-                                   {"RateStoChild", "Child STO Rates", Qt::AlignRight | Qt::AlignVCenter, 0, 2},
-                                   {"RateFromDate", "From"},
-                                   {"RateToDate", "To"},
-                                   {"ResSeasonDesc", "Season"}});
+    // Its columns are laid out by its loader (LoadRoomAllocRatesGrid), on every showing.
     connect(grdRoomAllocRates, &TDataGrid::CellDoubleClicked, this, &TfrmQuendleRoomAlloc::grdRoomAllocRatesDblClickCell);
     popRoomAllocRates = new QMenu(grdRoomAllocRates);
     SearchforRates1 = popRoomAllocRates->addAction(QStringLiteral("Search for Rates"));

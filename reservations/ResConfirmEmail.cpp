@@ -153,7 +153,9 @@ void TfrmResConfirmEmail::btnSendMailClick()
     if (code == kMailSent)
         code = SendMail(settings, message);
     if (code != kMailSent) {
-        MessageDlg(sendingFailure(QStringLiteral("MAPI triggered an error (") + MailErrorText(code) + QLatin1Char(')')), mtError, mbOK);
+        const QString fault = MailInputFault(message);
+        MessageDlg(sendingFailure(!fault.isEmpty() ? fault : QStringLiteral("MAPI triggered an error (") + MailErrorText(code) + QLatin1Char(')')),
+                   mtError, mbOK);
         return;
     }
     if (!preview)

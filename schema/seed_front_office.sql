@@ -26,12 +26,13 @@ INSERT INTO QN_QUOTESTATUS (QuoteStatusID, QuoteStatusDesc) VALUES ('Closed', 'C
 INSERT INTO QN_QUOTESTATUS (QuoteStatusID, QuoteStatusDesc) VALUES ('Cancelled', 'Cancelled');
 INSERT INTO QN_QUOTESTATUS (QuoteStatusID, QuoteStatusDesc) VALUES ('Rejected', 'Rejected');
 
--- The confirmation letter printed with a booking confirmation, and the to-do list's text.
+-- The confirmation letter printed with a booking confirmation and sent as its e-mail (so it points to
+-- nothing that only the printed page has), and the to-do list's text.
 INSERT INTO qn_LETTERS (LetID, LetSubject, LetSalu, LetText, LetEmailText, LetDateTime) VALUES (
     'RVCONF', 'Reservation confirmation', 'Dear',
-    'Thank you for choosing to stay with us. We are pleased to confirm your reservation as set out below.
+    'Thank you for choosing to stay with us. We are pleased to confirm your reservation.
 
-Please check the dates, the rooms and the number of guests, and let us know at once if anything needs to be changed. Our check-in time is from 14:00 and rooms are to be vacated by 10:00 on the day of departure.
+Please check the dates, the rooms and the number of guests of your booking, and let us know at once if anything needs to be changed. Our check-in time is from 14:00 and rooms are to be vacated by 10:00 on the day of departure.
 
 We look forward to welcoming you.', 'Y', NULL);
 INSERT INTO qn_LETTERS (LetID, LetSubject, LetSalu, LetText, LetEmailText, LetDateTime) VALUES (

@@ -250,6 +250,8 @@ TfrmAvailability::TfrmAvailability(QWidget* parent) : TQnForm(parent, Qt::Window
     btnRefresh = button(this, "btnRefresh", QStringLiteral("Refresh"));
     btnPrintFreeRoomList = button(this, "btnPrintFreeRoomList", QStringLiteral("Free Rooms"));
     btnAvailClose = button(this, "btnAvailClose", QStringLiteral("&Close"));
+    btnOnlineConsole = button(this, "btnOnlineConsole", QStringLiteral("Online Console "));
+    btnOnlineConsole->hide();
 
     auto* top = new QGridLayout;
     auto* calendar = new QVBoxLayout;
@@ -262,7 +264,7 @@ TfrmAvailability::TfrmAvailability(QWidget* parent) : TQnForm(parent, Qt::Window
     top->addWidget(edtGuestDetails, 1, 2);
     top->addWidget(edtAmountDue, 1, 3);
     auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {btnFind, btnViewRoomDetails, btnRefresh, btnPrintFreeRoomList, btnAvailClose})
+    for (QPushButton* b : {btnFind, btnViewRoomDetails, btnRefresh, btnPrintFreeRoomList, btnOnlineConsole, btnAvailClose})
         buttons->addWidget(b);
     top->addLayout(buttons, 2, 1, 1, 3);
     top->setColumnStretch(2, 1);
@@ -287,6 +289,9 @@ TfrmAvailability::TfrmAvailability(QWidget* parent) : TQnForm(parent, Qt::Window
     popPrintGrid = popAvailGrid->addAction(QStringLiteral("&Print "));
     popPrintGrid->setObjectName(QStringLiteral("popPrintGrid"));
     popPrintGrid->setToolTip(QStringLiteral("Print the whole calendar"));
+    popCalendarMonthly = popAvailGrid->addAction(QStringLiteral("&Calendar Monthly View"));
+    popCalendarMonthly->setObjectName(QStringLiteral("popCalendarMonthly"));
+    popCalendarMonthly->setEnabled(false);
     pgAvailability->addTab(grdAvailGrid, QStringLiteral("Room Availability"));
 
     grdAvailRates = new TDataGrid;
@@ -417,7 +422,8 @@ void TfrmAvailability::BuildAvailability(const QDate& date)
     ask.Nights = TAvailabilityModel::kDays;
     ask.AllRooms = true;
     ask.WithCheckedOut = true;
-    const TOccupancy occ = FetchOccupancy(QnDataMod->QNQuery, ask, QStringLiteral("Problem while fetching rooms. Details: "));
+    const TOccupancy occ =
+        FetchOccupancy(QnDataMod->QNQuery, ask, QStringLiteral("Problem while fetching Rooms for availability calendar. Details: \r"));
     TOccupancy shown = occ;
     if (!shown.First.isValid()) { // a read that failed has said so: the header still shows the dates
         shown.First = date;
@@ -484,6 +490,12 @@ void TfrmAvailability::grdAvailGridDblClickCell(const QModelIndex& index)
 {
     if (!index.isValid())
         return;
+    // A click queued before the calendar was built again may name a cell that is gone.
+    if (index.model() != model_ || index.row() >= model_->rowCount() || index.column() >= model_->columnCount()) {
+        MessageDlg(QStringLiteral("Please click on the grid to select: ") + QStringLiteral("the cell clicked is no longer on the grid."),
+                   mtInformation, mbOK);
+        return;
+    }
     SelectedRoomNo = model_->RoomNo(index.row()).trimmed();
     if (FetchRoomDetails()) {
         TADOQuery& q = QnDataMod->RoomQuery;

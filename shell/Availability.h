@@ -78,6 +78,7 @@ public:
     QPushButton* btnRefresh;
     QPushButton* btnPrintFreeRoomList;
     QPushButton* btnAvailClose;
+    QPushButton* btnOnlineConsole; // kept hidden: the online bookings have a console of their own
     QTabWidget* pgAvailability;
     QTableView* grdAvailGrid;
     TDataGrid* grdAvailRates;
@@ -96,6 +97,7 @@ public:
     QMenu* popAvailGrid;
     QAction* popSelectRoom;
     QAction* popPrintGrid;
+    QAction* popCalendarMonthly; // shown disabled: the calendar has no monthly view
     QMenu* popAvailRates;
     QAction* SearchforRates1;
     TAlertWindow* alertAvailability;

@@ -262,6 +262,10 @@ TfrmDiarix::TfrmDiarix(QWidget* parent) : TQnForm(parent), Alarm(this)
     connect(plnDiarix, &TPlanner::ItemMoved, this, &TfrmDiarix::itemChanged);
     connect(plnDiarix, &TPlanner::ItemSized, this, &TfrmDiarix::itemChanged);
     connect(plnDiarix, &TPlanner::ItemRightClicked, this, [this](const QString& key) { DiarixSelectedKey = key; });
+    connect(plnDiarix, &TPlanner::NothingRightClicked, this, [] {
+        MessageDlg(QStringLiteral("First click to select the Appointment, then\rRight click the caption to select a menu options."),
+                   mtInformation, mbOK);
+    });
     connect(pgDiarix, &QTabWidget::currentChanged, this, [this, tabAppointments](int) {
         if (pgDiarix->currentWidget() == tabAppointments)
             tabAppointmentsShow();

@@ -31,7 +31,8 @@ void SearchMainGrid()
     TfrmMainForm* form = frmMainForm;
     if (!form || !form->ui->grdMainGrid->isVisibleTo(form))
         return;
-    ShowGridFind(form->ui->grdMainGrid, form, QStringLiteral("Search the grid display"));
+    ShowGridFind(form->ui->grdMainGrid, form, QStringLiteral("Search the grid display"), QStringLiteral("Could not find text"),
+                 QStringLiteral("Text to &find"));
 }
 
 QString MainGridExportFileName(const QDate& date, const QTime& time)

@@ -138,6 +138,7 @@ bool CreateProgramForms()
     deferForm(frmResvFinalizeBill, owner);
     deferForm(frmEnterPayment, owner);
     deferForm(frmPayAlloc, owner);
+    deferForm(frmAllocPayment, owner);
     deferForm(frmSundryGuest, owner);
     deferForm(frmSundryBill, owner);
     deferForm(frmFinalizeBill, owner);

@@ -1,6 +1,7 @@
 #include "ToDoList.h"
 
 #include "CanvasDocument.h"
+#include "DataGrid.h"
 #include "DocumentFields.h"
 #include "ExeInfo.h"
 #include "GlobalText.h"
@@ -17,6 +18,7 @@
 #include <QVBoxLayout>
 
 TFormSlot<TfrmToDo> frmToDo("frmToDo");
+TFormSlot<TfrmAllocPayment> frmAllocPayment("frmAllocPayment");
 TFormSlot<TfrmAboutQuendles> frmAboutQuendles("frmAboutQuendles");
 QString AboutOsText;
 
@@ -133,6 +135,28 @@ void TfrmToDo::btnPrintClick()
     TReportOptions options;
     options.FileName = QStringLiteral("ToDoList.pdf");
     RunReport(this, options, [&](TCanvas& c) { drawToDoList(c, text); });
+}
+
+TfrmAllocPayment::TfrmAllocPayment(QWidget* parent) : TQnForm(parent)
+{
+    setObjectName(QStringLiteral("frmAllocPayment"));
+    setWindowTitle(QStringLiteral("Reservation Payment Allocation"));
+    grdAllocPayment = new TDataGrid(this);
+    grdAllocPayment->setObjectName(QStringLiteral("grdAllocPayment"));
+    btnClose = button(this, "btnClose", QStringLiteral("&Close"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(btnClose);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(grdAllocPayment, 1);
+    layout->addLayout(buttons);
+    resize(640, 400);
+    connect(btnClose, &QPushButton::clicked, this, &TfrmAllocPayment::btnCloseClick);
+}
+
+void TfrmAllocPayment::btnCloseClick()
+{
+    hide();
 }
 
 TfrmAboutQuendles::TfrmAboutQuendles(QWidget* parent) : TQnForm(parent)

@@ -5,6 +5,7 @@
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class TDataGrid;
 
 // "To Do List": one free-text task list shared by every user, kept as the letter template "TODO".
 class TfrmToDo : public TQnForm {
@@ -54,7 +55,22 @@ public slots:
 
 };
 
+// "Reservation Payment Allocation": made with the other forms and never opened by the program; an
+// unbound grid and Close.
+class TfrmAllocPayment : public TQnForm {
+    Q_OBJECT
+public:
+    explicit TfrmAllocPayment(QWidget* parent = nullptr);
+
+    TDataGrid* grdAllocPayment;
+    QPushButton* btnClose;
+
+public slots:
+    void btnCloseClick();
+};
+
 extern TFormSlot<TfrmToDo> frmToDo;
+extern TFormSlot<TfrmAllocPayment> frmAllocPayment;
 extern TFormSlot<TfrmAboutQuendles> frmAboutQuendles;
 // The system's name and version as the about box shows it: name + " (version " + version + ")".
 extern QString AboutOsText;

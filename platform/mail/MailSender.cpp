@@ -211,6 +211,17 @@ QByteArray ComposeMail(const TMailMessage& message, const QByteArray& attachment
     return m;
 }
 
+QString MailInputFault(const TMailMessage& message)
+{
+    if (message.Receiver.trimmed().isEmpty())
+        return QStringLiteral("The receivers e-mail address is not specified");
+    if (message.Sender.trimmed().isEmpty())
+        return QStringLiteral("The senders e-mail address is not specified");
+    if (message.Body.trimmed().isEmpty())
+        return QStringLiteral("No message was entered");
+    return QString();
+}
+
 int SendMail(const TMailSettings& settings, const TMailMessage& message, QString* detail)
 {
     auto tell = [detail](const QString& text) {
@@ -218,6 +229,10 @@ int SendMail(const TMailSettings& settings, const TMailMessage& message, QString
             *detail = text;
     };
     tell(QString());
+    if (const QString fault = MailInputFault(message); !fault.isEmpty()) {
+        tell(fault);
+        return message.Receiver.trimmed().isEmpty() ? kMailInvalidRecipients : kMailInvalidFields;
+    }
     // A line break would let a typed text add headers or envelope commands of its own.
     if (holdsLineBreak(message.Receiver) || holdsLineBreak(message.Sender) || holdsLineBreak(message.Subject)) {
         tell(QStringLiteral("a line break in an address or the subject"));

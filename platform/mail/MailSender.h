@@ -41,9 +41,15 @@ int UsualMailPort(TMailSecurity security);
 // The text of a result code ("Unknown Error Code: 7" for a number without one).
 QString MailErrorText(int code);
 
-// Refuses (24, 25) before anything is sent: CR or LF in an address or the subject, a receiver or
-// sender that is not one plain address; an attachment that is missing (11) or cannot be read (12). detail, when given, receives what the server or libcurl
-// said on a failure (never the password).
+// Why a message cannot be sent as it stands, whoever asks to send it: "The receivers e-mail address
+// is not specified", "The senders e-mail address is not specified", "No message was entered" (the
+// first that holds; blanks alone are nothing), or empty.
+QString MailInputFault(const TMailMessage& message);
+
+// Refuses (24, 25) before anything is sent: a missing receiver (25), sender or message (24), with
+// MailInputFault's reason as detail; CR or LF in an address or the subject, a receiver or sender that
+// is not one plain address; an attachment that is missing (11) or cannot be read (12). detail, when
+// given, receives what the server or libcurl said on a failure (never the password).
 int SendMail(const TMailSettings& settings, const TMailMessage& message, QString* detail = nullptr);
 
 // The message as it goes on the wire (headers, UTF-8 body in base64, the attachment's bytes as a

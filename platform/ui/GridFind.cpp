@@ -32,7 +32,8 @@ QPoint FindGridText(const TDataGrid& grid, const QString& text, QPoint after, Qt
     return {-1, -1};
 }
 
-TGridFindDialog::TGridFindDialog(TDataGrid* grid, QWidget* parent, const QString& caption, const QString& notFound)
+TGridFindDialog::TGridFindDialog(TDataGrid* grid, QWidget* parent, const QString& caption, const QString& notFound,
+                                 const QString& prompt)
     : QDialog(parent), grid_(grid), notFound_(notFound)
 {
     setObjectName(QStringLiteral("grdFindDialog"));
@@ -40,7 +41,8 @@ TGridFindDialog::TGridFindDialog(TDataGrid* grid, QWidget* parent, const QString
     auto* layout = new QVBoxLayout(this);
     auto* line = new QHBoxLayout;
     layout->addLayout(line);
-    auto* label = new QLabel(QStringLiteral("Text to &find:"), this);
+    auto* label = lblFindText = new QLabel(prompt, this);
+    label->setObjectName(QStringLiteral("lblFindText"));
     line->addWidget(label);
     edtFindText = new QLineEdit(this);
     edtFindText->setObjectName(QStringLiteral("edtFindText"));
@@ -83,10 +85,10 @@ bool TGridFindDialog::FindNext()
     return true;
 }
 
-void ShowGridFind(TDataGrid* grid, QWidget* owner, const QString& caption, const QString& notFound)
+void ShowGridFind(TDataGrid* grid, QWidget* owner, const QString& caption, const QString& notFound, const QString& prompt)
 {
     if (!grid)
         return;
-    TGridFindDialog find(grid, owner ? owner : grid->window(), caption, notFound);
+    TGridFindDialog find(grid, owner ? owner : grid->window(), caption, notFound, prompt);
     ShowModal(&find);
 }

@@ -3,6 +3,7 @@
 #include <QPoint>
 
 class QCheckBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class TDataGrid;
@@ -13,16 +14,18 @@ class TDataGrid;
 QPoint FindGridText(const TDataGrid& grid, const QString& text, QPoint after, Qt::CaseSensitivity cs = Qt::CaseInsensitive);
 
 // A grid's find dialog: each "Find Next" moves the grid's current cell to the next cell holding the
-// text, or says that there is none. The grid stays usable behind it.
+// text, or says that there is none. The grid stays usable behind it. prompt labels the text box.
 class TGridFindDialog : public QDialog {
     Q_OBJECT
 public:
     explicit TGridFindDialog(TDataGrid* grid, QWidget* parent = nullptr, const QString& caption = QStringLiteral("Find text"),
-                             const QString& notFound = QStringLiteral("Could not find text"));
+                             const QString& notFound = QStringLiteral("Could not find text"),
+                             const QString& prompt = QStringLiteral("Text to &find:"));
 
     // True when a cell was found (and made current).
     bool FindNext();
 
+    QLabel* lblFindText;
     QLineEdit* edtFindText;
     QCheckBox* chkMatchCase;
     QPushButton* btnFindNext;
@@ -35,4 +38,5 @@ private:
 
 // Shows the grid's find dialog modally.
 void ShowGridFind(TDataGrid* grid, QWidget* owner, const QString& caption = QStringLiteral("Find text"),
-                  const QString& notFound = QStringLiteral("Could not find text"));
+                  const QString& notFound = QStringLiteral("Could not find text"),
+                  const QString& prompt = QStringLiteral("Text to &find:"));

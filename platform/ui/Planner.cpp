@@ -362,6 +362,12 @@ void TPlanner::contextMenuEvent(QContextMenuEvent* event)
         selectedKey_.clear();
         viewport()->update();
     }
+    int day = 0, slot = 0;
+    if (event->reason() == QContextMenuEvent::Mouse && !cellAt(event->pos(), day, slot)) {
+        emit ItemRightClicked(QString());
+        emit NothingRightClicked();
+        return;
+    }
     emit ItemRightClicked(QString());
     if (gridPopup_)
         gridPopup_->popup(event->globalPos());

@@ -58,7 +58,9 @@ signals:
     void ItemMoved(const QString& key, const QDateTime& start, const QDateTime& end);
     void ItemSized(const QString& key, const QDateTime& start, const QDateTime& end);
     void DeleteRequested(const QString& key);
-    void ItemRightClicked(const QString& key);
+    void ItemRightClicked(const QString& key); // an empty key: the click was on the cells
+    // A right click on neither an item nor a cell (the day or time headings): no pop-up is shown.
+    void NothingRightClicked();
     void ItemDoubleClicked(const QString& key);
 
 protected:

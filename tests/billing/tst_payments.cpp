@@ -261,6 +261,25 @@ private slots:
         }
     }
 
+    // A payment line refused as a whole says so on the status line as well as in its box.
+    void aRefusedPaymentLineSaysItWasNotCreated()
+    {
+        fx.addReservation("RV-000001", 300);
+        const QString bill = fx.book("RV-000001");
+        fillPayment("RV-000001", 100);
+        InsertPayment();
+        QVERIFY(PaymentCreatedOk);
+        const QString pay = SelectedPayNo;
+        TStatusRecorder recorder;
+        TMessageScript script;
+        move("allocate", pay, bill, 100);
+        QCOMPARE(recorder.Panel[0], "Success - 1 BillLine Payment created for " + bill);
+        move("allocate", pay, bill, 100);
+        QCOMPARE(recorder.Panel[0], QString("Failure - by Bill Line Payment creation. "));
+        QCOMPARE(script.Texts(), QStringList{"This payment was changed at another desk."});
+        QVERIFY(!PaymentLineCreatedOk);
+    }
+
     // The refund is audited under the payment's guest, not the guest picked last in another list.
     void refundAuditsThePaymentsGuest()
     {

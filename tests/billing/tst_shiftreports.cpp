@@ -513,6 +513,45 @@ private slots:
         frmTxnAudit = nullptr;
     }
 
+    // The reports of whole days are headed with the whole day, in the form a Cash Summary of the whole
+    // day has.
+    void wholeDayReportsAreHeadedWithTheWholeDay_data()
+    {
+        QTest::addColumn<int>("node");
+        QTest::addColumn<QString>("time");
+        QTest::newRow("Cash Summary of the whole day") << 0 << "Shift Time: 00:00 - 24:00";
+        QTest::newRow("Payment Reversals") << 1 << "Shift Time: 00:00 - 24:00";
+        QTest::newRow("Reversed Bill Charges") << 2 << "Shift Time: 00:00 - 24:00";
+        QTest::newRow("Guest Inhouse Report") << 3 << "Shift Time: 00:00 - 24:00";
+        QTest::newRow("Reservation Forecast") << 5 << "Shift Time: 00:00 - 24:00";
+        QTest::newRow("Cash Summary of a morning") << -1 << "Shift Time: 06:00 - 14:00";
+    }
+    void wholeDayReportsAreHeadedWithTheWholeDay()
+    {
+        QFETCH(int, node);
+        QFETCH(QString, time);
+        QN_REQUIRE_BACKEND();
+        TfrmTxnAudit form;
+        frmTxnAudit = &form;
+        TMessageScript messages;
+        form.show();
+        form.dteShiftStartDate->setDate(D);
+        form.dteShiftEndDate->setDate(D);
+        form.cboStartTime->setCurrentIndex(node < 0 ? 6 : 0);
+        form.cboEndTime->setCurrentIndex(node < 0 ? 14 : 24);
+        form.trvAuditReportsDblClick(form.trvAuditReports->topLevelItem(0)->child(qMax(node, 0)));
+        TModalScript modal;
+        modal.Then([](QDialog* d) { d->reject(); }); // the output choice: only the heading is looked at
+        form.btnPrint->click();
+        QVERIFY2(ShiftReportValid, qPrintable(messages.Texts().join('|')));
+        TCanvas c(QSizeF(kShiftReportPaperWidth, kShiftReportPaperHeight));
+        DrawShiftReport(c);
+        const QStringList heading = c.PageTexts(1).filter("Shift Time: ");
+        QCOMPARE(heading.size(), 1);
+        QVERIFY2(heading[0].endsWith(time), qPrintable(heading[0]));
+        frmTxnAudit = nullptr;
+    }
+
     void failedStatementShowsItsErrorAndPrintsTheHeading()
     {
         QN_REQUIRE_BACKEND();

@@ -202,6 +202,44 @@ private slots:
         QVERIFY(server.Messages().isEmpty());
     }
 
+    // The sender checks its own input whoever calls it: nothing reaches the server without a
+    // receiver, a sender and a message, and the reason says which is missing.
+    void missingFieldsRefusedWithTheirReason_data()
+    {
+        QTest::addColumn<QString>("receiver");
+        QTest::addColumn<QString>("sender");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("no receiver") << "" << "desk@hotel.example" << "Body" << kMailInvalidRecipients
+                                     << "The receivers e-mail address is not specified";
+        QTest::newRow("blank receiver, no sender") << "  " << "" << "Body" << kMailInvalidRecipients
+                                                   << "The receivers e-mail address is not specified";
+        QTest::newRow("no sender") << "guest@example.org" << " " << "Body" << kMailInvalidFields
+                                   << "The senders e-mail address is not specified";
+        QTest::newRow("no message") << "guest@example.org" << "desk@hotel.example" << "\n  \n" << kMailInvalidFields
+                                    << "No message was entered";
+    }
+    void missingFieldsRefusedWithTheirReason()
+    {
+        QFETCH(QString, receiver);
+        QFETCH(QString, sender);
+        QFETCH(QString, body);
+        QFETCH(int, code);
+        QFETCH(QString, reason);
+        // A server that is not there: a sender that tried to reach it would say so instead.
+        TMailSettings nowhere;
+        nowhere.Host = QStringLiteral("127.0.0.1");
+        nowhere.Port = 9;
+        nowhere.Security = TMailSecurity::None;
+        nowhere.TimeoutSeconds = 1;
+        const TMailMessage message = mail(receiver, sender, "Hi", body);
+        QCOMPARE(MailInputFault(message), reason);
+        QString detail;
+        QCOMPARE(SendMail(nowhere, message, &detail), code);
+        QCOMPARE(detail, reason);
+    }
+
     void errorTexts_data()
     {
         QTest::addColumn<int>("code");

@@ -17,6 +17,8 @@
 #include "QuendleRoomAlloc.h"
 #include "ReservationActions.h"
 #include "RoomAllocation.h"
+#include "StatusLine.h"
+#include "Money.h"
 #include "FormControls.h"
 #include "GridFind.h"
 #include "CanvasDocument.h"
@@ -389,6 +391,39 @@ private slots:
         QCOMPARE(form.grdRoomAllocRates->Cells(1, form.grdRoomAllocRates->currentIndex().row() + 1), QString("WKD"));
         QCOMPARE(messages.Texts().size(), 1);
         AllocRecRoomNo.clear();
+        fx.tearDown();
+    }
+
+    // --- The rates page: its columns laid out by the loader, its read and its failure ---
+    void ratesPageLayoutAndFailure()
+    {
+        fx.setUp();
+        fx.exec("INSERT INTO QN_ROOMRATE (RateID, RateDesc, RateAdult, RateChild, RateFromDate) VALUES ('STD', 'Standard', 1250.5, 0, :PFrom)",
+                {{"PFrom", QDate(2026, 1, 1)}});
+        TfrmQuendleRoomAlloc form;
+        form.resize(1200, 700);
+        TStatusRecorder status;
+        TMessageScript messages;
+        LoadRoomAllocRatesGrid();
+        TDataGrid* grid = form.grdRoomAllocRates;
+        const QStringList headers{"Rate Type", "Description", "Adult Rack Rates", "Child Rack Rates", "Adult STO Rates",
+                                  "Child STO Rates", "From", "To", "Season"};
+        const QList<int> widths{85, 190, 110, 100, 100, 100, 70, 70, 600};
+        for (int c = 1; c <= headers.size(); ++c) {
+            QCOMPARE(grid->HeaderText(c), headers[c - 1]);
+            QVERIFY2(grid->columnWidth(c) >= widths[c - 1], qPrintable(headers[c - 1]));
+        }
+        QCOMPARE(grid->Cells(3, 1), FormatRegionalNumber(1250.5, 2, true));
+        QCOMPARE(status.Simple, QString("Rates Fetched"));
+        QVERIFY(messages.Texts().isEmpty());
+
+        status.Simple.clear();
+        fx.exec("ALTER TABLE QN_RESSEASON RENAME TO QN_RESSEASON_AWAY");
+        LoadRoomAllocRatesGrid();
+        QCOMPARE(messages.Texts().size(), 1);
+        QVERIFY2(messages.Texts()[0].startsWith("Fetching Room Allocation rates failed - retry. Details: "), qPrintable(messages.Texts()[0]));
+        QVERIFY(status.Simple.isEmpty());
+        fx.exec("ALTER TABLE QN_RESSEASON_AWAY RENAME TO QN_RESSEASON");
         fx.tearDown();
     }
 

@@ -75,6 +75,8 @@ private slots:
     void noRoomsTellsTheSetUpIsIncomplete();
     void showingFillsRatesTotalsAndGuestsInHouse();
     void snapshotOfAFreeAndATakenNight();
+    void snapshotOfACellNoLongerShown();
+    void failedReadSaysWhatItFetched();
     void wholeCalendarPrintsEveryDayWithTheRooms();
     void freeRoomsListShowsTheChosenNight();
 };
@@ -290,6 +292,38 @@ void TstAvailability::snapshotOfAFreeAndATakenNight()
     QCOMPARE(form->edtGuestDetails->text(), QString());
     QCOMPARE(form->edtAmountDue->text(), QStringLiteral("0.00"));
     QVERIFY(messages.Texts().isEmpty());
+}
+
+// A double click that reaches the form after the calendar was built again with fewer rooms names a
+// cell that is gone: the clerk is asked to click on the grid, and the snapshot stays as it was.
+void TstAvailability::snapshotOfACellNoLongerShown()
+{
+    TMessageScript messages;
+    storeRooms(2);
+    form->show();
+    const QModelIndex stale = form->Model()->index(1, 1);
+    QVERIFY(stale.isValid());
+    exec("DELETE FROM QN_ROOMS WHERE RoomNo = '102'");
+    form->BuildAvailability(today);
+    form->lblAvailRoomDesc->setText("kept");
+    form->grdAvailGridDblClickCell(stale);
+    QCOMPARE(messages.Texts(), QStringList{"Please click on the grid to select: the cell clicked is no longer on the grid."});
+    QCOMPARE(form->lblAvailRoomDesc->text(), QString("kept"));
+}
+
+// The calendar's read failing says what it was fetching, the database's words on the next line;
+// the header still shows its dates.
+void TstAvailability::failedReadSaysWhatItFetched()
+{
+    TMessageScript messages;
+    storeRooms(1);
+    exec("ALTER TABLE QN_ROOMALLOC RENAME TO QN_ROOMALLOC_AWAY");
+    form->BuildAvailability(today);
+    QVERIFY(!messages.Texts().isEmpty());
+    QVERIFY2(messages.Texts()[0].startsWith("Problem while fetching Rooms for availability calendar. Details: \r"),
+             qPrintable(messages.Texts()[0]));
+    QCOMPARE(form->Model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), shortDate(today));
+    exec("ALTER TABLE QN_ROOMALLOC_AWAY RENAME TO QN_ROOMALLOC");
 }
 
 void TstAvailability::wholeCalendarPrintsEveryDayWithTheRooms()

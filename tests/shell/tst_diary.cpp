@@ -15,7 +15,9 @@
 
 #include "DataGrid.h"
 
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QLineEdit>
@@ -57,6 +59,8 @@ private slots:
     void plannerReadsWhatCanStillOccurAndListsOneDay();
     void weeklyRecurrenceIsShownOnItsDates();
     void movedAppointmentIsStillFound();
+    void rightClickFindsAnItemACellOrNothing_data();
+    void rightClickFindsAnItemACellOrNothing();
     void notesFormSavesTrimmedTexts();
     void scratchPadIsMadeOnceThenUpdated();
     void alarmRaisesOnceBeforeTheStart();
@@ -243,6 +247,47 @@ void TstDiary::movedAppointmentIsStillFound()
     // Picking a date clears the moved flag: a change reported after it is not written.
     diary->dbTLDaySourceUpdateItem("{m}", QDateTime(day, QTime(6, 0)), QDateTime(day, QTime(7, 0)));
     QCOMPARE(row("SELECT DiaryStartTime FROM TL_DIARY").value("diarystarttime").toDateTime(), QDateTime(day.addDays(2), QTime(10, 0)));
+}
+
+// A right click on an appointment offers its menu, on a free cell the new-appointment menu; one
+// that finds neither tells how to pick an appointment.
+void TstDiary::rightClickFindsAnItemACellOrNothing_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QStringList>("texts");
+    QTest::newRow("an appointment") << "item" << "mnuPopTLItem" << "{r}" << QStringList();
+    QTest::newRow("a free cell") << "cell" << "mnuTLPopPlanner" << "" << QStringList();
+    QTest::newRow("the day heading") << "heading" << "" << ""
+                                     << QStringList{"First click to select the Appointment, then\rRight click the caption to select a menu options."};
+}
+
+void TstDiary::rightClickFindsAnItemACellOrNothing()
+{
+    QFETCH(QString, where);
+    QFETCH(QString, menu);
+    QFETCH(QString, key);
+    QFETCH(QStringList, texts);
+    TMessageScript messages;
+    const QDate day(2027, 4, 5);
+    addRow("{r}", "anna", QDateTime(day, QTime(9, 0)), QDateTime(day, QTime(10, 0)));
+    diary->show();
+    diary->dteCalDiarixSelectDate(day);
+    TPlanner* planner = diary->plnDiarix;
+    const QRect cell = planner->CellRect(day.addDays(1), 30);
+    const QPoint at = where == "item" ? planner->ItemRect("{r}").center()
+                      : where == "cell" ? cell.center()
+                                        : QPoint(cell.center().x(), 2);
+    DiarixSelectedKey = "stale";
+    QContextMenuEvent click(QContextMenuEvent::Mouse, at, planner->viewport()->mapToGlobal(at));
+    QCoreApplication::sendEvent(planner->viewport(), &click);
+    QCOMPARE(messages.Texts(), texts);
+    QCOMPARE(DiarixSelectedKey, key);
+    for (QMenu* m : {diary->mnuPopTLItem, diary->mnuTLPopPlanner}) {
+        QCOMPARE(m->isVisible(), m->objectName() == menu);
+        m->hide();
+    }
 }
 
 void TstDiary::notesFormSavesTrimmedTexts()

@@ -139,13 +139,14 @@ private slots:
         grid()->setCurrentIndex(QModelIndex());
         TMessageScript messages;
         TModalScript modal;
-        QString shown, title; // the dialog is gone afterwards
+        QString shown, title, prompt; // the dialog is gone afterwards
         QStringList cells;
         const auto current = [&] { return QString("%1,%2").arg(grid()->currentIndex().column()).arg(grid()->currentIndex().row() + 1); };
         modal.Then([&](QDialog* d) {
             shown = d->objectName();
             title = d->windowTitle();
             auto* find = static_cast<TGridFindDialog*>(d);
+            prompt = find->lblFindText->text().remove('&');
             find->edtFindText->setText(last);
             find->btnFindNext->click();
             cells << current();
@@ -160,6 +161,7 @@ private slots:
         w->ui->ToolbarSearchGrid->trigger();
         QCOMPARE(shown, QString("grdFindDialog"));
         QCOMPARE(title, QString("Search the grid display"));
+        QCOMPARE(prompt, QString("Text to find"));
         QCOMPARE(cells, (QStringList{QString("1,%1").arg(kRows), "1,1", "1,1"}));
         QCOMPARE(messages.Texts(), QStringList{"Could not find text"});
         QVERIFY(!w->SimpleText().contains("not built"));

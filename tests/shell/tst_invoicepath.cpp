@@ -170,6 +170,36 @@ private slots:
         QCOMPARE(GridRowOf(grid, 1, "RV-000001"), -1);
     }
 
+    // "Bill Accounting" (or a double click in Change and CheckOut) opens the picked bill as "Change
+    // Bill"; the invoice shown from elsewhere in that view keeps "Change and CheckOut".
+    void billAccountingOpensTheBillAsChangeBill()
+    {
+        addReservation("RV-000001", kToday.addDays(1));
+        const QString bill = BookInvoice("RV-000001");
+        QVERIFY(!bill.isEmpty());
+        SelectView(NavChangeAndCheckOut);
+        // The bill as a click in the list picks it.
+        SelectedBillNo = bill;
+        SelectedBillStatus = "Open";
+        SelectedResvNo = "RV-000001";
+        SelectedGuestNo = "QN-000001";
+        TMessageScript messages;
+        TModalScript modal;
+        QString title, shownBill;
+        modal.Then([&](QDialog* d) {
+            title = d->windowTitle();
+            shownBill = frmCreateBill->lblBillNoV->text();
+            d->reject();
+        });
+        ui()->ChangeBill->trigger();
+        QCOMPARE(modal.ShownNames(), QStringList{"frmCreateBill"});
+        QCOMPARE(title, QString("Change Bill"));
+        QCOMPARE(shownBill, bill);
+        frmCreateBill->hide();
+        ShowOpenInvoice("RV-000001");
+        QCOMPARE(frmCreateBill->windowTitle(), QString("Change and CheckOut"));
+    }
+
     void theInvoicePrintsItsLinesOverTwoPagesWithTotalsAndMaskedCard()
     {
         sql("DELETE FROM QN_COMPANY");
