@@ -207,9 +207,16 @@ bool writeNewFile(const QString& path, QString* error, const std::function<QStri
     return true;
 }
 
+// A text a spreadsheet would run as a formula (or as the start of one) when it opens the file.
+bool readAsFormula(const QString& text)
+{
+    return !text.isEmpty() && QStringLiteral("=+-@\t\r").contains(text.front());
+}
+
 // One CSV field: numbers in the C locale without group separators (a receiving program reads
-// them as numbers), dates as dd/mm/yyyy, and any field with a separator, quote or line break
-// quoted with its quotes doubled.
+// them as numbers), dates as dd/mm/yyyy, a text that a spreadsheet would take for a formula
+// behind an apostrophe, and any field with a separator, quote or line break quoted with its
+// quotes doubled.
 QString csvField(const QVariant& v, int decimals)
 {
     if (!v.isValid() || v.isNull())
@@ -240,6 +247,8 @@ QString csvField(const QVariant& v, int decimals)
         const double d = text.trimmed().toDouble(&ok);
         if (decimals >= 0 && ok)
             text = QString::number(d, 'f', decimals);
+        else if (readAsFormula(text))
+            text.prepend(QLatin1Char('\''));
         break;
     }
     }

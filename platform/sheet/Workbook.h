@@ -27,7 +27,8 @@ struct TSheet {
 bool WriteWorkbook(const TSheet& sheet, const QString& path, QString* error = nullptr);
 // The same sheet as a new comma-separated file (UTF-8, CRLF lines): the header line, the rows and
 // the footer when there is one. Numbers are written plain ("1234.50", the column's decimals),
-// dates as dd/mm/yyyy. An existing file is never replaced, as above.
+// dates as dd/mm/yyyy; a text beginning with "=", "+", "-", "@", a tab or a carriage return gets a
+// leading apostrophe, so no spreadsheet runs it. An existing file is never replaced, as above.
 bool WriteCsv(const TSheet& sheet, const QString& path, QString* error = nullptr);
 
 // The grid's visible data columns with their stored values (not the texts shown) and the footer's

@@ -129,6 +129,51 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"sheet.csv"});
     }
 
+    // Texts a spreadsheet would run: the CSV holds them behind an apostrophe, the workbook as plain
+    // strings; numbers, negative ones too, stay numbers in both.
+    void formulaTextsAreNeverRun_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("csv");
+        QTest::newRow("sum") << "=1+2" << "'=1+2";
+        QTest::newRow("link") << "=HYPERLINK(\"http://evil.example/\",\"Open\")"
+                              << "\"'=HYPERLINK(\"\"http://evil.example/\"\",\"\"Open\"\")\"";
+        QTest::newRow("command") << "=cmd|' /C calc'!A0" << "'=cmd|' /C calc'!A0";
+        QTest::newRow("plus") << "+27 21 555 0100" << "'+27 21 555 0100";
+        QTest::newRow("minus") << "-2+3" << "'-2+3";
+        QTest::newRow("at") << "@SUM(A1:A9)" << "'@SUM(A1:A9)";
+        QTest::newRow("tab") << "\t=1+2" << "'\t=1+2";
+        QTest::newRow("carriage return") << "\r=1+2" << "\"'\r=1+2\"";
+        QTest::newRow("inside the text") << "Smith=1+2" << "Smith=1+2";
+        QTest::newRow("apostrophe already") << "'quoted" << "'quoted";
+    }
+    void formulaTextsAreNeverRun()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, csv);
+        QTemporaryDir dir;
+        TSheet s;
+        s.Columns = {{"Surname"}, {"Amount", 2}, {"Count"}};
+        s.Rows = {{text, -12.5, -3}, {"Lee", QStringLiteral("-7.25"), 1}};
+        QString error;
+        QVERIFY2(WriteCsv(s, dir.filePath("s.csv"), &error), qPrintable(error));
+        QFile f(dir.filePath("s.csv"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(QString::fromUtf8(f.readAll()),
+                 QString("Surname,Amount,Count\r\n%1,-12.50,-3\r\nLee,-7.25,1\r\n").arg(csv));
+
+        QVERIFY2(WriteWorkbook(s, dir.filePath("s.xlsx"), &error), qPrintable(error));
+        const TSheetReader r(dir.filePath("s.xlsx"));
+        QVERIFY2(r.Error.isEmpty(), qPrintable(r.Error));
+        const auto& cell = r.Rows[1][0];
+        QVERIFY(!cell.IsNumber && !cell.Formula);
+        QCOMPARE(cell.Text, text);
+        QVERIFY(r.Rows[1][1].IsNumber && !r.Rows[1][1].Formula);
+        QCOMPARE(r.Rows[1][1].Number, -12.5);
+        QCOMPARE(r.Rows[1][2].Number, -3.0);
+        QCOMPARE(r.Rows[2][1].Number, -7.25);
+    }
+
     void fileNamesHoldNoPath_data()
     {
         QTest::addColumn<QString>("name");

@@ -4,6 +4,7 @@
 #include <QDate>
 #include <QHash>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QString>
 #include <QVector>
 #include <QXmlStreamReader>
@@ -14,6 +15,7 @@ struct TReadCell {
     double Number = 0;
     QString Format;      // the cell's number format ("dd/mm/yyyy", "#,##0.00"), empty for General
     bool Bold = false;
+    bool Formula = false; // the cell holds a formula
 };
 
 class TSheetReader {
@@ -42,6 +44,10 @@ public:
                 const int style = xml.attributes().value("s").toInt();
                 cell->Format = formats_.value(style);
                 cell->Bold = bold_.value(style);
+            } else if (xml.isStartElement() && xml.name() == QLatin1String("f") && cell) {
+                cell->Formula = true;
+            } else if (xml.isStartElement() && xml.name() == QLatin1String("is") && cell) {
+                cell->Text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
             } else if (xml.isStartElement() && xml.name() == QLatin1String("v") && cell) {
                 const QString v = xml.readElementText();
                 if (shared) {
@@ -90,6 +96,11 @@ private:
             else if (xml.isStartElement() && xml.name() == QLatin1String("t") && !out.isEmpty())
                 out.last() += xml.readElementText();
         }
+        // A control character is stored escaped as _xHHHH_.
+        static const QRegularExpression escaped(QStringLiteral("_x([0-9A-Fa-f]{4})_"));
+        for (QString& text : out)
+            for (auto m = escaped.match(text); m.hasMatch(); m = escaped.match(text, m.capturedStart() + 1))
+                text.replace(m.capturedStart(), m.capturedLength(), QChar(char16_t(m.captured(1).toUShort(nullptr, 16))));
         return out;
     }
     void readStyles(const QByteArray& data)
