@@ -11,12 +11,15 @@
 #include "Reservations.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QKeyEvent>
 #include <QSaveFile>
 #include <QShowEvent>
 #include <QStringDecoder>
+
+#include <functional>
 
 TFormSlot<TfrmOnline> frmOnline("frmOnline");
 QString OnlineMirrorPath;
@@ -33,9 +36,72 @@ QString DefaultOnlineMirrorPath()
     return QCoreApplication::applicationDirPath() + QStringLiteral("/NightsbridgeMirror/newbookingsmirror.txt");
 }
 
-bool ReadMirrorLines(const QString& path, QByteArrayList& lines, QString* error)
+namespace {
+
+// One line of a mirror file at a time, in bounded memory whatever the file holds.
+class TMirrorReader {
+public:
+    explicit TMirrorReader(QIODevice& file) : file_(file) {}
+    // The next line, false at the end of the file. line holds it without its line end (and a CR
+    // before it), unless it is longer than kMirrorLineBytes: then tooLong is set and line is empty.
+    // ended: the line has its line end (without one the service may still be writing it). raw,
+    // when given, receives every byte of the line as stored, line end included.
+    bool Next(QByteArray& line, bool& ended, bool& tooLong, const std::function<void(const QByteArray&)>& raw = {})
+    {
+        line.clear();
+        ended = tooLong = false;
+        bool any = false;
+        for (;;) {
+            const QByteArray piece = file_.readLine(kPieceBytes);
+            if (piece.isEmpty())
+                break;
+            any = true;
+            if (raw)
+                raw(piece);
+            ended = piece.endsWith('\n');
+            if (!tooLong) {
+                line += piece;
+                if (line.size() > kMirrorLineBytes + 2) { // room for CR and LF
+                    tooLong = true;
+                    line.clear();
+                }
+            }
+            if (ended)
+                break;
+        }
+        if (!tooLong) {
+            if (ended)
+                line.chop(1);
+            if (line.endsWith('\r'))
+                line.chop(1);
+            if (line.size() > kMirrorLineBytes) {
+                tooLong = true;
+                line.clear();
+            }
+        }
+        return any;
+    }
+
+private:
+    static constexpr qint64 kPieceBytes = 64 * 1024;
+    QIODevice& file_;
+};
+
+QString lineNumbers(const QVector<qint64>& numbers)
+{
+    QStringList texts;
+    for (int i = 0; i < numbers.size() && i < 10; ++i)
+        texts << QString::number(numbers[i]);
+    return texts.join(QStringLiteral(", ")) + (numbers.size() > 10 ? QStringLiteral(", ...") : QString());
+}
+
+} // namespace
+
+bool ReadMirrorLines(const QString& path, QByteArrayList& lines, QString* error, QString* leftOut)
 {
     lines.clear();
+    if (leftOut)
+        leftOut->clear();
     QFile f(path);
     if (!f.exists())
         return true;
@@ -44,15 +110,42 @@ bool ReadMirrorLines(const QString& path, QByteArrayList& lines, QString* error)
             *error = QStringLiteral("%1: %2").arg(path, f.errorString());
         return false;
     }
-    const QByteArray all = f.readAll();
-    if (all.isEmpty())
-        return true;
-    lines = all.split('\n');
-    if (all.endsWith('\n'))
-        lines.removeLast();
-    for (QByteArray& line : lines)
-        if (line.endsWith('\r'))
-            line.chop(1);
+    TMirrorReader reader(f);
+    QByteArray line;
+    bool ended = false, tooLong = false;
+    QVector<qint64> longLines;
+    bool more = false;
+    for (qint64 number = 1; reader.Next(line, ended, tooLong); ++number) {
+        if (!ended)
+            break; // still being written: the next read lists it
+        if (lines.size() == kMirrorMaxLines) {
+            more = true;
+            break;
+        }
+        if (tooLong)
+            longLines << number;
+        else
+            lines << line;
+    }
+    if (f.error() != QFileDevice::NoError) {
+        lines.clear();
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(path, f.errorString());
+        return false;
+    }
+    QStringList notes;
+    if (!longLines.isEmpty())
+        notes << QStringLiteral("%1 line(s) of %2 longer than %3 characters were left out (line %4).")
+                     .arg(longLines.size())
+                     .arg(QDir::toNativeSeparators(path))
+                     .arg(kMirrorLineBytes)
+                     .arg(lineNumbers(longLines));
+    if (more)
+        notes << QStringLiteral("%1 holds more than %2 bookings: only the first %2 are listed, the lines after them were left out.")
+                     .arg(QDir::toNativeSeparators(path))
+                     .arg(kMirrorMaxLines);
+    if (leftOut)
+        *leftOut = notes.join(QLatin1Char('\r'));
     return true;
 }
 
@@ -90,34 +183,36 @@ bool EraseMirrorLines(const QString& path, const QByteArrayList& shown, QString*
         return true;
     if (!current.open(QIODevice::ReadOnly))
         return fail(QStringLiteral("%1: %2").arg(path, current.errorString()));
-    const QByteArray all = current.readAll();
-    current.close();
-    // Each shown line goes once; what the outside process wrote since stays, in its order.
-    QHash<QByteArray, int> toGo;
-    for (const QByteArray& line : shown)
-        ++toGo[line];
-    QByteArrayList lines = all.split('\n');
-    const bool lastEnded = all.endsWith('\n');
-    if (lastEnded)
-        lines.removeLast();
-    QByteArray kept;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QByteArray bare = lines[i];
-        if (bare.endsWith('\r'))
-            bare.chop(1);
-        const bool complete = i + 1 < lines.size() || lastEnded; // a line still being written is not one shown
-        if (complete && toGo.value(bare) > 0) {
-            --toGo[bare];
-            continue;
-        }
-        kept += lines[i];
-        if (i + 1 < lines.size() || lastEnded)
-            kept += '\n';
-    }
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return fail(QStringLiteral("%1: %2").arg(path, f.errorString()));
-    f.write(kept);
+    // Each shown line goes once; what the outside process wrote since stays, in its order, and so
+    // does every line that was not listed (too long, or still being written).
+    QHash<QByteArray, int> toGo;
+    for (const QByteArray& line : shown)
+        ++toGo[line];
+    TMirrorReader reader(current);
+    QByteArray line, raw;
+    bool ended = false, tooLong = false;
+    bool copied = true;
+    while (copied && reader.Next(line, ended, tooLong, [&](const QByteArray& piece) {
+        // A long line is copied as it is read; a short one waits for the verdict.
+        if (raw.size() + piece.size() > 2 * kMirrorLineBytes) {
+            copied = f.write(raw) == raw.size() && f.write(piece) == piece.size();
+            raw.clear();
+        } else {
+            raw += piece;
+        }
+    })) {
+        if (ended && !tooLong && toGo.value(line) > 0)
+            --toGo[line];
+        else
+            copied = copied && f.write(raw) == raw.size();
+        raw.clear();
+    }
+    if (!copied || current.error() != QFileDevice::NoError)
+        return fail(QStringLiteral("%1: %2").arg(path, copied ? current.errorString() : f.errorString()));
+    current.close();
     if (!f.commit())
         return fail(QStringLiteral("%1: %2").arg(path, f.errorString()));
     return true;
@@ -173,8 +268,8 @@ void TfrmOnline::ReadBookings()
     grid->setRowCount(0);
     grid->setHorizontalHeaderItem(1, new QTableWidgetItem(QStringLiteral("Booking Transactions")));
     QByteArrayList lines;
-    QString error;
-    if (!ReadMirrorLines(mirrorPath(), lines, &error)) {
+    QString error, leftOut;
+    if (!ReadMirrorLines(mirrorPath(), lines, &error, &leftOut)) {
         MessageDlg(error, mtError, mbOK);
         return;
     }
@@ -182,6 +277,8 @@ void TfrmOnline::ReadBookings()
     grid->setRowCount(int(lines.size()));
     for (int r = 0; r < lines.size(); ++r)
         grid->setItem(r, 1, new QTableWidgetItem(MirrorRowText(MirrorLineText(lines[r]))));
+    if (!leftOut.isEmpty())
+        MessageDlg(leftOut, mtWarning, mbOK);
 }
 
 void TfrmOnline::grdOnlineTransDblClickCell(int column, int row)

@@ -18,16 +18,20 @@ QString DefaultOnlineMirrorPath();
 
 // The file's lines as stored (without their line ends); each is shown decoded as UTF-8, or as
 // Latin-1 when it is not valid UTF-8. False with *error when the file exists but cannot be read;
-// a missing file gives no lines.
-bool ReadMirrorLines(const QString& path, QByteArrayList& lines, QString* error);
+// a missing file gives no lines. At most kMirrorMaxLines lines of at most kMirrorLineBytes are
+// read: *leftOut (empty when nothing) names the file and what was left out. A last line without
+// its line end is one the service is still writing: it is left for the next read.
+inline constexpr int kMirrorMaxLines = 10000;
+inline constexpr int kMirrorLineBytes = 4096;
+bool ReadMirrorLines(const QString& path, QByteArrayList& lines, QString* error, QString* leftOut = nullptr);
 QString MirrorLineText(const QByteArray& line);
 // A row as the list shows it: each "|" widened to "   |   ".
 QString MirrorRowText(const QString& lineText);
 // The booking number of a row: the text before its first "|" (all of it without one), trimmed.
 // False when that is not a whole number; number > 0 is a booking the service gave.
 bool BookingNumberOf(const QString& rowText, int& number, QString& numberText);
-// Takes the shown lines out of the file, keeping any line appended since (the rest is written to a
-// temporary file that replaces the file). A missing file is left missing.
+// Takes the shown lines out of the file, keeping any line appended since and any line not listed
+// (the rest is written to a temporary file that replaces the file). A missing file is left missing.
 bool EraseMirrorLines(const QString& path, const QByteArrayList& shown, QString* error);
 
 // The bookings of the mirror file; a pick goes to the reservation editor's provider reference.

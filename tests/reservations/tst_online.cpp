@@ -11,6 +11,7 @@
 #include "ui_NewReservation.h"
 #include "ui_Online.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTableWidget>
 
@@ -157,7 +158,59 @@ private slots:
         messages.Answer(mrYes);
         viewer->ui->btnDeleteBookings->click();
         QCOMPARE(mirror(), QByteArray("3|C\r\n4|D"));
-        QCOMPARE(rows(), (QStringList{"3   |   C", "4   |   D"}));
+        QCOMPARE(rows(), QStringList{"3   |   C"}); // the line still being written waits for the next read
+    }
+
+    // The file is read in bounds whatever it holds: a line without its line end waits for the
+    // next read, a line too long and the lines past the limit are left out, and the clerk is told
+    // which; Erase takes away only the listed lines.
+    void boundedReadLeavesOutWhatItCannotList_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("listed");
+        QTest::addColumn<QString>("last");   // the last row listed
+        QTest::addColumn<QString>("told");   // what the warning says, after the file's name; empty: none
+        QTest::addColumn<QByteArray>("kept"); // the file after Erase
+        const QByteArray longLine = "2|" + QByteArray(kMirrorLineBytes, 'x');
+        QByteArray many;
+        for (int i = 1; i <= kMirrorMaxLines + 1; ++i)
+            many += QByteArray::number(i) + "|Guest\n";
+        QTest::newRow("half-written last line") << QByteArray("1|A\n2|B") << 1 << "1   |   A" << "" << QByteArray("2|B");
+        QTest::newRow("half-written line after a full one at the limit")
+            << QByteArray("1|A\r\n" + QByteArray(kMirrorLineBytes, 'y') + "\r\n3|") << 2
+            << QString(kMirrorLineBytes, 'y') << "" << QByteArray("3|");
+        QTest::newRow("a line too long") << QByteArray("1|A\n" + longLine + "\n3|C\n") << 2 << "3   |   C"
+                                         << " longer than 4096 characters were left out (line 2)." << QByteArray(longLine + "\n");
+        QTest::newRow("a huge line without its end") << QByteArray("1|A\n" + QByteArray(1 << 20, 'z')) << 1 << "1   |   A" << ""
+                                                     << QByteArray(1 << 20, 'z');
+        QTest::newRow("more lines than the list holds")
+            << many << kMirrorMaxLines << QString("%1   |   Guest").arg(kMirrorMaxLines)
+            << " holds more than 10000 bookings: only the first 10000 are listed, the lines after them were left out."
+            << QByteArray(QByteArray::number(kMirrorMaxLines + 1) + "|Guest\n");
+    }
+    void boundedReadLeavesOutWhatItCannotList()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, listed);
+        QFETCH(QString, last);
+        QFETCH(QString, told);
+        QFETCH(QByteArray, kept);
+        writeMirror(bytes);
+        TMessageScript messages;
+        viewer->show();
+        QCOMPARE(viewer->ui->grdOnlineTrans->rowCount(), listed);
+        QCOMPARE(viewer->ui->grdOnlineTrans->item(listed - 1, 1)->text(), last);
+        if (told.isEmpty()) {
+            QVERIFY(messages.Shown().isEmpty());
+        } else {
+            QCOMPARE(messages.Shown().size(), 1);
+            QVERIFY2(messages.Texts()[0].contains(QDir::toNativeSeparators(OnlineMirrorPath)), qPrintable(messages.Texts()[0]));
+            QVERIFY2(messages.Texts()[0].endsWith(told), qPrintable(messages.Texts()[0]));
+        }
+        messages.Clear();
+        messages.Answer(mrYes);
+        viewer->ui->btnDeleteBookings->click();
+        QCOMPARE(mirror(), kept);
     }
 
     void missingFile_data()
