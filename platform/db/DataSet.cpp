@@ -167,11 +167,23 @@ void parseTarget(const QString& sql, QString& table, QHash<QString, QString>& co
 
 // PostgreSQL refuses a value that reaches its column through an expression with a text that names
 // a type, not the field. A directly bound value was checked before the statement ran, so the field
-// is one the statement computes; empty when the error is another one.
-QString computedValueRefusal(TADOConnection& conn, const QSqlError& error, const QString& table, QStringList computed)
+// is one the statement computes; empty when the error is another one. A text too long for a
+// statement whose form tells no column of its values (an upsert, a RETURNING) is one of the
+// table's text fields of that width.
+QString computedValueRefusal(TADOConnection& conn, const QSqlError& error, const QString& sql, QString table, QStringList computed)
 {
-    if (conn.Backend() != TDbBackend::PostgreSQL || computed.isEmpty())
+    if (conn.Backend() != TDbBackend::PostgreSQL)
         return {};
+    if (computed.isEmpty()) {
+        static const QRegularExpression written(QStringLiteral(R"(^\s*(?:INSERT\s+INTO|UPDATE)\s+(\w+)(?:\s*\(([^)]*)\))?)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        const auto w = written.match(sql);
+        if (table.isEmpty())
+            table = w.captured(1);
+        if (error.nativeErrorCode() != QLatin1String("22001") || table.isEmpty())
+            return {};
+        computed = w.captured(2).isEmpty() ? QStringList{QStringLiteral("*")} : splitTopLevel(w.captured(2));
+    }
     static const QRegularExpression mismatch(QStringLiteral(R"re(column "(\w+)" is of type (numeric|integer|smallint|bigint|double precision|real) )re"));
     static const QRegularExpression tooLong(QStringLiteral(R"(value too long for type character varying\((\d+)\))"));
     static const QRegularExpression notANumber(QStringLiteral(R"(invalid input syntax for type (numeric|integer|smallint|bigint|double precision|real))"));
@@ -565,8 +577,10 @@ QVariant ToDbValue(const QVariant& value)
         return value.toString().isNull() ? QVariant(QStringLiteral("")) : value;
     case QMetaType::QDate: {
         const QDate d = value.toDate();
+        // What an empty date reads as (AsDate of NULL) is written back as NULL, as with AsDateTime;
+        // Qt holds an impossible date as that same empty date.
         if (!d.isValid())
-            invalidDate();
+            return QVariant();
         return CanonicalDateTimeText(QDateTime(d, QTime(0, 0)));
     }
     case QMetaType::QDateTime: {
@@ -743,7 +757,7 @@ void TCustomADODataSet::raiseStatementError(const QSqlError& error)
 {
     if (ChangesSchema(sql_))
         Connection->AfterSchemaStatement(sql_, false);
-    const QString refusal = computedValueRefusal(*Connection, error, targetTable_, computedColumns_);
+    const QString refusal = computedValueRefusal(*Connection, error, sql_, targetTable_, computedColumns_);
     if (refusal.isEmpty())
         Connection->RaiseStatementError(error);
     Connection->RaiseStatementError(refusal);

@@ -377,9 +377,11 @@ private slots:
                                            << "Europe/Berlin" << "2026-03-29 02:30:00.000";
         QTest::newRow("midnight date where DST starts at midnight") << "SampleDate" << QVariant(QDate(2026, 3, 8))
                                                                     << "America/Havana" << "2026-03-08 00:00:00.000";
-        QTest::newRow("invalid date") << "SampleDate" << QVariant(QDate(2026, 2, 30)) << "" << "<refused>";
+        // Qt holds an impossible date as the empty one, which is what a NULL date reads as.
+        QTest::newRow("invalid date") << "SampleDate" << QVariant(QDate(2026, 2, 30)) << "" << "<null>";
         QTest::newRow("invalid date-time") << "SampleDate" << QVariant(QDateTime(QDate(2026, 2, 30), QTime(10, 0))) << "" << "<refused>";
         QTest::newRow("an empty date-time, as a NULL date reads") << "SampleDate" << QVariant(QDateTime()) << "" << "<null>";
+        QTest::newRow("an empty date, as a NULL date reads with AsDate") << "SampleDate" << QVariant(QDate()) << "" << "<null>";
         QTest::newRow("text that looks like a date") << "SampleDesc" << QVariant("2026-03-29T10:00") << "" << "2026-03-29T10:00";
         QTest::newRow("regional number into NUMERIC") << "SampleAmount" << QVariant("1,234.50") << "" << "<refused>";
         QTest::newRow("empty text into NUMERIC") << "SampleAmount" << QVariant("") << "" << "<refused>";
@@ -487,6 +489,9 @@ private slots:
             << "INSERT INTO qn_Sample SELECT SampleID || 'X', SampleDesc, SampleDesc || ' and more', SampleQty, SampleAmount, "
                "SampleDate, SampleFlag FROM qn_Sample WHERE SampleID = 'A'"
             << "" << code << "SampleCode" << "<none>";
+        QTest::newRow("too long text bound into an upsert")
+            << "INSERT INTO qn_Sample (SampleID, SampleCode) VALUES ('AX', :PValue) ON CONFLICT DO NOTHING" << "ABCDEFGHIJK"
+            << code << "SampleCode" << "<none>";
         QTest::newRow("an expression that fits") << "UPDATE qn_Sample SET SampleCode = SUBSTR(:PValue, 1, 10) WHERE SampleID = 'B'"
                                                  << "ABCDEFGHIJK" << "" << "SampleCode" << "ABCDEFGHIJ";
         QTest::newRow("a number computed from numbers")
