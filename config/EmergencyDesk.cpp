@@ -71,8 +71,8 @@ void TfrmEmergencyDesk::refreshGrid()
 {
     TADODataSet& ds = QnDataMod->ADOEmDeskDataSet;
     rightRow_ = rightColumn_ = 0; // the remembered cell belongs to the rows shown before
+    EnsureConnected(ds); // a link that cannot be made leaves the rows shown
     ds.Close();
-    EnsureConnected(ds);
     ds.Open();
 }
 

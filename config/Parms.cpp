@@ -138,8 +138,8 @@ void TfrmParms::FormShow()
     TQnDataMod& dm = *QnDataMod;
     // 1. The row's change date, tax flag and provider.
     TADODataSet& row = dm.ADOParamDataSet;
+    EnsureConnected(row); // a link that cannot be made leaves the rows shown
     row.Close();
-    EnsureConnected(row);
     row.Open();
     const bool haveRow = row.RecordCount() > 0;
     ui->lblInfo->setText(QStringLiteral("Last parameter change date: ")

@@ -28,8 +28,8 @@ void TfrmQnUpdateStats::FormShow()
     ui->btnClose->setFocus();
     ui->grdUpdateStatus->SetDataSource(&QnDataMod->ADODBUpdatesDataSource);
     TADODataSet& ds = QnDataMod->ADODBUpdatesDataSet;
+    EnsureConnected(ds); // a link that cannot be made leaves the rows shown
     ds.Close();
-    EnsureConnected(ds);
     ds.Open();
 }
 

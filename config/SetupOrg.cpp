@@ -43,8 +43,8 @@ const TOrgField kBankTab[] = {
 TADODataSet& storedRow()
 {
     TADODataSet& ds = QnDataMod->ADOCompDataSet;
+    EnsureConnected(ds); // a link that cannot be made leaves the rows shown
     ds.Close();
-    EnsureConnected(ds);
     ds.Open();
     return ds;
 }

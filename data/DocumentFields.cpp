@@ -102,8 +102,8 @@ void ReadCompanyDetails()
     ReadRegionalSettings();
     // Read again on every call: the organisation may have been changed since (here or at another desk).
     TCustomADODataSet& q = QnDataMod->ADOCompDataSet;
+    EnsureConnected(q); // a link that cannot be made leaves the rows shown
     q.Close();
-    EnsureConnected(q);
     q.Open();
     if (q.RecordCount() > 0) {
         q.First();

@@ -71,8 +71,12 @@ QVariant Now()
 void EnsureConnected(TCustomADODataSet& query)
 {
     TADOConnection& conn = *query.Connection;
-    if (!conn.Connected())
+    if (!conn.Connected()) {
+        // The unit began on a link that is gone: it fails whole, never goes on on a new link.
+        if (conn.InTransaction())
+            conn.RaiseStatementError(kDatabaseLostText);
         conn.Open();
+    }
     conn.KeepConnection = true;
 }
 
@@ -103,11 +107,11 @@ public:
 bool RunWrite(TCustomADODataSet& q, const QString& sql, const TParamValues& params, const TWriteTexts& texts)
 {
     prepare(q, sql, params);
-    EnsureConnected(q);
     TADOConnection& conn = *q.Connection;
     const bool joined = conn.InTransaction();
     try {
-        TWaitCursor wait; // a write can wait for another desk's lock
+        TWaitCursor wait; // a write can wait for another desk's lock, or for the server to answer
+        EnsureConnected(q);
         TTransaction unit(conn);
         q.ExecSQL();
         // Decided now, shown only once the outermost unit has committed.
@@ -139,11 +143,11 @@ bool RunWrite(TCustomADODataSet& q, const QString& sql, const TParamValues& para
 bool RunWriteUnit(TCustomADODataSet& q, const QString& errorPrefix,
                   const std::function<TUnitReport(TCustomADODataSet&)>& body)
 {
-    EnsureConnected(q);
     TADOConnection& conn = *q.Connection;
     const bool joined = conn.InTransaction();
     try {
         TWaitCursor wait;
+        EnsureConnected(q);
         TTransaction unit(conn);
         const TUnitReport outcome = body(q);
         if (!outcome.Commit) {
@@ -178,10 +182,10 @@ bool RunWriteUnit(TCustomADODataSet& q, const QString& errorPrefix,
 bool RunFetch(TCustomADODataSet& q, const QString& sql, const TParamValues& params, const QString& errorPrefix)
 {
     prepare(q, sql, params);
-    EnsureConnected(q);
     TADOConnection& conn = *q.Connection;
     const bool joined = conn.InTransaction();
     try {
+        EnsureConnected(q);
         TTransaction unit(conn, TTransaction::Read);
         q.Open();
         unit.Commit();
@@ -208,36 +212,62 @@ QString CountedText(int rows, const QString& none, const QString& what)
     return rows == 0 ? none : QStringLiteral("Success - ") + QString::number(rows) + what;
 }
 
-void RunDuplicateCheck(TCustomADODataSet& q, const QString& sql, const QString& param, const QString& value, bool& found,
-                       const QString& exceptKeyColumn, const QString& exceptKey)
+namespace {
+
+// Runs a check's statements. A check that cannot answer refuses what it guards: inside a unit the
+// unit fails and its frame tells; otherwise the check tells the error and ends the handler that
+// asked, before any write.
+void runCheck(TCustomADODataSet& q, const QString& errorPrefix, const std::function<void()>& check)
 {
-    EnsureConnected(q);
-    if (exceptKey.isEmpty())
-        prepare(q, sql, {{param, value.trimmed()}});
-    else
-        prepare(q, sql + QStringLiteral(" AND ") + exceptKeyColumn + QStringLiteral(" <> :PExceptKey"),
-                {{param, value.trimmed()}, {QStringLiteral("PExceptKey"), exceptKey}});
-    q.Open();
-    const QString wanted = folded(value);
-    for (q.First(); !q.Eof(); q.Next())
-        if (folded(q.Value(q.RecNo(), 0).toString()) == wanted)
-            found = true;
-    q.Close();
+    const bool joined = q.Connection->InTransaction();
+    try {
+        EnsureConnected(q);
+        check();
+    } catch (const EDatabaseError& e) {
+        q.Close();
+        if (joined)
+            throw;
+        MessageDlg(errorPrefix + e.Message, mtError, mbOK);
+        WriteFailed = true;
+        throw EDatabaseErrorTold(e.Message);
+    }
 }
 
-QVector<bool> FindReferences(TCustomADODataSet& q, const QString& key, const QVector<TReference>& references)
+} // namespace
+
+void RunDuplicateCheck(TCustomADODataSet& q, const QString& sql, const QString& param, const QString& value, bool& found,
+                       const QString& exceptKeyColumn, const QString& exceptKey, const QString& errorPrefix)
+{
+    runCheck(q, errorPrefix, [&] {
+        if (exceptKey.isEmpty())
+            prepare(q, sql, {{param, value.trimmed()}});
+        else
+            prepare(q, sql + QStringLiteral(" AND ") + exceptKeyColumn + QStringLiteral(" <> :PExceptKey"),
+                    {{param, value.trimmed()}, {QStringLiteral("PExceptKey"), exceptKey}});
+        q.Open();
+        const QString wanted = folded(value);
+        for (q.First(); !q.Eof(); q.Next())
+            if (folded(q.Value(q.RecNo(), 0).toString()) == wanted)
+                found = true;
+        q.Close();
+    });
+}
+
+QVector<bool> FindReferences(TCustomADODataSet& q, const QString& key, const QVector<TReference>& references,
+                             const QString& errorPrefix)
 {
     QVector<bool> found(references.size(), false);
     if (key.trimmed().isEmpty())
         return found;
-    EnsureConnected(q);
-    for (int i = 0; i < references.size(); ++i) {
-        // One row tells: the reference's other rows are not read.
-        prepare(q, references[i].Sql + QStringLiteral(" LIMIT 1"), {{references[i].Param, key}});
-        q.Open();
-        found[i] = q.RecordCount() > 0;
-        q.Close();
-    }
+    runCheck(q, errorPrefix, [&] {
+        for (int i = 0; i < references.size(); ++i) {
+            // One row tells: the reference's other rows are not read.
+            prepare(q, references[i].Sql + QStringLiteral(" LIMIT 1"), {{references[i].Param, key}});
+            q.Open();
+            found[i] = q.RecordCount() > 0;
+            q.Close();
+        }
+    });
     return found;
 }
 

@@ -40,9 +40,8 @@ QVariant Now();
 // it before it calls a procedure and keeps what the user typed when it is set afterwards.
 extern bool WriteFailed;
 
-// Write template: one statement in one transaction. Connection trouble before the transaction is
-// left to the caller's handler; a database error inside it (a busy database included) rolls back
-// and shows the error dialog. The status text is decided inside the transaction and shown only
+// Write template: one statement in one transaction. A database error, a lost or refused connection
+// and a busy database included, rolls back and shows the error dialog. The status text is decided inside the transaction and shown only
 // after the commit returned, so a failed commit leaves the status line as it was.
 // Returns true when committed.
 bool RunWrite(TCustomADODataSet& query, const QString& sql, const TParamValues& params, const TWriteTexts& texts);
@@ -82,8 +81,12 @@ QString CountedText(int rows, const QString& none, const QString& what);
 // returned text equals value, ignoring letter case and surrounding blanks. Never clears found.
 // With exceptKey (the row being changed), the row whose exceptKeyColumn holds it does not count,
 // so a change may correct the letter case of its own text.
+// A check that cannot answer (the connection included) never lets the write through: it shows
+// errorPrefix + the error, sets WriteFailed and throws EDatabaseErrorTold, which ends the handler
+// that asked without another message; inside a unit it fails the unit instead.
 void RunDuplicateCheck(TCustomADODataSet& query, const QString& sql, const QString& param, const QString& value,
-                       bool& found, const QString& exceptKeyColumn = QString(), const QString& exceptKey = QString());
+                       bool& found, const QString& exceptKeyColumn = QString(), const QString& exceptKey = QString(),
+                       const QString& errorPrefix = QString());
 
 // One referencing table of an in-use check: a statement with one key parameter.
 struct TReference {
@@ -93,8 +96,9 @@ struct TReference {
 
 // In-use check: runs every reference in order with key bound and tells, per reference, whether it
 // returned a row. An empty key matches nothing and runs no statement (empty references exist,
-// such as the parameter row's unset defaults).
-QVector<bool> FindReferences(TCustomADODataSet& query, const QString& key, const QVector<TReference>& references);
+// such as the parameter row's unset defaults). One that cannot answer refuses as the duplicate check does.
+QVector<bool> FindReferences(TCustomADODataSet& query, const QString& key, const QVector<TReference>& references,
+                             const QString& errorPrefix = QString());
 bool AnyOf(const QVector<bool>& found);
 
 // Locate by description: the key of the list row whose text field equals text exactly (whole

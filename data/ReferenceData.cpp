@@ -341,14 +341,11 @@ bool FetchShiftUser()
 void CheckShiftUserExists()
 {
     ShiftUserExists = false;
-    try {
-        RunDuplicateCheck(dm().QNQuery,
-                          QStringLiteral("SELECT ShiftUserId FROM QN_SHIFTUSER "
-                                         "WHERE UPPER(TRIM(ShiftUserid)) = UPPER(TRIM(:PShiftUserId))"),
-                          QStringLiteral("PShiftUserId"), SetupShiftUserId, ShiftUserExists);
-    } catch (const EDatabaseError& e) {
-        MessageDlg(QStringLiteral("Problem while checking duplicate User Id: Details\r") + e.Message, mtError, mbOK);
-    }
+    RunDuplicateCheck(dm().QNQuery,
+                      QStringLiteral("SELECT ShiftUserId FROM QN_SHIFTUSER "
+                                     "WHERE UPPER(TRIM(ShiftUserid)) = UPPER(TRIM(:PShiftUserId))"),
+                      QStringLiteral("PShiftUserId"), SetupShiftUserId, ShiftUserExists, QString(), QString(),
+                      QStringLiteral("Problem while checking duplicate User Id: Details\r"));
 }
 
 void CheckShiftUserInUse()
@@ -360,14 +357,11 @@ void CheckShiftUserInUse()
         return TReference{QStringLiteral("SELECT ") + column + QStringLiteral(" FROM ") + table + match.arg(column),
                           QStringLiteral("PShiftUserId")};
     };
-    try {
-        ShiftUserInUse = AnyOf(FindReferences(dm().QNQuery, SetupShiftUserId,
-                                              {ref("QN_SHIFTAUDIT", "AudShiftUserIdFK"), ref("qn_BILLHEADER", "BillShiftUser"),
-                                               ref("QN_BILLLINES", "BillLineShiftUser"), ref("qn_PAYMENT", "PayShiftUser"),
-                                               ref("qn_RESERVA", "ResvShiftClerk"), ref("QN_ROOMALLOC", "AllocShiftClerk")}));
-    } catch (const EDatabaseError& e) {
-        MessageDlg(e.Message, mtError, mbOK);
-    }
+    // One that cannot answer refuses the delete with its error.
+    ShiftUserInUse = AnyOf(FindReferences(dm().QNQuery, SetupShiftUserId,
+                                          {ref("QN_SHIFTAUDIT", "AudShiftUserIdFK"), ref("qn_BILLHEADER", "BillShiftUser"),
+                                           ref("QN_BILLLINES", "BillLineShiftUser"), ref("qn_PAYMENT", "PayShiftUser"),
+                                           ref("qn_RESERVA", "ResvShiftClerk"), ref("QN_ROOMALLOC", "AllocShiftClerk")}));
 }
 
 void DeleteShiftUser()

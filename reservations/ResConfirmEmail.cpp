@@ -54,8 +54,8 @@ void TfrmResConfirmEmail::FormShow()
     ui->edtTargetAddr->setText(read && g.RecordCount() > 0 ? g.FieldByName(QStringLiteral("GuestEMail")).AsString().trimmed() : QString());
     g.Close();
     TADODataSet& org = QnDataMod->ADOCompDataSet;
+    EnsureConnected(org); // a link that cannot be made leaves the rows shown
     org.Close();
-    EnsureConnected(org);
     org.Open();
     ui->edtSenderAddr->setText(org.RecordCount() > 0 ? org.FieldByName(QStringLiteral("CompEmail")).AsString().trimmed() : QString());
     LoadEmailTextGrid();

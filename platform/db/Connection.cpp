@@ -241,6 +241,7 @@ void TADOConnection::Close()
     inTrans_ = false;
     failed_ = false;
     lost_ = false;
+    relinking_ = false;
     afterCommit_.clear();
     backend_ = TDbBackend::None;
     ForgetColumnTypes();
@@ -257,7 +258,7 @@ void TADOConnection::Open()
 {
     if (Connected())
         return;
-    const bool reconnect = lost_;
+    const bool reconnect = Lost();
     Close();
     const QString cs = ConnectionString.trimmed();
     if (cs.isEmpty())
@@ -286,10 +287,15 @@ void TADOConnection::Open()
             throw EDatabaseError(QStringLiteral("No database (Initial Catalog) is named%1.").arg(where));
         try {
             openServer(link);
-        } catch (const EDatabaseError&) {
-            if (reconnect)
-                throw EDatabaseError(kDatabaseLostText);
+        } catch (const EDatabaseRefused&) {
             throw;
+        } catch (const EDatabaseError&) {
+            // A server that went away and is still down, shutting down or starting up: one
+            // sentence however many tries, never libpq's words.
+            if (!reconnect)
+                throw;
+            relinking_ = true;
+            throw EDatabaseError(kDatabaseLostText, true);
         }
         return;
     }

@@ -68,7 +68,9 @@ public:
     void Open();                        // throws EDatabaseError
     void Close();
     bool Connected() const;             // false once the link was lost
-    bool Lost() const { return lost_; }
+    // The link to the server was lost and has not been made again: every try to make it fails
+    // with kDatabaseLostText until one succeeds (or the connection is closed on purpose).
+    bool Lost() const { return lost_ || relinking_; }
 
     // The single transaction of the connection; procedures use TTransaction (Transaction.h), which
     // lets units nest. A write transaction: SQLite takes the write lock at once, so a
@@ -151,6 +153,7 @@ private:
     bool failedBusy_ = false;
     QString failure_;
     bool lost_ = false;
+    bool relinking_ = false;
     int watchDepth_ = 0;
     std::unique_ptr<class TStatementWatch> watch_;
     QVector<std::function<void()>> afterCommit_;

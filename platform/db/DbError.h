@@ -22,6 +22,13 @@ public:
     using EDatabaseError::EDatabaseError;
 };
 
+// A failure already told in its procedure's own dialog: it ends the handler that asked, which
+// shows nothing more.
+class EDatabaseErrorTold : public EDatabaseError {
+public:
+    using EDatabaseError::EDatabaseError;
+};
+
 // What a busy database tells the user, whichever engine answered.
 inline const QString kDatabaseBusyText = QStringLiteral("Another desk is saving. Try again.");
 // A statement cut by its time-out, or a server that did not answer in time.

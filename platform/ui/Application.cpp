@@ -11,8 +11,14 @@ bool RunGuarded(const std::function<void()>& fn)
     try {
         fn();
         return true;
+    } catch (const EDatabaseErrorTold&) {
+        // its procedure has told it
     } catch (const EDatabaseError& e) {
-        ShowExceptionReport(e.Message);
+        // A busy, slow or lost database is no fault of the program: its one sentence, as a plain error.
+        if (e.Busy || e.Message == kDatabaseLostText)
+            MessageDlg(e.Message, mtError, mbOK);
+        else
+            ShowExceptionReport(e.Message);
     } catch (const std::exception& e) {
         ShowExceptionReport(QString::fromLocal8Bit(e.what()));
     } catch (...) {

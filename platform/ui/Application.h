@@ -3,7 +3,8 @@
 #include <functional>
 
 // The application object: no exception may cross Qt's event loop, so any that reaches it
-// is shown as the exception report and the program goes on.
+// is shown as the exception report and the program goes on. A busy, slow or unreachable database
+// is told as its one sentence instead, and a failure its procedure has already told not again.
 class TQnApplication : public QApplication {
     Q_OBJECT
 public:

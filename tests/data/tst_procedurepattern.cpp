@@ -1,8 +1,11 @@
 // The procedure frames under failure: a failed statement or commit saves nothing and reports
 // nothing as a success; a busy database gives one plain message; a fetch never waits for a writer.
+#include "Application.h"
 #include "AuditTrail.h"
 #include "CodeLists.h"
 #include "Connection.h"
+#include "DataLink.h"
+#include "DataSource.h"
 #include "DbError.h"
 #include "DocumentNumbers.h"
 #include "GlobalText.h"
@@ -10,11 +13,13 @@
 #include "ProcedurePattern.h"
 #include "QuendleProclib.h"
 #include "QuendlesDataMod.h"
+#include "ServerGate.h"
 #include "StatementTrace.h"
 #include "StatusLine.h"
 #include "TestDb.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
@@ -401,6 +406,95 @@ private slots:
         QCOMPARE(status.Simple, QString("Success - 1 record updated "));
         QCOMPARE(script.Shown().size(), 1);
         QCOMPARE(scalar(conn(), "SELECT COUNT(*) FROM qn_ResSource WHERE ResSourceDesc = 'Phone'"), 1);
+    }
+
+    // A server that went away and stays away (stopped, shutting down, starting up): every save,
+    // list and check meanwhile tells one sentence in its own dialog, however often it is tried;
+    // a handler's own statement too, never as the exception report. Once the server is back the
+    // next save goes through.
+    void stoppedServerIsToldInOneSentence()
+    {
+        if (!TestBackend::IsPostgres())
+            QSKIP("a server that stops");
+        const TDataLink link = ParseConnectionPairs(db->ConnectionPairs());
+        TServerGate gate(link.DataSource, link.Port);
+        QVERIFY(gate.Listening());
+        TADOConnection desk;
+        desk.ConnectionString =
+            QString(db->ConnectionPairs()).replace(QRegularExpression("Port=\\d+"), QString("Port=%1").arg(gate.Port()));
+        desk.Open();
+        TADOQuery q(&desk);
+        TADODataSet list(&desk);
+        TDataSource source(&list);
+        const QString update = "UPDATE qn_ResSource SET ResSourceDesc = :PResSourceDesc WHERE ResSourceID = :PResSourceID";
+        const TParamValues params{{"PResSourceDesc", "Phone"}, {"PResSourceID", "{S1}"}};
+        const TWriteTexts texts = UpdateTexts("Failure - retry Resource update action");
+        const QString listPrefix = "Fetching sources failed - retry. Details: ";
+        const QString checkPrefix = "Problem while checking the source: ";
+        QVERIFY(LoadGrid(list, source, nullptr, "SELECT ResSourceDesc FROM qn_ResSource", {}, listPrefix));
+        QCOMPARE(list.RecordCount(), 1);
+
+        gate.Close();
+        TMessageScript script;
+        TStatusRecorder status;
+        for (int attempt = 1; attempt <= 3; ++attempt) {
+            script.Clear();
+            WriteFailed = false;
+            QVERIFY(!RunWrite(q, update, params, texts));
+            QVERIFY(WriteFailed);
+            QVERIFY(!RunFetch(q, "SELECT ResSourceDesc FROM qn_ResSource", {}, listPrefix));
+            QVERIFY(!LoadGrid(list, source, nullptr, "SELECT ResSourceDesc FROM qn_ResSource", {}, listPrefix));
+            bool found = false;
+            QVERIFY_THROWS_EXCEPTION(EDatabaseErrorTold,
+                                     RunDuplicateCheck(q, "SELECT ResSourceDesc FROM qn_ResSource WHERE ResSourceDesc = :P", "P",
+                                                       "Walk-in", found, QString(), QString(), checkPrefix));
+            QVERIFY(!RunGuarded([&] {
+                TADOQuery raw(&desk);
+                raw.SetSQL("SELECT ResSourceDesc FROM qn_ResSource");
+                raw.Open();
+            }));
+            QCOMPARE(script.Texts(), (QStringList{texts.ErrorPrefix + kDatabaseLostText, listPrefix + kDatabaseLostText,
+                                                  listPrefix + kDatabaseLostText, checkPrefix + kDatabaseLostText,
+                                                  kDatabaseLostText}));
+            for (const TMessageRequest& shown : script.Shown())
+                QVERIFY(shown.Form != TMessageForm::Report);
+            QVERIFY(!desk.InTransaction());
+        }
+        QCOMPARE(status.Writes, 0);
+
+        gate.Open();
+        script.Clear();
+        QVERIFY(RunWrite(q, update, params, texts));
+        QCOMPARE(status.Simple, QString("Success - 1 record updated "));
+        QVERIFY(script.Shown().isEmpty());
+        QCOMPARE(scalar(conn(), "SELECT COUNT(*) FROM qn_ResSource WHERE ResSourceDesc = 'Phone'"), 1);
+    }
+
+    // A link lost inside a unit fails the whole unit: a later step of it never opens a new link
+    // and saves on its own.
+    void linkLostInsideAUnitSavesNothing()
+    {
+        if (!TestBackend::IsPostgres())
+            QSKIP("a server's own links");
+        TADOConnection desk;
+        db->Connect(desk);
+        TADOQuery q(&desk);
+        TMessageScript script;
+        const bool saved = RunWriteUnit(q, kUnitPrefix, [&](TCustomADODataSet& unit) {
+            ExecBound(unit, "UPDATE qn_ResSource SET ResSourceDesc = 'First' WHERE ResSourceID = '{S1}'", {});
+            const int pid = scalar(desk, "SELECT pg_backend_pid()");
+            scalar(conn(), QString("SELECT CASE WHEN pg_terminate_backend(%1, 5000) THEN 1 ELSE 0 END").arg(pid));
+            try {
+                ExecBound(unit, "UPDATE qn_ResSource SET ResSourceDesc = 'Second' WHERE ResSourceID = '{S1}'", {});
+            } catch (const EDatabaseError&) {
+                // a step that goes on after a failure: its next write must not run on a new link
+            }
+            RunWrite(unit, "INSERT INTO qn_ResSource (ResSourceID, ResSourceDesc) VALUES ('{S2}', 'Alone')", {}, InsertTexts());
+            return TUnitReport{"Saved"};
+        });
+        QVERIFY(!saved);
+        QCOMPARE(script.Texts(), QStringList{kUnitPrefix + kDatabaseLostText});
+        QCOMPARE(scalar(conn(), "SELECT COUNT(*) FROM qn_ResSource WHERE ResSourceDesc IN ('First', 'Second', 'Alone')"), 0);
     }
 
     void writeBehindAnotherDesksLockGetsThePlainMessage()

@@ -3,6 +3,7 @@
 // by the scripts.
 #include "RefDataFixture.h"
 
+#include "Application.h"
 #include "DataGrid.h"
 #include "EmergencyDesk.h"
 #include "Letters.h"
@@ -306,6 +307,38 @@ private slots:
         });
         ShowModal(frmUsers);
         QCOMPARE(modal.Shown().size(), 1);
+    }
+
+    // A check that cannot answer refuses the write with its error, and nothing else is said: the
+    // delete does not run, and the new user is not saved, the dialog keeping what was typed.
+    void shiftUserChecksThatCannotAnswerRefuse()
+    {
+        fx.exec("INSERT INTO QN_SHIFTUSER (ShiftUserId, ShiftUserName) VALUES ('AB1', 'Anna')");
+        frmUsers->show();
+        SetupShiftUserId = "AB1";
+        fx.exec("ALTER TABLE QN_SHIFTAUDIT RENAME TO qn_shiftaudit_away");
+        TMessageScript messages;
+        QVERIFY(!RunGuarded([] { frmUsers->Tabs().first()->DeleteClick(); }));
+        fx.exec("ALTER TABLE qn_shiftaudit_away RENAME TO QN_SHIFTAUDIT");
+        QCOMPARE(messages.Shown().size(), 1);
+        QVERIFY2(messages.Texts()[0].contains("shiftaudit", Qt::CaseInsensitive), qPrintable(messages.Texts()[0]));
+        QCOMPARE(messages.Shown()[0].Form, TMessageForm::Dialog);
+        QCOMPARE(fx.count("QN_SHIFTUSER"), 1);
+        frmUsers->close();
+
+        messages.Clear();
+        UserFormMode = "NewUserId";
+        frmUserDetails->show();
+        Type(frmUserDetails, "edtUserId", "CD2");
+        Type(frmUserDetails, "edtUserName", "Carl");
+        fx.exec("ALTER TABLE QN_SHIFTUSER RENAME TO qn_shiftuser_away");
+        QVERIFY(!RunGuarded([] { frmUserDetails->btnSaveClick(); }));
+        fx.exec("ALTER TABLE qn_shiftuser_away RENAME TO QN_SHIFTUSER");
+        QCOMPARE(messages.Shown().size(), 1);
+        QVERIFY2(messages.Texts()[0].startsWith("Problem while checking duplicate User Id: Details\r"), qPrintable(messages.Texts()[0]));
+        QCOMPARE(fx.count("QN_SHIFTUSER"), 1);
+        QCOMPARE(Child<QLineEdit>(frmUserDetails, "edtUserId")->text(), QString("CD2"));
+        frmUserDetails->close();
     }
 
     // ---- Emergency desk ---------------------------------------------------------------------
