@@ -46,17 +46,6 @@ QVariant today()
     return QDateTime(DeskToday(), QTime(0, 0));
 }
 
-double sumOf(TCustomADODataSet& q, const QString& sql, const TParamValues& params)
-{
-    q.SetSQL(sql);
-    for (const auto& [name, value] : params)
-        q.Parameters.ParamByName(name).Value = value;
-    q.Open();
-    const double value = q.Eof() ? 0 : q.Value(q.RecNo(), 0).toDouble();
-    q.Close();
-    return value;
-}
-
 // The card number a bill column receives; false (after the error dialog) when it cannot be stored.
 bool storedCard(const QString& number, QString& stored)
 {
@@ -234,18 +223,20 @@ int StoreBillSums(TCustomADODataSet& q, const QString& billNo)
 
 qint64 BillBalanceCents(TCustomADODataSet& q, const QString& billNo)
 {
-    return MoneyCents(sumOf(q,
-                            QStringLiteral("SELECT COALESCE(SUM(BillLineTotalAmount), 0) AS Balance FROM QN_BILLLINES "
-                                           "WHERE BillLineBillNo = :PBillNo"),
-                            {{"PBillNo", billNo}}));
+    return MoneyCents(ReadValue(q,
+                                QStringLiteral("SELECT COALESCE(SUM(BillLineTotalAmount), 0) AS Balance FROM QN_BILLLINES "
+                                               "WHERE BillLineBillNo = :PBillNo"),
+                                {{"PBillNo", billNo}})
+                          .toDouble());
 }
 
 qint64 BillPaymentNetCents(TCustomADODataSet& q, const QString& billNo)
 {
-    return MoneyCents(sumOf(q,
-                            QStringLiteral("SELECT COALESCE(SUM(BillLineTotalAmount), 0) AS Net FROM QN_BILLLINES "
-                                           "WHERE BillLineBillNo = :PBillNo AND BillLineServTypeID = :PPayment"),
-                            {{"PBillNo", billNo}, {"PPayment", kPaymentService}}));
+    return MoneyCents(ReadValue(q,
+                                QStringLiteral("SELECT COALESCE(SUM(BillLineTotalAmount), 0) AS Net FROM QN_BILLLINES "
+                                               "WHERE BillLineBillNo = :PBillNo AND BillLineServTypeID = :PPayment"),
+                                {{"PBillNo", billNo}, {"PPayment", kPaymentService}})
+                          .toDouble());
 }
 
 QString InsertBillStep(TCustomADODataSet& q)

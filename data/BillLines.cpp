@@ -33,18 +33,6 @@ QVariant orToday(const QDateTime& d)
     return d.isValid() ? d : today();
 }
 
-// One value of the first row of a select, or an invalid variant without a row.
-QVariant firstValue(TCustomADODataSet& q, const QString& sql, const TParamValues& params, const QString& field)
-{
-    q.SetSQL(sql);
-    for (const auto& [name, value] : params)
-        q.Parameters.ParamByName(name).Value = value;
-    q.Open();
-    const QVariant value = q.Eof() ? QVariant() : q.FieldByName(field).Value;
-    q.Close();
-    return value;
-}
-
 // A refused line write rolls back as a whole and says why.
 TUnitReport refused(const QString& refusal)
 {
@@ -128,8 +116,8 @@ TBillLineRow PaymentLineRowFromBuffer()
 QString InsertLineStep(TCustomADODataSet& q, const TBillLineRow& row, QString& refusal)
 {
     // Only an open bill takes lines: another desk may have finalised it since it was shown.
-    const QVariant status = firstValue(q, QStringLiteral("SELECT BillStatus FROM qn_BILLHEADER WHERE BillNo = :PBillNo"),
-                                       {{"PBillNo", row.BillNo}}, QStringLiteral("BillStatus"));
+    const QVariant status = ReadValue(q, QStringLiteral("SELECT BillStatus FROM qn_BILLHEADER WHERE BillNo = :PBillNo"),
+                                      {{"PBillNo", row.BillNo}}, QStringLiteral("BillStatus"));
     if (!status.isValid()) {
         refusal = KeyNotFoundText(QStringLiteral("Bill ") + row.BillNo);
         return QString();
@@ -140,9 +128,9 @@ QString InsertLineStep(TCustomADODataSet& q, const TBillLineRow& row, QString& r
         return QString();
     }
     if (!row.ContraOf.isEmpty()) {
-        const QVariant type = firstValue(q,
-                                         QStringLiteral("SELECT BillLineServTypeID FROM QN_BILLLINES WHERE BillLineID = :PId AND BillLineBillNo = :PBillNo"),
-                                         {{"PId", row.ContraOf}, {"PBillNo", row.BillNo}}, QStringLiteral("BillLineServTypeID"));
+        const QVariant type = ReadValue(q,
+                                        QStringLiteral("SELECT BillLineServTypeID FROM QN_BILLLINES WHERE BillLineID = :PId AND BillLineBillNo = :PBillNo"),
+                                        {{"PId", row.ContraOf}, {"PBillNo", row.BillNo}}, QStringLiteral("BillLineServTypeID"));
         if (!type.isValid()) {
             refusal = QStringLiteral("No Bill Line was selected for removal.");
             return QString();
@@ -151,8 +139,8 @@ QString InsertLineStep(TCustomADODataSet& q, const TBillLineRow& row, QString& r
             refusal = QStringLiteral("A payment line cannot be reversed here.\rUse the Apply Payment Function to view/remove this payment.");
             return QString();
         }
-        const QVariant done = firstValue(q, QStringLiteral("SELECT BillLineID FROM QN_BILLLINES WHERE BillLineContraOf = :PId"),
-                                         {{"PId", row.ContraOf}}, QStringLiteral("BillLineID"));
+        const QVariant done = ReadValue(q, QStringLiteral("SELECT BillLineID FROM QN_BILLLINES WHERE BillLineContraOf = :PId"),
+                                        {{"PId", row.ContraOf}}, QStringLiteral("BillLineID"));
         if (done.isValid()) {
             refusal = QStringLiteral("This line has been reversed already: it cannot be reversed again.");
             return QString();
@@ -240,8 +228,8 @@ bool MarkPaymentStep(TCustomADODataSet& q, const QString& payNo, const QString& 
     audit.DocNo = payNo;
     audit.Status = newStatus;
     audit.GuestName = PaymentGuestName(q, payNo, AuditGuestName);
-    audit.Amount = firstValue(q, QStringLiteral("SELECT PayAmount FROM qn_PAYMENT WHERE PayNo = :PPayNo"), {{"PPayNo", payNo}},
-                              QStringLiteral("PayAmount"))
+    audit.Amount = ReadValue(q, QStringLiteral("SELECT PayAmount FROM qn_PAYMENT WHERE PayNo = :PPayNo"), {{"PPayNo", payNo}},
+                             QStringLiteral("PayAmount"))
                        .toDouble();
     WriteAuditRow(q, audit);
     return true;

@@ -179,12 +179,7 @@ void UpdatePaymentStatus()
                                                   "WHERE PayNo = :PPayNo AND PayStatus = :PFromStatus"),
                                    {{"PPayStatus", newStatus}, {"PPayDateTime", Now()}, {"PPayNo", number}, {"PFromStatus", kPayUnallocated}});
         if (rows <= 0) {
-            q.SetSQL(QStringLiteral("SELECT PayNo FROM qn_PAYMENT WHERE PayNo = :PPayNo"));
-            q.Parameters.ParamByName(QStringLiteral("PPayNo")).Value = number;
-            q.Open();
-            const bool exists = !q.Eof();
-            q.Close();
-            if (!exists)
+            if (!ReadValue(q, QStringLiteral("SELECT PayNo FROM qn_PAYMENT WHERE PayNo = :PPayNo"), {{"PPayNo", number}}).isValid())
                 return TUnitReport{QStringLiteral("Failure - by Payment status update - retry update action"), -1, false};
             changedElsewhere = true;
             return TUnitReport{QString(), -1, false};
@@ -197,11 +192,8 @@ void UpdatePaymentStatus()
         audit.DocNo = number;
         audit.Status = newStatus;
         audit.GuestName = AuditGuestName;
-        q.SetSQL(QStringLiteral("SELECT PayAmount FROM qn_PAYMENT WHERE PayNo = :PPayNo"));
-        q.Parameters.ParamByName(QStringLiteral("PPayNo")).Value = number;
-        q.Open();
-        audit.Amount = q.Eof() ? 0 : q.FieldByName(QStringLiteral("PayAmount")).AsFloat();
-        q.Close();
+        audit.Amount = ReadValue(q, QStringLiteral("SELECT PayAmount FROM qn_PAYMENT WHERE PayNo = :PPayNo"), {{"PPayNo", number}})
+                           .toDouble();
         audit.GuestName = PaymentGuestName(q, number, AuditGuestName);
         WriteAuditRow(q, audit);
         return TUnitReport{QStringLiteral("Success - ") + QString::number(rows) + QLatin1Char(' ') + number + QStringLiteral("status updated ")};
@@ -214,18 +206,14 @@ void UpdatePaymentStatus()
 QString PaymentGuestName(TCustomADODataSet& q, const QString& payNo, const QString& fallback)
 {
     // A payment list names no guest, so the one picked last elsewhere would be audited.
-    q.SetSQL(QStringLiteral("SELECT G.GuestSurname, H.BillGuestName FROM qn_PAYMENT P "
-                            "LEFT JOIN qn_RESERVA R ON P.PayResvNoFK = R.ResvNo LEFT JOIN qn_GUESTS G ON R.ResvGuestNoFK = G.GuestNo "
-                            "LEFT JOIN qn_BILLHEADER H ON P.PaySunBillNoFK = H.BillNo WHERE P.PayNo = :PPayNo"));
-    q.Parameters.ParamByName(QStringLiteral("PPayNo")).Value = payNo;
-    q.Open();
-    QString name;
-    if (!q.Eof()) {
-        name = q.FieldByName(QStringLiteral("GuestSurname")).AsString().trimmed();
-        if (name.isEmpty())
-            name = q.FieldByName(QStringLiteral("BillGuestName")).AsString().trimmed();
-    }
-    q.Close();
+    const QString name = ReadValue(q,
+                                   QStringLiteral("SELECT COALESCE(NULLIF(TRIM(G.GuestSurname), ''), H.BillGuestName) FROM qn_PAYMENT P "
+                                                  "LEFT JOIN qn_RESERVA R ON P.PayResvNoFK = R.ResvNo "
+                                                  "LEFT JOIN qn_GUESTS G ON R.ResvGuestNoFK = G.GuestNo "
+                                                  "LEFT JOIN qn_BILLHEADER H ON P.PaySunBillNoFK = H.BillNo WHERE P.PayNo = :PPayNo"),
+                                   {{"PPayNo", payNo}})
+                             .toString()
+                             .trimmed();
     return name.isEmpty() ? fallback : name;
 }
 

@@ -306,6 +306,17 @@ int ExecBound(TCustomADODataSet& query, const QString& sql, const TParamValues& 
     return query.RowsAffected();
 }
 
+QVariant ReadValue(TCustomADODataSet& query, const QString& sql, const TParamValues& params, const QString& field)
+{
+    prepare(query, sql, params);
+    query.Open();
+    const QVariant value = query.Eof()                ? QVariant()
+                           : field.isEmpty()          ? query.Value(query.RecNo(), 0)
+                                                      : query.FieldByName(field).Value;
+    query.Close();
+    return value;
+}
+
 bool KeyLocated(const QString& key, const QString& what)
 {
     if (!key.trimmed().isEmpty())

@@ -63,6 +63,10 @@ bool RunWriteUnit(TCustomADODataSet& query, const QString& errorPrefix,
 
 // One statement of a multi-statement write: binds the values, runs it and returns the rows it changed.
 int ExecBound(TCustomADODataSet& query, const QString& sql, const TParamValues& params);
+// One read of a multi-statement write: binds the values, runs the select and returns the value of
+// field (the first column when none is named) in its first row, or an invalid QVariant without a row.
+QVariant ReadValue(TCustomADODataSet& query, const QString& sql, const TParamValues& params,
+                   const QString& field = QString());
 
 // Fetch form: runs the statement once, inside a read transaction (no write lock, so it never waits
 // behind another desk's write), and leaves the query open on its rows for the caller to read and

@@ -17,6 +17,7 @@
 #include "QuendlesDataMod.h"
 #include "StatusLine.h"
 #include "TLGlobal.h"
+#include "Transaction.h"
 
 #include <QLabel>
 
@@ -234,15 +235,18 @@ TOccupancy ReadOccupancy(TCustomADODataSet& q, const TOccupancyQuery& ask)
 
 TOccupancy FetchOccupancy(TCustomADODataSet& q, const TOccupancyQuery& ask, const QString& errorPrefix)
 {
-    EnsureConnected(q);
     TADOConnection& conn = *q.Connection;
+    const bool joined = conn.InTransaction();
     try {
-        conn.BeginReadTrans();
+        EnsureConnected(q);
+        // Inside a unit it reads what the unit has written so far, and the unit's frame tells an error.
+        TTransaction unit(conn, TTransaction::Read);
         TOccupancy occ = ReadOccupancy(q, ask);
-        conn.CommitTrans();
+        unit.Commit();
         return occ;
     } catch (const EDatabaseError& e) {
-        conn.RollbackTrans();
+        if (joined)
+            throw;
         MessageDlg(errorPrefix + e.Message, mtError, mbOK);
         return {};
     }

@@ -59,7 +59,7 @@ struct TOccupancyQuery {
 TOccupancy ReadOccupancy(TCustomADODataSet& query, const TOccupancyQuery& ask);
 
 // The same in a read transaction of its own; a database error shows errorPrefix + message and
-// gives an empty result (no rooms).
+// gives an empty result (no rooms). Inside a unit it joins it and leaves an error to the unit.
 TOccupancy FetchOccupancy(TCustomADODataSet& query, const TOccupancyQuery& ask, const QString& errorPrefix);
 
 // --- The clash check every writer of allocations and periods runs ---

@@ -177,6 +177,36 @@ private slots:
         QVERIFY(occ.RunFree(2, kFirst, kFirst.addDays(1), "RV-000001"));
     }
 
+    // Read inside a unit, the occupancy sees what the unit wrote so far and leaves the unit to
+    // decide: nothing of it is committed early, and a unit that rolls back keeps nothing.
+    void occupancyInsideAUnitJoinsIt_data()
+    {
+        QTest::addColumn<bool>("commit");
+        QTest::newRow("unit commits") << true;
+        QTest::newRow("unit rolls back") << false;
+    }
+    void occupancyInsideAUnitJoinsIt()
+    {
+        QFETCH(bool, commit);
+        storeStay(fx, "RV-000001", "Cancelled", kFirst.addDays(4), kFirst.addDays(7), {"101"});
+        TMessageScript messages;
+        QStringList inside;
+        const bool saved = RunWriteUnit(fx.mod->QNQuery, "unit: ", [&](TCustomADODataSet& q) {
+            ExecBound(q, "UPDATE qn_RESERVA SET ResvStatus = 'Confirmed' WHERE ResvNo = 'RV-000001'", {});
+            inside = nightsOf101();
+            ExecBound(q, "UPDATE qn_RESERVA SET ResvComments = 'Allocated' WHERE ResvNo = 'RV-000001'", {});
+            return TUnitReport{commit ? "Saved" : "Refused", -1, commit};
+        });
+        QCOMPARE(saved, commit);
+        QVERIFY(!fx.mod->ADOConnection.InTransaction());
+        QStringList held = freeNights();
+        for (int n = 4; n < 7; ++n)
+            held[n] = "RV-000001";
+        QCOMPARE(inside, held);
+        QCOMPARE(messages.Texts(), QStringList{});
+        QCOMPARE(nightsOf101(), commit ? held : freeNights());
+    }
+
     // --- Allocating a room ---
     void allocationStoresTheRoomWithItsAuditRow_data()
     {
