@@ -115,6 +115,29 @@ private slots:
         QCOMPARE(scalar(conn(), "SELECT COUNT(*) FROM qn_Sequence WHERE SeqNoID = 'RSV' AND SeqDate IS NOT NULL"), 1);
     }
 
+    // The counter's row is taken last: once it is advanced only the document's own rows and the
+    // commit follow, so another desk's document waits on that row for the end of this unit alone.
+    void theNumberIsDrawnLastInItsUnit()
+    {
+        setCounter(conn(), kCounterGuest, 41);
+        QVector<TTracedStatement> sent;
+        SetStatementObserver([&sent](const TTracedStatement& s) { sent << s; });
+        TMessageScript script;
+        TStatusRecorder status;
+        const QString number = createGuest(script);
+        SetStatementObserver({});
+        QCOMPARE(number, QString("QN-000042"));
+        QStringList draws, after;
+        for (const TTracedStatement& s : sent) {
+            if (!draws.isEmpty())
+                after << s.Sql.section(' ', 0, 2);
+            if (s.Sql.startsWith("UPDATE qn_Sequence"))
+                draws << s.Sql;
+        }
+        QCOMPARE(draws.size(), 1);
+        QCOMPARE(after, QStringList({"INSERT INTO qn_GUESTS", "INSERT INTO QN_SHIFTAUDIT", "COMMIT"}));
+    }
+
     void numberStillHeldIsSkipped()
     {
         conn().Execute("INSERT INTO qn_GUESTS (GuestNo) VALUES ('QN-000001')");
