@@ -192,6 +192,11 @@ private slots:
         QTest::addColumn<QString>("missed");
         QTest::newRow("held") << "list" << 12.0 << 6.0 << 1.5 << 1.0 << "";
         QTest::newRow("statements twice the floor") << "search" << 9.0 << 8.0 << 2.5 << 1.0 << "ratio 2.5 > 2";
+        QTest::newRow("twice a floor under a millisecond") << "list" << 2.0 << 1.0 << 0.15 << 0.08 << "";
+        QTest::newRow("over a floor under a millisecond") << "list" << 3.0 << 2.0 << 1.6 << 0.4
+                                                          << "1.20 ms over a floor under 1 ms > 1";
+        QTest::newRow("an editor's first paint over the limit") << "form" << 285.0 << 40.0 << 20.0 << 0.0
+                                                                << "first 285.0 ms > 100";
         QTest::newRow("painted over the limit") << "list" << 20.0 << 61.0 << 30.0 << 20.0 << "61.0 ms > 50";
         QTest::newRow("the first run over the limit") << "search" << 70.0 << 30.0 << 25.0 << 20.0 << "first 70.0 ms > 50";
         QTest::newRow("a check without a paint") << "check" << 1.0 << 3.0 << 0.0 << 1.0 << "";
@@ -418,6 +423,26 @@ private slots:
         QCOMPARE(MissedTargets(r, false), missed);
     }
 
+    // A list opened first in a new process through the navigator, once the main window is painted:
+    // its grid holds the list's first block, warm and (SQLite) with the file out of the OS cache.
+    void opensAListFirstInANewProcess()
+    {
+        const TStartUpFigures f = MeasureStartUp(QN_BENCH_PROGRAM, db->ConnectionPairs(), 0, {"Manage Guests"});
+        QVERIFY2(f.Problem.isEmpty(), qPrintable(f.Problem));
+        QVERIFY(f.PaintedMs.isEmpty());
+        QCOMPARE(f.FirstOpens.size(), 1);
+        QCOMPARE(f.FirstOpens[0].Caption, QString("Manage Guests"));
+        QCOMPARE(f.FirstOpens[0].Rows, std::min(kListBlockRows, count(conn, "qn_GUESTS")));
+        QVERIFY(f.FirstOpens[0].WarmMs > 0);
+        QCOMPARE(f.FirstOpens[0].ColdMs > 0, conn.Backend() == TDbBackend::SQLite);
+        const QVector<TBenchResult> rows = FirstOpenResults(f);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].Operation, QString("Manage Guests / first open in a new process"));
+        QCOMPARE(rows[0].OursMs, f.FirstOpens[0].WarmMs);
+        QCOMPARE(rows[0].ColdMs, f.FirstOpens[0].ColdMs);
+        QCOMPARE(count(conn, "QN_SECURITY_USER WHERE LoginName = 'benchdesk'"), 0);
+    }
+
     // The program in a process of its own: logged in, its main window painted, Manage Guests shown.
     void startsTheProgramAsAClerkDoes()
     {
@@ -426,6 +451,7 @@ private slots:
         QCOMPARE(f.PaintedMs.size(), 1);
         QCOMPARE(f.GuestRows, std::min(kListBlockRows, count(conn, "qn_GUESTS")));
         QVERIFY(f.ResidentMb > 0);
+        QVERIFY(f.AnonymousMb > 0 && f.AnonymousMb <= f.ResidentMb);
         QVERIFY(f.PasswordMs > 0);
         QCOMPARE(count(conn, "QN_SECURITY_USER WHERE LoginName = 'benchdesk'"), 0); // its desk user is gone again
         const TBenchResult r = StartUpResult(f);

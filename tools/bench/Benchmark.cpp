@@ -11,6 +11,7 @@
 #include "Connection.h"
 #include "CreateQuendle.h"
 #include "DataGrid.h"
+#include "DataLink.h"
 #include "DataSet.h"
 #include "DbError.h"
 #include "DocumentNumbers.h"
@@ -70,6 +71,8 @@
 #include <QTimer>
 #include <QUuid>
 #include <algorithm>
+#include <fcntl.h>
+#include <unistd.h>
 #include <iostream>
 #include <string>
 #include <cmath>
@@ -87,6 +90,9 @@ constexpr double kMaxRatio = 2.0;
 // The allocation calendar paints every room for 366 nights.
 constexpr double kMaxCalendarMs = 150.0;
 constexpr double kMaxSaveOverFloorMs = 5.0;
+// A list whose floor is under a millisecond: ours within this of it (twice the floor at 1 ms).
+constexpr double kSmallFloorMs = 1.0;
+constexpr double kSmallFloorAllowanceMs = 1.0;
 // A shift report drawn with every row of its statements.
 constexpr double kMaxReportMs = 1000.0;
 // The accounting export of a month: its lines fetched and written to a new workbook.
@@ -223,7 +229,8 @@ QString MissedTargets(const TBenchResult& r, bool sqlite)
     const bool quick = r.Kind == QLatin1String("quick search");
     const bool check = r.Kind == QLatin1String("check");
     const bool screen = r.Kind == QLatin1String("screen");
-    const double limit = (listOrSearch || quick) ? (sqlite ? kMaxListMsSqlite : kMaxListMsServer)
+    const bool firstOpen = r.Kind == QLatin1String("first open");
+    const double limit = (listOrSearch || quick || firstOpen) ? (sqlite ? kMaxListMsSqlite : kMaxListMsServer)
                          : check                 ? kMaxCheckMs
                          : r.Kind == QLatin1String("calendar") ? kMaxCalendarMs
                          : screen                ? kMaxScreenMs
@@ -236,11 +243,18 @@ QString MissedTargets(const TBenchResult& r, bool sqlite)
         missed << QStringLiteral("ratio %1 > %2").arg(r.OursMs / r.FloorMs, 0, 'f', 1).arg(kMaxRatio);
     if (r.Kind != QLatin1String("number") && !bulk && r.OursMs > limit)
         missed << QStringLiteral("%1 ms > %2").arg(r.OursMs, 0, 'f', 1).arg(limit);
-    if ((listOrSearch || quick) && r.FirstMs > limit)
+    const bool editor = r.Kind == QLatin1String("form") || r.Kind == QLatin1String("calendar");
+    if ((listOrSearch || quick || editor) && r.FirstMs > limit)
         missed << QStringLiteral("first %1 ms > %2").arg(r.FirstMs, 0, 'f', 1).arg(limit);
     // The program's own part of a list against its statements; the paint has its limit above.
-    if ((listOrSearch || quick) && StatementRatio(r) > kMaxRatio)
+    // Under a millisecond of floor twice is noise: an allowance of a millisecond instead.
+    const double own = r.RowsMs > 0 ? r.RowsMs : r.OursMs;
+    if ((listOrSearch || quick) && r.FloorMs > 0 && r.FloorMs < kSmallFloorMs) {
+        if (own - r.FloorMs > kSmallFloorAllowanceMs)
+            missed << QStringLiteral("%1 ms over a floor under 1 ms > %2").arg(own - r.FloorMs, 0, 'f', 2).arg(kSmallFloorAllowanceMs);
+    } else if ((listOrSearch || quick) && StatementRatio(r) > kMaxRatio) {
         missed << QStringLiteral("ratio %1 > %2").arg(StatementRatio(r), 0, 'f', 1).arg(kMaxRatio);
+    }
     if (r.Kind == QLatin1String("desks")) {
         if (r.P99Ms > kMaxMs)
             missed << QStringLiteral("p99 %1 ms > %2").arg(r.P99Ms, 0, 'f', 1).arg(kMaxMs);
@@ -565,14 +579,14 @@ struct TBenchmark::TState {
                               ResvFormMode = QStringLiteral("Change");
                               SelectedResvNo = resvNo;
                           },
-                          [this] { resvForm->FormShow(); }, [] { return 1; }, {}, {}, {}, {}};
+                          [this] { resvForm->FormShow(); }, [] { return 1; }, {}, {}, {}, {}, {}, resvForm.get()};
         ops << TOperation{"Quotation editor / open a quotation", "form",
                           [this] {
                               QuoteFormMode = QStringLiteral("ViewQuote");
                               SelectedQuoteId = quoteId;
                           },
                           [this] { quoteForm->FormShow(); },
-                          [this] { return mod->ADOQuoteLinesDataSet.LoadedCount() + 1; }, {}, {}, {}, {}};
+                          [this] { return mod->ADOQuoteLinesDataSet.LoadedCount() + 1; }, {}, {}, {}, {}, {}, quoteForm.get()};
         ops << TOperation{"Availability / open on today", "screen", [] {},
                           [this] {
                               availability->FormShow();
@@ -629,7 +643,8 @@ struct TBenchmark::TState {
                               resvForm->findChild<QLineEdit*>(QStringLiteral("edtResNo"))->setText(resvNo);
                           },
                           [this] { allocForm->FormShow(); },
-                          [this] { return allocForm->Calendar.rowCount() * allocForm->Calendar.DayColumns(); }, {}, {}, {}};
+                          [this] { return allocForm->Calendar.rowCount() * allocForm->Calendar.DayColumns(); }, {}, {}, {}, {}, {},
+                          allocForm.get()};
         ops << TOperation{"Save / room allocation with its clash check", "save", [this] { typeRoomAllocation(); },
                           [] { InsertRoomAlloc(); }, [] { return RoomAllocatedOk ? 3 : 0; }, {}, {}, {}, {},
                           [this] { return removeAllocations(); }};
@@ -1193,15 +1208,16 @@ namespace {
 
 const QString kProbeUser = QStringLiteral("benchdesk");
 
-// VmRSS of this process in MB.
-double residentMb()
+// A line of this process's status in MB: VmRSS (resident, the SQLite file's mapped pages
+// included) or RssAnon (its own memory alone).
+double statusMb(const QByteArray& key)
 {
     QFile f(QStringLiteral("/proc/self/status"));
     if (!f.open(QIODevice::ReadOnly))
         return 0;
     for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
 }
 
@@ -1222,7 +1238,33 @@ protected:
 
 } // namespace
 
-TStartUpFigures MeasureStartUp(const QString& program, const QString& connectionPairs, int runs)
+namespace {
+
+// The SQLite file's pages (and its log's) out of the OS cache, as after a night: a clean page is
+// dropped, so the next read of it goes to the disk. Only in a process that has no connection to the
+// file yet: closing a descriptor of it would drop that connection's locks.
+void dropFromCache(const QString& file)
+{
+    for (const QString& path : {file, file + QStringLiteral("-wal")}) {
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+        if (fd < 0)
+            continue;
+        ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+        ::close(fd);
+    }
+}
+
+// The SQLite file the pairs name; empty for a server.
+QString sqliteFile(const QString& connectionPairs)
+{
+    if (!connectionPairs.contains(QLatin1String("Provider=SQLite"), Qt::CaseInsensitive))
+        return {};
+    return ParseConnectionPairs(connectionPairs).DataSource;
+}
+
+} // namespace
+
+TStartUpFigures MeasureStartUp(const QString& program, const QString& connectionPairs, int runs, const QStringList& firstOpens)
 {
     TStartUpFigures f;
     QTemporaryDir home;
@@ -1276,12 +1318,31 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
     env.insert(QStringLiteral("TOLVANE_SPLASH_MS"), QStringLiteral("0"));
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    for (int i = 0; i < runs && f.Problem.isEmpty(); ++i) {
+    // The start-up runs, then per list asked a warm run and one with the file out of the cache.
+    struct TProbeRun {
+        QString Open;
+        bool Cold = false;
+    };
+    QVector<TProbeRun> probes(runs);
+    for (const QString& caption : firstOpens) {
+        probes.push_back({caption, false});
+        probes.push_back({caption, true});
+    }
+    for (int i = 0; i < probes.size() && f.Problem.isEmpty(); ++i) {
+        const TProbeRun& run = probes[i];
+        const QString file = sqliteFile(connectionPairs);
+        if (run.Cold && file.isEmpty())
+            continue;
         QProcess p;
         p.setProcessEnvironment(env);
+        QStringList args{QStringLiteral("--startup-probe"), home.path()};
+        if (!run.Open.isEmpty())
+            args << QStringLiteral("--open") << run.Open;
+        if (run.Cold)
+            args << QStringLiteral("--cold") << file;
         QElapsedTimer t;
         t.start();
-        p.start(program, {QStringLiteral("--startup-probe"), home.path()});
+        p.start(program, args);
         p.write((password + QLatin1Char('\n')).toUtf8());
         p.closeWriteChannel();
         QByteArray seen;
@@ -1298,6 +1359,17 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
                     f.GuestRows = line.mid(7).toInt();
                 else if (line.startsWith("resident "))
                     f.ResidentMb = std::max(f.ResidentMb, line.mid(9).toDouble());
+                else if (line.startsWith("anonymous "))
+                    f.AnonymousMb = std::max(f.AnonymousMb, line.mid(10).toDouble());
+                else if (line.startsWith("opened ")) {
+                    const QList<QByteArray> v = line.mid(7).split(' ');
+                    auto it = std::find_if(f.FirstOpens.begin(), f.FirstOpens.end(),
+                                           [&run](const TStartUpFigures::TFirstOpen& o) { return o.Caption == run.Open; });
+                    if (it == f.FirstOpens.end())
+                        it = f.FirstOpens.insert(f.FirstOpens.end(), {run.Open});
+                    (run.Cold ? it->ColdMs : it->WarmMs) = v.value(0).toDouble();
+                    it->Rows = v.value(1).toInt();
+                }
                 else
                     seen += line + ' ';
             }
@@ -1306,11 +1378,27 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
             p.kill();
         if (painted < 0 || p.exitCode() != 0)
             f.Problem = QStringLiteral("start-up: ") + QString::fromUtf8(seen + p.readAllStandardError()).simplified().left(300);
-        else
+        else if (run.Open.isEmpty())
             f.PaintedMs << painted;
     }
     removeUser();
     return f;
+}
+
+QVector<TBenchResult> FirstOpenResults(const TStartUpFigures& f)
+{
+    QVector<TBenchResult> rows;
+    for (const TStartUpFigures::TFirstOpen& o : f.FirstOpens) {
+        TBenchResult r;
+        r.Operation = o.Caption + QStringLiteral(" / first open in a new process");
+        r.Kind = QStringLiteral("first open");
+        r.Rows = r.Found = o.Rows;
+        r.FirstMs = r.OursMs = r.P95Ms = r.MaxMs = o.WarmMs;
+        r.ColdMs = o.ColdMs;
+        r.Statements = 1;
+        rows << r;
+    }
+    return rows;
 }
 
 TBenchResult StartUpResult(const TStartUpFigures& f)
@@ -1331,6 +1419,9 @@ TBenchResult StartUpResult(const TStartUpFigures& f)
 
 int RunStartUpProbe(int argc, char** argv)
 {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (qstrcmp(argv[i], "--cold") == 0)
+            dropFromCache(QFile::decodeName(argv[i + 1])); // before anything of this process opens it
     TQnApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int at = int(args.indexOf(QStringLiteral("--startup-probe")));
@@ -1372,13 +1463,26 @@ int RunStartUpProbe(int argc, char** argv)
     if (!firstPaint.Seen)
         frmMainForm->grab(); // a window system that never asks: drawn here instead
     tell(QStringLiteral("painted"));
+    auto* grid = frmMainForm->findChild<TDataGrid*>(QStringLiteral("grdMainGrid"));
+    const int open = int(args.indexOf(QStringLiteral("--open")));
+    if (open > 0 && open + 1 < args.size()) {
+        // The list's first open in this process, as the navigator opens it, to its painted grid.
+        QElapsedTimer t;
+        t.start();
+        CurrentView = args[open + 1];
+        frmMainForm->SelectExplorerItem();
+        app.processEvents();
+        frmMainForm->grab();
+        tell(QStringLiteral("opened %1 %2").arg(double(t.nsecsElapsed()) / 1e6, 0, 'f', 2)
+                 .arg(grid && grid->model() ? grid->model()->rowCount() : 0));
+    }
     CurrentView = NavManageGuests;
     frmMainForm->SelectExplorerItem();
     app.processEvents();
     frmMainForm->grab();
-    auto* grid = frmMainForm->findChild<TDataGrid*>(QStringLiteral("grdMainGrid"));
     tell(QStringLiteral("guests %1").arg(grid && grid->model() ? grid->model()->rowCount() : 0));
-    tell(QStringLiteral("resident %1").arg(residentMb(), 0, 'f', 1));
+    tell(QStringLiteral("resident %1").arg(statusMb("VmRSS:"), 0, 'f', 1));
+    tell(QStringLiteral("anonymous %1").arg(statusMb("RssAnon:"), 0, 'f', 1));
     delete frmMainForm;
     frmMainForm = nullptr;
     return 0;
@@ -1422,6 +1526,9 @@ QString FormatResults(const QString& backend, const QVector<TBenchResult>& resul
     }
     out += QStringLiteral("%1 of %2 operations meet their targets.\n").arg(results.size() - missed).arg(results.size());
     for (const TBenchResult& r : results)
+        if (r.Kind == QLatin1String("first open") && r.ColdMs > 0)
+            out += QStringLiteral("%1: %2 ms with the database file out of the OS cache\n").arg(r.Operation).arg(r.ColdMs, 0, 'f', 1);
+    for (const TBenchResult& r : results)
         if (r.Kind == QLatin1String("desks"))
             out += QStringLiteral("%1: %2 saves by %3 desks, median %4 ms, p99 %5 ms, max %6 ms, %7 saves a second, "
                                   "%8 errors, %9 numbers drawn twice\n")
@@ -1431,7 +1538,8 @@ QString FormatResults(const QString& backend, const QVector<TBenchResult>& resul
     return out;
 }
 
-QByteArray ResultsJson(const QString& backend, const QVector<TBenchResult>& results, const QString& load, double residentMb)
+QByteArray ResultsJson(const QString& backend, const QVector<TBenchResult>& results, const QString& load, double residentMb,
+                       double anonymousMb)
 {
     const bool sqlite = backend.compare(QLatin1String("sqlite"), Qt::CaseInsensitive) == 0;
     QJsonArray ops;
@@ -1450,6 +1558,7 @@ QByteArray ResultsJson(const QString& backend, const QVector<TBenchResult>& resu
                                {"floorMs", r.FloorMs},
                                {"ratio", StatementRatio(r)},
                                {"paintedRatio", r.FloorMs > 0 ? r.OursMs / r.FloorMs : 0.0},
+                               {"coldMs", r.ColdMs},
                                {"p99Ms", r.P99Ms},
                                {"perSecond", r.PerSecond},
                                {"errors", r.Errors},
@@ -1461,6 +1570,7 @@ QByteArray ResultsJson(const QString& backend, const QVector<TBenchResult>& resu
                                      {"date", QDateTime::currentDateTime().toString(Qt::ISODate)},
                                      {"load", load},
                                      {"residentMB", residentMb},
+                                     {"anonymousMB", anonymousMb},
                                      {"operations", ops}})
         .toJson();
 }

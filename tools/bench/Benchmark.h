@@ -41,6 +41,7 @@ struct TBenchResult {
     double P95Ms = 0;      // ours, of the timed runs
     double MaxMs = 0;
     double RowsMs = 0;     // ours, median of the part before the grid is painted (painted operations)
+    double ColdMs = 0;     // a first open in a new process: with the database file out of the OS cache
     double P99Ms = 0;      // several desks: of every save
     double PerSecond = 0;  // several desks: saves of all of them a second
     int Errors = 0;        // several desks: saves refused or failed
@@ -84,17 +85,31 @@ private:
 struct TStartUpFigures {
     QVector<double> PaintedMs; // launch to the painted main window, one per run
     double ResidentMb = 0;     // the most of the runs, with Manage Guests shown
+    double AnonymousMb = 0;    // of it, the process's own memory (not the database file's mapped pages)
     int GuestRows = 0;         // the rows Manage Guests' grid held
     double PasswordMs = 0;     // one hash of the desk user's password: the login's check costs as much
+    // Each explorer list asked for, opened first in a new process once the main window is painted
+    // (the navigator's SelectExplorerItem to the painted grid): warm, and with the SQLite file's
+    // pages dropped from the OS cache before the process started (0 on a server).
+    struct TFirstOpen {
+        QString Caption;
+        double WarmMs = 0;
+        double ColdMs = 0;
+        int Rows = 0;
+    };
+    QVector<TFirstOpen> FirstOpens;
     QString Problem;
 };
-TStartUpFigures MeasureStartUp(const QString& program, const QString& connectionPairs, int runs);
+TStartUpFigures MeasureStartUp(const QString& program, const QString& connectionPairs, int runs,
+                               const QStringList& firstOpens = {});
+// A row of the table per first open.
+QVector<TBenchResult> FirstOpenResults(const TStartUpFigures& figures);
 // The start-up row of the table from the figures.
 TBenchResult StartUpResult(const TStartUpFigures& figures);
 // The probe's side, in the launched program: argv holds --startup-probe and the folder of the
 // data-link file; the password comes on standard input. Its exit code.
 int RunStartUpProbe(int argc, char** argv);
-constexpr double kMaxResidentMb = 100.0;
+constexpr double kMaxAnonymousMb = 100.0; // the resident memory beside it counts the SQLite file's mapped pages
 
 // A desk of the several-desk row, in its own process: argv holds --desk-probe and the seconds; the
 // data-link pairs come on standard input, then "go" once every desk is ready. It tells "ready",
@@ -106,4 +121,4 @@ QString DesksOperation(int desks); // the row's name
 // targets missed.
 QString FormatResults(const QString& backend, const QVector<TBenchResult>& results);
 QByteArray ResultsJson(const QString& backend, const QVector<TBenchResult>& results, const QString& load,
-                       double residentMb = 0);
+                       double residentMb = 0, double anonymousMb = 0);

@@ -7,6 +7,7 @@
 #include "DataLink.h"
 #include "DataSet.h"
 #include "DbError.h"
+#include "ExplorerViews.h"
 #include "Schema.h"
 #include "Update14.h"
 
@@ -134,15 +135,32 @@ int run(const QString& pairs, bool server, const TBenchOptions& o, const QString
         startUp = MeasureStartUp(QCoreApplication::applicationFilePath(), pairs, std::max(3, std::min(o.Runs, 5)));
         results << StartUpResult(startUp);
     }
+    // Each explorer list's first open in a process of its own.
+    QStringList opens;
+    for (const TExplorerView& v : ExplorerViews())
+        if (o.Only.isEmpty() || (v.Caption + QStringLiteral(" / first open in a new process")).contains(o.Only, Qt::CaseInsensitive))
+            opens << v.Caption;
+    if (!opens.isEmpty()) {
+        const TStartUpFigures first = MeasureStartUp(QCoreApplication::applicationFilePath(), pairs, 0, opens);
+        results << FirstOpenResults(first);
+        if (!first.Problem.isEmpty()) {
+            TBenchResult r;
+            r.Operation = QStringLiteral("First opens in a new process");
+            r.Kind = QStringLiteral("first open");
+            r.Problem = first.Problem;
+            results << r;
+        }
+    }
     const QString load = loadBefore + QStringLiteral(" before, ") + loadAverage() + QStringLiteral(" after (1, 5, 15 min)");
     const QByteArray tz = qgetenv("TZ");
     out() << "TZ: " << (qEnvironmentVariableIsSet("TZ") ? QString::fromLocal8Bit(tz) : QStringLiteral("(unset)"))
           << "; one local-time value: " << QString::number(localTimeMicros(), 'f', 2) << " us\n";
     out() << FormatResults(backend, results);
     if (startUp.ResidentMb > 0)
-        out() << "Resident with Manage Guests shown (" << startUp.GuestRows << " rows in its grid): "
-              << QString::number(startUp.ResidentMb, 'f', 1) << " MB, target below " << kMaxResidentMb << " MB: "
-              << (startUp.ResidentMb < kMaxResidentMb ? "held" : "missed") << "\n";
+        out() << "With Manage Guests shown (" << startUp.GuestRows << " rows in its grid): resident "
+              << QString::number(startUp.ResidentMb, 'f', 1) << " MB (the SQLite file's mapped pages included), anonymous "
+              << QString::number(startUp.AnonymousMb, 'f', 1) << " MB, target below " << kMaxAnonymousMb << " MB: "
+              << (startUp.AnonymousMb < kMaxAnonymousMb ? "held" : "missed") << "\n";
     if (startUp.PasswordMs > 0)
         out() << "Of the start-up, the login's password check costs about one hash of it: "
               << QString::number(startUp.PasswordMs, 'f', 0) << " ms here\n";
@@ -153,7 +171,7 @@ int run(const QString& pairs, bool server, const TBenchOptions& o, const QString
             err() << "Cannot write " << jsonFile << ": " << f.errorString() << "\n";
             return 2;
         }
-        f.write(ResultsJson(backend, results, load, startUp.ResidentMb));
+        f.write(ResultsJson(backend, results, load, startUp.ResidentMb, startUp.AnonymousMb));
         out() << "Written to " << jsonFile << "\n";
     }
     return 0;
