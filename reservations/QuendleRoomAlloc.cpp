@@ -344,10 +344,7 @@ TfrmQuendleRoomAlloc::TfrmQuendleRoomAlloc(QWidget* parent) : TQnForm(parent)
     connect(btnShow, &QPushButton::clicked, this, &TfrmQuendleRoomAlloc::btnShowClick);
     connect(btnSave, &QPushButton::clicked, this, &TfrmQuendleRoomAlloc::btnSaveClick);
     connect(btnClose, &QPushButton::clicked, this, &TfrmQuendleRoomAlloc::btnCloseClick);
-    connect(btnHelp, &QPushButton::clicked, this, [] {
-        if (frmRoomAllocHelp)
-            frmRoomAllocHelp->show();
-    });
+    connect(btnHelp, &QPushButton::clicked, this, [this] { ShowOwnedBy(frmRoomAllocHelp, this); });
     connect(btnCalculate, &QPushButton::clicked, this, &TfrmQuendleRoomAlloc::btnCalculateClick);
     connect(btnViewQuoteRoomAlloc, &QPushButton::clicked, this, &TfrmQuendleRoomAlloc::btnViewQuoteRoomAllocClick);
     connect(btnRoomAllocViewRoomDetails, &QPushButton::clicked, this, [] {
@@ -594,7 +591,7 @@ void TfrmQuendleRoomAlloc::showRoomSummary(const QString& roomNo)
         return;
     LoadRoomSummaryGrid();
     frmBookSummary->setWindowTitle(QStringLiteral("Booking Summary Room - ") + roomNo);
-    frmBookSummary->show();
+    ShowOwnedBy(frmBookSummary, this); // this form runs modally: a window of the main window would not answer
 }
 
 void TfrmQuendleRoomAlloc::grdRoomAllocRatesDblClickCell(int column, int row)

@@ -93,6 +93,17 @@ void TabChain(std::initializer_list<QWidget*> widgets)
     }
 }
 
+void ShowOwnedBy(QWidget* form, QWidget* opener)
+{
+    if (!form)
+        return;
+    if (opener && form->parentWidget() != opener)
+        form->setParent(opener, form->windowFlags()); // still a window of its own, now above the opener
+    form->show();
+    form->raise();
+    form->activateWindow();
+}
+
 TQnForm::TQnForm(QWidget* parent, Qt::WindowFlags flags) : QDialog(parent, flags)
 {
 }

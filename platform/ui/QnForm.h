@@ -26,6 +26,10 @@ void SetFormPolicyHook(TFormPolicyHook* hook);
 void TabChain(std::initializer_list<QWidget*> widgets);
 TFormPolicyHook* FormPolicyHook();
 
+// Shows the form as a window of the opener: a window of the main window would not answer while
+// an opener that runs modally is up. A form already shown comes to the front.
+void ShowOwnedBy(QWidget* form, QWidget* opener);
+
 // The base of the program's forms. Every showing the program asks for (show, ShowModal; not a
 // window the desktop restores) first applies the form's policy, then runs FormShow and emits
 // Shown. A form whose policy cannot be read does not open: "The permissions of this form cannot

@@ -34,6 +34,8 @@
 #include <QMenu>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QApplication>
 
 namespace {
 
@@ -499,6 +501,78 @@ private slots:
         alloc.reset();
         AllocRecResvNo.clear();
         AllocRecRoomNo.clear();
+        fx.tearDown();
+    }
+
+    // --- Windows opened from the running allocation form ---
+    // The allocation form runs modally over the main window, which owns every form: the windows it
+    // opens answer the clerk's clicks while it runs (a real modal loop, clicks through the window
+    // system, which drops input to windows the modal form blocks).
+    void windowsOfTheRunningFormTakeClicks_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("closeName");
+        QTest::newRow("allocation help") << "help" << "btnClose";
+        QTest::newRow("booking summary of a booked night") << "summary" << "Button1";
+    }
+    void windowsOfTheRunningFormTakeClicks()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, closeName);
+        fx.setUp();
+        fx.storeEditorRows();
+        storeRoomTypeAndRooms(fx);
+        const QDate arrive = QDate::currentDate().addDays(3);
+        storeHeldRooms(fx, "RV-000001", "Confirmed", arrive, arrive.addDays(2), {"101"});
+        QWidget mainWindow;
+        mainWindow.setObjectName("frmMainForm");
+        mainWindow.show();
+        editor = std::make_unique<TfrmNewReservation>();
+        frmNewReservation = editor.get();
+        Control<QLineEdit>(editor.get(), "edtResNo")->setText("RV-000001");
+        auto* form = new TfrmQuendleRoomAlloc(&mainWindow);
+        auto* help = new TfrmRoomAllocHelp(&mainWindow);
+        auto* bookings = new TfrmBookSummary(&mainWindow);
+        frmQuendleRoomAlloc = form;
+        frmRoomAllocHelp = help;
+        frmBookSummary = bookings;
+        RoomAllocMode = "AddRoom";
+        QWidget* opened = way == "help" ? static_cast<QWidget*>(help) : bookings;
+
+        TMessageScript messages;
+        bool shownWhileModal = false, closedByClick = false;
+        QTimer::singleShot(0, form, [&] {
+            if (way == "help") {
+                form->btnHelp->click();
+            } else {
+                form->dteArrivalDate->setDate(arrive);
+                form->dteDepartDate->setDate(arrive.addDays(2));
+                form->grdRoomAllocDblClickCell(1, 0); // room 101, its first booked night
+            }
+            shownWhileModal = QApplication::activeModalWidget() == form && opened->isVisible()
+                              && QTest::qWaitForWindowExposed(opened);
+            if (shownWhileModal) {
+                auto* close = opened->findChild<QPushButton*>(closeName);
+                QTest::mouseClick(opened->windowHandle(), Qt::LeftButton, {}, close->mapTo(opened, close->rect().center()));
+                QCoreApplication::processEvents();
+                closedByClick = !opened->isVisible();
+            }
+            form->reject();
+        });
+        ShowModal(form); // no script: the form's own modal loop
+        QVERIFY(shownWhileModal);
+        QVERIFY2(closedByClick, "the window ignored the click on its Close");
+        QCOMPARE(messages.Texts(), QStringList());
+
+        frmBookSummary = nullptr;
+        frmRoomAllocHelp = nullptr;
+        frmQuendleRoomAlloc = nullptr;
+        frmNewReservation = nullptr;
+        delete form; // takes the windows it now owns along
+        editor.reset();
+        RoomAllocMode.clear();
+        AllocRecRoomNo.clear();
+        AllocRecResvNo.clear();
         fx.tearDown();
     }
 
