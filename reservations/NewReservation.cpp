@@ -81,8 +81,6 @@ TfrmNewReservation::TfrmNewReservation(QWidget* parent) : TQnForm(parent), ui(ne
         QAction* item = popRes->addAction(QString::fromLatin1(text));
         item->setObjectName(QLatin1String(name));
     }
-    connect(popRes->findChild<QAction*>(QStringLiteral("popPrintOccupancy")), &QAction::triggered, this,
-            [this] { PrintResvRoomList(this); });
     connect(ui->btnPrintConf, &QPushButton::clicked, this, [this] { PrintConfirmationClick(this); });
     connect(ui->btnRegForm, &QPushButton::clicked, this, [this] { PrintRegistrationCard(this); });
     ui->grdRoomAlloc->setContextMenuPolicy(Qt::CustomContextMenu);

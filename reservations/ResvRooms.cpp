@@ -6,7 +6,6 @@
 #include "BookExtraInfo.h"
 #include "DataGrid.h"
 #include "GlobalText.h"
-#include "GridReport.h"
 #include "MessageService.h"
 #include "ModalService.h"
 #include "MoneyEdit.h"
@@ -14,6 +13,7 @@
 #include "QuendleRoomAlloc.h"
 #include "QuendlesDataMod.h"
 #include "ReferenceData.h"
+#include "ResvPrints.h"
 #include "Reservations.h"
 #include "RoomAllocation.h"
 
@@ -214,8 +214,5 @@ void TfrmNewReservation::popAddExtraResvInfoClick()
 
 void TfrmNewReservation::popPrintOccupancyClick()
 {
-    PrintGrid(*ui->grdRoomAlloc,
-              {QStringLiteral("Room List"), QStringLiteral("Reservation ") + ui->edtResNo->text().trimmed() + QStringLiteral(" - ")
-                                                + ui->edtGuestName->text().trimmed()},
-              this, QStringLiteral("prvRoomList"));
+    PrintResvRoomList(this);
 }

@@ -359,7 +359,7 @@ private slots:
         frmNewReservation = nullptr;
     }
 
-    // The room list: the editor's grid with the reservation's two title lines.
+    // The room list: the editor's grid with the reservation's two title lines, in one preview.
     void roomListFromTheEditor()
     {
         TfrmNewReservation editor;
@@ -375,6 +375,7 @@ private slots:
         modal.Then([&](QDialog* d) { name = PrintPreviewToPdf(d, pdf); });
         editor.findChild<QAction*>("popPrintOccupancy")->trigger();
         QCOMPARE(name, QString("prnResvRoomList"));
+        QCOMPARE(modal.Shown().size(), 1); // one preview, not a second with other titles
         const QStringList pages = PdfPageTexts(pdf, false);
         QCOMPARE(pages.size(), 1);
         QVERIFY2(pages[0].contains("RV-000001 Guest Room Booking List - Arrival: 02/03/2026 Departure: 05/03/2026"),
