@@ -40,6 +40,16 @@ QPageSize pageSizeOf(QSizeF paper)
     return QPageSize(portrait, QPageSize::Inch);
 }
 
+// Where a PDF is proposed: the documents folder, made on a fresh account that has none yet, or the
+// home folder when it cannot be made.
+QString proposedFolder()
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (!documents.isEmpty() && QDir().mkpath(documents) && QFileInfo(documents).isWritable())
+        return documents;
+    return QDir::homePath();
+}
+
 } // namespace
 
 QPageLayout::Orientation TCanvasDocument::Orientation() const { return orientationOf(canvas_.Paper()); }
@@ -234,8 +244,7 @@ TReportSetupDialog::TReportSetupDialog(const TReportOptions& options, QWidget* o
     fileRow->addWidget(cboFileFormat_);
     edtFileName_ = new QLineEdit(box);
     edtFileName_->setObjectName("edtFileName");
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    edtFileName_->setText(QDir(folder.isEmpty() ? QDir::homePath() : folder).filePath(options.FileName));
+    edtFileName_->setText(QDir(proposedFolder()).filePath(options.FileName));
     edtFileName_->setMinimumWidth(320);
     auto* browse = new QPushButton("...", box);
     browse->setObjectName("btnBrowse");

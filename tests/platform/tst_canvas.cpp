@@ -9,8 +9,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QPrintPreviewDialog>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -424,6 +426,47 @@ private slots:
             QVERIFY(!RunReport(nullptr, options, draw));
             QCOMPARE(messages.Texts(), QStringList{"Enter the name of the PDF file."});
         }
+    }
+
+    // The first print of an account that has no documents folder yet: the proposed file can be
+    // written as it stands.
+    void theProposedFileCanBeWrittenOnAFreshAccount_data()
+    {
+        QTest::addColumn<bool>("documentsTaken");
+        QTest::addColumn<QString>("proposedFolder");
+        QTest::newRow("no documents folder yet: made") << false << "Documents";
+        QTest::newRow("documents cannot be made: the home folder") << true << "";
+    }
+    void theProposedFileCanBeWrittenOnAFreshAccount()
+    {
+        QFETCH(bool, documentsTaken);
+        QFETCH(QString, proposedFolder);
+        QTemporaryDir account;
+        const QByteArray home = qgetenv("HOME"), config = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", QFile::encodeName(account.path()));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(account.filePath(".config"))); // no user-dirs.dirs
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", home);
+            config.isNull() ? qunsetenv("XDG_CONFIG_HOME") : qputenv("XDG_CONFIG_HOME", config);
+        });
+        if (documentsTaken) {
+            QFile file(account.filePath("Documents"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        TReportOptions options;
+        options.FileName = "Invoice.pdf";
+        QString proposed;
+        TMessageScript messages;
+        TModalScript modal;
+        modal.Then([&](QDialog* d) {
+            proposed = d->findChild<QLineEdit*>("edtFileName")->text();
+            ChooseReportOutput(d, TReportDestination::File);
+        });
+        QVERIFY(RunReport(nullptr, options, [](TCanvas& c) { c.TextAt(1, 1, "First print"); }));
+        const QString folder = proposedFolder.isEmpty() ? account.path() : account.filePath(proposedFolder);
+        QCOMPARE(proposed, QDir(folder).filePath("Invoice.pdf"));
+        QCOMPARE(messages.Texts(), QStringList());
+        QVERIFY(PdfPageTexts(proposed).value(0).contains("First print"));
     }
 };
 
