@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QStringList>
 
 namespace BillForms {
@@ -97,6 +99,14 @@ bool CheckClerk(QLineEdit* userIdBox)
         ReadShiftUserName();
     if (!ShiftUserFound) {
         MessageDlg(QStringLiteral("Enter the correct User Id assigned to you.\r\rCheck with your administrator."), mtError, mbOK);
+        // The box may sit on another page than the button pressed: its page comes to the front.
+        for (QWidget* page = userIdBox; page; page = page->parentWidget())
+            if (auto* pages = qobject_cast<QStackedWidget*>(page->parentWidget())) {
+                if (auto* tabs = qobject_cast<QTabWidget*>(pages->parentWidget()))
+                    tabs->setCurrentWidget(page);
+                else
+                    pages->setCurrentWidget(page);
+            }
         userIdBox->setFocus();
         return false;
     }

@@ -150,8 +150,18 @@ TPosPostingPage::TPosPostingPage(const TPosPageKind& kind, QWidget* parent) : QW
 
 void TPosPostingPage::SetPostingEnabled(bool on)
 {
+    editable_ = on;
     for (QWidget* w : std::initializer_list<QWidget*>{TaxPicker, ServPicker, AutoPost, Manual, Refresh})
         w->setEnabled(on);
+}
+
+void TPosPostingPage::enableForRows()
+{
+    // Refresh stays usable on an empty list: a sale rung up after the invoice opened is seen with it.
+    const bool rows = editable_ && PosRowCount > 0;
+    for (QWidget* w : std::initializer_list<QWidget*>{TaxPicker, ServPicker, AutoPost, Manual})
+        w->setEnabled(rows);
+    Refresh->setEnabled(editable_);
 }
 
 void TPosPostingPage::ClearCorrection()
@@ -167,6 +177,7 @@ void TPosPostingPage::RefreshGrid()
     // Re-read with the page's last statement; the footer follows the rows.
     kind_.LoadGrid();
     Grid->RecalcFooters();
+    enableForRows();
 }
 
 void TPosPostingPage::Load(const QString& usePos, QTabWidget* pages, QWidget* invoicePage, QPushButton* viewButton)
@@ -196,7 +207,7 @@ void TPosPostingPage::Load(const QString& usePos, QTabWidget* pages, QWidget* in
     TaxPicker->setCurrentIndex(-1);
     ServPicker->setCurrentIndex(-1);
     if (PosRowCount < 1) {
-        SetPostingEnabled(false);
+        enableForRows();
         return;
     }
     ClearCorrection();

@@ -56,5 +56,7 @@ public:
     void ServPickerClick();
 
 private:
+    void enableForRows(); // the posting controls by the rows listed; Refresh whenever the bill takes postings
     TPosPageKind kind_;
+    bool editable_ = true;
 };

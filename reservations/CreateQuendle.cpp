@@ -8,6 +8,7 @@
 #include "ClosedQuotes.h"
 #include "DataGrid.h"
 #include "DbError.h"
+#include "FormLookup.h"
 #include "GridReport.h"
 #include "GlobalText.h"
 #include "LookupCombo.h"
@@ -312,6 +313,19 @@ void TfrmCreateQuendle::btnCancelClick()
         }
     }
     FormClose();
+}
+
+void TfrmCreateQuendle::btnCreateGuestAvailClick()
+{
+    // The form closes as Close closes it, so what was typed is asked about first.
+    btnCancelClick();
+    if (isVisible())
+        return;
+    if (QWidget* availability = FindFormOrNull(QStringLiteral("frmAvailability"))) {
+        availability->show();
+        availability->raise();
+        availability->activateWindow();
+    }
 }
 
 void TfrmCreateQuendle::reject()

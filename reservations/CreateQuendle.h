@@ -41,7 +41,7 @@ public slots:
     void btnCopyQuoteClick();
     void btnLetterClick();
     void btnSendGuestMailClick();
-    void btnCreateGuestAvailClick() {}
+    void btnCreateGuestAvailClick();
 
     // Escape and the title bar's close button ask about unsaved changes as Close does.
     void reject() override;

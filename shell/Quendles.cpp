@@ -67,9 +67,9 @@
 
 TfrmMainForm* frmMainForm = nullptr;
 
-QList<QPair<QString, std::function<void()>>>& ExplorerFormEntries()
+QList<QPair<QString, std::function<QWidget*()>>>& ExplorerFormEntries()
 {
-    static QList<QPair<QString, std::function<void()>>> entries;
+    static QList<QPair<QString, std::function<QWidget*()>>> entries;
     return entries;
 }
 
@@ -624,6 +624,8 @@ void TfrmMainForm::EnableMainMenuItems()
 void TfrmMainForm::SelectExplorerItem()
 {
     SetSimpleText(QString());
+    // The last view's count or document text is not this view's.
+    SetPanelText(0, ConnectionStatusText);
     QString view = CurrentView;
     if (fromTree_) {
         QTreeWidgetItem* node = ui->trTreeview->currentItem();
@@ -687,22 +689,52 @@ void TfrmMainForm::SelectExplorerItem()
                             QStringLiteral("Ensure that the file QnReportMast.exe is the application directory."));
     } else if (CurrentView == NavNumberSequences) {
         HideGridView();
-        if (frmSequenceNumber)
+        if (frmSequenceNumber) {
             frmSequenceNumber->show();
+            returnWhenClosed(frmSequenceNumber, CurrentView);
+        }
     }
     for (const auto& entry : ExplorerFormEntries())
         if (CurrentView == entry.first) {
             HideGridView();
             opened = true;
-            entry.second();
+            const QString view = CurrentView;
+            returnWhenClosed(entry.second(), view);
         }
     if (!opened && !header && ui->grdMainGrid->isHidden())
         SetSimpleText(NotBuiltYetText(CurrentView));
 }
 
+void TfrmMainForm::returnWhenClosed(QWidget* form, const QString& view)
+{
+    if (!form)
+        return;
+    if (form->isVisible()) {
+        placeHolders_.insert(form, view); // the event filter sees it hidden
+        return;
+    }
+    // A modal form has closed already; the list comes back once its showing has unwound.
+    QMetaObject::invokeMethod(this, [this, view] { showLastList(view); }, Qt::QueuedConnection);
+}
+
+void TfrmMainForm::showLastList(const QString& view)
+{
+    if (CurrentView != view || !ui->grdMainGrid->isHidden())
+        return; // the clerk has gone on to another view meanwhile
+    for (auto it = placeHolders_.cbegin(); it != placeHolders_.cend(); ++it)
+        if (it.value() == view)
+            return; // another form of the view is still open
+    if (lastList_.isEmpty()) {
+        ui->lblTitle->clear(); // nothing was listed yet: the area stays empty, and says nothing
+        return;
+    }
+    dispatch(lastList_);
+}
+
 void TfrmMainForm::showGridBranch(int index)
 {
     const TGridBranch& b = gridBranches().at(index);
+    lastList_ = *b.Caption;
     ui->btnNewRes->setText(QString::fromLatin1(b.NewCaption));
     ui->btnNewRes->setEnabled(b.NewEnabled);
     ui->mnuAdvNew->setEnabled(b.NewEnabled);
@@ -955,8 +987,10 @@ void TfrmMainForm::DeleteSelectedSundryBill()
 void TfrmMainForm::btnCloseClick()
 {
     ui->cboLookUp->hidePopup();
-    if (MessageDlg(CurrentViewCloseText, mtConfirmation, mbYes | mbNo) == mrYes)
+    if (MessageDlg(CurrentViewCloseText, mtConfirmation, mbYes | mbNo) == mrYes) {
         HideGridView();
+        lastList_.clear(); // closed by the clerk: no form brings it back
+    }
 }
 
 void TfrmMainForm::btnAvailabilityClick()
@@ -1052,6 +1086,14 @@ void TfrmMainForm::closeEvent(QCloseEvent* event)
 
 bool TfrmMainForm::eventFilter(QObject* watched, QEvent* event)
 {
+    if (event->type() == QEvent::Hide && !event->spontaneous() && !placeHolders_.isEmpty()) {
+        const auto it = placeHolders_.find(watched);
+        if (it != placeHolders_.end()) {
+            const QString view = it.value();
+            placeHolders_.erase(it);
+            QMetaObject::invokeMethod(this, [this, view] { showLastList(view); }, Qt::QueuedConnection);
+        }
+    }
     // The main menu's shortcuts win over an edit's own keys (Ctrl+C runs "Create Payments"): refusing
     // the override lets the shortcut map run the menu item.
     if (event->type() == QEvent::ShortcutOverride) {

@@ -127,6 +127,9 @@ private:
     // False (after saying so) when the policy closes every way to the view or form of caption.
     bool pathAllowed(const QString& caption);
     void showSimpleText();
+    // The form took the explorer's place for view: once it is closed the last list shows again.
+    void returnWhenClosed(QWidget* form, const QString& view);
+    void showLastList(const QString& view);
     void setUpLook();
     void answerUnbuiltEntries();
     void connectSearchPanel();
@@ -144,6 +147,8 @@ private:
     bool fromMenu_ = false;
     bool shownOnce_ = false;
     QString lastProgramPath_;
+    QString lastList_;                  // the list view shown last, until its Close
+    QHash<QObject*, QString> placeHolders_; // open forms shown in the explorer's place, with their view
     // The ways to one action: a view caption's menu items, toolbar buttons and navigator entry
     // (an action "nav" + the caption without blanks, which a policy can name).
     QHash<QString, QList<QAction*>> paths_;
@@ -152,8 +157,10 @@ private:
 
 extern TfrmMainForm* frmMainForm;
 
-// Captions of the navigator and menus that open a form of another part of the program, and how.
-QList<QPair<QString, std::function<void()>>>& ExplorerFormEntries();
+// Captions of the navigator and menus that open a form of another part of the program in the
+// explorer's place, and how; each gives back the form it opened (null: none), whose closing brings
+// the last list back.
+QList<QPair<QString, std::function<QWidget*()>>>& ExplorerFormEntries();
 
 // The status text of a menu item, toolbar button or navigator entry whose form is not built yet.
 QString NotBuiltYetText(const QString& caption);

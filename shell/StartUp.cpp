@@ -99,6 +99,25 @@ void deferForm(TFormSlot<T>& form, QWidget* owner)
     });
 }
 
+// An explorer entry's form, shown beside the main window or modally; either gives the form back.
+template <class T>
+std::function<QWidget*()> shownForm(TFormSlot<T>& form)
+{
+    return [&form]() -> QWidget* {
+        form->show();
+        return form;
+    };
+}
+
+template <class T>
+std::function<QWidget*()> modalForm(TFormSlot<T>& form)
+{
+    return [&form]() -> QWidget* {
+        ShowModal(form);
+        return form;
+    };
+}
+
 } // namespace
 
 bool CreateProgramForms()
@@ -187,19 +206,19 @@ bool CreateProgramForms()
     deferForm(frmAcct, owner);
 
     ExplorerFormEntries() = {
-        {NavSetupReservation, [] { frmSetupReservation->show(); }},
-        {NavSetupGuests, [] { frmSetupQuendles->show(); }},
-        {NavSetupPayments, [] { ShowModal(frmSetupPayment); }},
-        {NavSetupOrganisation, [] { ShowModal(frmSetupOrg); }},
-        {NavEmergencyDesk, [] { frmEmergencyDesk->show(); }},
-        {NavLetters, [] { frmLetters->show(); }},
-        {NavParams, [] { ShowModal(frmParms); }},
-        {NavSetupAgencies, [] { frmTravAg->show(); }},
-        {NavSetupRooms, [] { frmSetupRooms->show(); }},
-        {NavSetupServices, [] { frmSetupServices->show(); }},
-        {NavSetupTaxRates, [] { frmSetupTaxRates->show(); }},
-        {NavSetupCurrency, [] { ShowModal(frmSetUpCurrency); }},
-        {NavCreateSundryBill, [] { OpenNewSundryBill(); }},
+        {NavSetupReservation, shownForm(frmSetupReservation)},
+        {NavSetupGuests, shownForm(frmSetupQuendles)},
+        {NavSetupPayments, modalForm(frmSetupPayment)},
+        {NavSetupOrganisation, modalForm(frmSetupOrg)},
+        {NavEmergencyDesk, shownForm(frmEmergencyDesk)},
+        {NavLetters, shownForm(frmLetters)},
+        {NavParams, modalForm(frmParms)},
+        {NavSetupAgencies, shownForm(frmTravAg)},
+        {NavSetupRooms, shownForm(frmSetupRooms)},
+        {NavSetupServices, shownForm(frmSetupServices)},
+        {NavSetupTaxRates, shownForm(frmSetupTaxRates)},
+        {NavSetupCurrency, modalForm(frmSetUpCurrency)},
+        {NavCreateSundryBill, [] { OpenNewSundryBill(); return static_cast<QWidget*>(frmSundryGuest); }},
     };
     AttachFormPolicies(frmMainForm);
     return !ApplicationTerminated();

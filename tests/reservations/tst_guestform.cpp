@@ -257,6 +257,43 @@ private slots:
         QCOMPARE(script.Shown()[0].Caption, QString("Guest Title Missing"));
     }
 
+    // "Availability" on the form the main window opened: the form closes as Close closes it, asking
+    // about what was typed, and the availability screen comes up once it is closed.
+    void availabilityClosesTheFormThenShowsTheScreen_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("nothing typed") << "" << int(mrNone) << QStringList{} << true;
+        QTest::newRow("typed, not kept") << "Ann" << int(mrNo) << QStringList{MsgDataNotSaved} << true;
+        QTest::newRow("typed, cancelled: the form stays") << "Ann" << int(mrCancel) << QStringList{MsgDataNotSaved} << false;
+    }
+    void availabilityClosesTheFormThenShowsTheScreen()
+    {
+        QFETCH(QString, typed);
+        QFETCH(int, answer);
+        QFETCH(QStringList, asked);
+        QFETCH(bool, shown);
+        QWidget availability;
+        availability.setObjectName("frmAvailability");
+        TMessageScript script;
+        if (answer != mrNone)
+            script.Answer(answer);
+        TModalScript modal;
+        bool formLeft = false;
+        modal.Then([&](QDialog* form) {
+            fx.edit(form, "edtGuestName")->setText(typed);
+            click(form, "btnCreateGuestAvail");
+            formLeft = !form->isVisible();
+            form->hide();
+        });
+        NewGuestClick();
+        QCOMPARE(script.Texts(), asked);
+        QCOMPARE(formLeft, shown);
+        QCOMPARE(availability.isVisible(), shown);
+    }
+
     void mainWindowOpensChangesAndRemovesGuests()
     {
         TMessageScript script;

@@ -289,6 +289,64 @@ private slots:
         QVERIFY(ui()->pnlNavigate->isHidden());
     }
 
+    // A form opened in the explorer's place gives the place back to the last list once it closes;
+    // a list the clerk closed stays closed, and a view chosen meanwhile is not taken away.
+    void aFormGivesTheExplorerBackWhenClosed_data()
+    {
+        QTest::addColumn<QString>("menu");
+        QTest::addColumn<QString>("closedList"); // the list's own Close was answered first
+        QTest::addColumn<bool>("goOn");           // another view chosen while the form is open
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("view");
+        const QString guests = " Tolvane / Manage Guests";
+        QTest::newRow("a form beside the window") << "mnuAdvSetupServices" << "" << false << guests << "Manage Guests";
+        QTest::newRow("a modal form") << "mnuAdvSetupPayments" << "" << false << guests << "Manage Guests";
+        QTest::newRow("a form without a title of its own") << "mnuAdvParms" << "" << false << guests << "Manage Guests";
+        QTest::newRow("after the list was closed") << "mnuAdvSetupServices" << "closed" << false << "" << "Setup Services";
+        QTest::newRow("another view chosen meanwhile") << "mnuAdvSetupServices" << "" << true << " Tolvane / Create Bill"
+                                                       << "Create Bill";
+    }
+    void aFormGivesTheExplorerBackWhenClosed()
+    {
+        QFETCH(QString, menu);
+        QFETCH(QString, closedList);
+        QFETCH(bool, goOn);
+        QFETCH(QString, title);
+        QFETCH(QString, view);
+        SelectView("Manage Guests");
+        TMessageScript messages;
+        if (!closedList.isEmpty()) {
+            messages.Answer(mrYes);
+            ui()->btnClose->click();
+        }
+        TModalScript modal; // a modal form is closed at once
+        frmMainForm->findChild<QAction*>(menu)->trigger();
+        QVERIFY(grid()->isHidden());
+        if (goOn)
+            SelectView("Create Bill");
+        for (QWidget* form : frmMainForm->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (form->isWindow() && form->isVisible())
+                form->hide();
+        QCoreApplication::processEvents();
+        QCOMPARE(CurrentView, view);
+        QCOMPARE(ui()->lblTitle->text(), title);
+        const bool listed = view != "Setup Services";
+        QCOMPARE(!grid()->isHidden(), listed);
+        QCOMPARE(!ui()->pnlNavigate->isHidden(), listed);
+        if (listed)
+            QVERIFY(QnDataMod->ADOTLMainGridDataSet.Active());
+    }
+
+    // The status line's first panel belongs to the view shown: the reservation list's count there
+    // goes with it.
+    void theFirstPanelFollowsTheView()
+    {
+        SelectView("Manage Reservations");
+        QCOMPARE(frmMainForm->PanelText(0), QString("0 Record(s) found"));
+        SelectView("Manage Guests");
+        QCOMPARE(frmMainForm->PanelText(0), ConnectionStatusText);
+    }
+
     // What a click stores, per view: a single click clears and fills only the guest, reservation and
     // bill numbers; a right or double click clears every selection and fills the view's cells.
     void clicksStoreTheSelection_data()

@@ -147,6 +147,9 @@ private slots:
         QTest::mouseClick(f->btnBookBillFreePos, Qt::LeftButton); // no user id yet
         QCOMPARE(messages.Texts(), QStringList{"Enter the correct User Id assigned to you.\r\rCheck with your administrator."});
         QCOMPARE(count("QN_BILLLINES WHERE BillLinePOSRef IS NOT NULL"), 0);
+        // The user id is asked for where it is typed: on the invoice page.
+        QCOMPARE(f->pgcBill->currentIndex(), 0);
+        QCOMPARE(f->focusWidget(), static_cast<QWidget*>(f->edtBillUserId));
         QTest::keyClicks(f->edtBillUserId, "U1");
         QTest::mouseClick(f->btnBookBillFreePos, Qt::LeftButton);
         QCOMPARE(messages.Texts().size(), 1);
@@ -180,6 +183,32 @@ private slots:
         QCOMPARE(line.value("billlinetaxamount").toDouble(), 3.26);
         QCOMPARE(row("SELECT FPosProcessMode FROM TL_FREEPOS WHERE FPosBillLineRefNoPK = 92").value("fposprocessmode").toString(),
                  QString("Manual"));
+    }
+
+    // A sale rung up after the invoice opened on an empty page: Refresh finds it and opens the
+    // posting; once all is posted the page waits for the next one again.
+    void refreshFindsARowThatArrivedLater()
+    {
+        UsePosInterface = "Y";
+        showInvoice("RV-000008");
+        TfrmCreateBill* f = frmCreateBill;
+        TPosPostingPage* page = f->pagFreePos;
+        QCOMPARE(page->Grid->RowCount(), 0);
+        QVERIFY(page->Refresh->isEnabled());
+        QVERIFY(!page->AutoPost->isEnabled());
+        QVERIFY(!page->Manual->isEnabled());
+        stage(96, "RV-000008", "12", "VAT");
+        QTest::mouseClick(page->Refresh, Qt::LeftButton);
+        QCOMPARE(page->Grid->RowCount(), 1);
+        for (QWidget* w : std::initializer_list<QWidget*>{page->AutoPost, page->Manual, page->TaxPicker, page->ServPicker})
+            QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
+        TMessageScript messages;
+        QTest::keyClicks(f->edtBillUserId, "U1");
+        QTest::mouseClick(page->AutoPost, Qt::LeftButton);
+        QCOMPARE(messages.Texts(), QStringList());
+        QCOMPARE(page->Grid->RowCount(), 0);
+        QVERIFY(!page->AutoPost->isEnabled());
+        QVERIFY(page->Refresh->isEnabled());
     }
 
     void thePageFollowsTheSwitch_data()
