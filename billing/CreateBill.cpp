@@ -148,10 +148,11 @@ TfrmCreateBill::TfrmCreateBill(QWidget* parent) : TQnForm(parent)
     totals->addWidget(new QLabel(QStringLiteral("Total Charges:"), invoice));
     totals->addWidget(edtServiceCharge);
 
-    btnCheckOut = Button(invoice, "btnCheckOut", QStringLiteral("Check-Out"));
+    // One letter per button of the page: Alt+P is the payment's, Alt+C the form's Close.
+    btnCheckOut = Button(invoice, "btnCheckOut", QStringLiteral("Chec&k-Out"));
     btnPayment = Button(invoice, "btnPayment", QStringLiteral("&Payment"));
-    btnCancel = Button(invoice, "btnCancel", QStringLiteral("&Cancel Inv."));
-    btnPrint = Button(invoice, "btnPrint", QStringLiteral("&Print Invoice"));
+    btnCancel = Button(invoice, "btnCancel", QStringLiteral("Ca&ncel Inv."));
+    btnPrint = Button(invoice, "btnPrint", QStringLiteral("Pr&int Invoice"));
     btnAddItem = Button(invoice, "btnAddItem", QStringLiteral("&Add Item"));
     chkBillTaxInvoice = new QCheckBox(QStringLiteral("Print as Tax Invoice"), invoice);
     chkBillTaxInvoice->setObjectName(QStringLiteral("chkBillTaxInvoice"));

@@ -201,6 +201,7 @@ TfrmEnterPayment::TfrmEnterPayment(QWidget* parent) : TQnForm(parent)
     layout->addWidget(details);
     layout->addLayout(bottom);
     NoDefaultButtons(this);
+    btnOk->setDefault(true); // Enter in a field takes the payment, as OK does
 
     connect(cboPayMethod, qOverload<int>(&QComboBox::activated), this, [this] {
         edtPayMethod->setText(cboPayMethod->currentText());

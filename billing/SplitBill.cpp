@@ -77,7 +77,7 @@ TfrmSplitBill::TfrmSplitBill(QWidget* parent) : TQnForm(parent)
     edtGuestNumber = new QLineEdit(guest);
     edtGuestNumber->setObjectName(QStringLiteral("edtGuestNumber"));
     edtGuestNumber->setReadOnly(true);
-    btnNewSplitGuest = Button(guest, "btnNewSplitGuest", QStringLiteral("&Create Guest"));
+    btnNewSplitGuest = Button(guest, "btnNewSplitGuest", QStringLiteral("Create &Guest"));
     btnOldSplitGuest = Button(guest, "btnOldSplitGuest", QStringLiteral("&Old Guest"));
     btnOldSplitGuest->setToolTip(QStringLiteral("Find a returning guest"));
     btnViewSplitGuest = Button(guest, "btnViewSplitGuest", QStringLiteral("&View"));
@@ -112,9 +112,10 @@ TfrmSplitBill::TfrmSplitBill(QWidget* parent) : TQnForm(parent)
     popRemoveItem->setObjectName(QStringLiteral("popRemoveItem"));
     grdSplitBillLines->SetPopupMenu(popSplitBill);
 
-    btnCheckOut = Button(invoice, "btnCheckOut", QStringLiteral("Check-Out"));
+    // One letter per button shown together: Alt+P is the payment's, Alt+C the form's Close.
+    btnCheckOut = Button(invoice, "btnCheckOut", QStringLiteral("Chec&k-Out"));
     btnCheckOut->setToolTip(QStringLiteral("Check out the guest"));
-    btnCancel = Button(invoice, "btnCancel", QStringLiteral("&Cancel Inv."));
+    btnCancel = Button(invoice, "btnCancel", QStringLiteral("Ca&ncel Inv."));
     btnPayment = Button(invoice, "btnPayment", QStringLiteral("&Payment"));
     btnPayment->setToolTip(QStringLiteral("Enter a payment"));
     btnAddItem = Button(invoice, "btnAddItem", QStringLiteral("&Add Item"));
@@ -123,7 +124,7 @@ TfrmSplitBill::TfrmSplitBill(QWidget* parent) : TQnForm(parent)
     chkBillTaxInvoice = new QCheckBox(QStringLiteral("Print as Tax Invoice"), invoice);
     chkBillTaxInvoice->setObjectName(QStringLiteral("chkBillTaxInvoice"));
     chkBillTaxInvoice->setChecked(true);
-    btnPrint = Button(invoice, "btnPrint", QStringLiteral("&Print Inv."));
+    btnPrint = Button(invoice, "btnPrint", QStringLiteral("Pr&int Inv."));
     chkDayUse = new QCheckBox(QStringLiteral("Day Use"), invoice);
     chkDayUse->setObjectName(QStringLiteral("chkDayUse"));
     edtServiceCharge = MoneyBox(invoice, "edtServiceCharge");

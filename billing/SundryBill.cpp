@@ -272,8 +272,8 @@ TfrmSundryBill::TfrmSundryBill(QWidget* parent) : TQnForm(parent)
     btnPayment->setToolTip(QStringLiteral("Enter a payment"));
     btnFinalize = Button(this, "btnFinalize", QStringLiteral("&Finalize"));
     btnFinalize->setToolTip(QStringLiteral("Settle bill"));
-    btnCancelBill = Button(this, "btnCancelBill", QStringLiteral("&Cancel Inv."));
-    btnPrint = Button(this, "btnPrint", QStringLiteral("&Print Inv."));
+    btnCancelBill = Button(this, "btnCancelBill", QStringLiteral("Ca&ncel Inv."));
+    btnPrint = Button(this, "btnPrint", QStringLiteral("Pr&int Inv.")); // Alt+P is the payment's, Alt+C the Close
     btnSunCalc = Button(this, "btnSunCalc", QStringLiteral("Calculator"));
     btnSunCalc->setToolTip(QStringLiteral("Calcutalor"));
     btnClose = Button(this, "btnClose", QStringLiteral("&Close"));

@@ -208,6 +208,7 @@ TfrmSundryPayment::TfrmSundryPayment(QWidget* parent) : TQnForm(parent)
     layout->addLayout(groups);
     layout->addLayout(buttons);
     BillForms::NoDefaultButtons(this);
+    btnOk->setDefault(true); // Enter in a field takes the payment, as OK does
 
     BillForms::ConnectPickList(cboSunPayMethod, edtSunPayMethod, [this](const QString& key) { methodId_ = key; });
     BillForms::ConnectPickList(cboSunCreditCardType, edtSunCreditType, [](const QString& key) { SelectedCardTypeId = key; });

@@ -89,6 +89,8 @@ TfrmNewReservation::TfrmNewReservation(QWidget* parent) : TQnForm(parent), ui(ne
     setUpRoomGrid();
 
     connect(ui->btnSave, &QPushButton::clicked, this, &TfrmNewReservation::btnSaveClick);
+    // The User Id is typed last, at every save: Enter there saves, as on the guest form.
+    SetSearchButton(ui->edtResvUserId, ui->btnSave);
     connect(ui->btnClose, &QPushButton::clicked, this, &TfrmNewReservation::btnCloseClick);
     connect(ui->cboResStatus, qOverload<int>(&QComboBox::activated), this, &TfrmNewReservation::cboResStatusSelect);
     connect(ui->radNoComm, &QRadioButton::clicked, this, &TfrmNewReservation::radNoCommClick);

@@ -30,6 +30,7 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -255,6 +256,28 @@ QStringList tabAgainstLayout(QWidget* form)
     return out;
 }
 
+// Buttons shown together that share an Alt letter: the letter then only moves the focus between
+// them and presses neither.
+QStringList sharedMnemonics(QWidget* form)
+{
+    QList<QAbstractButton*> buttons;
+    for (QAbstractButton* b : form->findChildren<QAbstractButton*>())
+        if (b->window() == form && !insideComposite(b, form) && !QKeySequence::mnemonic(b->text()).isEmpty())
+            buttons << b;
+    QStringList out;
+    for (QAbstractButton* b : buttons) {
+        reveal(b, form);
+        if (!b->isVisible())
+            continue;
+        for (QAbstractButton* other : buttons)
+            if (other != b && other->isVisible() && QKeySequence::mnemonic(other->text()) == QKeySequence::mnemonic(b->text())
+                && b->objectName() < other->objectName())
+                out << QStringLiteral("%1 \"%2\" and %3 \"%4\"").arg(b->objectName(), b->text(), other->objectName(), other->text());
+    }
+    out.removeDuplicates();
+    return out;
+}
+
 void press(QWidget* target, Qt::Key key)
 {
     QTest::keyClick(target, key);
@@ -448,6 +471,78 @@ private slots:
         press(name, Qt::Key_Escape);
         QCOMPARE(messages.Texts(), QStringList{MsgDataNotSaved});
         QVERIFY(!f->isVisible());
+    }
+
+    // The invoices and payment dialogs: each Alt letter presses one button of those shown together
+    // (a shared letter only moves the focus between them), and Check-Out has one too.
+    void billingFormsGiveEachButtonItsOwnLetter_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QStringList>("lettered");
+        QTest::newRow("reservation invoice") << "frmCreateBill" << QStringList{"btnCheckOut", "btnPayment", "btnPrint", "btnCancel"};
+        QTest::newRow("split invoice") << "frmSplitBill" << QStringList{"btnCheckOut", "btnPayment", "btnPrint", "btnCancel"};
+        QTest::newRow("sundry invoice") << "frmSundryBill" << QStringList{"btnPayment", "btnPrint", "btnCancelBill"};
+        QTest::newRow("payment dialog") << "frmEnterPayment" << QStringList{"btnOk", "btnCancel"};
+        QTest::newRow("sundry payment") << "frmSundryPayment" << QStringList{"btnOk", "btnCancel"};
+    }
+    void billingFormsGiveEachButtonItsOwnLetter()
+    {
+        QFETCH(QString, form);
+        QFETCH(QStringList, lettered);
+        TQnForm* f = TestFormRules::form(form);
+        QVERIFY(f);
+        for (const QString& name : lettered)
+            QVERIFY2(!QKeySequence::mnemonic(Control<QPushButton>(f, qPrintable(name))->text()).isEmpty(), qPrintable(name));
+        TMessageScript messages;
+        TModalScript modal;
+        f->show();
+        QCoreApplication::processEvents();
+        const QStringList shared = sharedMnemonics(f);
+        f->hide();
+        QVERIFY2(shared.isEmpty(), qPrintable(shared.join(" | ")));
+    }
+
+    // Enter in a field of these forms is their save, checks and all: what Enter says is what the
+    // save button says, and the form stays open on a refusal.
+    void enterInAFieldIsTheSave_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("save");
+        QTest::newRow("reservation editor, its User Id") << "frmNewReservation" << "edtResvUserId" << "btnSave";
+        QTest::newRow("guest form, its User Id") << "frmCreateQuendle" << "edtGuestUserId" << "btnSave";
+        QTest::newRow("payment dialog, the amount") << "frmEnterPayment" << "edtPaymentAmount" << "btnOk";
+        QTest::newRow("payment dialog, its User Id") << "frmEnterPayment" << "edtPayUserId" << "btnOk";
+        QTest::newRow("sundry payment, the amount") << "frmSundryPayment" << "edtSunPayAmount" << "btnOk";
+        QTest::newRow("sundry payment, the payer's name") << "frmSundryPayment" << "edtName" << "btnOk";
+    }
+    void enterInAFieldIsTheSave()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, field);
+        QFETCH(QString, save);
+        TMessageScript messages;
+        TModalScript modal;
+        ResvFormMode = "New";
+        GuestFormMode = "New";
+        TQnForm* f = TestFormRules::form(form);
+        QVERIFY(f);
+        openActive(f);
+        auto* edit = Control<QLineEdit>(f, qPrintable(field));
+        auto* button = Control<QPushButton>(f, qPrintable(save));
+        QVERIFY(button->isEnabled());
+        edit->setFocus();
+        button->click();
+        const QStringList saveSays = messages.Texts();
+        QVERIFY(!saveSays.isEmpty()); // an empty house refuses the save
+        QVERIFY(f->isVisible());
+        messages.Clear();
+        edit->setFocus();
+        press(edit, Qt::Key_Return);
+        QCOMPARE(messages.Texts(), saveSays);
+        QCOMPARE(modal.ShownNames(), QStringList());
+        QVERIFY(f->isVisible());
+        f->hide();
     }
 
     // A dialog without a default: Enter leaves the choice unmade and the dialog open; the Save the
