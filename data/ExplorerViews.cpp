@@ -3,6 +3,7 @@
 
 #include "DataGrid.h"
 #include "DbError.h"
+#include "Engine.h"
 #include "FormLookup.h"
 #include "GlobalText.h"
 #include "LikePattern.h"
@@ -69,11 +70,7 @@ TDbBackend mainGridEngine()
 // Whether a "starts with" gets a range of its own beside its LIKE.
 bool prefixRanged(TDbBackend engine)
 {
-    // PostgreSQL reads the range off the LIKE itself: its pattern is known when the statement is
-    // planned (a list's statement is prepared anew for each read) and the prefix index compares in
-    // the "C" collation. A second range would be counted twice in its estimate, which then took a
-    // prefix thousands of rows share for a hundred and sorted every match before the first block.
-    return engine != TDbBackend::PostgreSQL && !UpperPrefixRange(SearchValue).IsEmpty();
+    return Engine::PrefixRangeHelps(engine) && !UpperPrefixRange(SearchValue).IsEmpty();
 }
 
 // indexed: the range is written for the prefix index (otherwise for SQLite, for no index).
@@ -582,9 +579,6 @@ void bindStatement(TCustomADODataSet& ds, const TExplorerView& v, const TExplore
     }
 }
 
-// Rows of a list (ten blocks) beyond which its first block comes sooner by walking the order's index.
-constexpr int kWideList = 2000;
-
 // Steps shared by lists and searches up to the open: close, layout, statement, grid, parameters.
 void prepare(const TExplorerView& v, const TExplorerQuery& q, bool withRange)
 {
@@ -595,14 +589,13 @@ void prepare(const TExplorerView& v, const TExplorerQuery& q, bool withRange)
     GridSqlText = indexed + u' ' + v.Order;
     mainGrid()->SetDataSource(&QnDataMod->ADOTLMainGridDataSource);
     ds.SetCommandText(GridSqlText);
-    // SQLite keeps no statistics and always takes a prefix range's index: a prefix many rows share
-    // then has every match read and sorted before the first block is shown, where walking the
-    // order's index stops after one block. The list's count, read first through the prefix index,
-    // tells the two apart. PostgreSQL weighs the range itself.
-    if (ds.Connection->Backend() == TDbBackend::SQLite) {
+    // A prefix many rows share has every match read and sorted before the first block is shown,
+    // where walking the order's index stops after one block; where the engine does not weigh the
+    // two, the list's count, read first through the prefix index, tells them apart.
+    if (const int wide = Engine::OrderIndexWinsFrom(ds.Connection->Backend()); wide > 0) {
         const QString unindexed = filtered(v, q, withRange, false);
         if (unindexed != indexed)
-            ds.SetBlockRowsSql(unindexed + u' ' + v.Order, kWideList);
+            ds.SetBlockRowsSql(unindexed + u' ' + v.Order, wide);
     }
     bindStatement(ds, v, q, withRange);
 }

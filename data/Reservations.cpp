@@ -17,6 +17,7 @@
 #include "QuendlesDataMod.h"
 #include "RoomAllocation.h"
 #include "Connection.h"
+#include "Engine.h"
 #include "StatusLine.h"
 #include "TLGlobal.h"
 #include "StatusWords.h"
@@ -303,7 +304,7 @@ void UpdateReservationPeriod()
             // The reservation's row first, then its rooms, as the allocation does: every room
             // moves to the new nights or none does.
             bind(q, QStringLiteral("SELECT ResvNo FROM qn_RESERVA WHERE ResvNo = :PResvNo")
-                        + (q.Connection->Backend() == TDbBackend::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString()),
+                        + Engine::LockRows(q.Connection->Backend()),
                  {{"PResvNo", AuditDocNo}});
             q.Open();
             q.Close();

@@ -5,6 +5,7 @@
 #include "AuditTrail.h"
 #include "Connection.h"
 #include "DataGrid.h"
+#include "Engine.h"
 #include "DataSet.h"
 #include "DataSource.h"
 #include "DbError.h"
@@ -52,12 +53,6 @@ QString allocText(const char* control)
 QString resvStatusText()
 {
     return FormComboText(kResvForm, QStringLiteral("cboResStatus")).trimmed();
-}
-
-// The server locks rows it reads with FOR UPDATE; SQLite's write transaction is exclusive already.
-QString lockClause(TCustomADODataSet& q)
-{
-    return q.Connection->Backend() == TDbBackend::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
 }
 
 QDate dateOf(const QVariant& v)
@@ -264,12 +259,12 @@ QString LockedRoomClash(TCustomADODataSet& q, const QStringList& rooms, const QD
         return {};
     QStringList sorted = rooms;
     std::sort(sorted.begin(), sorted.end());
-    if (q.Connection->Backend() == TDbBackend::PostgreSQL) {
+    if (const QString lock = Engine::LockRows(q.Connection->Backend()); !lock.isEmpty()) {
         // In one order on every desk, so two desks locking overlapping rooms never dead-lock.
         TParamValues params;
         const QString list = roomList(sorted, params);
         q.Close();
-        q.SetSQL(QStringLiteral("SELECT RoomNo FROM QN_ROOMS WHERE RoomNo IN ") + list + QStringLiteral(" ORDER BY RoomNo FOR UPDATE"));
+        q.SetSQL(QStringLiteral("SELECT RoomNo FROM QN_ROOMS WHERE RoomNo IN ") + list + QStringLiteral(" ORDER BY RoomNo") + lock);
         for (const auto& [name, value] : params)
             q.Parameters.ParamByName(name).Value = value;
         q.Open();
@@ -326,7 +321,7 @@ void InsertRoomAlloc()
                                         [&](TCustomADODataSet& q) {
         // The reservation's row first, then the room: every writer takes them in this order.
         q.Close();
-        q.SetSQL(QStringLiteral("SELECT ResvDateArrive, ResvDateDepart FROM qn_RESERVA WHERE ResvNo = :PResvNo") + lockClause(q));
+        q.SetSQL(QStringLiteral("SELECT ResvDateArrive, ResvDateDepart FROM qn_RESERVA WHERE ResvNo = :PResvNo") + Engine::LockRows(q.Connection->Backend()));
         q.Parameters.ParamByName(QStringLiteral("PResvNo")).Value = resvNo;
         q.Open();
         if (q.RecordCount() == 0) {

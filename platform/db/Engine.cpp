@@ -1,4 +1,5 @@
 #include "Engine.h"
+#include "Connection.h"
 #include "LateLibrary.h"
 
 #include <QSqlDatabase>
@@ -74,6 +75,22 @@ void unicodeUpper(sqlite3_context* context, int, sqlite3_value** argv)
 } // namespace
 
 namespace Engine {
+
+QString LockRows(TDbBackend engine)
+{
+    return engine == TDbBackend::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
+bool PrefixRangeHelps(TDbBackend engine)
+{
+    return engine != TDbBackend::PostgreSQL;
+}
+
+int OrderIndexWinsFrom(TDbBackend engine)
+{
+    // Ten blocks of a list.
+    return engine == TDbBackend::SQLite ? 2000 : 0;
+}
 
 void InstallSqliteFunctions(const QSqlDatabase& db)
 {

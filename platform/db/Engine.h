@@ -4,10 +4,29 @@
 class QSqlDatabase;
 class QSqlQuery;
 class QSqlError;
+enum class TDbBackend;
 
 // The few questions QtSql cannot answer, put to the engines' own libraries through the native
-// handles. Nothing else in the program touches a native handle.
+// handles. Nothing else in the program touches a native handle. And where the engines differ in
+// how a statement is best written: no procedure asks which engine it runs on.
 namespace Engine {
+
+// The end of a SELECT that locks the rows it reads until the transaction ends: " FOR UPDATE" on the
+// server; nothing on SQLite, whose write transaction is exclusive already.
+QString LockRows(TDbBackend engine);
+
+// Whether a "starts with" gets a range of its own beside its LIKE for the prefix index to read.
+// SQLite reads none off a LIKE whose pattern is bound. PostgreSQL does (the pattern is known when
+// the statement is planned, and the prefix index compares in the "C" collation); a second range
+// would be counted twice in its estimate, which then took a prefix thousands of rows share for a
+// hundred and sorted every match before the first block.
+bool PrefixRangeHelps(TDbBackend engine);
+
+// The rows of a "starts with" list from which walking the order's index shows the first block
+// sooner than reading every match through the prefix range and sorting it. SQLite keeps no
+// statistics and always takes the range, so the list's count tells the two apart; 0 where the
+// engine weighs both plans itself (PostgreSQL).
+int OrderIndexWinsFrom(TDbBackend engine);
 
 // Registers a Unicode upper() on an SQLite connection: the built-in one folds ASCII letters only,
 // PostgreSQL folds every letter.
