@@ -10,6 +10,7 @@
 #include "MessageService.h"
 #include "Money.h"
 #include "MoneyEdit.h"
+#include "ProcedurePattern.h"
 #include "QuendleProclib.h"
 #include "QuendlesDataMod.h"
 #include "RoomsAndRates.h"
@@ -223,14 +224,18 @@ void TfrmBillAddItems::btnOKClick()
         MessageDlg(QStringLiteral("The tax-inclusive parameter is neither \"Y\" nor \"N\": nothing was posted."), mtError, mbOK);
         return;
     }
-    if (LineDC == QLatin1String("C"))
-        for (double* v : {&LineServPrice, &LineAmount, &LineTaxAmount, &LineTotalAmount})
-            *v = -*v;
+    // ApplyCreditSign
+    for (double* v : {&LineServPrice, &LineAmount, &LineTaxAmount, &LineTotalAmount})
+        *v = SignedLineAmount(LineDC, *v);
     PosLineRefNo = 0;
     LineReversesId.clear();
+    WriteFailed = false;
     InsertBillLine();
     if (AfterPost)
         AfterPost();
+    // A refused line keeps the item as typed; the refusal said why.
+    if (WriteFailed)
+        return;
     ClearItemFields();
     grdAddItem->setFocus(); // ready to pick the next item
 }

@@ -9,6 +9,7 @@
 #include "FormLookup.h"
 #include "GlobalText.h"
 #include "MessageService.h"
+#include "Money.h"
 #include "Payments.h"
 #include "ProcedurePattern.h"
 #include "QuendleProclib.h"
@@ -70,7 +71,39 @@ bool fetchCounted(TCustomADODataSet& q, const QString& sql, const TParamValues& 
                            [&failure](int rows) { return CountedText(rows, failure, QStringLiteral(" BillLine Fetched")); });
 }
 
+bool isCredit(const QString& dc)
+{
+    return dc.trimmed() == QLatin1String("C");
+}
+
+bool sameCents(double a, double b)
+{
+    return RoundMoney(a) == RoundMoney(b);
+}
+
 } // namespace
+
+double SignedLineAmount(const QString& dc, double priced)
+{
+    return isCredit(dc) ? -priced : priced;
+}
+
+bool LineSignFits(const QString& dc, double figure)
+{
+    const double rounded = RoundMoney(figure);
+    return isCredit(dc) ? rounded <= 0 : rounded >= 0;
+}
+
+QString LineSignText(const QString& dc)
+{
+    return isCredit(dc) ? QStringLiteral("A credit line (\"C\") cannot have a positive amount: nothing was posted.")
+                        : QStringLiteral("A charge line (\"D\") cannot have a negative amount: nothing was posted.");
+}
+
+QString PaymentLineKind(double amount, bool allocation)
+{
+    return allocation == (amount >= 0) ? QStringLiteral("C") : QStringLiteral("D");
+}
 
 TBillLineRow LineRowFromBuffer()
 {
@@ -127,16 +160,38 @@ QString InsertLineStep(TCustomADODataSet& q, const TBillLineRow& row, QString& r
                   QStringLiteral(": no line can be posted on it.");
         return QString();
     }
-    if (!row.ContraOf.isEmpty()) {
-        const QVariant type = ReadValue(q,
-                                        QStringLiteral("SELECT BillLineServTypeID FROM QN_BILLLINES WHERE BillLineID = :PId AND BillLineBillNo = :PBillNo"),
-                                        {{"PId", row.ContraOf}, {"PBillNo", row.BillNo}}, QStringLiteral("BillLineServTypeID"));
-        if (!type.isValid()) {
+    if (row.ContraOf.isEmpty()) {
+        // The amount and the total move the bill; a point-of-sale row's tax is its own.
+        for (const double figure : {row.Amount, row.TotalAmount})
+            if (!LineSignFits(row.DC, figure)) {
+                refusal = LineSignText(row.DC);
+                return QString();
+            }
+    } else {
+        q.SetSQL(QStringLiteral("SELECT BillLineServTypeID, BillLineDC, BillLineAmount, BillLineTaxAmount, BillLineTotalAmount "
+                                "FROM QN_BILLLINES WHERE BillLineID = :PId AND BillLineBillNo = :PBillNo"));
+        q.Parameters.ParamByName(QStringLiteral("PId")).Value = row.ContraOf;
+        q.Parameters.ParamByName(QStringLiteral("PBillNo")).Value = row.BillNo;
+        q.Open();
+        const bool found = !q.Eof();
+        const QString type = found ? q.FieldByName(QStringLiteral("BillLineServTypeID")).AsString().trimmed() : QString();
+        // A contra takes back exactly what its line booked, with the other kind: the line may be older
+        // than the sign rule.
+        const bool takesBack = found && isCredit(q.FieldByName(QStringLiteral("BillLineDC")).AsString()) != isCredit(row.DC) &&
+                               sameCents(row.Amount, -q.FieldByName(QStringLiteral("BillLineAmount")).AsFloat()) &&
+                               sameCents(row.TaxAmount, -q.FieldByName(QStringLiteral("BillLineTaxAmount")).AsFloat()) &&
+                               sameCents(row.TotalAmount, -q.FieldByName(QStringLiteral("BillLineTotalAmount")).AsFloat());
+        q.Close();
+        if (!found) {
             refusal = QStringLiteral("No Bill Line was selected for removal.");
             return QString();
         }
-        if (type.toString().trimmed() == kPaymentService) {
+        if (type == kPaymentService) {
             refusal = QStringLiteral("A payment line cannot be reversed here.\rUse the Apply Payment Function to view/remove this payment.");
+            return QString();
+        }
+        if (!takesBack) {
+            refusal = QStringLiteral("The reversal does not take back the line it reverses: nothing was posted.");
             return QString();
         }
         const QVariant done = ReadValue(q, QStringLiteral("SELECT BillLineID FROM QN_BILLLINES WHERE BillLineContraOf = :PId"),
@@ -373,8 +428,9 @@ bool LoadLineForReversal()
 
 void ReverseBillLine()
 {
-    LineAmount = -LineAmount;
-    LineTaxAmount = -LineTaxAmount;
-    LineTotalAmount = -LineTotalAmount;
-    LineDC = LineDC == QLatin1String("C") ? QStringLiteral("D") : QStringLiteral("C");
+    const QString contra = isCredit(LineDC) ? QStringLiteral("D") : QStringLiteral("C");
+    // Each figure as priced, signed for the other kind.
+    for (double* figure : {&LineAmount, &LineTaxAmount, &LineTotalAmount})
+        *figure = SignedLineAmount(contra, SignedLineAmount(LineDC, *figure));
+    LineDC = contra;
 }

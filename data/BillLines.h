@@ -13,6 +13,19 @@ class TCustomADODataSet;
 // A payment line is never reversed here, and a line at most once.
 extern QString LineReversesId;
 
+// A line's sign follows its kind: a credit ("C") books its figures negative, a charge ("D", or any
+// other kind) positive. The figure of a line of kind dc for a figure as priced (an ordinary item's
+// positive amount): negated for a credit, as it stands for a charge.
+double SignedLineAmount(const QString& dc, double priced);
+// Whether figure has the sign kind dc gives it; zero fits both kinds, and so does less than a cent.
+bool LineSignFits(const QString& dc, double figure);
+// Why a line whose figures contradict kind dc is refused.
+QString LineSignText(const QString& dc);
+// The kind of the line that books a payment of amount onto a bill (allocation) or takes it off
+// again: a credit for money received, a charge for money paid out (a negative payment). Its total
+// is SignedLineAmount(kind, |amount|).
+QString PaymentLineKind(double amount, bool allocation);
+
 // One row of QN_BILLLINES as an insert writes it.
 struct TBillLineRow {
     QString BillNo;
@@ -75,8 +88,8 @@ bool LoadLineForReversal();
 void ReverseBillLine();
 
 // --- Steps of a larger unit of work (a transaction must be open on q's connection) ---
-// Inserts the row with a new id after the bill's status (and a contra's reversed line) were
-// checked; returns the id, or empty with refusal set.
+// Inserts the row with a new id after the bill's status, the line's sign (a contra line: that it
+// takes back exactly its reversed line) were checked; returns the id, or empty with refusal set.
 QString InsertLineStep(TCustomADODataSet& q, const TBillLineRow& row, QString& refusal);
 // Marks the payment with its new status and bill, from the status it must have now (an allocation
 // from "Unallocated", an unallocation from "Allocated"), and writes its audit row. False with

@@ -15,6 +15,7 @@
 #include "StatusWords.h"
 
 #include <QVector>
+#include <cmath>
 
 namespace {
 
@@ -152,7 +153,7 @@ void AutoBookReservationCharges()
             stayLine.TaxPerc = stay.TaxPerc;
             stayLine.TaxAmount = LineTaxAmount;
             stayLine.DC = QStringLiteral("D");
-            stayLine.TotalAmount = LineTotalAmount;
+            stayLine.TotalAmount = SignedLineAmount(stayLine.DC, LineTotalAmount);
             stayLine.TaxIndicator = TaxInclusive;
             stayLine.ServCost = 0.0;
             stayLine.ShiftUser = kAuto;
@@ -170,8 +171,8 @@ void AutoBookReservationCharges()
                 line.BillNo = number;
                 line.ServTypeId = kPaymentService;
                 line.ServDesc = pay.No;
-                line.DC = QStringLiteral("C");
-                line.TotalAmount = -pay.Amount;
+                line.DC = PaymentLineKind(pay.Amount, true);
+                line.TotalAmount = SignedLineAmount(line.DC, std::abs(pay.Amount));
                 line.AcctPeriodStr = DateMonthText;
                 line.AcctPeriodYearStr = DateYearText;
                 line.ShiftUser = kAuto;

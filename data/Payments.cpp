@@ -19,6 +19,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <cmath>
 
 QString AllocBillNo;
 QString AllocBillStatus;
@@ -229,8 +230,8 @@ void FillPaymentLineBuffer(const QString& billNo, const QString& payNo, double a
     LineTaxAmount = 0;
     LineTaxId.clear();
     TaxInclusive.clear();
-    LineDC = allocation ? QStringLiteral("C") : QStringLiteral("D");
-    LineTotalAmount = allocation ? -amount : amount;
+    LineDC = PaymentLineKind(amount, allocation);
+    LineTotalAmount = SignedLineAmount(LineDC, std::abs(amount));
     FillPaymentLineContext();
 }
 

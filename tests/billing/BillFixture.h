@@ -107,6 +107,11 @@ public:
     // A charge of service on bill as the add-line dialog posts it (priced, taxed, credit sign).
     void charge(const QString& bill, const QString& service, double price, int qty, double taxPerc, const QString& dc)
     {
+        PostCharge(bill, service, price, qty, taxPerc, dc);
+    }
+
+    static void PostCharge(const QString& bill, const QString& service, double price, int qty, double taxPerc, const QString& dc)
+    {
         CurBillNo = bill;
         SelectedServGuid = service;
         LineServDesc = service;
@@ -119,9 +124,8 @@ public:
         LineServCost = 0;
         ReadTaxInclusiveFlag();
         QVERIFY(CalcLineTax());
-        if (dc == "C")
-            for (double* v : {&LineServPrice, &LineAmount, &LineTaxAmount, &LineTotalAmount})
-                *v = -*v;
+        for (double* v : {&LineServPrice, &LineAmount, &LineTaxAmount, &LineTotalAmount})
+            *v = SignedLineAmount(dc, *v);
         LineReversesId.clear();
         InsertBillLine();
     }

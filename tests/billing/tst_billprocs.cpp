@@ -293,6 +293,77 @@ private slots:
         fx.verifySumsFromLines(bill);
     }
 
+    // A line's figures take the sign of its kind; the insert refuses one that contradicts it.
+    void aLineAgainstItsKindIsRefused_data()
+    {
+        QTest::addColumn<QString>("dc");
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<double>("tax");
+        QTest::addColumn<double>("total");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("credit") << "C" << -20.0 << -3.0 << -23.0 << "";
+        QTest::newRow("charge") << "D" << 20.0 << 3.0 << 23.0 << "";
+        QTest::newRow("credit of nothing") << "C" << 0.0 << 0.0 << 0.0 << "";
+        QTest::newRow("charge under a cent") << "D" << -0.004 << 0.0 << -0.004 << "";
+        QTest::newRow("credit that raises the bill") << "C" << 20.0 << 3.0 << 23.0 << LineSignText("C");
+        QTest::newRow("charge that lowers the bill") << "D" << -20.0 << -3.0 << -23.0 << LineSignText("D");
+        QTest::newRow("charge of a credit's total") << "D" << 20.0 << 3.0 << -23.0 << LineSignText("D");
+    }
+    void aLineAgainstItsKindIsRefused()
+    {
+        QFETCH(QString, dc);
+        QFETCH(double, amount);
+        QFETCH(double, tax);
+        QFETCH(double, total);
+        QFETCH(QString, refusal);
+        fx.addReservation("RV-000001", 100);
+        const QString bill = fx.book("RV-000001");
+        CurBillNo = bill;
+        SelectedServGuid = "{SERV-BAR}";
+        LineServDesc = "Bar";
+        LineServPrice = amount;
+        LineQty = 1;
+        LineAmount = amount;
+        LineTaxAmount = tax;
+        LineTotalAmount = total;
+        LineDC = dc;
+        TMessageScript script;
+        InsertBillLine();
+        QCOMPARE(script.Texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        QCOMPARE(fx.count("QN_BILLLINES"), refusal.isEmpty() ? 2 : 1);
+        fx.verifySumsFromLines(bill);
+    }
+
+    // A line stored before the sign rule, against its kind, is still taken back exactly by its contra.
+    void aReversalTakesBackExactlyItsLine()
+    {
+        fx.addReservation("RV-000001", 100);
+        const QString bill = fx.book("RV-000001");
+        fx.exec("INSERT INTO QN_BILLLINES (BillLineID, BillLineBillNo, BillLineServTypeID, BillLineServDesc, BillLineAmount, "
+                "BillLineTaxAmount, BillLineTotalAmount, BillLineDC) VALUES ('{OLD}', :PNo, '{SERV-BAR}', 'Discount', -10, 0, -10, 'D')",
+                {{"PNo", bill}});
+        TMessageScript script;
+        reverse(bill, "{OLD}");
+        QCOMPARE(script.Texts(), QStringList());
+        const QVariantMap contra = fx.row("SELECT BillLineDC, BillLineTotalAmount FROM QN_BILLLINES WHERE BillLineContraOf = '{OLD}'");
+        QCOMPARE(contra.value("billlinedc").toString(), QString("C"));
+        QCOMPARE(contra.value("billlinetotalamount").toDouble(), 10.0);
+        QCOMPARE(fx.number("SELECT BillTotal AS v FROM qn_BILLHEADER"), 100.0);
+
+        // A contra whose figures were changed on the way takes back nothing.
+        fx.charge(bill, "{SERV-BAR}", 30, 1, 15, "D");
+        const QString beer = lineId(bill, "BillLineServDesc = '{SERV-BAR}'");
+        CurBillNo = bill;
+        SelBillLineId = beer;
+        QVERIFY(LoadLineForReversal());
+        ReverseBillLine();
+        LineTotalAmount = -20;
+        InsertBillLine();
+        LineReversesId.clear();
+        QCOMPARE(script.Texts(), QStringList{"The reversal does not take back the line it reverses: nothing was posted."});
+        QCOMPARE(fx.number("SELECT BillTotal AS v FROM qn_BILLHEADER"), 130.0);
+    }
+
     void paymentLinesAndClosedBillsRefuseLines()
     {
         fx.addReservation("RV-000001", 100);

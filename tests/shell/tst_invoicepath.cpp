@@ -86,6 +86,8 @@ private slots:
         app.AddClerkAndRoomService();
         app.AddBeer();
         app.AddGuest();
+        sql("INSERT INTO QN_SERVICE (ServGUID, ServIDFK, ServTaxIDFK, ServDesc, ServPrice, ServDC) "
+            "VALUES ('{SERV-VOUCHER}', '{GRP-1}', 'VAT', 'Voucher', 20, 'C')");
     }
     void cleanupTestCase() { app.Stop(); }
     void cleanup()
@@ -285,6 +287,63 @@ private slots:
             for (const QString& t : c.texts)
                 QVERIFY2(text.contains(t), qPrintable(t + " in " + text));
         }
+    }
+
+    // The add-line dialog books a credit service negative and refuses figures against the item's kind.
+    void aLineFromTheAddItemFormTakesTheSignOfItsKind_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("typedPrice"); // empty: the list price
+        QTest::addColumn<QString>("dc");
+        QTest::addColumn<double>("total");       // of the line posted
+        QTest::addColumn<QString>("refusal");    // empty when posted
+        QTest::newRow("credit as listed") << "Voucher" << "" << "C" << -20.0 << "";
+        QTest::newRow("charge as listed") << "Beer" << "" << "D" << 30.0 << "";
+        QTest::newRow("credit priced negative") << "Voucher" << "-20.00" << "C" << 0.0 << LineSignText("C");
+        QTest::newRow("charge priced negative") << "Beer" << "-30.00" << "D" << 0.0 << LineSignText("D");
+    }
+    void aLineFromTheAddItemFormTakesTheSignOfItsKind()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, typedPrice);
+        QFETCH(QString, dc);
+        QFETCH(double, total);
+        QFETCH(QString, refusal);
+        showInvoice("RV-000005", kToday, "N");
+        const QString bill = SelectedBillNo;
+        TfrmCreateBill* f = frmCreateBill;
+        f->edtBillUserId->setText("U1");
+        TMessageScript messages;
+        TModalScript modal;
+        QString kept;
+        modal.Then([&](QDialog* add) {
+            auto* d = static_cast<TfrmBillAddItems*>(add);
+            const int row = GridRowOf(d->grdAddItem, 2, item);
+            QVERIFY(row > 0);
+            d->grdAddItemClick(2, row);
+            if (!typedPrice.isEmpty())
+                d->edtPrice->setText(typedPrice);
+            QTest::mouseClick(d->btnOK, Qt::LeftButton);
+            kept = d->edtAddItem->text();
+            d->reject();
+        });
+        QTest::mouseClick(f->btnAddItem, Qt::LeftButton);
+        QCOMPARE(messages.Texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        // A refused item stays in the dialog as typed.
+        QCOMPARE(kept, refusal.isEmpty() ? QString() : item);
+        const QVariantMap line = row("SELECT BillLineDC, BillLineTotalAmount, BillLineAmount, BillLineTaxAmount FROM QN_BILLLINES "
+                                     "WHERE BillLineBillNo = :PNo AND BillLineServDesc = :PItem",
+                                     {{"PNo", bill}, {"PItem", item}});
+        QCOMPARE(line.isEmpty(), !refusal.isEmpty());
+        if (refusal.isEmpty()) {
+            QCOMPARE(line.value("billlinedc").toString(), dc);
+            QCOMPARE(line.value("billlinetotalamount").toDouble(), total);
+            QCOMPARE(line.value("billlineamount").toDouble(), total);
+            QCOMPARE(line.value("billlinetaxamount").toDouble() < 0, dc == "C");
+        }
+        QCOMPARE(row("SELECT BillTotal FROM qn_BILLHEADER WHERE BillNo = :PNo", {{"PNo", bill}}).value("billtotal").toDouble(),
+                 100.0 + total);
+        QCOMPARE(f->edtServiceCharge->Value(), 100.0 + total);
     }
 
     void checkOutAndCancelRules_data()
