@@ -7,6 +7,7 @@
 #include "DataSet.h"
 #include "DbError.h"
 #include "DataGrid.h"
+#include "Engine.h"
 #include "DocumentNumbers.h"
 #include "FormLookup.h"
 #include "GlobalText.h"
@@ -65,6 +66,16 @@ void stampLinePeriod(TCustomADODataSet& q, const QString& billNo)
 // Returns the rows changed; a refusal text when the new status may not be stored.
 int finaliseHeader(TCustomADODataSet& q, const QString& billNo, bool stampPeriod, QString& refusal)
 {
+    // The balance and the payments are read once the bill is ours: no line or payment lands between.
+    const QString stored = LockBill(q, billNo);
+    if (stored.isEmpty()) {
+        refusal = KeyNotFoundText(QStringLiteral("Bill ") + billNo);
+        return 0;
+    }
+    if (stored != StatusOpen) {
+        refusal = BillNotOpenText(billNo);
+        return 0;
+    }
     const QString status = CurBillStatus.trimmed();
     if (status == StatusPaid) {
         const qint64 balance = BillBalanceCents(q, billNo);
@@ -182,6 +193,17 @@ void BillCreated(const QString& number)
     BillCreatedOk = true;
     SelectedBillNo = number;
     SundryBillViewCaption = number;
+}
+
+QString LockBill(TCustomADODataSet& q, const QString& billNo)
+{
+    q.Close();
+    q.SetSQL(QStringLiteral("SELECT BillStatus FROM qn_BILLHEADER WHERE BillNo = :PBillNo") + Engine::LockRows(q.Connection->Backend()));
+    q.Parameters.ParamByName(QStringLiteral("PBillNo")).Value = billNo;
+    q.Open();
+    const QString status = q.Eof() ? QString() : q.FieldByName(QStringLiteral("BillStatus")).AsString().trimmed();
+    q.Close();
+    return status;
 }
 
 QString BillNotOpenText(const QString& billNo)
@@ -491,10 +513,8 @@ void UpdateBillStatus()
     const bool committed = RunWriteUnit(dm().BillHeaderQuery, kStatusError, [&](TCustomADODataSet& q) {
         QString refusal;
         const int rows = finaliseHeader(q, number, false, refusal);
-        if (rows <= 0) {
-            MessageDlg(refusal, mtError, mbOK);
-            return TUnitReport{QStringLiteral("Failure - by  Bill status update - retry update action"), 0, false};
-        }
+        if (rows <= 0)
+            return Refused(refusal, QStringLiteral("Failure - by  Bill status update - retry update action"), 0);
         AuditAmount = BillValueSpentSum;
         WriteAuditRow(q, auditRow(EnteredShiftUserId.trimmed(), AuditTxnDesc, QStringLiteral("N/A"), AuditDocNo, AuditStatus, AuditAmount));
         changed = true;
@@ -515,10 +535,8 @@ void UpdateResvBillForCheckOut()
         AuditDocNo = number;
         QString refusal;
         const int rows = finaliseHeader(q, number, true, refusal);
-        if (rows <= 0) {
-            MessageDlg(refusal, mtError, mbOK);
-            return TUnitReport{QStringLiteral("Failure - by  Bill status update - retry update action"), 0, false};
-        }
+        if (rows <= 0)
+            return Refused(refusal, QStringLiteral("Failure - by  Bill status update - retry update action"), 0);
         AuditAmount = BillValueSpentSum;
         const QString status = CurBillStatus.trimmed();
         const QString clerk = EnteredShiftUserId.trimmed();
@@ -527,10 +545,9 @@ void UpdateResvBillForCheckOut()
                                        QStringLiteral("UPDATE qn_RESERVA SET ResvStatus = :PStatus, ResvDateTime = :PDate, "
                                                       "ResvShiftPeriod = :PNow WHERE ResvNo = :PResvNo"),
                                        {{"PStatus", StatusCheckedOut}, {"PDate", today()}, {"PNow", Now()}, {"PResvNo", resv}});
-        if (resvRows <= 0) {
-            MessageDlg(KeyNotFoundText(QStringLiteral("Reservation ") + resv), mtError, mbOK);
-            return TUnitReport{QStringLiteral("Failure - by  Bill status update - retry update action"), 0, false};
-        }
+        if (resvRows <= 0)
+            return Refused(KeyNotFoundText(QStringLiteral("Reservation ") + resv),
+                           QStringLiteral("Failure - by  Bill status update - retry update action"), 0);
         AuditDocNo = resv;
         WriteAuditRow(q, auditRow(clerk, QStringLiteral("Check-out guest"), AuditRoomNo, resv, StatusCheckedOut, ResvTotalForBill));
         changed = true;
@@ -551,10 +568,8 @@ void UpdateSplitBillForCheckOut()
                                         [&](TCustomADODataSet& q) {
                                             AuditDocNo = number;
                                             QString refusal;
-                                            if (finaliseHeader(q, number, false, refusal) <= 0) {
-                                                MessageDlg(refusal, mtError, mbOK);
-                                                return TUnitReport{QString(), -1, false};
-                                            }
+                                            if (finaliseHeader(q, number, false, refusal) <= 0)
+                                                return Refused(refusal);
                                             AuditAmount = BillTotalSum;
                                             WriteAuditRow(q, auditRow(AuditShiftUserId, AuditTxnDesc, AuditRoomNo, number, AuditStatus, AuditAmount));
                                             changed = true;

@@ -59,6 +59,11 @@ void UpdateSplitBillForCheckOut(); // split bill -> CurBillStatus
 void DeleteSundryBillCascade();
 
 // --- Steps of a larger unit of work (a transaction must be open on q's connection) ---
+// Every writer of a bill that decides from its state, balance or payments takes its header row
+// first and decides from it: the server then holds the row for the rest of the transaction, so
+// another desk's writer of the bill waits (SQLite's write transaction is exclusive already). The
+// status as stored ("Open", "Paid", ...), or empty when there is no such bill.
+QString LockBill(TCustomADODataSet& q, const QString& billNo);
 // InsertBill's statements: number, header, audit row; returns the number, empty when no row was made.
 QString InsertBillStep(TCustomADODataSet& q);
 // After the commit: BillCreatedOk, SelectedBillNo and SundryBillViewCaption name the new bill.

@@ -37,8 +37,7 @@ QVariant orToday(const QDateTime& d)
 // A refused line write rolls back as a whole and says why.
 TUnitReport refused(const QString& refusal)
 {
-    MessageDlg(refusal, mtError, mbOK);
-    return TUnitReport{QString(), -1, false};
+    return Refused(refusal);
 }
 
 const char* const kGridColumns =
@@ -148,16 +147,15 @@ TBillLineRow PaymentLineRowFromBuffer()
 
 QString InsertLineStep(TCustomADODataSet& q, const TBillLineRow& row, QString& refusal)
 {
-    // Only an open bill takes lines: another desk may have finalised it since it was shown.
-    const QVariant status = ReadValue(q, QStringLiteral("SELECT BillStatus FROM qn_BILLHEADER WHERE BillNo = :PBillNo"),
-                                      {{"PBillNo", row.BillNo}}, QStringLiteral("BillStatus"));
-    if (!status.isValid()) {
+    // Only an open bill takes lines: another desk may have finalised it since it was shown, or be
+    // finalising it now.
+    const QString status = LockBill(q, row.BillNo);
+    if (status.isEmpty()) {
         refusal = KeyNotFoundText(QStringLiteral("Bill ") + row.BillNo);
         return QString();
     }
-    if (status.toString().trimmed() != StatusOpen) {
-        refusal = QStringLiteral("Bill ") + row.BillNo + QStringLiteral(" is ") + status.toString().trimmed() +
-                  QStringLiteral(": no line can be posted on it.");
+    if (status != StatusOpen) {
+        refusal = QStringLiteral("Bill ") + row.BillNo + QStringLiteral(" is ") + status + QStringLiteral(": no line can be posted on it.");
         return QString();
     }
     if (row.ContraOf.isEmpty()) {

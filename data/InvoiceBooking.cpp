@@ -105,8 +105,7 @@ QVector<TOpenPayment> openPayments(TCustomADODataSet& q, const QString& resv)
 
 TUnitReport refused(const QString& refusal)
 {
-    MessageDlg(refusal, mtError, mbOK);
-    return TUnitReport{QString(), -1, false};
+    return Refused(refusal);
 }
 
 } // namespace

@@ -92,15 +92,11 @@ void PostFreePosBillLine()
                                     {"PNow", Now()},
                                     {"PRef", PosLineRefNo},
                                     {"PWaiting", QStringLiteral("NEW")}});
-        if (rows <= 0) {
-            MessageDlg(QStringLiteral("This item was already posted."), mtError, mbOK);
-            return TUnitReport{QString(), -1, false};
-        }
+        if (rows <= 0)
+            return Refused(QStringLiteral("This item was already posted."));
         QString refusal;
-        if (InsertLineStep(q, row, refusal).isEmpty()) {
-            MessageDlg(refusal, mtError, mbOK);
-            return TUnitReport{QString(), -1, false};
-        }
+        if (InsertLineStep(q, row, refusal).isEmpty())
+            return Refused(refusal);
         posted = true;
         return TUnitReport{};
     });

@@ -90,7 +90,21 @@ void show(const TUnitReport& r)
         r.Panel < 0 ? ShowStatusSimple(r.Text) : ShowStatusPanel(r.Panel, r.Text);
 }
 
+// A refused unit, once it has rolled back.
+void tellRefused(const TUnitReport& r)
+{
+    show(r);
+    WriteFailed = true;
+    if (!r.Refusal.isEmpty())
+        MessageDlg(r.Refusal, mtError, mbOK);
+}
+
 } // namespace
+
+TUnitReport Refused(const QString& refusal, const QString& text, int panel)
+{
+    return TUnitReport{text, panel, false, refusal};
+}
 
 namespace {
 
@@ -154,8 +168,7 @@ bool RunWriteUnit(TCustomADODataSet& q, const QString& errorPrefix,
             if (joined)
                 throw EUnitRefused(outcome);
             unit.Rollback();
-            show(outcome);
-            WriteFailed = true;
+            tellRefused(outcome);
             return false;
         }
         unit.AfterCommit([outcome] { show(outcome); });
@@ -163,8 +176,7 @@ bool RunWriteUnit(TCustomADODataSet& q, const QString& errorPrefix,
     } catch (const EUnitRefused& refused) {
         if (joined)
             throw;
-        show(refused.Report);
-        WriteFailed = true;
+        tellRefused(refused.Report);
         return false;
     } catch (const EDatabaseError& e) {
         if (joined)

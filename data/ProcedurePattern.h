@@ -52,7 +52,13 @@ struct TUnitReport {
     QString Text;        // empty: nothing to show
     int Panel = -1;      // status panel; -1 the simple text
     bool Commit = true;
+    // With Commit false: why, told in an error box once the transaction has ended (so no other desk
+    // waits for a row this one holds while the box is open). A joined unit's is told by the outermost.
+    QString Refusal;
 };
+
+// The report of a unit refused by a guard: nothing is kept, refusal told in an error box.
+TUnitReport Refused(const QString& refusal, const QString& text = QString(), int panel = -1);
 
 // Multi-statement write: body runs its statements and audit rows on query's connection inside one
 // transaction, committed only when all succeeded. The report is shown after the commit returned;

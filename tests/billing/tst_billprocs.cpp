@@ -4,31 +4,83 @@
 #include "PosPosting.h"
 
 #include "MessageService.h"
+#include "Payments.h"
 #include "ProcedurePattern.h"
 #include "SecondDesk.h"
 #include "StatusLine.h"
 #include "TLGlobal.h"
+#include "Transaction.h"
 
 #include <QApplication>
 #include <QProcess>
 #include <QTextStream>
+#include <QThread>
 
 namespace {
 
 using TAmounts = QList<double>;
 
-// The second desk: another process creating the invoice of the same reservation.
+// A writer of bill BL-000001 as either desk runs it: "line" (a 50.00 bar charge), "check-out"
+// (paid), "cancel", "allocate" (PAY-000001's 100.00).
+void writeBill(const QString& action)
+{
+    const QString bill = "BL-000001";
+    LogonId = "clerk";
+    EnteredShiftUserId = AuditShiftUserId = "U1";
+    AuditShiftUserName = "Thandi";
+    if (action == "line") {
+        TBillFixture::PostCharge(bill, "{SERV-BAR}", 50, 1, 15, "D");
+    } else if (action == "allocate") {
+        SelectedPayNo = "PAY-000001";
+        AllocBillNo = bill;
+        AllocPayAmount = 100;
+        AllocatePayment();
+    } else {
+        CurBillNo = bill;
+        BillResvNo = "RV-000001";
+        CurBillStatus = action == "cancel" ? "Cancelled" : "Paid";
+        CurBillCancRea = action == "cancel" ? "no show" : "";
+        UpdateResvBillForCheckOut();
+    }
+}
+
+// Someone waits for a row this desk holds.
+bool anotherDeskWaits(TADOConnection& watch)
+{
+    return TestSql::FirstRow(watch, "SELECT COUNT(*) AS n FROM pg_stat_activity WHERE datname = current_database() "
+                                    "AND wait_event_type = 'Lock'")
+               .value("n")
+               .toInt() > 0;
+}
+
+// The second desk: another process creating the invoice of the same reservation, or a writer of
+// the bill that holds its unit open until the first desk waits for it.
 int runSecondDesk(int argc, char** argv)
 {
     return RunSecondDesk(argc, argv, [argv](QTextStream& out) {
         TMessageScript script;
-        WaitForGo();
-        BillResvNo = QString::fromLocal8Bit(argv[3]);
-        CurBillGuestNo = "QN-000001";
-        CurBillGuestName = "Ann Smith";
-        LogonId = "desk2";
-        AutoBookReservationCharges();
-        out << (BillCreatedOk ? SelectedBillNo : QString("refused")) << Qt::endl;
+        const QString what = QString::fromLocal8Bit(argv[3]);
+        if (what.startsWith("RV-")) {
+            WaitForGo();
+            BillResvNo = what;
+            CurBillGuestNo = "QN-000001";
+            CurBillGuestName = "Ann Smith";
+            LogonId = "desk2";
+            AutoBookReservationCharges();
+            out << (BillCreatedOk ? SelectedBillNo : QString("refused")) << Qt::endl;
+        } else {
+            TADOConnection watch;
+            watch.ConnectionString = QString::fromLocal8Bit(argv[2]);
+            watch.Open();
+            TTransaction unit(QnDataMod->ADOConnection);
+            writeBill(what);
+            out << "holding" << Qt::endl;
+            // Not timed: the first desk is let through only once the server has it waiting.
+            for (int i = 0; i < 3000 && !anotherDeskWaits(watch); ++i)
+                QThread::msleep(10);
+            unit.Commit();
+            out << "committed" << Qt::endl;
+        }
         for (const QString& text : script.Texts())
             out << text << Qt::endl;
         return 0;
@@ -250,6 +302,58 @@ private slots:
         QCOMPARE(fx.count("QN_BILLLINES WHERE BillLineServTypeID = 'Payment'"), 2);
         QCOMPARE(fx.count("qn_PAYMENT WHERE PayStatus = 'Allocated'"), 2);
         QCOMPARE(fx.number("SELECT BillTotal AS v FROM qn_BILLHEADER"), 850.0);
+    }
+
+    // One desk holds a writer of the bill open while the other runs a writer of its own: the second
+    // decides from what the first stored, whichever comes first.
+    void writersOfOneBillTakeItInTurn_data()
+    {
+        QTest::addColumn<QString>("first");    // the second desk's, holding the bill
+        QTest::addColumn<QString>("then");     // this desk's, while it is held
+        QTest::addColumn<bool>("paidFirst");   // the stay's 100.00 paid when the invoice was made
+        QTest::addColumn<QString>("refusal");  // this desk's
+        QTest::addColumn<QString>("status");   // the bill's, at the end
+        QTest::addColumn<double>("total");     // the bill's stored balance, at the end
+        QTest::newRow("a line during the check-out") << "line" << "check-out" << true << BalanceOpenText(50) << "Open" << 50.0;
+        QTest::newRow("the check-out during a line") << "check-out" << "line" << true
+                                                     << "Bill BL-000001 is Paid: no line can be posted on it." << "Paid" << 0.0;
+        QTest::newRow("an allocation during the cancellation") << "allocate" << "cancel" << false << PaymentsOnBillText() << "Open" << 0.0;
+        QTest::newRow("the cancellation during an allocation") << "cancel" << "allocate" << false
+                                                               << "Bill BL-000001 is Cancelled: no line can be posted on it."
+                                                               << "Cancelled" << 100.0;
+    }
+    void writersOfOneBillTakeItInTurn()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, then);
+        QFETCH(bool, paidFirst);
+        QFETCH(QString, refusal);
+        QFETCH(QString, status);
+        QFETCH(double, total);
+        if (fx.conn().Backend() != TDbBackend::PostgreSQL)
+            QSKIP("SQLite lets one writer in at a time: the other waits for the whole unit");
+        fx.addReservation("RV-000001", 100);
+        if (paidFirst)
+            fx.addPayment("PAY-000002", "RV-000001", 100);
+        QCOMPARE(fx.book("RV-000001"), QString("BL-000001"));
+        fx.addPayment("PAY-000001", "RV-000001", 100);
+        QProcess desk;
+        StartSecondDesk(desk, fx.db->ConnectionPairs(), {first});
+        while (!desk.canReadLine() && desk.state() == QProcess::Running)
+            desk.waitForReadyRead(1000);
+        QCOMPARE(desk.readLine().trimmed(), QByteArray("holding"));
+        TMessageScript script;
+        writeBill(then);
+        QVERIFY(desk.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(desk.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts), QStringList{"committed"});
+        QCOMPARE(script.Texts(), QStringList{refusal});
+        QVERIFY(WriteFailed);
+        QCOMPARE(fx.row("SELECT BillStatus FROM qn_BILLHEADER").value("billstatus").toString(), status);
+        QCOMPARE(fx.number("SELECT BillTotal AS v FROM qn_BILLHEADER"), total);
+        fx.verifySumsFromLines("BL-000001");
+        const bool allocated = (first == "allocate");
+        QCOMPARE(fx.row("SELECT PayStatus FROM qn_PAYMENT WHERE PayNo = 'PAY-000001'").value("paystatus").toString(),
+                 QString(allocated ? "Allocated" : "Unallocated"));
     }
 
     void chargesAndReversalsKeepTheSumsOfTheLines()
