@@ -83,6 +83,14 @@ TfrmPayAlloc::TfrmPayAlloc(QWidget* parent) : TQnForm(parent)
     connect(btnClosePayAlloc, &QPushButton::clicked, this, &QDialog::accept);
 }
 
+void TfrmPayAlloc::done(int result)
+{
+    // Read before the form's policy lets go of the button.
+    if (!btnClosePayAlloc->isEnabled())
+        ClearAllocationPick();
+    TQnForm::done(result);
+}
+
 void TfrmPayAlloc::say(const QString& text)
 {
     QString shown = text;

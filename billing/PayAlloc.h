@@ -25,6 +25,8 @@ public:
     void FormShow() override;
     void grdPayAllocDblClickCell(int column, int row);
     void ResolveAllocationBill(const QString& clickedBill, const QString& clickedStatus, double clickedBalance);
+    // A picker whose OK the user may not press leaves no pick, however it closes.
+    void done(int result) override;
 
 private:
     void say(const QString& text);

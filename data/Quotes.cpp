@@ -164,9 +164,12 @@ void UpdateQuote()
     });
 }
 
+bool QuoteChangedElsewhere = false;
+
 void UpdateQuoteStatus()
 {
     QuoteStatusUpdatedOk = false;
+    QuoteChangedElsewhere = false;
     const QString id = quoteId();
     const QString status = NewQuoteStatus.trimmed();
     if (!KeyLocated(id, QStringLiteral("Quotation number")))
@@ -177,11 +180,19 @@ void UpdateQuoteStatus()
     }
     const QString failure = QStringLiteral("Failed to update Quote status ") + id + QStringLiteral(" Status");
     bool updated = false;
+    bool alreadyFinal = false;
     const bool committed = RunWriteUnit(dm().QNQuery, QStringLiteral("Problem by quote status update. Details: "), [&](TCustomADODataSet& q) {
         // Only an "Open" quotation moves, and only once.
         updated = ExecBound(q, QStringLiteral("UPDATE QN_QUOTES SET QuoteStatus = :PQuoteStatus WHERE QuoteId = :PQTId AND ") + kOpenCondition,
                             {{"PQuoteStatus", status}, {"PQTId", id}})
             > 0;
+        if (!updated) {
+            q.SetSQL(QStringLiteral("SELECT QuoteId FROM QN_QUOTES WHERE QuoteId = :PQTId"));
+            q.Parameters.ParamByName(QStringLiteral("PQTId")).Value = id;
+            q.Open();
+            alreadyFinal = !q.Eof();
+            q.Close();
+        }
         TUnitReport report;
         report.Text = updated ? QStringLiteral("Success update Quote ") + id + QStringLiteral(" status to ") + status : failure;
         return report;
@@ -189,6 +200,10 @@ void UpdateQuoteStatus()
     QuoteStatusUpdatedOk = committed && updated;
     if (!updated)
         WriteFailed = true;
+    // Told once the transaction has ended, so no desk waits on this one while the box is open.
+    QuoteChangedElsewhere = committed && alreadyFinal;
+    if (QuoteChangedElsewhere)
+        MessageDlg(QStringLiteral("This quotation was changed at another desk."), mtError, mbOK);
 }
 
 void UpdateQuoteCurrency()

@@ -16,7 +16,9 @@ void InsertQuote();
 // The client data, validity and notes of SelectedQuoteId; a quotation no longer "Open" is not changed.
 void UpdateQuote();
 // "Open" to NewQuoteStatus (one of the final words); QuoteStatusUpdatedOk on success. A word outside
-// the three, or a quotation already final, is refused.
+// the three, or a quotation already final, is refused; QuoteChangedElsewhere tells that the
+// quotation was final already (another desk finalized it first), which the user has been told.
+extern bool QuoteChangedElsewhere;
 void UpdateQuoteStatus();
 // The foreign-currency display of SelectedQuoteId: indicator, currency and its rate at the time.
 void UpdateQuoteCurrency();

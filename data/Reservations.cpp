@@ -143,6 +143,11 @@ bool storeOnlineRef(TCustomADODataSet& q, const QString& resvNo)
            > 0;
 }
 
+QString heldText(int ref)
+{
+    return QStringLiteral("The online booking %1 is held by another reservation already.").arg(ref);
+}
+
 } // namespace
 
 void InsertReservation()
@@ -168,8 +173,9 @@ void InsertReservation()
                            {"PResvBillCreated", QStringLiteral("N")},
                            {"PResvDepartAdd", trimmed("edtDepartAdd")},
                            {"PResvDateTime", Now()},
-                           {"PResvOnlineInd", onlineRef() > 0 ? QStringLiteral("Y") : QStringLiteral("N")},
-                           {"PResvNightsBridgeRefNo", onlineRef()},
+                           // A picked online booking is stored by the check a change makes, below.
+                           {"PResvOnlineInd", QStringLiteral("N")},
+                           {"PResvNightsBridgeRefNo", 0},
                            {"PResvShiftPeriod", Now()},
                            {"PResvShiftTimeStr", TimeHHMM},
                            {"PResvShiftClerk", AuditShiftUserId},
@@ -196,19 +202,31 @@ void InsertReservation()
     texts.ErrorPrefix = QStringLiteral("Problem by Reservation create. Sequence number skipped. Details: ");
     texts.NoRowOnPanel = false;
     int rows = 0;
-    const QString number = CreateNumberedDocument(
-        dm().SeqNoQuery, kCounterReservation, PrefixResvNo, texts,
-        [&](const QString& no) {
-            TParamValues all = values;
-            all.prepend({QStringLiteral("PResvNo"), no.trimmed()});
-            rows = exec(dm().ResvQuery, sql, all);
-            return rows;
-        },
-        [&](const QString& no) {
-            TAuditRow row = AuditRowFromContext(QStringLiteral("Created Resv Header"), no, status);
-            row.RoomNo.clear();
-            WriteAuditRow(dm().ResvQuery, row);
-        });
+    QString number;
+    const int ref = onlineRef();
+    const bool committed = RunWriteUnit(dm().ResvQuery, texts.ErrorPrefix, [&](TCustomADODataSet& q) {
+        bool held = false;
+        number = CreateNumberedDocument(
+            dm().SeqNoQuery, kCounterReservation, PrefixResvNo, texts,
+            [&](const QString& no) {
+                TParamValues all = values;
+                all.prepend({QStringLiteral("PResvNo"), no.trimmed()});
+                rows = exec(q, sql, all);
+                held = rows > 0 && ref > 0 && !storeOnlineRef(q, no.trimmed());
+                return rows;
+            },
+            [&](const QString& no) {
+                TAuditRow row = AuditRowFromContext(QStringLiteral("Created Resv Header"), no, status);
+                row.RoomNo.clear();
+                WriteAuditRow(q, row);
+            });
+        // Nothing of the new reservation is kept, its number included.
+        if (held)
+            return TUnitReport{heldText(ref), 0, false};
+        return TUnitReport{};
+    });
+    if (!committed)
+        number.clear();
     if (!number.isEmpty() && rows > 0) {
         ResvInsertedOk = true;
         SelectedResvNo = number.trimmed();
@@ -261,9 +279,7 @@ void UpdateReservation()
                                             if (rows <= 0)
                                                 return TUnitReport{QStringLiteral("Failure - by reservation update - retry. "), 0};
                                             if (onlineRef() > 0 && !storeOnlineRef(q, AuditDocNo))
-                                                return TUnitReport{QStringLiteral("The online booking %1 is held by another reservation already.")
-                                                                       .arg(onlineRef()),
-                                                                   0, false};
+                                                return TUnitReport{heldText(onlineRef()), 0, false};
                                             if (!ResvSaveFromAlloc) {
                                                 TAuditRow row = AuditRowFromContext(QStringLiteral("Update Reservation"), AuditDocNo, status);
                                                 row.RoomNo.clear();

@@ -64,6 +64,14 @@ void TfrmQuoteStatus::btnSaveQuoteStatusClick()
         return;
     NewQuoteStatus = ui->cboQuoteStatus->currentText().trimmed();
     UpdateQuoteStatus();
+    if (QuoteChangedElsewhere) {
+        // Nothing is left to finalize here: the quotation is shown as stored.
+        if (frmQuote)
+            frmQuote->LoadQuote();
+        RefreshMainGrid();
+        reject();
+        return;
+    }
     if (!QuoteStatusUpdatedOk)
         return; // the quotation stays open; the data module has said why
     if (frmQuote) {

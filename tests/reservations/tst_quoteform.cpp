@@ -233,6 +233,33 @@ private slots:
         });
     }
 
+    // Another desk finalized the quotation while this one had it open: the clerk is told so, the
+    // dialog closes and the editor shows the quotation as stored.
+    void aQuotationFinalizedElsewhereIsShownAsStored()
+    {
+        const QString id = storeQuote("Open", 1);
+        TMessageScript messages;
+        bool dialogOpen = true;
+        open("ViewQuote", id, [&](QDialog*) {
+            TModalScript dialog;
+            dialog.Then([&](QDialog*) {
+                fx.exec("UPDATE QN_QUOTES SET QuoteStatus = 'Rejected' WHERE QuoteId = :PId", {{"PId", id}});
+                status->ui->cboQuoteStatus->setCurrentText("Closed");
+                messages.Answer(mrYes);
+                status->ui->btnSaveQuoteStatus->click();
+                dialogOpen = status->isVisible();
+            });
+            ui()->btnFinalizeQuote->click();
+            QCOMPARE(messages.Texts().value(1), QString("This quotation was changed at another desk."));
+            QCOMPARE(ui()->edtQuoteStatus->text(), QString("Rejected"));
+            QVERIFY(!ui()->btnSaveQuoteClient->isEnabled());
+            QVERIFY(!ui()->btnFinalizeQuote->isEnabled());
+            ui()->btnCloseQuote->click();
+        });
+        QVERIFY(!dialogOpen);
+        QCOMPARE(stored(id, "QuoteStatus"), QString("Rejected"));
+    }
+
     void pickerReturnsOnlyWhatWasPicked()
     {
         const QString id = storeQuote("Closed", 0);

@@ -473,6 +473,20 @@ private slots:
         r = fx.row("SELECT ResvNightsBridgeRefNo, ResvComments FROM qn_RESERVA WHERE ResvNo = :P", {{"P", second}});
         QCOMPARE(r["resvnightsbridgerefno"].toInt(), 815);
         QVERIFY(r["resvcomments"].toString() != "not kept");
+
+        // A new reservation is checked the same way in its own transaction: nothing of it is kept,
+        // its number included.
+        const int reservations = fx.count("qn_RESERVA");
+        const int audits = fx.count("QN_SHIFTAUDIT");
+        setEdit("edtProviderRef", "815");
+        TStatusRecorder refused;
+        QVERIFY(insertNew().isEmpty());
+        QCOMPARE(refused.Panel[0], QString("The online booking 815 is held by another reservation already."));
+        QCOMPARE(fx.count("qn_RESERVA"), reservations);
+        QCOMPARE(fx.count("QN_SHIFTAUDIT"), audits);
+        setEdit("edtProviderRef", "0");
+        const QString next = insertNew();
+        QCOMPARE(next, QString("RV-%1").arg(second.mid(3).toInt() + 1, 6, 10, QChar('0')));
     }
 
     void bookingStatsLeaveClosedReservationsOut()
