@@ -538,9 +538,9 @@ class TestHotelWeek : public QObject {
     {
         startShift(d, 2);
         const QList<TStay*> house = inHouse(d);
-        // Each desk posts an item on every bill of the house, in two rounds: in each the desks work
-        // at once, on different halves of the bills. A voucher only against a stay's own invoice, so
-        // a split bill never ends in credit.
+        // Each desk posts items on every bill of the house, in three rounds, the desks at once: on
+        // different halves of the bills, then the other halves, then both on every bill in the same
+        // order. A voucher only against a stay's own invoice, so a split bill never ends in credit.
         QStringList bills, splits;
         for (TStay* s : house) {
             bills << s->Bill;
@@ -548,10 +548,14 @@ class TestHotelWeek : public QObject {
                 bills << s->Split;
             splits << s->Split;
         }
-        for (int round = 0; round < 2; ++round) {
+        for (int round = 0; round < 3; ++round) {
             QStringList theirs, mine;
-            for (int i = 0; i < bills.size(); ++i)
-                ((i + round) % 2 ? theirs : mine) << bills[i];
+            for (int i = 0; i < bills.size(); ++i) {
+                if (round == 2 || (i + round) % 2)
+                    theirs << bills[i];
+                if (round == 2 || (i + round) % 2 == 0)
+                    mine << bills[i];
+            }
             for (QString& bill : theirs)
                 bill = QString("%1:%2:%3").arg(bill).arg(1 + random.bounded(3)).arg(!splits.contains(bill) && random.bounded(4) == 0 ? 1 : 0);
             tell("charge " + theirs.join(' '));
