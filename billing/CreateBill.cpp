@@ -9,6 +9,7 @@
 #include "CardCipher.h"
 #include "CardData.h"
 #include "CodeLists.h"
+#include "DocumentText.h"
 #include "EnterPayment.h"
 #include "DataGrid.h"
 #include "DataSet.h"
@@ -58,16 +59,6 @@ using namespace BillForms;
 namespace {
 
 const QString kNoSplitPicked = QStringLiteral("No Bill was selected for editing.\rRight Click on the Grid to select a bill to edit.");
-
-QString dateText(const QDateTime& d)
-{
-    return d.isValid() ? d.date().toString(QLocale().dateFormat(QLocale::ShortFormat)) : QString();
-}
-
-QString text(TCustomADODataSet& q, const char* field)
-{
-    return q.FieldByName(QLatin1String(field)).AsString().trimmed();
-}
 
 } // namespace
 
@@ -401,19 +392,19 @@ void TfrmCreateBill::LoadInvoiceGuest()
         return;
     TCustomADODataSet& q = QnDataMod->GuestQuery;
     if (!q.Eof()) {
-        lblGuestNoV->setText(text(q, "GuestNo"));
-        CurBillGuestNo = text(q, "GuestNo");
-        CurBillAccountNo = text(q, "GuestAccNo");
-        guestTitle_ = text(q, "GuestTitleDesc");
-        guestFirst_ = text(q, "GuestFirstName");
-        guestSurname_ = text(q, "GuestSurname");
-        guestAdd1_ = text(q, "GuestAdd1");
-        guestAdd2_ = text(q, "GuestAdd2");
-        guestCity_ = text(q, "GuestCity");
-        guestState_ = text(q, "GuestState");
-        guestCountry_ = text(q, "GuestCountry");
-        guestPostCode_ = text(q, "GuestPostCode");
-        guestTaxNo_ = text(q, "GuestTaxNo");
+        lblGuestNoV->setText(FieldText(q, "GuestNo"));
+        CurBillGuestNo = FieldText(q, "GuestNo");
+        CurBillAccountNo = FieldText(q, "GuestAccNo");
+        guestTitle_ = FieldText(q, "GuestTitleDesc");
+        guestFirst_ = FieldText(q, "GuestFirstName");
+        guestSurname_ = FieldText(q, "GuestSurname");
+        guestAdd1_ = FieldText(q, "GuestAdd1");
+        guestAdd2_ = FieldText(q, "GuestAdd2");
+        guestCity_ = FieldText(q, "GuestCity");
+        guestState_ = FieldText(q, "GuestState");
+        guestCountry_ = FieldText(q, "GuestCountry");
+        guestPostCode_ = FieldText(q, "GuestPostCode");
+        guestTaxNo_ = FieldText(q, "GuestTaxNo");
         AuditGuestName = guestSurname_;
     }
     q.Close();
@@ -425,35 +416,35 @@ void TfrmCreateBill::LoadInvoiceReservation()
         return;
     TCustomADODataSet& q = QnDataMod->ResvQuery;
     if (!q.Eof()) {
-        const QString no = text(q, "ResvNo");
+        const QString no = FieldText(q, "ResvNo");
         lblResNoV->setText(no);
         BillResvNo = no;
         CurBillResvNo = no;
-        InvoiceResvDate = dateText(q.FieldByName(QStringLiteral("ResvDate")).AsDateTime());
+        InvoiceResvDate = ShortDateText(q.FieldByName(QStringLiteral("ResvDate")).AsDateTime().date());
         lblResvDateV->setText(InvoiceResvDate);
-        InvoiceArrivalText = dateText(q.FieldByName(QStringLiteral("ResvDateArrive")).AsDateTime());
-        InvoiceDepartText = dateText(q.FieldByName(QStringLiteral("ResvDateDepart")).AsDateTime());
+        InvoiceArrivalText = ShortDateText(q.FieldByName(QStringLiteral("ResvDateArrive")).AsDateTime().date());
+        InvoiceDepartText = ShortDateText(q.FieldByName(QStringLiteral("ResvDateDepart")).AsDateTime().date());
         lblDurationFromV->setText(InvoiceArrivalText);
         lblDurationToV->setText(InvoiceDepartText);
         InvoiceDepartDate = q.FieldByName(QStringLiteral("ResvDateDepart")).AsDateTime().date();
         InvoiceArriveDate = q.FieldByName(QStringLiteral("ResvDateArrive")).AsDateTime().date();
         InvoiceTotalNights = q.FieldByName(QStringLiteral("ResvTotalNights")).AsInteger();
-        InvoiceResvStatus = text(q, "ResvStatus");
-        InvoiceCurrInd = text(q, "ResvCurrInd");
-        SelectedForexId = text(q, "ResvCurrencyIdFK");
+        InvoiceResvStatus = FieldText(q, "ResvStatus");
+        InvoiceCurrInd = FieldText(q, "ResvCurrInd");
+        SelectedForexId = FieldText(q, "ResvCurrencyIdFK");
         InvoiceCurrRate = q.FieldByName(QStringLiteral("ResvCurrencyRate")).AsFloat();
-        InvoiceDayUseInd = text(q, "ResvDayUseInd");
+        InvoiceDayUseInd = FieldText(q, "ResvDayUseInd");
         chkBillDayUseInd->setChecked(InvoiceDayUseInd == QLatin1String("Y"));
-        InvoiceBillToInd = text(q, "ResvBillAddressInd");
+        InvoiceBillToInd = FieldText(q, "ResvBillAddressInd");
         lblBillSentToV->setText(InvoiceBillToInd);
-        InvoiceAgentId = text(q, "ResvAgentIdFK");
+        InvoiceAgentId = FieldText(q, "ResvAgentIdFK");
         lblPersonsV->setText(QString::number(q.FieldByName(QStringLiteral("ResvAdults")).AsInteger() +
                                              q.FieldByName(QStringLiteral("ResvChild")).AsInteger()));
         ResvTotalForBill = q.FieldByName(QStringLiteral("ResvTotal")).AsFloat();
         edtResvTotal->SetValue(ResvTotalForBill);
         edtDeposit->SetValue(q.FieldByName(QStringLiteral("ResvDeposit")).AsFloat());
-        LineTaxId = text(q, "ResvTaxKeyIdFK");
-        SelectedServGuid = text(q, "ResvServIdFK");
+        LineTaxId = FieldText(q, "ResvTaxKeyIdFK");
+        SelectedServGuid = FieldText(q, "ResvServIdFK");
     }
     q.Close();
     forexSign_.clear();
@@ -502,7 +493,7 @@ void TfrmCreateBill::LoadInvoiceRooms()
     // A failed read leaves the query closed: no rooms.
     FetchResvRoomsForBill();
     TCustomADODataSet& q = QnDataMod->RoomsBookedQuery;
-    const QString room = q.Eof() ? QString() : text(q, "AllocRoomNo");
+    const QString room = q.Eof() ? QString() : FieldText(q, "AllocRoomNo");
     q.Close();
     lblRoomNumberV->setText(room);
     AuditRoomNo = room;
@@ -516,12 +507,12 @@ void TfrmCreateBill::LoadInvoicePaymentDetails()
         return;
     TCustomADODataSet& q = QnDataMod->ResvQuery;
     if (!q.Eof()) {
-        lblPayMethodV->setText(text(q, "PayMethodDesc"));
-        SelectedCardTypeId = text(q, "ResvCardTypeIdFK");
-        const QString stored = text(q, "ResvCreditCardNo");
+        lblPayMethodV->setText(FieldText(q, "PayMethodDesc"));
+        SelectedCardTypeId = FieldText(q, "ResvCardTypeIdFK");
+        const QString stored = FieldText(q, "ResvCreditCardNo");
         // Shown masked to its last four digits.
         lblCreditCardNoV->setText(stored.isEmpty() ? QString() : MaskCardNumber(CardNumberFromStorage(stored)));
-        lblAuthCodeV->setText(text(q, "ResvPayComments"));
+        lblAuthCodeV->setText(FieldText(q, "ResvPayComments"));
         if (!SelectedCardTypeId.isEmpty())
             lblExpDate->setText(q.FieldByName(QStringLiteral("ResvExpDate")).AsDateTime().date().toString(QStringLiteral("MM/yyyy")));
     }
@@ -529,7 +520,7 @@ void TfrmCreateBill::LoadInvoicePaymentDetails()
     if (!SelectedCardTypeId.isEmpty()) {
         FetchCardTypeDesc();
         TCustomADODataSet& c = QnDataMod->CreditCardQuery;
-        lblCreditCardTypeV->setText(c.Eof() ? QString() : text(c, "CardTypeDesc"));
+        lblCreditCardTypeV->setText(c.Eof() ? QString() : FieldText(c, "CardTypeDesc"));
         c.Close();
     }
 }
@@ -947,8 +938,8 @@ void OpenInvoiceFromReservation(const QString& resvNo, const QString& guestNo)
     if (!FetchResvBillHeaders())
         return;
     TCustomADODataSet& q = QnDataMod->BillHeaderQuery;
-    SelectedBillNo = q.Eof() ? QString() : text(q, "BillNo");
-    SelectedBillStatus = q.Eof() ? QString() : text(q, "BillStatus");
+    SelectedBillNo = q.Eof() ? QString() : FieldText(q, "BillNo");
+    SelectedBillStatus = q.Eof() ? QString() : FieldText(q, "BillStatus");
     q.Close();
     if (SelectedBillNo.isEmpty()) {
         MessageDlg(QStringLiteral("No invoice was found for reservation ") + resvNo + QLatin1Char('.'), mtInformation, mbOK);

@@ -4,6 +4,7 @@
 #include "CardData.h"
 #include "CodeLists.h"
 #include "DataSet.h"
+#include "DocumentText.h"
 #include "GlobalText.h"
 #include "MessageService.h"
 #include "ModalService.h"
@@ -36,12 +37,7 @@ using namespace BillForms;
 
 namespace {
 
-constexpr int kExpiryHours = 17520;
-
-QString shortDate(const QDate& d)
-{
-    return QLocale().toString(d, QLocale::ShortFormat);
-}
+constexpr int kCardExpiryHours = 17520;
 
 // The bill picker for a reservation payment; a sundry payment gets none.
 void pickAllocationBill()
@@ -243,8 +239,8 @@ void TfrmEnterPayment::ClearPaymentForm()
     edtEntPayCreditCardNo->setText(QStringLiteral("0"));
     edtEntPayCreditCardNo->setEchoMode(QLineEdit::Normal);
     edtCCV->setText(QStringLiteral("0"));
-    dteExpDate->setDate(QDateTime::currentDateTime().addSecs(qint64(kExpiryHours) * 3600).date());
-    edtPayDate->setText(shortDate(QDate::currentDate()));
+    dteExpDate->setDate(QDateTime::currentDateTime().addSecs(qint64(kCardExpiryHours) * 3600).date());
+    edtPayDate->setText(ShortDateText(QDate::currentDate()));
     edtResvStatus->setText(InvoiceResvStatus);
     edtPaymentStatus->setText(kPayUnallocated);
     chkDeposit->setChecked(false);
@@ -340,7 +336,7 @@ void TfrmEnterPayment::LoadPaymentForView()
             edtGuestNumber->setText(text("ResvGuestNoFK"));
             edtPaymentNumber->setText(text("PayNo"));
             const TField date = q.FieldByName(QStringLiteral("PayDate"));
-            edtPayDate->setText(date.IsNull() ? QString() : shortDate(date.AsDate()));
+            edtPayDate->setText(date.IsNull() ? QString() : ShortDateText(date.AsDate()));
             edtPaymentStatus->setText(text("PayStatus"));
             edtCheckNumber->setText(text("PayCheckNo"));
             edtPaymentAmount->SetValue(q.FieldByName(QStringLiteral("PayAmount")).AsFloat());

@@ -4,6 +4,7 @@
 #include "Canvas.h"
 #include "DataSet.h"
 #include "DocumentFields.h"
+#include "DocumentText.h"
 #include "GlobalText.h"
 #include "Letterhead.h"
 #include "Money.h"
@@ -94,25 +95,11 @@ void TBillPrintLayout::newPage()
     c_.SetFont(QStringLiteral("Arial"), 9);
 }
 
-QString InvoiceMoneyText(double value)
-{
-    return FormatRegionalNumber(value, 2, true);
-}
-
-QString InvoiceDateText(const QDate& date)
-{
-    return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString();
-}
-
 namespace {
 
 const QString kSigned = QStringLiteral("Signed") + QString(65, QLatin1Char('.'));
 const QString kSignedSplit = QStringLiteral("Signed") + QString(60, QLatin1Char('.'));
 const QString kDated = QStringLiteral("Date") + QString(28, QLatin1Char('.'));
-
-QString money(double value) { return InvoiceMoneyText(value); }
-
-QString shortDate(const QDate& d) { return InvoiceDateText(d); }
 
 class TInvoiceLayout : public TBillPrintLayout {
 public:
@@ -140,15 +127,15 @@ public:
         int row = kInvoiceFirstRow;
         for (const TInvoicePrintLine& l : lines) {
             keepRowOnPage(row);
-            c_.PrintInTab(1, shortDate(l.Date));
+            c_.PrintInTab(1, ShortDateText(l.Date));
             c_.PrintInTab(2, l.PosRef);
             c_.PrintInTab(3, l.Description);
             c_.PrintInTab(4, QLocale().toString(l.Qty, 'g', 12));
-            c_.PrintInTab(5, money(l.Price));
-            c_.PrintInTab(6, money(l.Amount));
+            c_.PrintInTab(5, MoneyText(l.Price));
+            c_.PrintInTab(6, MoneyText(l.Amount));
             c_.PrintInTab(7, FormatRegionalNumber(l.TaxPerc, 2, false));
-            c_.PrintInTab(8, money(l.TaxAmount));
-            c_.PrintInTab(9, money(l.Total));
+            c_.PrintInTab(8, MoneyText(l.TaxAmount));
+            c_.PrintInTab(9, MoneyText(l.Total));
             c_.LineFeed();
             ++row;
         }
@@ -158,8 +145,8 @@ public:
         c_.SetBold(true);
         c_.PrintInTab(1, QStringLiteral("Count: ") + QString::number(lines.size()));
         c_.PrintInTab(3, QStringLiteral("TOTALS ") + f_.Currency);
-        c_.PrintInTab(6, money(totals.ValueSpent));
-        c_.PrintInTab(8, money(totals.TaxTotal));
+        c_.PrintInTab(6, MoneyText(totals.ValueSpent));
+        c_.PrintInTab(8, MoneyText(totals.TaxTotal));
         c_.PrintInTab(9, f_.ServiceCharge);
         c_.SetBold(false);
         c_.LineFeed();
@@ -180,7 +167,7 @@ public:
             c_.SetBold(true);
         }
         c_.PrintInTab(3, QStringLiteral("Balance ") + f_.Currency);
-        c_.PrintInTab(9, money(totals.Total));
+        c_.PrintInTab(9, MoneyText(totals.Total));
 
         // Signature and, for an agent's bill, the guest under it: carried to a page of their own
         // rather than run off the paper.
@@ -303,7 +290,7 @@ void DrawInvoiceTitleBand(TCanvas& c, double left, double right, double top, dou
     c.TextAt(titleX, textY,
              (title.TaxInvoice ? QStringLiteral("TAX INVOICE / STATEMENT OF ACCOUNT - ") : QStringLiteral("INVOICE / STATEMENT OF ACCOUNT - ")) +
                  title.BillNo);
-    c.TextAt(7.0, textY, shortDate(title.Today) + QString(9, QLatin1Char(' ')) + title.Status);
+    c.TextAt(7.0, textY, ShortDateText(title.Today) + QString(9, QLatin1Char(' ')) + title.Status);
     c.SetBold(false);
     c.TextAt(9.75, textY, QString::number(page));
 }

@@ -96,10 +96,6 @@ protected:
     int pageNo_ = 1;
 };
 
-// Amounts with two decimals and thousands separators; dates in the short form, empty when unset.
-QString InvoiceMoneyText(double value);
-QString InvoiceDateText(const QDate& date);
-
 // Draws the whole invoice onto canvas (a new one of landscape paper). The company fields are those
 // ReadCompanyDetails filled; the logo comes from the picture gallery.
 void DrawInvoice(TCanvas& canvas, const TInvoicePrintForm& form, const QVector<TInvoicePrintLine>& lines,

@@ -4,6 +4,7 @@
 #include "CanvasDocument.h"
 #include "DataSet.h"
 #include "DocumentFields.h"
+#include "DocumentText.h"
 #include "GlobalText.h"
 #include "Money.h"
 #include "QuendleProclib.h"
@@ -28,11 +29,6 @@ struct TColumnTab {
     QString Heading;
 };
 
-QString text(const TCustomADODataSet& q, const char* field)
-{
-    return q.FieldByName(QString::fromLatin1(field)).AsString().trimmed();
-}
-
 double number(const TCustomADODataSet& q, const char* field)
 {
     return q.FieldByName(QString::fromLatin1(field)).AsFloat();
@@ -41,7 +37,7 @@ double number(const TCustomADODataSet& q, const char* field)
 // A count stored as text or number; blanks and unreadable texts count 0.
 int whole(const TCustomADODataSet& q, const char* field)
 {
-    return text(q, field).toInt();
+    return FieldText(q, field).toInt();
 }
 
 // One report being drawn: its columns, the line counter, the page number and the regional formats
@@ -178,7 +174,7 @@ void drawCashSummary(TCanvas& c)
     const int rows = !read ? 0 : p.Rows(byUser, [&p, &sum](const TCustomADODataSet& q) {
         const double amount = RoundMoney(number(q, "PayAmountSummed"));
         sum += amount;
-        return QStringList{text(q, "PayMethodDesc"), p.Money(amount), text(q, "PayShiftUser"), text(q, "PayShiftUserName"), text(q, "TXN")};
+        return QStringList{FieldText(q, "PayMethodDesc"), p.Money(amount), FieldText(q, "PayShiftUser"), FieldText(q, "PayShiftUserName"), FieldText(q, "TXN")};
     });
     byUser.Close();
     ShiftReportCount = rows;
@@ -192,7 +188,7 @@ void drawCashSummary(TCanvas& c)
         p.Rows(totals, [&p, &methods](const TCustomADODataSet& q) {
             const double amount = RoundMoney(number(q, "PayMethodTotal"));
             methods += amount;
-            return QStringList{text(q, "PayMethodDesc"), p.Money(amount), QString(), QString(), text(q, "PayTxn")};
+            return QStringList{FieldText(q, "PayMethodDesc"), p.Money(amount), QString(), QString(), FieldText(q, "PayTxn")};
         });
         p.Feed(1);
         p.Row({QStringLiteral("Total Receipts"), p.CurrencySum(methods)});
@@ -216,15 +212,15 @@ void drawRefunds(TShiftPrinter& p)
         p.Rows(q, [&p, &sum](const TCustomADODataSet& r) {
             const double amount = RoundMoney(number(r, "PayAmount"));
             sum += amount;
-            const QString guest = text(r, "GuestSurname");
-            return QStringList{text(r, "PayNo"),
-                               text(r, "PayStatus"),
-                               text(r, "PayAllocRef"),
+            const QString guest = FieldText(r, "GuestSurname");
+            return QStringList{FieldText(r, "PayNo"),
+                               FieldText(r, "PayStatus"),
+                               FieldText(r, "PayAllocRef"),
                                p.DateTime(r, "PayDateTime"),
-                               guest.isEmpty() ? text(r, "BillGuestName") : guest,
+                               guest.isEmpty() ? FieldText(r, "BillGuestName") : guest,
                                p.Money(amount),
-                               text(r, "AudShiftUserIdFK"),
-                               text(r, "AudLogonId")};
+                               FieldText(r, "AudShiftUserIdFK"),
+                               FieldText(r, "AudLogonId")};
         });
         p.Totals({QStringLiteral("Total Refunds"), QString(), QString(), QString(), QString(), p.CurrencySum(sum)});
     }
@@ -248,9 +244,9 @@ void drawReversals(TCanvas& c, bool payments)
     const int rows = !read ? 0 : p.Rows(q, [&p, &sum](const TCustomADODataSet& r) {
         const double amount = RoundMoney(number(r, "BillLineTotalAmount"));
         sum += amount;
-        return QStringList{text(r, "BillLineBillNo"),  text(r, "BillStatus"),          text(r, "BillType"),
-                           p.DateTime(r, "BillLineDateTime"), text(r, "BillLineServDesc"), p.Money(amount),
-                           text(r, "BillLineShiftUser"), text(r, "BillLineShiftUserName")};
+        return QStringList{FieldText(r, "BillLineBillNo"),  FieldText(r, "BillStatus"),          FieldText(r, "BillType"),
+                           p.DateTime(r, "BillLineDateTime"), FieldText(r, "BillLineServDesc"), p.Money(amount),
+                           FieldText(r, "BillLineShiftUser"), FieldText(r, "BillLineShiftUserName")};
     });
     q.Close();
     ShiftReportCount = rows;
@@ -274,14 +270,14 @@ void drawGuestsInHouse(TCanvas& c)
     p.Start();
     TCustomADODataSet& q = QnDataMod->QNQuery;
     const int rows = !FetchGuestsInHouse() ? 0 : p.Rows(q, [&p](const TCustomADODataSet& r) {
-        return QStringList{text(r, "ResvNo"),
-                           text(r, "ResvStatus"),
-                           text(r, "AllocRoomNo"),
-                           text(r, "GuestSurname") + QLatin1Char(',') + text(r, "GuestFirstName"),
-                           text(r, "GuestNatDesc"),
+        return QStringList{FieldText(r, "ResvNo"),
+                           FieldText(r, "ResvStatus"),
+                           FieldText(r, "AllocRoomNo"),
+                           FieldText(r, "GuestSurname") + QLatin1Char(',') + FieldText(r, "GuestFirstName"),
+                           FieldText(r, "GuestNatDesc"),
                            p.Date(r, "ResvDateArrive"),
                            p.Date(r, "ResvDateDepart"),
-                           text(r, "GuestTypeDesc")};
+                           FieldText(r, "GuestTypeDesc")};
     });
     q.Close();
     ShiftReportCount = rows;
@@ -307,15 +303,15 @@ void drawDetailCharges(TCanvas& c)
     const int rows = !read ? 0 : p.Rows(q, [&](const TCustomADODataSet& r) {
         const double amount = RoundMoney(number(r, "BillLineTotalAmount"));
         (amount > 0 ? debit : credit) += amount;
-        return QStringList{text(r, "BillLineBillNo"),
+        return QStringList{FieldText(r, "BillLineBillNo"),
                            p.Date(r, "BillLineDate"),
-                           text(r, "BillLineServDesc"),
-                           text(r, "BillLineQty"),
+                           FieldText(r, "BillLineServDesc"),
+                           FieldText(r, "BillLineQty"),
                            amount > 0 ? p.Money(amount) : QString(),
                            amount > 0 ? QString() : p.Money(amount),
-                           text(r, "BillLineShiftUser"),
-                           text(r, "BillLineShiftUserName"),
-                           text(r, "BillLineShiftTimeStr")};
+                           FieldText(r, "BillLineShiftUser"),
+                           FieldText(r, "BillLineShiftUserName"),
+                           FieldText(r, "BillLineShiftTimeStr")};
     });
     q.Close();
     ShiftReportCount = rows;
@@ -344,9 +340,9 @@ void drawForecast(TCanvas& c)
     const int rows = !FetchReservationForecast() ? 0 : p.Rows(q, [&](const TCustomADODataSet& r) {
         const double value = RoundMoney(ForecastRoomValue(whole(r, "ResvTotalNights"), number(r, "AllocRateAdult"), whole(r, "AllocNoAdults"),
                                                           number(r, "AllocRateChild"), whole(r, "AllocNoChild")));
-        QStringList cells{text(r, "ResvNo"),      p.Date(r, "ResvDate"),       text(r, "ResvStatus"), text(r, "GuestSurname"),
-                          text(r, "AllocRoomNo"), text(r, "AllocRateIdFK"), text(r, "ResvTotalNights")};
-        const int column = int(statuses.indexOf(text(r, "ResvStatus")));
+        QStringList cells{FieldText(r, "ResvNo"),      p.Date(r, "ResvDate"),       FieldText(r, "ResvStatus"), FieldText(r, "GuestSurname"),
+                          FieldText(r, "AllocRoomNo"), FieldText(r, "AllocRateIdFK"), FieldText(r, "ResvTotalNights")};
+        const int column = int(statuses.indexOf(FieldText(r, "ResvStatus")));
         for (int i = 0; i < 3; ++i)
             cells << (i == column ? p.Money(value) : QString());
         if (column >= 0)

@@ -2,6 +2,7 @@
 
 #include "Canvas.h"
 #include "DocumentFields.h"
+#include "DocumentText.h"
 #include "GlobalText.h"
 #include "Letterhead.h"
 #include "Money.h"
@@ -10,13 +11,9 @@
 
 namespace {
 
-const QString kSigned = QStringLiteral("Signed") + QString(60, QLatin1Char('.'));
+const QString kSundrySigned = QStringLiteral("Signed") + QString(60, QLatin1Char('.'));
 const QString kDots = QString(13, QLatin1Char('.'));
-const QString kDated = QStringLiteral("Date") + QString(28, QLatin1Char('.'));
-
-QString money(double value) { return InvoiceMoneyText(value); }
-
-QString shortDate(const QDate& d) { return InvoiceDateText(d); }
+const QString kSundryDated = QStringLiteral("Date") + QString(28, QLatin1Char('.'));
 
 class TSundryLayout : public TBillPrintLayout {
 public:
@@ -44,14 +41,14 @@ public:
         int row = kInvoiceFirstRow;
         for (const TInvoicePrintLine& l : lines) {
             keepRowOnPage(row);
-            c_.PrintInTab(1, shortDate(l.Date));
+            c_.PrintInTab(1, ShortDateText(l.Date));
             c_.PrintInTab(2, l.Description);
             c_.PrintInTab(3, QLocale().toString(l.Qty, 'g', 12));
-            c_.PrintInTab(4, money(l.Price));
-            c_.PrintInTab(5, money(l.Amount));
+            c_.PrintInTab(4, MoneyText(l.Price));
+            c_.PrintInTab(5, MoneyText(l.Amount));
             c_.PrintInTab(6, FormatRegionalNumber(l.TaxPerc, 2, false));
-            c_.PrintInTab(7, money(l.TaxAmount));
-            c_.PrintInTab(8, money(l.Total));
+            c_.PrintInTab(7, MoneyText(l.TaxAmount));
+            c_.PrintInTab(8, MoneyText(l.Total));
             c_.LineFeed();
             ++row;
         }
@@ -61,17 +58,17 @@ public:
         c_.SetBold(true);
         c_.PrintInTab(1, QString::number(lines.size()));
         c_.PrintInTab(2, QStringLiteral("TOTALS ") + f_.Currency);
-        c_.PrintInTab(5, money(totals.ValueSpent));
-        c_.PrintInTab(7, money(totals.TaxTotal));
-        c_.PrintInTab(8, money(totals.Total));
+        c_.PrintInTab(5, MoneyText(totals.ValueSpent));
+        c_.PrintInTab(7, MoneyText(totals.TaxTotal));
+        c_.PrintInTab(8, MoneyText(totals.Total));
         c_.SetBold(false);
 
         // The signature goes to a page of its own rather than off the paper.
         keepLinesOnPage(5);
         c_.LineFeed(5);
-        c_.PrintInTab(2, kSigned);
+        c_.PrintInTab(2, kSundrySigned);
         c_.PrintInTab(3, kDots);
-        c_.PrintInTab(4, kDated);
+        c_.PrintInTab(4, kSundryDated);
     }
 
 private:

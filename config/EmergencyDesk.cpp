@@ -13,9 +13,9 @@
 TFormSlot<TfrmEmergencyDesk> frmEmergencyDesk("frmEmergencyDesk");
 
 namespace {
-const QString kAdd = QStringLiteral("&Add Contact");
-const QString kChange = QStringLiteral("&Change");
-constexpr int kGuidColumn = 6;
+const QString kAddContact = QStringLiteral("&Add Contact");
+const QString kChangeContact = QStringLiteral("&Change");
+constexpr int kContactGuidColumn = 6;
 } // namespace
 
 TfrmEmergencyDesk::TfrmEmergencyDesk(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmEmergencyDesk)
@@ -56,8 +56,8 @@ TfrmEmergencyDesk::~TfrmEmergencyDesk()
 
 void TfrmEmergencyDesk::FormShow()
 {
-    ui->btnOK->setText(kAdd);
-    ui->grdEmergency->SetColumnVisible(kGuidColumn, false);
+    ui->btnOK->setText(kAddContact);
+    ui->grdEmergency->SetColumnVisible(kContactGuidColumn, false);
     btnClearClick();
     try {
         ui->grdEmergency->SetDataSource(&QnDataMod->EmDeskDataSource);
@@ -78,7 +78,7 @@ void TfrmEmergencyDesk::refreshGrid()
 
 void TfrmEmergencyDesk::btnClearClick()
 {
-    ui->btnOK->setText(kAdd);
+    ui->btnOK->setText(kAddContact);
     EmContactGuid.clear();
     editedGuid_.clear();
     ui->edtName->clear();
@@ -95,10 +95,10 @@ void TfrmEmergencyDesk::loadRow(int row)
     ui->edtTelephone->setText(g->Cells(2, row));
     ui->edtAddress->setText(g->Cells(3, row));
     ui->edtComments->setText(g->Cells(4, row));
-    EmContactGuid = g->Cells(kGuidColumn, row);
+    EmContactGuid = g->Cells(kContactGuidColumn, row);
     editedGuid_ = EmContactGuid;
     ui->edtName->setFocus();
-    ui->btnOK->setText(kChange);
+    ui->btnOK->setText(kChangeContact);
 }
 
 void TfrmEmergencyDesk::grdEmergencyDblClickCell(int column, int row)
@@ -113,7 +113,7 @@ void TfrmEmergencyDesk::grdEmergencyRightClickCell(int column, int row)
     if (row > 0 && column > 0) {
         rightRow_ = row;
         rightColumn_ = column;
-        EmContactGuid = ui->grdEmergency->Cells(kGuidColumn, row);
+        EmContactGuid = ui->grdEmergency->Cells(kContactGuidColumn, row);
     } else {
         rightRow_ = rightColumn_ = 0;
     }
@@ -141,9 +141,9 @@ void TfrmEmergencyDesk::btnOKClick()
         ui->edtName->setFocus();
         return;
     }
-    if (ui->btnOK->text() == kAdd) {
+    if (ui->btnOK->text() == kAddContact) {
         InsertEmergencyContact();
-    } else if (ui->btnOK->text() == kChange) {
+    } else if (ui->btnOK->text() == kChangeContact) {
         EmContactGuid = editedGuid_;
         UpdateEmergencyContact();
     }

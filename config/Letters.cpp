@@ -14,9 +14,9 @@ TFormSlot<TfrmLetters> frmLetters("frmLetters");
 QString LetterFormMode;
 
 namespace {
-const QString kNew = QStringLiteral("NewLetter");
-const QString kChange = QStringLiteral("ChangeLetter");
-constexpr int kIdColumn = 4;
+const QString kNewLetter = QStringLiteral("NewLetter");
+const QString kChangeLetter = QStringLiteral("ChangeLetter");
+constexpr int kLetterIdColumn = 4;
 } // namespace
 
 TfrmLetters::TfrmLetters(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmLetters)
@@ -73,7 +73,7 @@ void TfrmLetters::UnlockLetterId()
 
 void TfrmLetters::btnNewLetterClick()
 {
-    LetterFormMode = kNew;
+    LetterFormMode = kNewLetter;
     ClearLetterFields();
     UnlockLetterId();
     ui->edtLetterId->setFocus();
@@ -109,7 +109,7 @@ void TfrmLetters::CollectLetterFields()
 
 bool TfrmLetters::ValidateLetter()
 {
-    if (LetterFormMode != kNew)
+    if (LetterFormMode != kNewLetter)
         return true;
     const QString id = ui->edtLetterId->text().trimmed();
     if (id.isEmpty()) {
@@ -133,12 +133,12 @@ bool TfrmLetters::ValidateLetter()
 
 void TfrmLetters::btnConfSaveClick()
 {
-    if (LetterFormMode != kNew && LetterFormMode != kChange)
+    if (LetterFormMode != kNewLetter && LetterFormMode != kChangeLetter)
         return; // nothing picked and New not pressed
     if (!ValidateLetter())
         return;
     CollectLetterFields();
-    if (LetterFormMode == kNew)
+    if (LetterFormMode == kNewLetter)
         InsertLetter();
     else
         UpdateLetter();
@@ -157,17 +157,17 @@ void TfrmLetters::grdConfLettersDblClickCell(int column, int row)
         MessageDlg(QStringLiteral("No letter was selected. Double click on the grid to select a letter."), mtInformation, mbOK);
         return;
     }
-    LetterId = ui->grdConfLetters->Cells(kIdColumn, row).trimmed();
+    LetterId = ui->grdConfLetters->Cells(kLetterIdColumn, row).trimmed();
     LoadLetterFields();
     LockLetterId();
-    LetterFormMode = kChange;
+    LetterFormMode = kChangeLetter;
 }
 
 void TfrmLetters::grdConfLettersRightClickCell(int column, int row)
 {
     LetterId.clear();
     if (row > 0 && column > 0)
-        LetterId = ui->grdConfLetters->Cells(kIdColumn, row).trimmed();
+        LetterId = ui->grdConfLetters->Cells(kLetterIdColumn, row).trimmed();
 }
 
 void TfrmLetters::popEditLetterClick()
@@ -178,7 +178,7 @@ void TfrmLetters::popEditLetterClick()
     }
     LoadLetterFields();
     LockLetterId();
-    LetterFormMode = kChange;
+    LetterFormMode = kChangeLetter;
 }
 
 void TfrmLetters::popDeleteLetterClick()

@@ -6,6 +6,11 @@
 
 #include "DataGrid.h"
 
+// Left and right aligned cells of the list grids, and the caption of a list with no row picked.
+inline const Qt::Alignment kAlignLeft = Qt::AlignLeft | Qt::AlignVCenter;
+inline const Qt::Alignment kAlignRight = Qt::AlignRight | Qt::AlignVCenter;
+inline const QString kNothingSelected = QStringLiteral("Nothing Selected");
+
 class QAction;
 class QDialog;
 class QMenu;

@@ -11,8 +11,7 @@
 TFormSlot<TfrmSetUpCurrency> frmSetUpCurrency("frmSetUpCurrency");
 
 namespace {
-const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
-const int kIdColumn = 5;
+const int kCurrencyIdColumn = 5;
 const QString kNoCurrency = QStringLiteral("No currency was selected.");
 } // namespace
 
@@ -28,18 +27,18 @@ TfrmSetUpCurrency::TfrmSetUpCurrency(QWidget* parent) : TReferenceListForm(paren
                .PopupName = QStringLiteral("popCurrency"),
                .DataSet = &dm.ADOCurrencyDataSet,
                .Source = &dm.ADOCurrencyDataSource,
-               .Columns = {{QStringLiteral("ForexName"), QStringLiteral("Currency"), kLeft, 100},
-                           {QStringLiteral("ForexSign"), QStringLiteral("Sign"), kLeft, 80},
+               .Columns = {{QStringLiteral("ForexName"), QStringLiteral("Currency"), kAlignLeft, 100},
+                           {QStringLiteral("ForexSign"), QStringLiteral("Sign"), kAlignLeft, 80},
                            {QStringLiteral("ForexRate"), QStringLiteral("Rate"), Qt::AlignRight | Qt::AlignVCenter, 100, 6},
-                           {QStringLiteral("ForexPos"), QStringLiteral("Sign Position"), kLeft, 100},
-                           {QStringLiteral("ForexID"), QString(), kLeft}},
+                           {QStringLiteral("ForexPos"), QStringLiteral("Sign Position"), kAlignLeft, 100},
+                           {QStringLiteral("ForexID"), QString(), kAlignLeft}},
                .Dialog = [] { return frmCurrDetails.get(); },
                .Mode = &ForexFormMode,
                .CreateMode = QStringLiteral("NewForex"),
                .UpdateMode = QStringLiteral("ChangeForex"),
                .Take =
                    [this](int, int row) {
-                       selectedId_ = ui->grdCurrency->Cells(kIdColumn, row).trimmed();
+                       selectedId_ = ui->grdCurrency->Cells(kCurrencyIdColumn, row).trimmed();
                        selectedName_ = ui->grdCurrency->Cells(1, row).trimmed();
                    },
                .ClickNeedsColumn = true,
@@ -79,7 +78,7 @@ TfrmSetUpCurrency::~TfrmSetUpCurrency()
 
 void TfrmSetUpCurrency::FormShow()
 {
-    ui->grdCurrency->SetColumnVisible(kIdColumn, false);
+    ui->grdCurrency->SetColumnVisible(kCurrencyIdColumn, false);
     try {
         ShowTabs(false);
     } catch (const EDatabaseError& e) {

@@ -14,7 +14,6 @@ TFormSlot<TfrmSetupPayment> frmSetupPayment("frmSetupPayment");
 
 namespace {
 
-const QString kNothingSelected = QStringLiteral("Nothing Selected");
 
 // A payment method row gives the dialog both its description and its account number.
 void takePayMethod(TDataGrid* grid, int row)

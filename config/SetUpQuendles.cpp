@@ -12,7 +12,6 @@
 TFormSlot<TfrmSetupQuendles> frmSetupQuendles("frmSetupQuendles");
 
 namespace {
-const QString kNothingSelected = QStringLiteral("Nothing Selected");
 }
 
 TfrmSetupQuendles::TfrmSetupQuendles(QWidget* parent) : TReferenceListForm(parent), ui(new Ui::TfrmSetupQuendles)

@@ -18,8 +18,6 @@
 TFormSlot<TfrmSetupRooms> frmSetupRooms("frmSetupRooms");
 
 namespace {
-const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
-const Qt::Alignment kRight = Qt::AlignRight | Qt::AlignVCenter;
 
 void clearDialogEdit(QDialog* dialog, const char* edit)
 {
@@ -40,7 +38,7 @@ TfrmSetupRooms::TfrmSetupRooms(QWidget* parent) : TReferenceListForm(parent), ui
             .PopupName = QStringLiteral("popRoomType"),
             .DataSet = &dm.ADORoomTypeDataSet,
             .Source = &dm.RoomTypeDataSource,
-            .Columns = {{QStringLiteral("RoomTypeDesc"), QStringLiteral("Room Type"), kLeft, 200}},
+            .Columns = {{QStringLiteral("RoomTypeDesc"), QStringLiteral("Room Type"), kAlignLeft, 200}},
             .Dialog = [] { return frmSetUpRoomType.get(); },
             .Mode = &RoomTypeMode,
             .SelDesc = &RoomTypeSelDesc,
@@ -61,13 +59,13 @@ TfrmSetupRooms::TfrmSetupRooms(QWidget* parent) : TReferenceListForm(parent), ui
                .PopupName = QStringLiteral("popRooms"),
                .DataSet = &dm.ADORoomDataSet,
                .Source = &dm.RoomDataSource,
-               .Columns = {{QStringLiteral("RoomNo"), QStringLiteral("Room #"), kLeft, 60},
-                           {QStringLiteral("RoomTypeDesc"), QStringLiteral("Room Type"), kLeft, 150},
-                           {QStringLiteral("RoomDesc"), QStringLiteral("Description"), kLeft, 220},
-                           {QStringLiteral("RoomName"), QStringLiteral("Room Name"), kLeft, 150},
-                           {QStringLiteral("RoomPrintBroch"), QStringLiteral("Print "), kLeft, 45},
+               .Columns = {{QStringLiteral("RoomNo"), QStringLiteral("Room #"), kAlignLeft, 60},
+                           {QStringLiteral("RoomTypeDesc"), QStringLiteral("Room Type"), kAlignLeft, 150},
+                           {QStringLiteral("RoomDesc"), QStringLiteral("Description"), kAlignLeft, 220},
+                           {QStringLiteral("RoomName"), QStringLiteral("Room Name"), kAlignLeft, 150},
+                           {QStringLiteral("RoomPrintBroch"), QStringLiteral("Print "), kAlignLeft, 45},
                            {QStringLiteral("RoomSleeps"), QStringLiteral("Sleeps"), Qt::AlignCenter, 50},
-                           {QStringLiteral("RoomTelExt"), QStringLiteral("Phone Ext."), kLeft, 70}},
+                           {QStringLiteral("RoomTelExt"), QStringLiteral("Phone Ext."), kAlignLeft, 70}},
                .Dialog = [] { return frmSetupRoomDetails.get(); },
                .Mode = &RoomMode,
                .Take = [this](int, int row) { SelectedRoomNo = ui->grdSetUpRooms->Cells(1, row).trimmed(); },
@@ -84,14 +82,14 @@ TfrmSetupRooms::TfrmSetupRooms(QWidget* parent) : TReferenceListForm(parent), ui
                .InUseCaption = QStringLiteral("Cannot Delete Room Number"),
                .ConfirmPrefix = MsgConfirmDeleteRoom});
 
-    QVector<TGridColumn> rateColumns = {{QStringLiteral("RateID"), QStringLiteral("Rate Id"), kLeft, 70},
-                                        {QStringLiteral("RateDesc"), QStringLiteral("Description"), kLeft, 180}};
+    QVector<TGridColumn> rateColumns = {{QStringLiteral("RateID"), QStringLiteral("Rate Id"), kAlignLeft, 70},
+                                        {QStringLiteral("RateDesc"), QStringLiteral("Description"), kAlignLeft, 180}};
     for (const auto& [field, header] : {std::pair{"RateAdult", "Adult Rack Rate"}, std::pair{"RateChild", "Child Rack Rate"},
                                         std::pair{"RateStoAdult", "Adult STO Rate"}, std::pair{"RateStoChild", "Child STO Rate"}})
-        rateColumns.append({QLatin1String(field), QLatin1String(header), kRight, 95, 2});
-    rateColumns.append({QStringLiteral("RateFromDate"), QStringLiteral("Rate From"), kLeft, 85});
-    rateColumns.append({QStringLiteral("RateToDate"), QStringLiteral("Rate To"), kLeft, 85});
-    rateColumns.append({QStringLiteral("ResSeasonDesc"), QStringLiteral("Season"), kLeft, 140});
+        rateColumns.append({QLatin1String(field), QLatin1String(header), kAlignRight, 95, 2});
+    rateColumns.append({QStringLiteral("RateFromDate"), QStringLiteral("Rate From"), kAlignLeft, 85});
+    rateColumns.append({QStringLiteral("RateToDate"), QStringLiteral("Rate To"), kAlignLeft, 85});
+    rateColumns.append({QStringLiteral("ResSeasonDesc"), QStringLiteral("Season"), kAlignLeft, 140});
     rates_ = AddTab({.Grid = ui->grdSetUpRoomRates,
                .BtnNew = ui->btnAddRate,
                .BtnChange = ui->btnChangeRate,

@@ -17,7 +17,6 @@
 TFormSlot<TfrmSetupServices> frmSetupServices("frmSetupServices");
 
 namespace {
-const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 // The grid's columns that hold the service's and its group's keys.
 const int kServiceKeyColumn = 6;
 const int kGroupKeyColumn = 7;
@@ -39,7 +38,7 @@ TfrmSetupServices::TfrmSetupServices(QWidget* parent) : TReferenceListForm(paren
             .PopupName = QStringLiteral("popServiceID"),
             .DataSet = &dm.ADOServiceGroupDataSet,
             .Source = &dm.ServiceGrpDataSource,
-            .Columns = {{QStringLiteral("ServiceID"), QStringLiteral("Service Group"), kLeft, 200}},
+            .Columns = {{QStringLiteral("ServiceID"), QStringLiteral("Service Group"), kAlignLeft, 200}},
             .Dialog = [] { return frmServiceIDDetails.get(); },
             .Mode = &ServiceGroupMode,
             .SelDesc = &ServiceGroupSelId,
@@ -60,14 +59,14 @@ TfrmSetupServices::TfrmSetupServices(QWidget* parent) : TReferenceListForm(paren
                .PopupName = QStringLiteral("popServices"),
                .DataSet = &dm.ADOServiceDataSet,
                .Source = &dm.ServiceDataSource,
-               .Columns = {{QStringLiteral("ServiceID"), QStringLiteral("Service Group"), kLeft, 120},
-                           {QStringLiteral("ServDesc"), QStringLiteral("Description"), kLeft, 220},
+               .Columns = {{QStringLiteral("ServiceID"), QStringLiteral("Service Group"), kAlignLeft, 120},
+                           {QStringLiteral("ServDesc"), QStringLiteral("Description"), kAlignLeft, 220},
                            {QStringLiteral("ServPrice"), QStringLiteral("Price"), Qt::AlignRight | Qt::AlignVCenter, 90, 2},
-                           {QStringLiteral("ServTaxIDFK"), QStringLiteral("Tax Id"), kLeft, 70},
-                           {QStringLiteral("ServDC"), QStringLiteral("D/C Charge"), kLeft, 70},
-                           {QStringLiteral("ServGUID"), QString(), kLeft},
-                           {QStringLiteral("ServIDFK"), QString(), kLeft},
-                           {QStringLiteral("ServAccNo"), QStringLiteral("Serv Account #"), kLeft, 110}},
+                           {QStringLiteral("ServTaxIDFK"), QStringLiteral("Tax Id"), kAlignLeft, 70},
+                           {QStringLiteral("ServDC"), QStringLiteral("D/C Charge"), kAlignLeft, 70},
+                           {QStringLiteral("ServGUID"), QString(), kAlignLeft},
+                           {QStringLiteral("ServIDFK"), QString(), kAlignLeft},
+                           {QStringLiteral("ServAccNo"), QStringLiteral("Serv Account #"), kAlignLeft, 110}},
                .Dialog = [] { return frmSetupServiceDetails.get(); },
                .Mode = &ServiceMode,
                .Take = [this](int, int row) { CopyServiceRowToDialog(row); },

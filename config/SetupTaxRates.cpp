@@ -13,7 +13,6 @@
 TFormSlot<TfrmSetupTaxRates> frmSetupTaxRates("frmSetupTaxRates");
 
 namespace {
-const Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;
 
 QString dialogKey()
 {
@@ -33,11 +32,11 @@ TfrmSetupTaxRates::TfrmSetupTaxRates(QWidget* parent) : TReferenceListForm(paren
                .PopupName = QStringLiteral("popTaxRates"),
                .DataSet = &dm.ADOTaxDataSet,
                .Source = &dm.TaxDataSource,
-               .Columns = {{QStringLiteral("TaxKeyID"), QStringLiteral("Tax Id"), kLeft, 90},
+               .Columns = {{QStringLiteral("TaxKeyID"), QStringLiteral("Tax Id"), kAlignLeft, 90},
                            {QStringLiteral("TaxPerc"), QStringLiteral("Percent"), Qt::AlignRight | Qt::AlignVCenter, 80, 5},
-                           {QStringLiteral("TaxDesc"), QStringLiteral("Description"), kLeft, 200},
-                           {QStringLiteral("TaxDateTime"), QStringLiteral("Last Update"), kLeft, 140},
-                           {QStringLiteral("TaxExtCode"), QStringLiteral("Tax External Code"), kLeft, 110}},
+                           {QStringLiteral("TaxDesc"), QStringLiteral("Description"), kAlignLeft, 200},
+                           {QStringLiteral("TaxDateTime"), QStringLiteral("Last Update"), kAlignLeft, 140},
+                           {QStringLiteral("TaxExtCode"), QStringLiteral("Tax External Code"), kAlignLeft, 110}},
                .Dialog = [] { return frmSetupTaxRateDetails.get(); },
                .Mode = &TaxRateMode,
                .Take = [this](int, int row) { CopyTaxRowToDialog(row); },

@@ -13,14 +13,14 @@
 
 namespace {
 
-const QString kForm = QStringLiteral("frmAvailability");
-constexpr auto kLeft = Qt::AlignLeft | Qt::AlignVCenter;
-constexpr auto kRight = Qt::AlignRight | Qt::AlignVCenter;
-constexpr auto kCentre = Qt::AlignCenter;
+const QString kAvailabilityForm = QStringLiteral("frmAvailability");
+constexpr auto kAlignLeft = Qt::AlignLeft | Qt::AlignVCenter;
+constexpr auto kAlignRight = Qt::AlignRight | Qt::AlignVCenter;
+constexpr auto kAlignCentre = Qt::AlignCenter;
 
 TDataGrid* grid(const QString& name)
 {
-    return FormControl<TDataGrid>(kForm, name);
+    return FormControl<TDataGrid>(kAvailabilityForm, name);
 }
 
 // A page's dataset and its source belong to the page's grid: made on its first load, gone with it.
@@ -68,30 +68,30 @@ TBedNights BedNights(int beds)
 void SetupAvailabilityRatesGridColumns()
 {
     grid(QStringLiteral("grdAvailRates"))
-        ->SetColumns({{"RateID", "Rate Type", kLeft, 80},
-                      {"RateDesc", "Description", kLeft, 120},
-                      {"RateAdult", "Adult Rack Rates", kRight, 115, 2},
-                      {"RateChild", "Child Rack Rates", kRight, 115, 2},
-                      {"RateStoAdult", "Adult STO Rates", kRight, 115, 2},
-                      {"RateStoChild", "Child STO Rates", kRight, 115, 2},
-                      {"RateFromDate", "From", kLeft, 70},
-                      {"RateToDate", "To", kLeft, 70},
-                      {"ResSeasonDesc", "Season", kLeft, 100}});
+        ->SetColumns({{"RateID", "Rate Type", kAlignLeft, 80},
+                      {"RateDesc", "Description", kAlignLeft, 120},
+                      {"RateAdult", "Adult Rack Rates", kAlignRight, 115, 2},
+                      {"RateChild", "Child Rack Rates", kAlignRight, 115, 2},
+                      {"RateStoAdult", "Adult STO Rates", kAlignRight, 115, 2},
+                      {"RateStoChild", "Child STO Rates", kAlignRight, 115, 2},
+                      {"RateFromDate", "From", kAlignLeft, 70},
+                      {"RateToDate", "To", kAlignLeft, 70},
+                      {"ResSeasonDesc", "Season", kAlignLeft, 100}});
 }
 
 void SetupInHouseGuestsGridColumns()
 {
     grid(QStringLiteral("grdInHouse"))
-        ->SetColumns({{"ResvNo", "Resv #", kLeft, 80},
-                      {"ResvDateArrive", "Arrival Date", kLeft, 100},
-                      {"ResvDateDepart", "Departure Date", kLeft, 100},
-                      {"AllocRoomNo", "Room #", kLeft, 80},
-                      {"AllocGuestName", "Guest Name", kLeft, 180},
-                      {"ResvGroupName", "Group Name", kLeft, 180},
-                      {"AllocNoAdults", "Adults", kCentre, 50},
-                      {"AllocNoChild", "Child", kCentre, 50},
-                      {"AllocGender", "M/F", kCentre, 50},
-                      {"ResvNightsBridgeRefNo", "NightsBridge #", kLeft, 450}});
+        ->SetColumns({{"ResvNo", "Resv #", kAlignLeft, 80},
+                      {"ResvDateArrive", "Arrival Date", kAlignLeft, 100},
+                      {"ResvDateDepart", "Departure Date", kAlignLeft, 100},
+                      {"AllocRoomNo", "Room #", kAlignLeft, 80},
+                      {"AllocGuestName", "Guest Name", kAlignLeft, 180},
+                      {"ResvGroupName", "Group Name", kAlignLeft, 180},
+                      {"AllocNoAdults", "Adults", kAlignCentre, 50},
+                      {"AllocNoChild", "Child", kAlignCentre, 50},
+                      {"AllocGender", "M/F", kAlignCentre, 50},
+                      {"ResvNightsBridgeRefNo", "NightsBridge #", kAlignLeft, 450}});
 }
 
 void LoadAvailabilityRatesGrid()

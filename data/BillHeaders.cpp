@@ -9,6 +9,7 @@
 #include "DataGrid.h"
 #include "Engine.h"
 #include "DocumentNumbers.h"
+#include "DocumentText.h"
 #include "FormLookup.h"
 #include "GlobalText.h"
 #include "MessageService.h"
@@ -41,11 +42,6 @@ namespace {
 
 const QString kStatusError = QStringLiteral("Update Problem with Bill Status update. Details: ");
 const QString kHeaderFetchError = QStringLiteral("Problem while fetching Bill Header. Details: \r");
-
-QVariant today()
-{
-    return QDateTime(DeskToday(), QTime(0, 0));
-}
 
 // The card number a bill column receives; false (after the error dialog) when it cannot be stored.
 bool storedCard(const QString& number, QString& stored)
@@ -92,7 +88,7 @@ int finaliseHeader(TCustomADODataSet& q, const QString& billNo, bool stampPeriod
                            {"PStatus", status},
                            {"PCancRea", CurBillCancRea.trimmed()},
                            {"PDateTime", Now()},
-                           {"PDatePaid", today()},
+                           {"PDatePaid", TodayMidnight()},
                            {"PMonth", DateMonthText},
                            {"PYear", DateYearText},
                            {"POpen", StatusOpen}};
@@ -138,7 +134,7 @@ int insertHeader(TCustomADODataSet& q, const QString& number, bool split)
                            {"PBillResvNoFK", CurBillResvNo.trimmed()},
                            {"PBillType", CurBillType.trimmed()},
                            {"PBillGuestNoFK", CurBillGuestNo.trimmed()},
-                           {"PBillDate", today()},
+                           {"PBillDate", TodayMidnight()},
                            {"PBillGuestName", CurBillGuestName.trimmed()},
                            {"PBillAdd1", CurBillAdd1.trimmed()},
                            {"PBillAdd2", CurBillAdd2.trimmed()},
@@ -153,18 +149,18 @@ int insertHeader(TCustomADODataSet& q, const QString& number, bool split)
                            {"PBillPayCardTypeFK", CurBillCardType.trimmed()},
                            {"PBillCreditCardNo", card},
                            {"PBillCCV", QString()},
-                           {"PBillPayCardExpDate", CurBillCardExpDate.isValid() ? QVariant(QDateTime(CurBillCardExpDate, QTime(0, 0))) : QVariant(today())},
+                           {"PBillPayCardExpDate", CurBillCardExpDate.isValid() ? QVariant(QDateTime(CurBillCardExpDate, QTime(0, 0))) : QVariant(TodayMidnight())},
                            {"PBillDateTime", now},
                            {"PBillPayComments", CurBillPayComments.trimmed()},
                            {"PBillSplitFlag", CurBillSplitFlag.trimmed()},
-                           {"PBillAcctPeriod", split ? today() : now},
+                           {"PBillAcctPeriod", split ? TodayMidnight() : now},
                            {"PBillAcctPeriodStr", QString()},
                            {"PBillShiftUser", split ? EnteredShiftUserId.trimmed() : QStringLiteral("Sys")},
                            {"PBillShiftUserName", split ? AuditShiftUserName : LogonId},
                            {"PBillDummy1", 1},
                            {"PBillDummy0", 0},
                            {"PBillDummyChar", QString()},
-                           {"PBillShiftDate", today()},
+                           {"PBillShiftDate", TodayMidnight()},
                            {"PBillShiftTime", now},
                            {"PBillShiftTimeStr", TimeHHMM},
                            {"PBillARAccountNo", CurBillAccountNo.trimmed()}};
@@ -424,7 +420,7 @@ void UpdateSplitBillPayMethod()
              {{"PCard", card},
               {"PMethod", SplitPayMethod.trimmed()},
               {"PCardType", SplitPayCardType.trimmed()},
-              {"PExpDate", SplitPayCardExpDate.isValid() ? QVariant(SplitPayCardExpDate) : QVariant(today())},
+              {"PExpDate", SplitPayCardExpDate.isValid() ? QVariant(SplitPayCardExpDate) : QVariant(TodayMidnight())},
               {"PComments", SplitPayComments.trimmed()},
               {"PCCV", QString()},
               {"PBank", SplitPayBankName.trimmed()},
@@ -461,7 +457,7 @@ void UpdateSundryBillPayment()
               {"PComments", SunPayComments.trimmed()},
               {"PMethod", SunPayMethod.trimmed()},
               {"PCardType", SunPayCardType.trimmed()},
-              {"PExpDate", SunPayCardExpDate.isValid() ? QVariant(SunPayCardExpDate) : QVariant(today())},
+              {"PExpDate", SunPayCardExpDate.isValid() ? QVariant(SunPayCardExpDate) : QVariant(TodayMidnight())},
               {"PDateTime", Now()},
               {"PBank", SunPayBankName.trimmed()},
               {"PName", SunPayGuestName.trimmed()},
@@ -544,7 +540,7 @@ void UpdateResvBillForCheckOut()
         const int resvRows = ExecBound(dm().ResvQuery,
                                        QStringLiteral("UPDATE qn_RESERVA SET ResvStatus = :PStatus, ResvDateTime = :PDate, "
                                                       "ResvShiftPeriod = :PNow WHERE ResvNo = :PResvNo"),
-                                       {{"PStatus", StatusCheckedOut}, {"PDate", today()}, {"PNow", Now()}, {"PResvNo", resv}});
+                                       {{"PStatus", StatusCheckedOut}, {"PDate", TodayMidnight()}, {"PNow", Now()}, {"PResvNo", resv}});
         if (resvRows <= 0)
             return Refused(KeyNotFoundText(QStringLiteral("Reservation ") + resv),
                            QStringLiteral("Failure - by  Bill status update - retry update action"), 0);

@@ -6,6 +6,7 @@
 #include "BillHeaders.h"
 #include "DataGrid.h"
 #include "DataSet.h"
+#include "DocumentText.h"
 #include "FormLookup.h"
 #include "GlobalText.h"
 #include "MessageService.h"
@@ -24,14 +25,9 @@ QString LineReversesId;
 
 namespace {
 
-QDateTime today()
-{
-    return QDateTime(DeskToday(), QTime(0, 0));
-}
-
 QVariant orToday(const QDateTime& d)
 {
-    return d.isValid() ? d : today();
+    return d.isValid() ? d : TodayMidnight();
 }
 
 // A refused line write rolls back as a whole and says why.
@@ -261,7 +257,7 @@ bool MarkPaymentStep(TCustomADODataSet& q, const QString& payNo, const QString& 
         from = kPayUnallocated;
     else if (newStatus == kPayUnallocated)
         from = kPayAllocated;
-    TParamValues values = {{"PPayStatus", newStatus}, {"PPayDateTime", today()}, {"PPayBillNoFK", billNo}, {"PPayNo", payNo}};
+    TParamValues values = {{"PPayStatus", newStatus}, {"PPayDateTime", TodayMidnight()}, {"PPayBillNoFK", billNo}, {"PPayNo", payNo}};
     QString guard;
     if (!from.isEmpty()) {
         guard = QStringLiteral(" AND PayStatus = :PFromStatus");

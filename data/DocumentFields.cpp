@@ -5,6 +5,7 @@
 #include "CardData.h"
 #include "CodeLists.h"
 #include "DataSet.h"
+#include "DocumentText.h"
 #include "FormLookup.h"
 #include "GlobalText.h"
 #include "Guests.h"
@@ -48,20 +49,12 @@ int ReportShadeColor = 0;
 
 namespace {
 
-// Closes the query however the copy ends.
-struct TCloseOnExit {
-    TCustomADODataSet& q;
-    ~TCloseOnExit() { q.Close(); }
-};
 
-QString text(TCustomADODataSet& q, const char* field) { return q.FieldByName(QLatin1String(field)).AsString().trimmed(); }
 QString stored(TCustomADODataSet& q, const char* field) { return q.FieldByName(QLatin1String(field)).AsString(); }
 
 QString dateText(TCustomADODataSet& q, const char* field)
 {
-    const QVariant v = q.FieldByName(QLatin1String(field)).Value;
-    const QDate d = v.toDateTime().date();
-    return d.isValid() ? d.toString(RegShortDate.isEmpty() ? QStringLiteral("dd/MM/yyyy") : RegShortDate) : QString();
+    return ShortDateText(q.FieldByName(QLatin1String(field)).Value.toDateTime().date());
 }
 
 void clear(std::initializer_list<QString*> fields)
@@ -116,18 +109,18 @@ void ReadCompanyDetails()
         DocCompWebsite = stored(q, "CompWebsite");
         DocCompEMail = stored(q, "CompEmail");
         DocCompTaxNumber = stored(q, "CompTaxNumber");
-        DocCompAdd1 = text(q, "CompAdd1");
-        DocCompAdd2 = text(q, "CompAdd2");
-        DocCompCity = text(q, "CompCity");
-        DocCompPostCode = text(q, "CompPostCode");
-        DocCompCounty = text(q, "CompCounty");
-        DocCompCountry = text(q, "CompCountry");
-        DocCompBankName = text(q, "CompBankName");
-        DocCompBankAcc = text(q, "CompBankAcc");
-        DocCompBankBLZ = text(q, "CompBankBlz");
-        DocCompSwiftCode = text(q, "CompSwiftCode");
-        DocCompBankAccHolder = text(q, "CompBankAccHolder");
-        DocCompGPS = text(q, "CompGps");
+        DocCompAdd1 = FieldText(q, "CompAdd1");
+        DocCompAdd2 = FieldText(q, "CompAdd2");
+        DocCompCity = FieldText(q, "CompCity");
+        DocCompPostCode = FieldText(q, "CompPostCode");
+        DocCompCounty = FieldText(q, "CompCounty");
+        DocCompCountry = FieldText(q, "CompCountry");
+        DocCompBankName = FieldText(q, "CompBankName");
+        DocCompBankAcc = FieldText(q, "CompBankAcc");
+        DocCompBankBLZ = FieldText(q, "CompBankBlz");
+        DocCompSwiftCode = FieldText(q, "CompSwiftCode");
+        DocCompBankAccHolder = FieldText(q, "CompBankAccHolder");
+        DocCompGPS = FieldText(q, "CompGps");
         DocCompAddressLine1 = joined(DocCompAdd1, QStringLiteral(", "), {DocCompAdd2, DocCompCity});
         DocCompAddressLine2 = joined(DocCompPostCode, QStringLiteral(", "), {DocCompCounty, DocCompCountry});
     }
@@ -155,18 +148,18 @@ void ReadGuestAddress()
         MessageBox(owner, MsgGuestNotFound, QStringLiteral("Guest not found"), MB_OK | MB_ICONWARNING);
         return;
     }
-    DocGuestTitle = text(q, "GuestTitleDesc");
-    DocGuestFirstName = text(q, "GuestFirstName");
-    DocGuestSurname = text(q, "GuestSurname");
+    DocGuestTitle = FieldText(q, "GuestTitleDesc");
+    DocGuestFirstName = FieldText(q, "GuestFirstName");
+    DocGuestSurname = FieldText(q, "GuestSurname");
     DocAddresseeName = DocGuestTitle + QLatin1Char(' ') + DocGuestSurname;
-    DocAdd1 = text(q, "GuestAdd1");
-    DocAdd2 = text(q, "GuestAdd2");
+    DocAdd1 = FieldText(q, "GuestAdd1");
+    DocAdd2 = FieldText(q, "GuestAdd2");
     DocAddressLine1 = DocAdd1 + QStringLiteral("   ") + DocAdd2;
-    DocPostCode = text(q, "GuestPostCode");
-    DocCity = text(q, "GuestCity");
+    DocPostCode = FieldText(q, "GuestPostCode");
+    DocCity = FieldText(q, "GuestCity");
     DocAddressLine2 = DocPostCode + QLatin1Char(' ') + DocCity;
-    DocCounty = text(q, "GuestState");
-    DocCountry = text(q, "GuestCountry");
+    DocCounty = FieldText(q, "GuestState");
+    DocCountry = FieldText(q, "GuestCountry");
 }
 
 void ReadReservationSummary()
@@ -178,10 +171,10 @@ void ReadReservationSummary()
     TCloseOnExit closer{q};
     if (q.RecordCount() <= 0)
         return;
-    DocGuestNo = text(q, "GuestNo");
-    DocResvNo = text(q, "ResvNo");
-    DocResvQuoteId = text(q, "ResvQuoteIDFK");
-    DocResvStatus = text(q, "ResvStatus");
+    DocGuestNo = FieldText(q, "GuestNo");
+    DocResvNo = FieldText(q, "ResvNo");
+    DocResvQuoteId = FieldText(q, "ResvQuoteIDFK");
+    DocResvStatus = FieldText(q, "ResvStatus");
 }
 
 void ReadPaymentDetails()
@@ -192,10 +185,10 @@ void ReadPaymentDetails()
         TCustomADODataSet& q = QnDataMod->PaymentQuery;
         TCloseOnExit closer{q};
         if (q.RecordCount() > 0) {
-            DocPayMethodDesc = text(q, "PayMethodDesc");
-            DocCardNo = MaskedCardFromStorage(text(q, "PayCreditCardNo"));
-            SelectedCardTypeId = text(q, "PayCardTypeIdFK");
-            DocPayComments = text(q, "PayComments");
+            DocPayMethodDesc = FieldText(q, "PayMethodDesc");
+            DocCardNo = MaskedCardFromStorage(FieldText(q, "PayCreditCardNo"));
+            SelectedCardTypeId = FieldText(q, "PayCardTypeIdFK");
+            DocPayComments = FieldText(q, "PayComments");
             DocAmount = q.FieldByName(QStringLiteral("PayAmount")).AsFloat();
         }
     }
@@ -213,7 +206,7 @@ void ReadPaymentBillLine()
         if (q.RecordCount() > 0) {
             // Payment lines are stored negative.
             DocAmount = -q.FieldByName(QStringLiteral("BillLineTotalAmount")).AsFloat();
-            DocBillNo = text(q, "BillLineBillNo");
+            DocBillNo = FieldText(q, "BillLineBillNo");
         }
     }
     DocAmountText = DocAmountTextOf(DocAmount);
@@ -228,19 +221,19 @@ void ReadBillHeaderDetails()
         TCustomADODataSet& q = QnDataMod->BillHeaderQuery;
         TCloseOnExit closer{q};
         if (q.RecordCount() > 0) {
-            DocAddresseeName = text(q, "BillGuestName");
-            DocAdd1 = text(q, "BillAdd1");
-            DocAdd2 = text(q, "BillAdd2");
+            DocAddresseeName = FieldText(q, "BillGuestName");
+            DocAdd1 = FieldText(q, "BillAdd1");
+            DocAdd2 = FieldText(q, "BillAdd2");
             DocAddressLine1 = DocAdd1 + QStringLiteral(", ") + DocAdd2;
-            DocPostCode = text(q, "BillPostCode");
-            DocCity = text(q, "BillTown");
+            DocPostCode = FieldText(q, "BillPostCode");
+            DocCity = FieldText(q, "BillTown");
             DocAddressLine2 = DocPostCode + QLatin1Char(' ') + DocCity;
-            DocCounty = text(q, "BillCounty");
-            DocCountry = text(q, "BillCountry");
-            SelectedPayMethodId = text(q, "BillPayMethodFK");
-            DocCardNo = MaskedCardFromStorage(text(q, "BillCreditCardNo"));
-            SelectedCardTypeId = text(q, "BillPayCardTypeFK");
-            DocPayComments = text(q, "BillPayComments");
+            DocCounty = FieldText(q, "BillCounty");
+            DocCountry = FieldText(q, "BillCountry");
+            SelectedPayMethodId = FieldText(q, "BillPayMethodFK");
+            DocCardNo = MaskedCardFromStorage(FieldText(q, "BillCreditCardNo"));
+            SelectedCardTypeId = FieldText(q, "BillPayCardTypeFK");
+            DocPayComments = FieldText(q, "BillPayComments");
         }
     }
     SelectedBillNo.clear();
@@ -258,7 +251,7 @@ void ReadCardTypeDesc()
     TCustomADODataSet& q = QnDataMod->CreditCardQuery;
     TCloseOnExit closer{q};
     if (q.RecordCount() > 0)
-        DocCardTypeDesc = text(q, "CardTypeDesc");
+        DocCardTypeDesc = FieldText(q, "CardTypeDesc");
 }
 
 void ReadPayMethodDesc()
@@ -270,7 +263,7 @@ void ReadPayMethodDesc()
     TCloseOnExit closer{q};
     if (q.RecordCount() > 0) {
         q.First();
-        DocPayMethodDesc = text(q, "PayMethodDesc");
+        DocPayMethodDesc = FieldText(q, "PayMethodDesc");
     }
 }
 
@@ -287,24 +280,24 @@ void ReadQuoteDetails()
     TCloseOnExit closer{q};
     if (q.RecordCount() <= 0)
         return;
-    DocQuoteId = text(q, "QuoteId");
+    DocQuoteId = FieldText(q, "QuoteId");
     DocQuoteDate = dateText(q, "QuoteDate");
-    DocQuoteStatus = text(q, "QuoteStatus");
-    DocQuoteReference = text(q, "QuoteReference");
+    DocQuoteStatus = FieldText(q, "QuoteStatus");
+    DocQuoteReference = FieldText(q, "QuoteReference");
     DocQuoteValidity = dateText(q, "QuoteValidity");
-    DocQuoteName = text(q, "QuoteName");
-    DocQuoteSurname = text(q, "QuoteSurname");
-    DocQuoteAdd1 = text(q, "QuoteAdd1");
-    DocQuoteAdd2 = text(q, "QuoteAdd2");
-    DocQuotePostCode = text(q, "QuotePostCode");
-    DocQuoteCity = text(q, "QuoteCity");
-    DocQuoteCounty = text(q, "QuoteCounty");
-    DocQuoteCountry = text(q, "QuoteCountry");
-    DocQuoteTelNo = text(q, "QuoteTelNo");
-    DocQuoteMobileNo = text(q, "QuoteMobileNo");
-    DocQuoteFaxNo = text(q, "QuoteFaxNo");
-    DocQuoteEmail = text(q, "QuoteEmail");
-    DocQuoteForexIdFK = text(q, "QuoteForexIdFK");
-    DocQuoteForexIndicator = text(q, "QuoteForexIndicator");
+    DocQuoteName = FieldText(q, "QuoteName");
+    DocQuoteSurname = FieldText(q, "QuoteSurname");
+    DocQuoteAdd1 = FieldText(q, "QuoteAdd1");
+    DocQuoteAdd2 = FieldText(q, "QuoteAdd2");
+    DocQuotePostCode = FieldText(q, "QuotePostCode");
+    DocQuoteCity = FieldText(q, "QuoteCity");
+    DocQuoteCounty = FieldText(q, "QuoteCounty");
+    DocQuoteCountry = FieldText(q, "QuoteCountry");
+    DocQuoteTelNo = FieldText(q, "QuoteTelNo");
+    DocQuoteMobileNo = FieldText(q, "QuoteMobileNo");
+    DocQuoteFaxNo = FieldText(q, "QuoteFaxNo");
+    DocQuoteEmail = FieldText(q, "QuoteEmail");
+    DocQuoteForexIdFK = FieldText(q, "QuoteForexIdFK");
+    DocQuoteForexIndicator = FieldText(q, "QuoteForexIndicator");
     DocQuoteForexRate = q.FieldByName(QStringLiteral("QuoteForexRate")).AsFloat();
 }

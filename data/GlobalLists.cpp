@@ -4,6 +4,7 @@
 #include "CanvasDocument.h"
 #include "DataSet.h"
 #include "DocumentFields.h"
+#include "DocumentText.h"
 #include "FormLookup.h"
 #include "GlobalText.h"
 #include "QuendleProclib.h"
@@ -26,8 +27,6 @@ void pageHead(TCanvas& c)
     c.SetBold(true);
     c.TextAt(0.5, 1.0, DocCompName);
 }
-
-QString shortDate(const QDate& d) { return d.toString(RegShortDate.isEmpty() ? QStringLiteral("dd/MM/yyyy") : RegShortDate); }
 
 struct TSection {
     QString Title;
@@ -87,8 +86,8 @@ void freeRoomHeads(TCanvas& c, const QDate& startDate, const QDate& today, int p
     pageHead(c);
     c.SetFont("Arial", 10);
     c.SetBold(true);
-    c.TextAt(0.5, 1.25, GlobalListName + QStringLiteral(" - ") + shortDate(startDate));
-    c.TextAt(9.4, 1.25, shortDate(today));
+    c.TextAt(0.5, 1.25, GlobalListName + QStringLiteral(" - ") + ShortDateText(startDate));
+    c.TextAt(9.4, 1.25, ShortDateText(today));
     c.TextAt(10.4, 1.25, QString::number(page));
     c.FillRect(0.25, 1.54, 10.85, 1.76, BgrColor(0xC0C0C0));
     c.SetY(1.74);

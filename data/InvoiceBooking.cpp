@@ -5,6 +5,7 @@
 #include "BillLines.h"
 #include "DataGrid.h"
 #include "DataSet.h"
+#include "DocumentText.h"
 #include "FormLookup.h"
 #include "GlobalText.h"
 #include "MessageService.h"
@@ -44,11 +45,6 @@ bool open(TCustomADODataSet& q, const QString& sql, const TParamValues& params)
     return !q.Eof();
 }
 
-QString text(TCustomADODataSet& q, const char* field)
-{
-    return q.FieldByName(QLatin1String(field)).AsString().trimmed();
-}
-
 // The reservation's service and tax: the reservation's own key and its rate, the service's key
 // only when the reservation has none. Empty refusal when both are found.
 TStay readStay(TCustomADODataSet& q, const QString& resv, QString& refusal)
@@ -59,16 +55,16 @@ TStay readStay(TCustomADODataSet& q, const QString& resv, QString& refusal)
         refusal = KeyNotFoundText(QStringLiteral("Reservation ") + resv);
         return stay;
     }
-    stay.ServiceId = text(q, "ResvServIdFK");
-    stay.TaxKey = text(q, "ResvTaxKeyIdFK");
+    stay.ServiceId = FieldText(q, "ResvServIdFK");
+    stay.TaxKey = FieldText(q, "ResvTaxKeyIdFK");
     stay.Total = q.FieldByName(QStringLiteral("ResvTotal")).AsFloat();
     q.Close();
     const bool service = !stay.ServiceId.isEmpty() &&
                          open(q, QStringLiteral("SELECT ServDesc, ServTaxIdFK FROM QN_SERVICE WHERE ServGUID = :PServGUID"), {{"PServGUID", stay.ServiceId}});
     if (service) {
-        stay.ServiceDesc = text(q, "ServDesc");
+        stay.ServiceDesc = FieldText(q, "ServDesc");
         if (stay.TaxKey.isEmpty())
-            stay.TaxKey = text(q, "ServTaxIdFK");
+            stay.TaxKey = FieldText(q, "ServTaxIdFK");
     }
     q.Close();
     if (!service) {
@@ -87,7 +83,7 @@ TStay readStay(TCustomADODataSet& q, const QString& resv, QString& refusal)
 
 QString taxInclusiveNow(TCustomADODataSet& q)
 {
-    const QString flag = open(q, QStringLiteral("SELECT ParamTaxIn FROM QN_PARAMS"), {}) ? text(q, "ParamTaxIn") : QString();
+    const QString flag = open(q, QStringLiteral("SELECT ParamTaxIn FROM QN_PARAMS"), {}) ? FieldText(q, "ParamTaxIn") : QString();
     q.Close();
     return flag;
 }
@@ -98,12 +94,12 @@ QVector<TOpenPayment> openPayments(TCustomADODataSet& q, const QString& resv)
     open(q, QStringLiteral("SELECT PayNo, PayAmount FROM qn_PAYMENT WHERE PayResvNoFK = :PResvNo AND PayStatus = :PStatus ORDER BY PayNo"),
          {{"PResvNo", resv}, {"PStatus", kPayUnallocated}});
     for (; !q.Eof(); q.Next())
-        out.append({text(q, "PayNo"), q.FieldByName(QStringLiteral("PayAmount")).AsFloat()});
+        out.append({FieldText(q, "PayNo"), q.FieldByName(QStringLiteral("PayAmount")).AsFloat()});
     q.Close();
     return out;
 }
 
-TUnitReport refused(const QString& refusal)
+TUnitReport refusedBooking(const QString& refusal)
 {
     return Refused(refusal);
 }
@@ -125,22 +121,22 @@ void AutoBookReservationCharges()
                           QStringLiteral("UPDATE qn_RESERVA SET ResvBillCreated = :PYes, ResvDateTime = :PNow WHERE ResvNo = :PResvNo "
                                          "AND COALESCE(ResvBillCreated, 'N') = :PNo"),
                           {{"PYes", QStringLiteral("Y")}, {"PNow", Now()}, {"PResvNo", resv}, {"PNo", QStringLiteral("N")}}) <= 0)
-                return refused(QStringLiteral("An invoice already exists for this reservation."));
+                return refusedBooking(QStringLiteral("An invoice already exists for this reservation."));
             QString refusal;
             const TStay stay = readStay(dm().QNQuery, resv, refusal);
             if (!refusal.isEmpty())
-                return refused(refusal);
+                return refusedBooking(refusal);
             TaxInclusive = taxInclusiveNow(dm().QNQuery);
             LineAmount = stay.Total;
             LineTaxPerc = stay.TaxPerc;
             if (!CalcLineTax())
-                return refused(QStringLiteral("The tax-inclusive parameter is neither \"Y\" nor \"N\": nothing was booked."));
+                return refusedBooking(QStringLiteral("The tax-inclusive parameter is neither \"Y\" nor \"N\": nothing was booked."));
 
             CurBillType = QStringLiteral("RSV");
             CurBillResvNo = resv;
             number = InsertBillStep(dm().SeqNoQuery);
             if (number.isEmpty())
-                return refused(QStringLiteral("Failure - by Bill creation - sequence number skipped. "));
+                return refusedBooking(QStringLiteral("Failure - by Bill creation - sequence number skipped. "));
 
             stayLine.BillNo = number;
             stayLine.ServTypeId = stay.ServiceId;
@@ -159,7 +155,7 @@ void AutoBookReservationCharges()
             stayLine.ShiftUserName = LogonId;
             const QString lineId = InsertLineStep(dm().BillLineQuery, stayLine, refusal);
             if (lineId.isEmpty())
-                return refused(refusal);
+                return refusedBooking(refusal);
             ExecBound(q, QStringLiteral("UPDATE qn_RESERVA SET ResvBillNoFK = :PBillNo, ResvBillLineGuidFK = :PLineId WHERE ResvNo = :PResvNo"),
                       {{"PBillNo", number}, {"PLineId", lineId}, {"PResvNo", resv}});
 
@@ -178,7 +174,7 @@ void AutoBookReservationCharges()
                 line.ShiftUserName = LogonId;
                 if (InsertLineStep(dm().BillLineQuery, line, refusal).isEmpty() ||
                     !MarkPaymentStep(dm().PaymentQuery, pay.No, number, kPayAllocated, kAuto, LogonId, refusal))
-                    return refused(refusal);
+                    return refusedBooking(refusal);
             }
             return TUnitReport{QStringLiteral("Success - Bill Number ") + number + QStringLiteral(" was created."), 0};
         });

@@ -7,6 +7,7 @@
 #include "DataSet.h"
 #include "DbError.h"
 #include "DocumentNumbers.h"
+#include "DocumentText.h"
 #include "FormLookup.h"
 #include "GlobalText.h"
 #include "MessageService.h"
@@ -32,18 +33,13 @@ namespace {
 
 const QString kChangedElsewhere = QStringLiteral("This payment was changed at another desk.");
 
-QDateTime today()
-{
-    return QDateTime(DeskToday(), QTime(0, 0));
-}
-
 // The payment's row as the insert writes it; false when its card number cannot be stored.
 bool paymentValues(TParamValues& values)
 {
     QString card;
     if (!CardNumberForStorage(NewPayCreditCardNo.trimmed(), card))
         return false;
-    values = {{"PPayDate", today()},
+    values = {{"PPayDate", TodayMidnight()},
               {"PPayResvNoFK", NewPayResvNo.trimmed()},
               {"PPayGuestNoFK", NewPayGuestNo.trimmed()},
               {"PPayMethodIdFK", NewPayMethodId.trimmed()},
@@ -67,7 +63,7 @@ bool paymentValues(TParamValues& values)
               {"PPayDummy1", NewLineDummy1},
               {"PPayDummy0", NewLineDummy0},
               {"PPayDummyChar", NewLineDummyChar},
-              {"PPayShiftDate", NewLineShiftDate.isValid() ? NewLineShiftDate : today()},
+              {"PPayShiftDate", NewLineShiftDate.isValid() ? NewLineShiftDate : TodayMidnight()},
               {"PPayShiftTimeStr", NewLineShiftTimeStr.trimmed()},
               {"PPayAcctPeriodStr", NewLineAcctPeriodStr.trimmed()},
               {"PPayAcctPeriodYearStr", NewLineAcctPeriodYearStr.trimmed()},
@@ -246,7 +242,7 @@ void FillPaymentLineContext()
     NewLineDummyChar.clear();
     NewLineShiftUser = EnteredShiftUserId.trimmed().isEmpty() ? QStringLiteral("Sys") : EnteredShiftUserId.trimmed();
     NewLineShiftUserName = AuditShiftUserName.trimmed().isEmpty() ? LogonId : AuditShiftUserName;
-    NewLineShiftDate = today();
+    NewLineShiftDate = TodayMidnight();
     NewLineShiftTimeStr = TimeHHMM;
 }
 

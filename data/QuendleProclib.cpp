@@ -2,6 +2,7 @@
 
 #include "BillHeaders.h"
 #include "DataSet.h"
+#include "DocumentText.h"
 #include "FormLookup.h"
 #include "GlobalText.h"
 #include "MessageService.h"
@@ -73,11 +74,6 @@ QString RegShortDate, RegCurrency;
 
 namespace {
 
-QString text(TCustomADODataSet& q, const char* field)
-{
-    return q.FieldByName(QLatin1String(field)).AsString().trimmed();
-}
-
 // A print colour: 0 when the column is empty.
 int colour(TCustomADODataSet& q, const char* field)
 {
@@ -85,11 +81,6 @@ int colour(TCustomADODataSet& q, const char* field)
     return f.IsNull() ? 0 : f.AsInteger();
 }
 
-// Closes the query however the copy ends.
-struct TCloseOnExit {
-    TCustomADODataSet& q;
-    ~TCloseOnExit() { q.Close(); }
-};
 
 } // namespace
 
@@ -101,23 +92,23 @@ void ReadSystemParameters()
     TCloseOnExit closer{q};
     if (q.RecordCount() <= 0)
         return;
-    CurParmTaxIn = text(q, "ParamTaxIn");
-    CurParmProvider = text(q, "ParmFree");
-    CurParmLogoName = text(q, "ParmImageLogoName");
-    CurParmDefResvType = text(q, "ParmDefResvType");
-    CurParmDefResvSource = text(q, "ParmDefResvSource");
-    CurParmDefResvSeason = text(q, "ParmDefResvSeason");
-    CurParmDefResvServiceId = text(q, "ParmDefResvServiceId");
-    CurParmDefGuestNation = text(q, "ParmDefGuestNation");
-    CurParmDefGuestType = text(q, "ParmDefGuestType");
-    CurParmDefGuestSalu = text(q, "ParmDefGuestSalu");
-    CurParmDefRoomRateId = text(q, "ParmDefRoomRateId");
-    CurParmDefTaxId = text(q, "ParmDefTaxId");
-    CurParmLetHeadInd = text(q, "ParmLetHeadInd");
+    CurParmTaxIn = FieldText(q, "ParamTaxIn");
+    CurParmProvider = FieldText(q, "ParmFree");
+    CurParmLogoName = FieldText(q, "ParmImageLogoName");
+    CurParmDefResvType = FieldText(q, "ParmDefResvType");
+    CurParmDefResvSource = FieldText(q, "ParmDefResvSource");
+    CurParmDefResvSeason = FieldText(q, "ParmDefResvSeason");
+    CurParmDefResvServiceId = FieldText(q, "ParmDefResvServiceId");
+    CurParmDefGuestNation = FieldText(q, "ParmDefGuestNation");
+    CurParmDefGuestType = FieldText(q, "ParmDefGuestType");
+    CurParmDefGuestSalu = FieldText(q, "ParmDefGuestSalu");
+    CurParmDefRoomRateId = FieldText(q, "ParmDefRoomRateId");
+    CurParmDefTaxId = FieldText(q, "ParmDefTaxId");
+    CurParmLetHeadInd = FieldText(q, "ParmLetHeadInd");
     CurParmDefTaxPerc = q.FieldByName(QStringLiteral("ParmDefTaxPerc")).AsFloat();
-    CurParmExcelPath = text(q, "ParamExcelPath");
-    CurParmUseFreePos = text(q, "ParmUseFreePos");
-    CurParmExcelExportFolder = text(q, "ParmExcelExportFolder");
+    CurParmExcelPath = FieldText(q, "ParamExcelPath");
+    CurParmUseFreePos = FieldText(q, "ParmUseFreePos");
+    CurParmExcelExportFolder = FieldText(q, "ParmExcelExportFolder");
     CurParmColorOrgName = colour(q, "ParamColorOrgName");
     CurParmColorBoxLine = colour(q, "ParamColorBoxLine");
     CurParmColorBoxShade = colour(q, "ParamColorBoxShade");
@@ -133,8 +124,8 @@ void ReadBookingProviderParams()
     TCustomADODataSet& q = QnDataMod->ParamQuery;
     TCloseOnExit closer{q};
     if (q.RecordCount() > 0) {
-        BookingProviderName = text(q, "ParmFree");
-        UsePosInterface = text(q, "ParmUseFreePos");
+        BookingProviderName = FieldText(q, "ParmFree");
+        UsePosInterface = FieldText(q, "ParmUseFreePos");
         ShowStatusPanel(1, QStringLiteral(" [Booking Provider: ") + BookingProviderName + QStringLiteral("]"));
     } else {
         MessageDlg(QStringLiteral("There is no parameter defined\rUse the Parms Function to define it"), mtError, mbOK);
@@ -149,7 +140,7 @@ void ReadTaxInclusiveFlag()
     TCustomADODataSet& q = QnDataMod->ParamQuery;
     TCloseOnExit closer{q};
     if (q.RecordCount() != 0)
-        TaxInclusive = text(q, "ParamTaxIn");
+        TaxInclusive = FieldText(q, "ParamTaxIn");
     else
         MessageBox(FindFormOrNull(QStringLiteral("frmNewReservation")), MsgNoSystemParameters,
                    QStringLiteral("System parameters not found"), MB_ICONERROR | MB_OK);
@@ -170,7 +161,7 @@ bool ReadShiftUserName()
     TCustomADODataSet& q = QnDataMod->QNQuery;
     TCloseOnExit closer{q};
     if (q.RecordCount() > 0) {
-        AuditShiftUserName = text(q, "ShiftUserName");
+        AuditShiftUserName = FieldText(q, "ShiftUserName");
         ShiftUserFound = true;
     }
     return true;
@@ -186,14 +177,14 @@ void ReadTravAgent()
     q.Open();
     if (q.RecordCount() <= 0)
         return;
-    CurTaVatNo = text(q, "TaVatNo");
-    CurTaName = text(q, "TaName");
-    CurTaAdd1 = text(q, "TaAdd1");
-    CurTaAdd2 = text(q, "TaAdd2");
-    CurTaCity = text(q, "TaCity");
-    CurTaCounty = text(q, "TaCounty");
-    CurTaCountry = text(q, "TaCOuntry");
-    CurTaPostCode = text(q, "TaPostCode");
+    CurTaVatNo = FieldText(q, "TaVatNo");
+    CurTaName = FieldText(q, "TaName");
+    CurTaAdd1 = FieldText(q, "TaAdd1");
+    CurTaAdd2 = FieldText(q, "TaAdd2");
+    CurTaCity = FieldText(q, "TaCity");
+    CurTaCounty = FieldText(q, "TaCounty");
+    CurTaCountry = FieldText(q, "TaCOuntry");
+    CurTaPostCode = FieldText(q, "TaPostCode");
 }
 
 void ReadCurrency()
@@ -208,10 +199,10 @@ void ReadCurrency()
     TCloseOnExit closer{q};
     if (q.RecordCount() <= 0)
         return;
-    CurForexName = text(q, "ForexName");
-    CurForexSign = text(q, "ForexSign");
+    CurForexName = FieldText(q, "ForexName");
+    CurForexSign = FieldText(q, "ForexSign");
     CurForexRate = q.FieldByName(QStringLiteral("ForexRate")).AsFloat();
-    CurForexPos = text(q, "ForexPos");
+    CurForexPos = FieldText(q, "ForexPos");
     ShowStatusPanel(0, QStringLiteral("Success - currency ") + CurForexName + QStringLiteral(" fetched."));
 }
 
@@ -226,7 +217,7 @@ void ReadServiceWithTax()
     TCloseOnExit closer{q};
     if (q.RecordCount() <= 0)
         return;
-    CurServDesc = text(q, "ServDesc");
+    CurServDesc = FieldText(q, "ServDesc");
     CurServPrice = q.FieldByName(QStringLiteral("ServPrice")).AsFloat();
     CurServTaxPerc = q.FieldByName(QStringLiteral("TaxPerc")).AsFloat();
     ShowStatusPanel(0, QStringLiteral("Success - Service fetched."));
@@ -254,19 +245,19 @@ void ReadRoomDetails()
     TCloseOnExit closer{q};
     if (q.RecordCount() <= 0)
         return;
-    CurRoomDesc = text(q, "RoomDesc");
-    CurRoomTypeDesc = text(q, "RoomTypeDesc");
+    CurRoomDesc = FieldText(q, "RoomDesc");
+    CurRoomTypeDesc = FieldText(q, "RoomTypeDesc");
     CurRoomSleeps = q.FieldByName(QStringLiteral("RoomSleeps")).AsInteger();
-    CurRoomTelExt = text(q, "RoomTelExt");
-    CurRoomName = text(q, "RoomName");
-    CurRoomPrintBroch = text(q, "RoomPrintBroch");
-    CurRoomLongText = text(q, "RoomLongText");
-    CurRoomImage1 = text(q, "RoomImage1");
-    CurRoomImage2 = text(q, "RoomImage2");
-    CurRoomTypeIdFK = text(q, "RoomTypeIdFK");
-    CurRoomFloorNo = text(q, "RoomFloorNo");
-    CurRoomBedType = text(q, "RoomBedType");
-    CurRoomBedNo = text(q, "RoomBedNo");
+    CurRoomTelExt = FieldText(q, "RoomTelExt");
+    CurRoomName = FieldText(q, "RoomName");
+    CurRoomPrintBroch = FieldText(q, "RoomPrintBroch");
+    CurRoomLongText = FieldText(q, "RoomLongText");
+    CurRoomImage1 = FieldText(q, "RoomImage1");
+    CurRoomImage2 = FieldText(q, "RoomImage2");
+    CurRoomTypeIdFK = FieldText(q, "RoomTypeIdFK");
+    CurRoomFloorNo = FieldText(q, "RoomFloorNo");
+    CurRoomBedType = FieldText(q, "RoomBedType");
+    CurRoomBedNo = FieldText(q, "RoomBedNo");
 }
 
 void ReadRoomAllocation()
@@ -283,8 +274,8 @@ void ReadRoomAllocation()
     q.Open();
     if (q.RecordCount() <= 0)
         return;
-    CurAllocRoomNo = text(q, "AllocRoomNo");
-    CurAllocGuestName = text(q, "AllocGuestName");
+    CurAllocRoomNo = FieldText(q, "AllocRoomNo");
+    CurAllocGuestName = FieldText(q, "AllocGuestName");
     const int adults = q.FieldByName(QStringLiteral("AllocNoAdults")).AsString().trimmed().toInt();
     const int children = q.FieldByName(QStringLiteral("AllocNoChild")).AsString().trimmed().toInt();
     CurAllocPersons = adults + children;
@@ -327,17 +318,17 @@ void ReadGuestDetails()
     TCloseOnExit closer{q};
     if (q.RecordCount() == 0)
         return;
-    CurGuestNo = text(q, "GuestNo");
-    CurGuestTitleDesc = text(q, "GuestTitleDesc");
-    CurGuestFirstName = text(q, "GuestFirstName");
-    CurGuestSurname = text(q, "GuestSurname");
-    CurGuestAdd1 = text(q, "GuestAdd1");
-    CurGuestAdd2 = text(q, "GuestAdd2");
-    CurGuestCity = text(q, "GuestCity");
-    CurGuestState = text(q, "GuestState");
-    CurGuestCountry = text(q, "GuestCountry");
-    CurGuestPostCode = text(q, "GuestPostCode");
-    CurGuestTaxNo = text(q, "GuestTaxNo");
+    CurGuestNo = FieldText(q, "GuestNo");
+    CurGuestTitleDesc = FieldText(q, "GuestTitleDesc");
+    CurGuestFirstName = FieldText(q, "GuestFirstName");
+    CurGuestSurname = FieldText(q, "GuestSurname");
+    CurGuestAdd1 = FieldText(q, "GuestAdd1");
+    CurGuestAdd2 = FieldText(q, "GuestAdd2");
+    CurGuestCity = FieldText(q, "GuestCity");
+    CurGuestState = FieldText(q, "GuestState");
+    CurGuestCountry = FieldText(q, "GuestCountry");
+    CurGuestPostCode = FieldText(q, "GuestPostCode");
+    CurGuestTaxNo = FieldText(q, "GuestTaxNo");
 }
 
 void SplitTaxAmount(const QString& taxInd, double amount, double rate)
@@ -419,30 +410,30 @@ void readBillHeader(const char* guestColumn, bool withReservation)
     TCloseOnExit closer{q};
     if (q.RecordCount() == 0)
         return;
-    CurBillNo = text(q, "BillNo");
-    CurBillResvNo = text(q, "BillResvNoFK");
-    CurBillType = text(q, "BillType");
-    CurBillGuestNo = text(q, guestColumn);
+    CurBillNo = FieldText(q, "BillNo");
+    CurBillResvNo = FieldText(q, "BillResvNoFK");
+    CurBillType = FieldText(q, "BillType");
+    CurBillGuestNo = FieldText(q, guestColumn);
     CurBillDate = q.FieldByName(QStringLiteral("BillDate")).AsDateTime().date().toString(QLocale().dateFormat(QLocale::ShortFormat));
-    CurBillGuestName = text(q, "BillGuestName");
-    CurBillAdd1 = text(q, "BillAdd1");
-    CurBillAdd2 = text(q, "BillAdd2");
-    CurBillTown = text(q, "BillTown");
-    CurBillPostCode = text(q, "BillPostCode");
-    CurBillCounty = text(q, "BillCounty");
-    CurBillCountry = text(q, "BillCountry");
-    CurBillStatus = text(q, "BillStatus");
-    CurBillPayComments = text(q, "BillPayComments");
-    CurBillCancRea = text(q, "BillCancRea");
-    CurBillPayMethod = text(q, "BillPayMethodFK");
-    CurBillCardType = text(q, "BillPayCardTypeFK");
+    CurBillGuestName = FieldText(q, "BillGuestName");
+    CurBillAdd1 = FieldText(q, "BillAdd1");
+    CurBillAdd2 = FieldText(q, "BillAdd2");
+    CurBillTown = FieldText(q, "BillTown");
+    CurBillPostCode = FieldText(q, "BillPostCode");
+    CurBillCounty = FieldText(q, "BillCounty");
+    CurBillCountry = FieldText(q, "BillCountry");
+    CurBillStatus = FieldText(q, "BillStatus");
+    CurBillPayComments = FieldText(q, "BillPayComments");
+    CurBillCancRea = FieldText(q, "BillCancRea");
+    CurBillPayMethod = FieldText(q, "BillPayMethodFK");
+    CurBillCardType = FieldText(q, "BillPayCardTypeFK");
     CurBillCardExpDate = q.FieldByName(QStringLiteral("BillPayCardExpDate")).AsDateTime().date();
     // As stored (encrypted): whoever shows it masks it.
-    CurBillCreditCardNo = text(q, "BillCreditCardNo");
-    CurBillBankName = text(q, "BillBankName");
+    CurBillCreditCardNo = FieldText(q, "BillCreditCardNo");
+    CurBillBankName = FieldText(q, "BillBankName");
     if (withReservation) {
-        CurBillCrossRefRead = text(q, "BillCrossRef");
-        CurBillSplitFlagRead = text(q, "BillSplitFlag");
+        CurBillCrossRefRead = FieldText(q, "BillCrossRef");
+        CurBillSplitFlagRead = FieldText(q, "BillSplitFlag");
     }
 }
 
@@ -466,14 +457,14 @@ void ReadSplitBillHeader()
     TCloseOnExit closer{q};
     if (q.RecordCount() <= 0)
         return;
-    CurSplitBillNo = text(q, "BillNo");
+    CurSplitBillNo = FieldText(q, "BillNo");
     CurSplitBillDate = q.FieldByName(QStringLiteral("BillDate")).AsDateTime().date().toString(QLocale().dateFormat(QLocale::ShortFormat));
-    CurSplitBillStatus = text(q, "BillStatus");
-    CurSplitBillCardNo = text(q, "BillCreditCardNo");
-    CurSplitBillPayMethod = text(q, "BillPayMethodFK");
-    CurSplitBillCardType = text(q, "BillPayCardTypeFK");
+    CurSplitBillStatus = FieldText(q, "BillStatus");
+    CurSplitBillCardNo = FieldText(q, "BillCreditCardNo");
+    CurSplitBillPayMethod = FieldText(q, "BillPayMethodFK");
+    CurSplitBillCardType = FieldText(q, "BillPayCardTypeFK");
     CurSplitBillExpDate = q.FieldByName(QStringLiteral("BillPayCardExpDate")).AsDateTime();
-    CurSplitBillPayComments = text(q, "BillPayComments");
+    CurSplitBillPayComments = FieldText(q, "BillPayComments");
     CurSplitBillBankName = q.FieldByName(QStringLiteral("BillBankName")).AsString();
     CurSplitBillPayerName = q.FieldByName(QStringLiteral("BillPayerName")).AsString();
     CurSplitBillCCV.clear();

@@ -1,4 +1,5 @@
 #include "NewReservation.h"
+#include "DocumentText.h"
 #include "ResvPrints.h"
 #include "ClosedQuotes.h"
 #include "Online.h"
@@ -35,11 +36,6 @@ std::function<void(const QString&, const QString&)> OpenReservationInvoice;
 namespace {
 
 const QString kNotSetUp = QStringLiteral("\rUse the option in Configure.");
-
-QString dateText(const QDate& date)
-{
-    return date.isValid() ? QLocale().toString(date, QLocale::ShortFormat) : QString();
-}
 
 QString yesNo(bool on)
 {
@@ -210,7 +206,7 @@ void TfrmNewReservation::FormShow()
         ui->chkOnlineBooking->setChecked(false);
         ui->chkBilled->setChecked(false);
         ui->btnViewInvoice->setEnabled(false);
-        ui->edtResDate->setText(dateText(QDate::currentDate()));
+        ui->edtResDate->setText(ShortDateText(QDate::currentDate()));
         ui->edtTotalNights->setText(QStringLiteral("0"));
         ui->edtCancelledReason->clear();
         ui->btnNewGuest->setEnabled(true);
@@ -535,7 +531,7 @@ void TfrmNewReservation::LoadReservationDetails()
             return field.IsNull() ? QDate() : field.AsDate();
         };
         ui->edtResNo->setText(text("ResvNo"));
-        ui->edtResDate->setText(dateText(date("ResvDate")));
+        ui->edtResDate->setText(ShortDateText(date("ResvDate")));
         ResvLoadedStatus = text("ResvStatus");
         ui->cboResStatus->setEditText(ResvLoadedStatus);
         ui->edtQuoteId->setText(text("ResvQuoteIdFK"));
@@ -560,8 +556,8 @@ void TfrmNewReservation::LoadReservationDetails()
         ResvLoadedServGuid = text("ResvServIdFK");
         ResvArrivalDate = date("ResvDateArrive");
         ResvDepartureDate = date("ResvDateDepart");
-        ui->edtArriveDate->setText(dateText(ResvArrivalDate));
-        ui->edtDepartDate->setText(dateText(ResvDepartureDate));
+        ui->edtArriveDate->setText(ShortDateText(ResvArrivalDate));
+        ui->edtDepartDate->setText(ShortDateText(ResvDepartureDate));
         ui->cboArriveTime->setCurrentIndex(qMax(0, ui->cboArriveTime->findText(text("ResvTimeArrive"))));
         ui->cboDepartTime->setCurrentIndex(qMax(0, ui->cboDepartTime->findText(text("ResvTimeDepart"))));
         ResvLoadedBillCreated = text("ResvBillCreated");

@@ -4,6 +4,7 @@
 #include "BookSummary.h"
 #include "DataGrid.h"
 #include "DataSet.h"
+#include "DocumentText.h"
 #include "FormImage.h"
 #include "FormLookup.h"
 #include "GridFind.h"
@@ -50,11 +51,6 @@ namespace {
 QColor bgr(unsigned value)
 {
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
-QString shortDate(const QDate& d)
-{
-    return QLocale().toString(d, QLocale::ShortFormat);
 }
 
 const QString kResvForm = QStringLiteral("frmNewReservation");
@@ -137,7 +133,7 @@ QVariant TAllocCalendarModel::headerData(int section, Qt::Orientation orientatio
         return role == Qt::DisplayRole ? QVariant(QStringLiteral("Rooms")) : QVariant();
     const QDate day = occ_.First.addDays(section - 1);
     if (role == Qt::DisplayRole)
-        return shortDate(day);
+        return ShortDateText(day);
     if (role == Qt::ForegroundRole) {
         if (day.dayOfWeek() == Qt::Sunday)
             return bgr(0x2615C4);
@@ -562,7 +558,7 @@ void TfrmQuendleRoomAlloc::grdRoomAllocDblClickCell(int column, int row)
     if (addRoom) {
         MessageBox(this,
                    QStringLiteral("Room: ") + roomNo + QStringLiteral(" is not available ") + QStringLiteral("for the booking period: \r")
-                       + shortDate(dteArrivalDate->date()) + QStringLiteral(" to ") + shortDate(dteDepartDate->date())
+                       + ShortDateText(dteArrivalDate->date()) + QStringLiteral(" to ") + ShortDateText(dteDepartDate->date())
                        + QStringLiteral(" ") + QStringLiteral("\r")
                        + QStringLiteral("The room is either booked or the arrival date is in the past.\r")
                        + QStringLiteral("Correct the situation and retry."),

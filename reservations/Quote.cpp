@@ -1,4 +1,5 @@
 #include "Quote.h"
+#include "DocumentText.h"
 #include "ui_Quote.h"
 
 #include "Canvas.h"
@@ -28,11 +29,6 @@ namespace {
 
 const QString kNewQuote = QStringLiteral("NewQuote");
 const QString kViewQuote = QStringLiteral("ViewQuote");
-
-QString shortDate(const QDate& d)
-{
-    return d.isValid() ? d.toString(RegShortDate.isEmpty() ? QStringLiteral("dd/MM/yyyy") : RegShortDate) : QString();
-}
 
 bool refuse(const QString& text, QWidget* focus = nullptr)
 {
@@ -154,7 +150,7 @@ void TfrmQuote::FormShow()
         UnlockQuoteForm();
         compareDate_ = QDate::currentDate();
         ui->dteValidUntil->setDate(QDate::currentDate());
-        ui->edtQuoteDate->setText(shortDate(QDate::currentDate()));
+        ui->edtQuoteDate->setText(ShortDateText(QDate::currentDate()));
         setDetailsPageVisible(false);
         ui->btnFinalizeQuote->setEnabled(false);
     } else if (QuoteFormMode == kViewQuote) {
@@ -234,7 +230,7 @@ void TfrmQuote::LoadQuote()
             const auto text = [&q](const char* f) { return q.FieldByName(QLatin1String(f)).AsString().trimmed(); };
             const QDate date = q.FieldByName(QStringLiteral("QuoteDate")).AsDateTime().date();
             ui->edtQuoteId->setText(text("QuoteId"));
-            ui->edtQuoteDate->setText(shortDate(date));
+            ui->edtQuoteDate->setText(ShortDateText(date));
             compareDate_ = date;
             status = text("QuoteStatus");
             ui->edtQuoteStatus->setText(status);

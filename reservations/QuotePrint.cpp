@@ -4,6 +4,7 @@
 #include "CanvasDocument.h"
 #include "DataSet.h"
 #include "DocumentFields.h"
+#include "DocumentText.h"
 #include "GlobalText.h"
 #include "Letterhead.h"
 #include "Money.h"
@@ -20,16 +21,6 @@ constexpr int kRowLimit = 50;
 constexpr int kFirstPageStart = 30;
 constexpr int kNextPageStart = 21;
 const QSizeF kLandscapeA4(11.69, 8.27);
-
-QString shortDate(const QDate& d)
-{
-    return d.isValid() ? d.toString(RegShortDate.isEmpty() ? QStringLiteral("dd/MM/yyyy") : RegShortDate) : QString();
-}
-
-QString money(double value)
-{
-    return FormatRegionalNumber(value, 2, true);
-}
 
 class TQuotationPrint {
 public:
@@ -137,7 +128,7 @@ private:
         c_.SetBold(true);
         c_.SetFontColor(Qt::black);
         c_.TextAt(3.5, y, QStringLiteral("QUOTATION   -   ") + SelectedQuoteId.trimmed());
-        QString date = shortDate(QDate::currentDate());
+        QString date = ShortDateText(QDate::currentDate());
         if (withStatus)
             date += QStringLiteral("   -   ") + DocQuoteStatus;
         c_.TextAt(7.5, y, date);
@@ -193,10 +184,10 @@ private:
             const double lineTax = amount("QuoteLineTaxAmount");
             const double lineQuoted = amount("QuoteLineTotalQuoted");
             // The persons column is never written, and the table has no column for it.
-            for (const QString& cell : {shortDate(q.FieldByName(QStringLiteral("QuoteLineDate")).AsDateTime().date()),
+            for (const QString& cell : {ShortDateText(q.FieldByName(QStringLiteral("QuoteLineDate")).AsDateTime().date()),
                                         text("QuoteLineDesc"), text("QuoteLineRoomType"), text("QuoteLineRateInd"),
-                                        text("QuoteLineAdultChild"), text("QuoteLineQty"), money(amount("QuoteLinePrice")),
-                                        money(lineTotal), money(amount("QuoteLineTaxPerc")), money(lineTax), money(lineQuoted)})
+                                        text("QuoteLineAdultChild"), text("QuoteLineQty"), MoneyText(amount("QuoteLinePrice")),
+                                        MoneyText(lineTotal), MoneyText(amount("QuoteLineTaxPerc")), MoneyText(lineTax), MoneyText(lineQuoted)})
                 c_.PrintTab(cell);
             total += lineTotal;
             tax += lineTax;
@@ -209,9 +200,9 @@ private:
         c_.SetBold(true);
         c_.PrintInTab(1, QString::number(count));
         c_.PrintInTab(4, QStringLiteral("Totals ") + RegCurrency);
-        c_.PrintInTab(8, money(total));
-        c_.PrintInTab(10, money(tax));
-        c_.PrintInTab(11, money(quoted));
+        c_.PrintInTab(8, MoneyText(total));
+        c_.PrintInTab(10, MoneyText(tax));
+        c_.PrintInTab(11, MoneyText(quoted));
         c_.SetBold(false);
         c_.LineFeed(2);
         if (DocQuoteForexIndicator == QLatin1String("Y")) {
@@ -221,9 +212,9 @@ private:
             const double rate = DocQuoteForexRate;
             c_.PrintInTab(4, QStringLiteral("Forex ") + CurForexSign);
             c_.PrintInTab(7, QStringLiteral("Rate: ") + QString::number(rate, 'g', 15));
-            c_.PrintInTab(8, money(total * rate));
-            c_.PrintInTab(10, money(tax * rate));
-            c_.PrintInTab(11, money(quoted * rate));
+            c_.PrintInTab(8, MoneyText(total * rate));
+            c_.PrintInTab(10, MoneyText(tax * rate));
+            c_.PrintInTab(11, MoneyText(quoted * rate));
         }
     }
 

@@ -2,6 +2,7 @@
 
 #include "Canvas.h"
 #include "CustomLetText.h"
+#include "DocumentText.h"
 #include "MessageService.h"
 #include "ModalService.h"
 #include "CanvasDocument.h"
@@ -30,13 +31,6 @@ constexpr int kConfPageLines = 60;
 constexpr int kConfFirstRoomLine = 41;
 constexpr int kConfContinuedLine = 6;
 constexpr int kConfBodyPageLines = 50;
-
-QString money(double value) { return FormatRegionalNumber(value, 2, true); }
-
-QString dateText(const QDate& date)
-{
-    return date.toString(RegShortDate.isEmpty() ? QStringLiteral("dd/MM/yyyy") : RegShortDate);
-}
 
 void confRoomHeader(TCanvas& c)
 {
@@ -84,7 +78,7 @@ void confResvColumn(TCanvas& c, const TConfirmationInput& in)
     const QVector<TCompanyRow> rows = {{1.75, LblResvId, DocResvNo},
                                        {1.87, LblGuestNo, DocGuestNo},
                                        {1.99, LblQuoteId, DocResvQuoteId},
-                                       {2.23, QStringLiteral("Date:"), dateText(in.Today)}};
+                                       {2.23, QStringLiteral("Date:"), ShortDateText(in.Today)}};
     for (const TCompanyRow& row : rows) {
         c.TextAt(4.9, row.Y, row.Label);
         c.TextAt(5.75, row.Y, row.Value);
@@ -189,7 +183,7 @@ void confRooms(TCanvas& c, const TConfirmationInput& in)
         persons += roomPersons;
         amount += roomAmount;
         for (const QString& cell : {room.RoomNo, room.RoomDesc, room.GuestName, room.Gender.trimmed(),
-                                    QString::number(roomPersons), money(roomAmount)})
+                                    QString::number(roomPersons), MoneyText(roomAmount)})
             c.PrintTab(cell);
         c.LineFeed();
         ++ReportLineNo;
@@ -201,9 +195,9 @@ void confRooms(TCanvas& c, const TConfirmationInput& in)
         taxRule = QStringLiteral("  [Excl. Tax] ") + RegCurrency;
     // The amount due is what the guest owes with tax: the editor's grand total less the deposit.
     const QVector<std::tuple<bool, QStringList>> totals = {
-        {true, {QString::number(in.Rooms.size()), QString(), LblTotals + taxRule, QString(), QString::number(persons), money(amount)}},
-        {false, {QString(), QString(), QStringLiteral("Deposit Paid"), QString(), QString(), money(-in.Deposit)}},
-        {true, {QString(), QString(), QStringLiteral("Amount Due"), QString(), QString(), money(in.GrandTotal - in.Deposit)}},
+        {true, {QString::number(in.Rooms.size()), QString(), LblTotals + taxRule, QString(), QString::number(persons), MoneyText(amount)}},
+        {false, {QString(), QString(), QStringLiteral("Deposit Paid"), QString(), QString(), MoneyText(-in.Deposit)}},
+        {true, {QString(), QString(), QStringLiteral("Amount Due"), QString(), QString(), MoneyText(in.GrandTotal - in.Deposit)}},
         {false, {QString(), QString(), LblTax + QStringLiteral("  ") + in.TaxPercText, QString(), QString(), in.TaxTotalText}},
         {false, {}},
         {false, {QString(), QString(), LblForexTotal, QString(), QString(), in.ForexTotalText}},
@@ -252,9 +246,9 @@ T* editor(const char* name)
     Q_ASSERT(control);
     return control;
 }
-QString editorText(const char* name) { return editor<QLineEdit>(name)->text(); }
-QString editText(const char* name) { return editorText(name).trimmed(); }
-int editInt(const char* name) { return int(ParseRegionalNumber(editorText(name))); }
+QString editorLineText(const char* name) { return editor<QLineEdit>(name)->text(); }
+QString editText(const char* name) { return editorLineText(name).trimmed(); }
+int editInt(const char* name) { return int(ParseRegionalNumber(editorLineText(name))); }
 double editMoney(const char* name) { return editor<TMoneyEdit>(name)->Value(); }
 
 } // namespace
@@ -288,9 +282,9 @@ TConfirmationInput ConfirmationInputFromEditor()
     in.Deposit = editMoney("edtDeposit");
     in.GrandTotal = editMoney("edtGrandTotal");
     in.TaxPercText = editor<QLabel>("lblTaxPerStr")->text();
-    in.TaxTotalText = editorText("edtTaxTotal");
-    in.ForexTotalText = editorText("edtForexGrandTot");
-    in.ForexTaxText = editorText("edtForexTaxTot");
+    in.TaxTotalText = editorLineText("edtTaxTotal");
+    in.ForexTotalText = editorLineText("edtForexGrandTot");
+    in.ForexTaxText = editorLineText("edtForexTaxTot");
     in.Salutation = LetterSalu;
     in.Body = LetterBody;
     if (TDataSource* source = editor<TDataGrid>("grdRoomAlloc")->DataSource(); source && source->DataSet()) {
@@ -365,7 +359,7 @@ TRegCardValues RegCardValues(const QString& resvNo, const QDate& today)
         v.AddLine1 = DocCompAddressLine1;
         v.AddLine2 = DocCompAddressLine2;
     }
-    v.RegDate = dateText(today);
+    v.RegDate = ShortDateText(today);
     v.RegRVNo = resvNo.trimmed() + QStringLiteral("   Room #: _______");
     return v;
 }
@@ -417,7 +411,7 @@ void DrawRegistrationCard(TCanvas& c, const TRegCardValues& v)
 void PrintRegistrationCard(QWidget* owner)
 {
     ReadCompanyDetails();
-    const TRegCardValues values = RegCardValues(editorText("edtResNo"), QDate::currentDate());
+    const TRegCardValues values = RegCardValues(editorLineText("edtResNo"), QDate::currentDate());
     TReportOptions options;
     options.FileName = QStringLiteral("RegCard.pdf");
     RunReport(owner, options, [&values](TCanvas& c) { DrawRegistrationCard(c, values); });
@@ -426,8 +420,8 @@ void PrintRegistrationCard(QWidget* owner)
 void PrintResvRoomList(QWidget* owner)
 {
     const QStringList titles = {editText("edtResNo") + QStringLiteral("  Guest Room Booking List - ") +
-                                    QStringLiteral("Arrival: ") + editorText("edtArriveDate") +
-                                    QStringLiteral(" Departure: ") + editorText("edtDepartDate"),
-                                QStringLiteral("Quote ID: ") + editorText("edtQuoteId")};
+                                    QStringLiteral("Arrival: ") + editorLineText("edtArriveDate") +
+                                    QStringLiteral(" Departure: ") + editorLineText("edtDepartDate"),
+                                QStringLiteral("Quote ID: ") + editorLineText("edtQuoteId")};
     PrintGrid(*editor<TDataGrid>("grdRoomAlloc"), titles, owner, QStringLiteral("prnResvRoomList"));
 }

@@ -6,6 +6,7 @@
 #include "DataGrid.h"
 #include "DataSet.h"
 #include "DocumentFields.h"
+#include "DocumentText.h"
 #include "GlobalLists.h"
 #include "GridFind.h"
 #include "GlobalText.h"
@@ -45,12 +46,7 @@ QColor rgb(int r, int g, int b)
     return QColor(r, g, b);
 }
 
-QString shortDate(const QDate& d)
-{
-    return d.toString(RegShortDate.isEmpty() ? QStringLiteral("dd/MM/yyyy") : RegShortDate);
-}
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
+QPushButton* availabilityButton(QWidget* parent, const char* name, const QString& caption)
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -159,7 +155,7 @@ QVariant TAvailabilityModel::headerData(int section, Qt::Orientation orientation
         return role == Qt::DisplayRole ? QVariant(QStringLiteral("Rooms")) : QVariant();
     const QDate d = occ_.First.addDays(section - 1);
     if (role == Qt::DisplayRole)
-        return occ_.First.isValid() ? shortDate(d) : QString();
+        return occ_.First.isValid() ? ShortDateText(d) : QString();
     if (role == Qt::ForegroundRole && occ_.First.isValid())
         return WeekdayColour(d);
     return {};
@@ -198,7 +194,7 @@ void DrawAvailabilityCalendar(TCanvas& c, const TAvailabilityModel& m)
             c.SetFont(QStringLiteral("Arial"), 12);
             c.SetBold(true);
             c.SetFontColor(Qt::black);
-            c.TextAt(kLeft, 0.6, QStringLiteral("Tolvane Availability - ") + shortDate(m.First()));
+            c.TextAt(kLeft, 0.6, QStringLiteral("Tolvane Availability - ") + ShortDateText(m.First()));
             c.SetFont(QStringLiteral("Arial"), 8);
             double y = kTop;
             c.TextAt(kLeft, y, QStringLiteral("Rooms"));
@@ -244,13 +240,13 @@ TfrmAvailability::TfrmAvailability(QWidget* parent) : TQnForm(parent, Qt::Window
     edtGuestDetails->setObjectName(QStringLiteral("edtGuestDetails"));
     edtGuestDetails->setReadOnly(true);
     edtAmountDue = figure(this, QStringLiteral("edtAmountDue"));
-    btnFind = button(this, "btnFind", QStringLiteral("Find"));
+    btnFind = availabilityButton(this, "btnFind", QStringLiteral("Find"));
     btnFind->setEnabled(false); // searching the calendar is not offered
-    btnViewRoomDetails = button(this, "btnViewRoomDetails", QStringLiteral("Rooms"));
-    btnRefresh = button(this, "btnRefresh", QStringLiteral("Refresh"));
-    btnPrintFreeRoomList = button(this, "btnPrintFreeRoomList", QStringLiteral("Free Rooms"));
-    btnAvailClose = button(this, "btnAvailClose", QStringLiteral("&Close"));
-    btnOnlineConsole = button(this, "btnOnlineConsole", QStringLiteral("Online Console "));
+    btnViewRoomDetails = availabilityButton(this, "btnViewRoomDetails", QStringLiteral("Rooms"));
+    btnRefresh = availabilityButton(this, "btnRefresh", QStringLiteral("Refresh"));
+    btnPrintFreeRoomList = availabilityButton(this, "btnPrintFreeRoomList", QStringLiteral("Free Rooms"));
+    btnAvailClose = availabilityButton(this, "btnAvailClose", QStringLiteral("&Close"));
+    btnOnlineConsole = availabilityButton(this, "btnOnlineConsole", QStringLiteral("Online Console "));
     btnOnlineConsole->hide();
 
     auto* top = new QGridLayout;
@@ -399,7 +395,7 @@ void TfrmAvailability::FormShow()
     lblTotBedNights->clear();
     edtAmountDue->setText(QStringLiteral("0.00"));
     const QDate today = QDate::currentDate();
-    lblToday->setText(QStringLiteral("Today: ") + shortDate(today));
+    lblToday->setText(QStringLiteral("Today: ") + ShortDateText(today));
     // Every showing rebuilds for today, also when today is already the selected day.
     const QSignalBlocker quiet(dteAvailDate);
     dteAvailDate->setSelectedDate(today);

@@ -1,6 +1,7 @@
 #include "Diarix.h"
 
 #include "DataGrid.h"
+#include "DocumentText.h"
 #include "GlobalText.h"
 #include "GridReport.h"
 #include "MessageService.h"
@@ -28,11 +29,6 @@ TFormSlot<TfrmDiarix> frmDiarix("frmDiarix");
 TFormSlot<TfrmDiarixNotes> frmDiarixNotes("frmDiarixNotes");
 
 namespace {
-
-QString shortDate(const QDate& d)
-{
-    return d.toString(RegShortDate.isEmpty() ? QStringLiteral("dd/MM/yyyy") : RegShortDate);
-}
 
 QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& hint = {})
 {
@@ -287,7 +283,7 @@ void TfrmDiarix::FormShow()
     memDiarix->clear();
     pgDiarix->setCurrentIndex(0);
     const QDate today = QDate::currentDate();
-    lblToday->setText(QStringLiteral("Today: ") + shortDate(today));
+    lblToday->setText(QStringLiteral("Today: ") + ShortDateText(today));
     dteCalDiarix->setSelectedDate(today);
     dteDiarixSearch->setSelectedDate(today);
     DiarixFromDate = QDateTime::currentDateTime();
@@ -472,7 +468,7 @@ void TfrmDiarix::dteDiarixSearchSelectDate(const QDate& date)
 void TfrmDiarix::btnPrintTLAppointmentsClick()
 {
     const QStringList titles{QStringLiteral("Tolvane - User Id ") + LogonId + QString(18, QLatin1Char(' '))
-                                 + QStringLiteral("DIARIX Appointment List - Day View  -  ") + shortDate(DiarixListDate),
+                                 + QStringLiteral("DIARIX Appointment List - Day View  -  ") + ShortDateText(DiarixListDate),
                              QStringLiteral(" ")};
     PrintGrid(*grdDiarix, titles, this, QStringLiteral("Diarix Appointment List"));
 }
@@ -564,9 +560,9 @@ void TfrmDiarixNotes::LoadDiarixNotes()
         return;
     edtSubject->setText(row.Subject.trimmed());
     edtLocation->setText(row.Location.trimmed());
-    edtStartDate->setText(shortDate(row.Start.date()));
+    edtStartDate->setText(ShortDateText(row.Start.date()));
     edtStartTime->setText(QLocale().toString(row.Start.time(), QLocale::ShortFormat));
-    edtEndDate->setText(shortDate(row.End.date()));
+    edtEndDate->setText(ShortDateText(row.End.date()));
     edtEndTime->setText(QLocale().toString(row.End.time(), QLocale::ShortFormat));
     memNotes->setPlainText(row.Notes.trimmed());
 }

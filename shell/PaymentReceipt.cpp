@@ -4,6 +4,7 @@
 #include "CardCipher.h"
 #include "DataSet.h"
 #include "DocumentFields.h"
+#include "DocumentText.h"
 #include "GlobalText.h"
 #include "Letterhead.h"
 #include "MessageService.h"
@@ -143,7 +144,7 @@ void DrawPaymentReceipt(TCanvas& c)
     c.SetBold(true);
     c.TextAt(0.75, 3.75, QStringLiteral("PAYMENT RECEIPT: "));
     c.SetBold(false);
-    c.TextAt(2.2, 3.75, SelectedPayNo + QString(50, QLatin1Char(' ')) + QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    c.TextAt(2.2, 3.75, SelectedPayNo + QString(50, QLatin1Char(' ')) + ShortDateText(QDate::currentDate()));
     c.TextAt(0.75, 3.78, QString(93, QLatin1Char('_')));
     c.TextAt(1.0, 4.25, QStringLiteral("Received from ") + DocAddresseeName + QStringLiteral(" ") + QStringLiteral("the amount of  ") + DocAmountText +
                             QStringLiteral("."));

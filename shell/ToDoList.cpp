@@ -57,7 +57,7 @@ void drawToDoList(TCanvas& c, const QString& text)
     }
 }
 
-QPushButton* button(QWidget* parent, const char* name, const QString& caption)
+QPushButton* toDoButton(QWidget* parent, const char* name, const QString& caption)
 {
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QString::fromLatin1(name));
@@ -77,9 +77,9 @@ TfrmToDo::TfrmToDo(QWidget* parent) : TQnForm(parent)
     LimitTextLength(memToDo, MaxLength);
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(memToDo);
-    btnSave = button(this, "btnSave", QStringLiteral("&Save"));
-    btnPrint = button(this, "btnPrint", QStringLiteral("&Print"));
-    btnClose = button(this, "btnClose", QStringLiteral("&Close"));
+    btnSave = toDoButton(this, "btnSave", QStringLiteral("&Save"));
+    btnPrint = toDoButton(this, "btnPrint", QStringLiteral("&Print"));
+    btnClose = toDoButton(this, "btnClose", QStringLiteral("&Close"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(btnSave);
@@ -195,7 +195,7 @@ TfrmAboutQuendles::TfrmAboutQuendles(QWidget* parent) : TQnForm(parent)
     form->addRow(QStringLiteral("Temp Directory:"), lblTempDir);
     form->addRow(QStringLiteral("Legal Trademarks:"), lblTradeMarks);
     form->addRow(QStringLiteral("Platforms:"), lblPlatforms);
-    btnClose = button(this, "btnClose", QStringLiteral("&Close"));
+    btnClose = toDoButton(this, "btnClose", QStringLiteral("&Close"));
     btnClose->setDefault(true);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(product);

@@ -216,6 +216,12 @@ public:
     using TCustomADODataSet::TCustomADODataSet;
 };
 
+// Closes the query however the block that read it ends.
+struct TCloseOnExit {
+    TCustomADODataSet& q;
+    ~TCloseOnExit() { q.Close(); }
+};
+
 class TADODataSet : public TCustomADODataSet {
     Q_OBJECT
 public:

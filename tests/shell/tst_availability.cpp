@@ -5,6 +5,7 @@
 #include "AvailabilityFigures.h"
 #include "CanvasDocument.h"
 #include "DataGrid.h"
+#include "DocumentText.h"
 #include "FormLookup.h"
 #include "GlobalLists.h"
 #include "GlobalText.h"
@@ -28,13 +29,6 @@
 #include <QTest>
 #include <QVariantMap>
 #include <memory>
-
-namespace {
-QString shortDate(const QDate& d)
-{
-    return d.toString(RegShortDate.isEmpty() ? QStringLiteral("dd/MM/yyyy") : RegShortDate);
-}
-} // namespace
 
 class TstAvailability : public QObject {
     Q_OBJECT
@@ -155,8 +149,8 @@ void TstAvailability::calendarShowsTheStaysOfTheChosenYear()
 
     QCOMPARE(form->Model()->columnCount(), 366);
     QCOMPARE(cell(0, 0), QStringLiteral("Rooms"));
-    QCOMPARE(cell(1, 0), shortDate(today));
-    QCOMPARE(cell(365, 0), shortDate(today.addDays(364)));
+    QCOMPARE(cell(1, 0), ShortDateText(today));
+    QCOMPARE(cell(365, 0), ShortDateText(today.addDays(364)));
     QCOMPARE(cell(0, 1), QStringLiteral("101"));
     QCOMPARE((QStringList{cell(1, 1), cell(2, 1), cell(3, 1), cell(4, 1)}), (QStringList{"RS-1", "RS-1", "RS-1", ""}));
     QCOMPARE((QStringList{cell(1, 2), cell(2, 2)}), (QStringList{"RS-2", ""}));
@@ -191,7 +185,7 @@ void TstAvailability::pastDateCountsCheckedOutStaysAndRaisesTheAlert()
     form->show();
     form->dteAvailDate->setSelectedDate(past);
 
-    QCOMPARE(cell(1, 0), shortDate(past));
+    QCOMPARE(cell(1, 0), ShortDateText(past));
     QCOMPARE((QStringList{cell(1, 3), cell(3, 3), cell(4, 3)}), (QStringList{"RS-3", "RS-3", ""}));
     QCOMPARE(cell(1, 4), QString());
     QCOMPARE(form->AvailBookedCount, 4);
@@ -322,7 +316,7 @@ void TstAvailability::failedReadSaysWhatItFetched()
     QVERIFY(!messages.Texts().isEmpty());
     QVERIFY2(messages.Texts()[0].startsWith("Problem while fetching Rooms for availability calendar. Details: \r"),
              qPrintable(messages.Texts()[0]));
-    QCOMPARE(form->Model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), shortDate(today));
+    QCOMPARE(form->Model()->headerData(1, Qt::Horizontal, Qt::DisplayRole).toString(), ShortDateText(today));
     exec("ALTER TABLE QN_ROOMALLOC_AWAY RENAME TO QN_ROOMALLOC");
 }
 
@@ -343,7 +337,7 @@ void TstAvailability::wholeCalendarPrintsEveryDayWithTheRooms()
         QVERIFY(page.contains("Rooms"));
         QVERIFY(page.contains("101") && page.contains("103"));
     }
-    const QString last = shortDate(today.addDays(364));
+    const QString last = ShortDateText(today.addDays(364));
     QVERIFY(pages.last().contains(last));
     QVERIFY(pages[1].contains("RS-1"));
     QVERIFY(!pages[0].contains("RS-1"));
@@ -366,7 +360,7 @@ void TstAvailability::freeRoomsListShowsTheChosenNight()
         lines << line.simplified();
     QVERIFY2(lines.contains("101 Double 2 FREE"), qPrintable(lines.join('|')));
     QVERIFY(lines.contains("102 Double 2 RS-1"));
-    QCOMPARE(lines.filter("Free Rooms Available List - " + shortDate(today.addDays(2))).size(), 1);
+    QCOMPARE(lines.filter("Free Rooms Available List - " + ShortDateText(today.addDays(2))).size(), 1);
     QVERIFY(messages.Texts().isEmpty());
 }
 
