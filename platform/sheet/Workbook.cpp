@@ -2,6 +2,7 @@
 
 #include "DataGrid.h"
 #include "LateLibrary.h"
+#include "Money.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -108,7 +109,9 @@ QString writeTo(const TSheet& sheet, const QByteArray& path)
         switch (v.typeId()) {
         case QMetaType::Double:
         case QMetaType::Float:
-            keep(x.writeNumber(ws, row, col, v.toDouble(), number(decimals >= 0 ? decimals : 2, isBold)));
+            // A column's amounts are its places' decimal numbers, not the sums' binary tails.
+            keep(x.writeNumber(ws, row, col, decimals >= 0 ? RoundHalfAway(v.toDouble(), decimals) : v.toDouble(),
+                               number(decimals >= 0 ? decimals : 2, isBold)));
             return;
         case QMetaType::Int:
         case QMetaType::UInt:
@@ -133,7 +136,7 @@ QString writeTo(const TSheet& sheet, const QByteArray& path)
             bool ok = false;
             const double d = text.trimmed().toDouble(&ok); // stored numbers are C-locale text on some engines
             if (ok) {
-                keep(x.writeNumber(ws, row, col, d, number(decimals, isBold)));
+                keep(x.writeNumber(ws, row, col, RoundHalfAway(d, decimals), number(decimals, isBold)));
                 return;
             }
         }

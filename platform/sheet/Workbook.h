@@ -7,7 +7,7 @@ class TDataGrid;
 
 // One sheet of a workbook: a bold header row, the rows, and an optional bold footer row.
 // A number is written as a number (with its decimals and group separators when the column has
-// Decimals), a date or date-time as a date of the sheet ("dd/mm/yyyy", with the time when it has
+// Decimals, rounded to them half away from zero), a date or date-time as a date of the sheet ("dd/mm/yyyy", with the time when it has
 // one), anything else as text; an empty value leaves its cell empty.
 struct TSheetColumn {
     QString Header;

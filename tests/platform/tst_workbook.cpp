@@ -1,4 +1,5 @@
-// The workbook writer: values by type as the sheet holds them, and a file that is never replaced.
+// The workbook writer: values by type as the sheet holds them, amounts exact to their places, and a
+// file that is never replaced.
 #include "SheetReader.h"
 #include "Workbook.h"
 
@@ -65,6 +66,40 @@ private slots:
         QVERIFY(footer[1].IsNumber && footer[1].Bold);
         QCOMPARE(footer[1].Number, 1234.49);
         QCOMPARE(footer[6].Text, QString("Total"));
+    }
+
+    // A number column's amounts are read back as the decimal numbers of their places, whatever the
+    // sums that made them left in the last binary digits.
+    void amountsAreReadBackExactToTheirPlaces_data()
+    {
+        QTest::addColumn<double>("written");
+        QTest::addColumn<double>("read");
+        QTest::addColumn<int>("places");
+        QTest::newRow("a sum just above") << 23 * 0.4 << 9.2 << 2;           // 9.200000000000001
+        QTest::newRow("its reversal") << -(23 * 0.4) << -9.2 << 2;
+        QTest::newRow("tenths added") << 0.1 + 0.2 << 0.3 << 2;              // 0.30000000000000004
+        QTest::newRow("a half cent up") << 1.005 << 1.01 << 2;               // stored as 1.00499999999999989
+        QTest::newRow("a half cent away from zero") << -2.675 << -2.68 << 2;
+        QTest::newRow("a rate's six places") << 0.1 * 3 << 0.3 << 6;
+    }
+    void amountsAreReadBackExactToTheirPlaces()
+    {
+        QFETCH(double, written);
+        QFETCH(double, read);
+        QFETCH(int, places);
+        TSheet s;
+        s.Columns = {{"Amount", places}, {"As text", places}};
+        s.Rows = {{written, QString::number(written, 'g', 17)}};
+        QTemporaryDir dir;
+        const QString path = dir.filePath("amounts.xlsx");
+        QString error;
+        QVERIFY2(WriteWorkbook(s, path, &error), qPrintable(error));
+        const TSheetReader r(path);
+        QVERIFY2(r.Error.isEmpty(), qPrintable(r.Error));
+        for (int c = 0; c < 2; ++c) {
+            QVERIFY(r.Rows[1][c].IsNumber);
+            QVERIFY2(r.Rows[1][c].Number == read, qPrintable(r.Rows[1][c].Text)); // exact, not fuzzy
+        }
     }
 
     void anExistingFileIsLeftAsItIs()
