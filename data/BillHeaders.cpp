@@ -275,7 +275,7 @@ void InsertBill()
 {
     BillCreatedOk = false;
     QString number;
-    const bool committed = RunWriteUnit(dm().SeqNoQuery, QStringLiteral("Problem by Bill create. Sequence number skipped. Details: "),
+    const bool committed = RunWriteUnit(dm().SeqNoQuery, QStringLiteral("Problem by Bill create. Details: "),
                  [&](TCustomADODataSet& q) {
                      number = InsertBillStep(q);
                      if (number.isEmpty())
@@ -294,7 +294,7 @@ void InsertSplitBill()
     bool created = false;
     QString number;
     const bool committed = RunWriteUnit(
-        dm().SeqNoQuery, QStringLiteral("Problem by Split Bill Header creation. Sequence number skipped.\r Details:  "),
+        dm().SeqNoQuery, QStringLiteral("Problem by Split Bill Header creation.\r Details:  "),
         [&](TCustomADODataSet& q) {
             number = TakeDocumentNumber(q, kCounterBill, PrefixBillNo);
             AuditDocNo = number;

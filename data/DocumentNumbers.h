@@ -23,8 +23,9 @@ QString TakeDocumentNumber(TCustomADODataSet& seqQuery, const QString& counterKe
 // Where a create procedure reports.
 struct TCreateTexts {
     QString SuccessPrefix;   // + number + " was created."
-    QString NoRowText;       // the insert affected no row
-    QString ErrorPrefix;     // + the error text, in the error dialog
+    QString NoRowText;       // the insert affected no row: the number stays used, so this says it was skipped
+    QString ErrorPrefix;     // + the error text, in the error dialog; the counter went back with the rest,
+                             // so this never says a number was skipped
     bool SuccessOnPanel = true; // panel 0, else the simple text
     bool NoRowOnPanel = true;
 };

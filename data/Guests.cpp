@@ -204,7 +204,7 @@ void InsertGuest()
     const QString number = CreateNumberedDocument(
         dm().SeqNoQuery, kCounterGuest, PrefixGuestNo,
         {QStringLiteral("Success - Guest Number "), QStringLiteral("Failure - by guest creation - sequence number skipped. "),
-         QStringLiteral("Problem by Guest creation. Sequence number skipped . Details: "), true, false},
+         QStringLiteral("Problem by Guest creation. Details: "), true, false},
         [&](const QString& guestNo) {
             TParamValues params{{"PGuestNo", guestNo}};
             params += profileParams(firstName);

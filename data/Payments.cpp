@@ -77,7 +77,7 @@ QString createPayment(const TParamValues& values)
     TCreateTexts texts;
     texts.SuccessPrefix = QStringLiteral("Success - Payment Number ");
     texts.NoRowText = QStringLiteral("Failure - by Payment creation - sequence number skipped. ");
-    texts.ErrorPrefix = QStringLiteral("Problem by Payment creation. Sequence number skipped. Details: ");
+    texts.ErrorPrefix = QStringLiteral("Problem by Payment creation. Details: ");
     int rows = 0;
     const QString number = CreateNumberedDocument(dm().SeqNoQuery, kCounterPayment, PrefixPayNo, texts, [&](const QString& no) {
         TParamValues all = values;
@@ -138,7 +138,7 @@ void InsertPaymentAllocated()
         return;
     QString number;
     const double amount = NewPayAmount;
-    const bool committed = RunWriteUnit(dm().PaymentQuery, QStringLiteral("Problem by Payment creation. Sequence number skipped. Details: "),
+    const bool committed = RunWriteUnit(dm().PaymentQuery, QStringLiteral("Problem by Payment creation. Details: "),
                                         [&](TCustomADODataSet&) {
                                             number = createPayment(values);
                                             if (!number.isEmpty()) {

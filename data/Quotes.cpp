@@ -110,7 +110,7 @@ void InsertQuote()
     TCreateTexts texts;
     texts.SuccessPrefix = QStringLiteral("Success - Quote ");
     texts.NoRowText = QStringLiteral("Failure - by Quotation creation - sequence number skipped. ");
-    texts.ErrorPrefix = QStringLiteral("Problem by Quotation creation. Sequence number skipped . Details: ");
+    texts.ErrorPrefix = QStringLiteral("Problem by Quotation creation. Details: ");
     texts.SuccessOnPanel = false;
     texts.NoRowOnPanel = false;
     int rows = 0;

@@ -378,7 +378,7 @@ private slots:
         QCOMPARE(SelectedPayNo, QString());
         QCOMPARE(script.Shown().size(), 1);
         if (trigger)
-            QVERIFY2(script.Texts()[0].startsWith("Problem by Payment creation. Sequence number skipped. Details: "), qPrintable(script.Texts()[0]));
+            QVERIFY2(script.Texts()[0].startsWith("Problem by Payment creation. Details: "), qPrintable(script.Texts()[0]));
         else
             QCOMPARE(script.Texts()[0], QString("Bill BL-000001 is Paid: no line can be posted on it."));
         QCOMPARE(fx.count("qn_PAYMENT"), 0);

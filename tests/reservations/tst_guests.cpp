@@ -88,7 +88,7 @@ private slots:
         InsertGuest();
         fx.conn().Execute("ALTER TABLE QN_SHIFTAUDIT_OFF RENAME TO QN_SHIFTAUDIT");
         QCOMPARE(script.Shown().size(), 1);
-        QVERIFY(script.Shown()[0].Text.startsWith("Problem by Guest creation. Sequence number skipped . Details: "));
+        QVERIFY(script.Shown()[0].Text.startsWith("Problem by Guest creation. Details: "));
         QVERIFY(!GuestSaveOk);
         QCOMPARE(SelectedGuestNo, QString("QN-000077"));
         QCOMPARE(fx.count("SELECT COUNT(*) FROM qn_GUESTS"), 0);

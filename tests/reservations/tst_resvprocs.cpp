@@ -230,7 +230,7 @@ private slots:
         QCOMPARE(fx.count("qn_RESERVA"), 0);
         QCOMPARE(fx.row("SELECT SeqLast FROM qn_Sequence WHERE SeqNoID = 'RSV'")["seqlast"].toInt(), 0);
         QCOMPARE(script.Shown().size(), 1);
-        QVERIFY(script.Shown()[0].Text.startsWith("Problem by Reservation create. Sequence number skipped. Details: "));
+        QVERIFY(script.Shown()[0].Text.startsWith("Problem by Reservation create. Details: "));
         QVERIFY(!fx.conn().InTransaction());
     }
 
