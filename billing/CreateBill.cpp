@@ -172,8 +172,6 @@ TfrmCreateBill::TfrmCreateBill(QWidget* parent) : TQnForm(parent)
     posKind.AfterPosting = [this] {
         RefreshInvoiceLines();
         LoadInvoiceChargeTotals();
-        if (InvoiceCurrInd == QLatin1String("Y"))
-            ShowInvoiceForexTotals();
     };
     pagFreePos = new TPosPostingPage(posKind, pgcBill);
     pagFreePos->setObjectName(QStringLiteral("tabBillFreepos"));
@@ -234,6 +232,8 @@ TfrmCreateBill::TfrmCreateBill(QWidget* parent) : TQnForm(parent)
 
     connect(btnAddItem, &QPushButton::clicked, this, &TfrmCreateBill::AddItemClick);
     connect(popAddItem, &QAction::triggered, this, &TfrmCreateBill::AddItemClick);
+    // One action, two ways: a policy that closes the button closes the grid's pop-up item too.
+    LinkPolicy({btnAddItem, popAddItem});
     connect(popRemoveItem, &QAction::triggered, this, &TfrmCreateBill::RemoveItemClick);
     connect(grdBillLines, &TDataGrid::CellRightClicked, this, &TfrmCreateBill::grdBillLinesRightClick);
     connect(btnCheckOut, &QPushButton::clicked, this, &TfrmCreateBill::btnCheckOutClick);
@@ -539,15 +539,19 @@ void TfrmCreateBill::LoadInvoiceChargeTotals()
 {
     edtServiceCharge->SetValue(0);
     InvoiceChargesTax = 0;
-    if (!SumBillCharges())
-        return;
-    TCustomADODataSet& q = QnDataMod->QNQuery;
-    if (!q.Eof()) {
-        ShowStatusSimple(QStringLiteral("Service charges fetched."));
-        edtServiceCharge->SetValue(q.FieldByName(QStringLiteral("TotServiceCharge")).AsFloat());
-        InvoiceChargesTax = q.FieldByName(QStringLiteral("TotServiceChargeTax")).AsFloat();
+    if (SumBillCharges()) {
+        TCustomADODataSet& q = QnDataMod->QNQuery;
+        if (!q.Eof()) {
+            ShowStatusSimple(QStringLiteral("Service charges fetched."));
+            edtServiceCharge->SetValue(q.FieldByName(QStringLiteral("TotServiceCharge")).AsFloat());
+            InvoiceChargesTax = q.FieldByName(QStringLiteral("TotServiceChargeTax")).AsFloat();
+        }
+        q.Close();
     }
-    q.Close();
+    // The currency boxes always follow the totals they are taken of (a split bill's totals read
+    // first, then its main invoice's, included).
+    if (InvoiceCurrInd == QLatin1String("Y"))
+        ShowInvoiceForexTotals();
 }
 
 void TfrmCreateBill::ShowInvoiceForexTotals()
@@ -598,8 +602,6 @@ void TfrmCreateBill::AddItemClick()
     frmBillAddItems->AfterPost = [this] { RefreshInvoiceLines(); };
     ShowModal(frmBillAddItems);
     LoadInvoiceChargeTotals();
-    if (InvoiceCurrInd == QLatin1String("Y"))
-        ShowInvoiceForexTotals();
 }
 
 void TfrmCreateBill::PaymentClick()
@@ -614,8 +616,6 @@ void TfrmCreateBill::PaymentClick()
     // The payment line changed the bill's sums: the lines and totals are read again.
     RefreshInvoiceLines();
     LoadInvoiceChargeTotals();
-    if (InvoiceCurrInd == QLatin1String("Y"))
-        ShowInvoiceForexTotals();
 }
 
 void TfrmCreateBill::RemoveItemClick()
@@ -631,8 +631,6 @@ void TfrmCreateBill::RemoveItemClick()
     frmBillRemoveItems->AfterPost = [this] { RefreshInvoiceLines(); };
     ShowModal(frmBillRemoveItems);
     LoadInvoiceChargeTotals();
-    if (InvoiceCurrInd == QLatin1String("Y"))
-        ShowInvoiceForexTotals();
 }
 
 void TfrmCreateBill::grdBillLinesRightClick(int column, int row)

@@ -9,6 +9,7 @@
 #include "MessageService.h"
 #include "ModalService.h"
 #include "MoneyEdit.h"
+#include "StoredCardEdit.h"
 #include "PayAlloc.h"
 #include "Payments.h"
 #include "ProcedurePattern.h"
@@ -153,6 +154,7 @@ TfrmEnterPayment::TfrmEnterPayment(QWidget* parent) : TQnForm(parent)
     row(QStringLiteral("Card Type:"), edtCreditCardType, cboCreditCardType);
     edtEntPayCreditCardNo = Edit(details, "edtEntPayCreditCardNo", 25);
     DigitsOnly(edtEntPayCreditCardNo);
+    card_ = new TStoredCardEdit(edtEntPayCreditCardNo);
     row(QStringLiteral("Card Number:"), edtEntPayCreditCardNo);
     edtCCV = Edit(details, "edtCCV", 4);
     DigitsOnly(edtCCV);
@@ -236,7 +238,7 @@ void TfrmEnterPayment::ClearPaymentForm()
                          edtCheckNumber, edtBankName, edtCreditCardType, edtAuthCode, edtPayerName})
         e->clear();
     edtPaymentAmount->SetValue(0);
-    edtEntPayCreditCardNo->setText(QStringLiteral("0"));
+    card_->Show(QString(), QString());
     edtEntPayCreditCardNo->setEchoMode(QLineEdit::Normal);
     edtCCV->setText(QStringLiteral("0"));
     dteExpDate->setDate(QDateTime::currentDateTime().addSecs(qint64(kCardExpiryHours) * 3600).date());
@@ -265,9 +267,8 @@ void TfrmEnterPayment::LoadResvPaymentDefaults()
         SelectedPayMethodId = CurSplitBillPayMethod;
         methodId_ = CurSplitBillPayMethod;
         edtPayerName->setText(CurSplitBillPayerName);
-        bool readable = true;
-        const QString card = CardNumberFromStorage(CurSplitBillCardNo, &readable);
-        edtEntPayCreditCardNo->setText(card.isEmpty() ? QStringLiteral("0") : card);
+        // Masked; left as shown, the split bill's own number is the one the payment takes.
+        card_->Show(MaskedCardFromStorage(CurSplitBillCardNo), CurSplitBillCardNo);
         edtAuthCode->setText(CurSplitBillPayComments);
         edtBankName->setText(CurSplitBillBankName);
         if (!SelectedCardTypeId.isEmpty() && CurSplitBillExpDate.isValid())
@@ -302,11 +303,10 @@ void TfrmEnterPayment::LoadResvPaymentDefaults()
                     dteExpDate->setDate(expiry.AsDate());
             }
             q.Close();
-            // Shown in full only while a payment is being entered; the security code stays empty.
-            if (!stored.isEmpty()) {
-                const QString card = CardNumberFromStorage(stored);
-                edtEntPayCreditCardNo->setText(card.isEmpty() ? QStringLiteral("0") : card);
-            }
+            // Masked; left as shown, the reservation's own number is the one the payment takes. The
+            // security code stays empty.
+            if (!stored.isEmpty())
+                card_->Show(MaskedCardFromStorage(stored), stored);
         }
     }
     if (SelectedCardTypeId.isEmpty())
@@ -377,11 +377,16 @@ void TfrmEnterPayment::showCardType()
 
 void TfrmEnterPayment::ClearPaymentCard()
 {
-    edtEntPayCreditCardNo->setText(QStringLiteral("0"));
+    card_->Show(QString(), QString());
     edtCCV->setText(QStringLiteral("0"));
     edtCreditCardType->clear();
     cboCreditCardType->setCurrentIndex(-1);
     SelectedCardTypeId.clear();
+}
+
+QString TfrmEnterPayment::cardNumber() const
+{
+    return card_->Kept() ? CardNumberFromStorage(card_->Stored()) : edtEntPayCreditCardNo->text().trimmed();
 }
 
 bool TfrmEnterPayment::ValidatePaymentEntry()
@@ -409,7 +414,7 @@ void TfrmEnterPayment::FillNewPaymentBuffer()
     NewPaySunBillNo.clear();
     NewPayAllocRef = kPayForResvBill;
     NewPayAmount = edtPaymentAmount->Value();
-    const QString card = edtEntPayCreditCardNo->text().trimmed();
+    const QString card = cardNumber();
     NewPayCreditCardNo = card.isEmpty() ? QStringLiteral("0") : card;
     NewPayCCVNo.clear();
     NewPayCheckNo = edtCheckNumber->text().trimmed();
@@ -427,6 +432,9 @@ void TfrmEnterPayment::FillNewPaymentBuffer()
 void TfrmEnterPayment::btnOkClick()
 {
     if (viewMode_)
+        return;
+    // An amount the form cannot take is named here, before anything is checked or numbered.
+    if (!AmountsReadable(this))
         return;
     if (!CheckClerk(edtPayUserId))
         return;

@@ -9,6 +9,7 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class TMoneyEdit;
+class TStoredCardEdit;
 
 // The payment form: takes a reservation's payment (from the invoice, allocated at once to its
 // bill when "Allocate Now" is ticked; from the explorer's Create Payment, never allocated) or shows
@@ -54,6 +55,8 @@ private:
     QString methodId_;
     bool viewMode_ = false;
     bool allocOffered_ = false;
+    TStoredCardEdit* card_ = nullptr; // the stored number shown masked
+    QString cardNumber() const;       // the number the payment receives
 };
 
 extern TFormSlot<TfrmEnterPayment> frmEnterPayment;

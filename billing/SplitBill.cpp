@@ -206,6 +206,8 @@ TfrmSplitBill::TfrmSplitBill(QWidget* parent) : TQnForm(parent)
     connect(btnPayment, &QPushButton::clicked, this, &TfrmSplitBill::btnPaymentClick);
     connect(btnAddItem, &QPushButton::clicked, this, &TfrmSplitBill::btnAddItemClick);
     connect(popAddItem, &QAction::triggered, this, &TfrmSplitBill::btnAddItemClick);
+    // One action, two ways: a policy that closes the button closes the grid's pop-up item too.
+    LinkPolicy({btnAddItem, popAddItem});
     connect(popRemoveItem, &QAction::triggered, this, &TfrmSplitBill::popRemoveItemClick);
     connect(grdSplitBillLines, &TDataGrid::CellRightClicked, this, &TfrmSplitBill::grdSplitBillLinesRightClick);
     connect(btnCheckOut, &QPushButton::clicked, this, &TfrmSplitBill::btnCheckOutClick);
@@ -417,9 +419,13 @@ void TfrmSplitBill::LoadSplitPosTab()
         DisableSplitInvoiceEditing();
 }
 
-void TfrmSplitBill::guestChosen()
+void TfrmSplitBill::guestChosen(const QString& guestNo)
 {
-    BillGuestNo = SelectedGuestNo.trimmed();
+    // A picker closed without a pick or save leaves the bill's guest as it was.
+    if (guestNo.isEmpty())
+        return;
+    SelectedGuestNo = guestNo;
+    BillGuestNo = guestNo;
     edtGuestNumber->setText(BillGuestNo);
     CurBillNo = SplitBillNoKept;
     UpdateSplitBillGuest();
@@ -432,14 +438,14 @@ void TfrmSplitBill::btnNewSplitGuestClick()
     frmCreateQuendle->setWindowTitle(QStringLiteral("Create Quendle"));
     AuditRoomNo = lblRoomNumberV->text();
     ShowModal(frmCreateQuendle);
-    guestChosen();
+    guestChosen(frmCreateQuendle->SavedGuestNo());
 }
 
 void TfrmSplitBill::btnOldSplitGuestClick()
 {
     GuestFormMode = QStringLiteral("Change");
     ShowModal(frmQuendleQuickSearch);
-    guestChosen();
+    guestChosen(frmQuendleQuickSearch->PickedGuestNo());
 }
 
 void TfrmSplitBill::btnViewSplitGuestClick()

@@ -86,7 +86,7 @@ private:
     void setEditing(bool on);
     void finalise(const QString& status);
     void saveTotals();
-    void guestChosen();
+    void guestChosen(const QString& guestNo); // the picked or saved guest; empty: none
     QString payExpiry_, payCardType_;
 };
 

@@ -280,7 +280,7 @@ bool TfrmSplitPayMeth::ValidateSplitPayMethod()
 
 void TfrmSplitPayMeth::btnOkClick()
 {
-    if (!ValidateSplitPayMethod())
+    if (!AmountsReadable(this) || !ValidateSplitPayMethod())
         return;
     // StoreSplitPayMethod
     SplitPayPayerName = edtPayerName->text().trimmed();

@@ -345,7 +345,8 @@ void TfrmSundryPayment::btnOkClick()
     if (viewMode_)
         return;
     const auto footer = qScopeGuard([] { frmSundryBill->CalcSundryBillFooter(); });
-    if (!ValidateSundryPayment())
+    // An amount the form cannot take is named here, before anything is checked or numbered.
+    if (!AmountsReadable(this) || !ValidateSundryPayment())
         return;
     if (edtSunPayAmount->Value() == 0) {
         MessageBox(this, QStringLiteral("The payment amount must not be zero."), QStringLiteral("Payment is zero"), MB_ICONERROR | MB_OK);

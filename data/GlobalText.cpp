@@ -303,6 +303,7 @@ QString PayMethodGuestName;
 QString PayMethodCurrGuid;
 QString PayMethodCurrInd;
 double PayMethodCurrRate = 0.0;
+QString PayMethodCardStored;
 
 // Set-up buffers: parameters, currency, shift user, emergency contact
 QString NewParamTaxIn;

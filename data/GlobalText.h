@@ -453,6 +453,9 @@ extern QString PayMethodGuestName;
 extern QString PayMethodCurrGuid;
 extern QString PayMethodCurrInd;
 extern double PayMethodCurrRate;
+// The stored card number (as its column holds it) when the dialog's masked number was left as shown:
+// the update keeps it. Empty: the number in the dialog's card box is the one stored.
+extern QString PayMethodCardStored;
 
 // --- Set-up buffers: parameters, currency, shift user, emergency contact ---
 

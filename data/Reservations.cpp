@@ -199,7 +199,7 @@ void InsertReservation()
     TCreateTexts texts;
     texts.SuccessPrefix = QStringLiteral("Success - Reservation Number ");
     texts.NoRowText = QStringLiteral("Failure - by reservation creation - sequence number skipped. ");
-    texts.ErrorPrefix = QStringLiteral("Problem by Reservation create. Sequence number skipped. Details: ");
+    texts.ErrorPrefix = QStringLiteral("Problem by Reservation create. Details: ");
     texts.NoRowOnPanel = false;
     int rows = 0;
     QString number;
@@ -402,8 +402,8 @@ void UpdateReservationPayMethod()
     if (!KeyLocated(number, QStringLiteral("Reservation number")) || !KeyLocated(PayMethodSelId, QStringLiteral("Payment method"))
         || (!CardTypeSelDesc.isEmpty() && !KeyLocated(CardTypeSelId, QStringLiteral("Card type"))))
         return;
-    QString cardNo;
-    if (!CardNumberForStorage(typed("edtCreditCardNo"), cardNo))
+    QString cardNo = PayMethodCardStored.trimmed();
+    if (cardNo.isEmpty() && !CardNumberForStorage(typed("edtCreditCardNo"), cardNo))
         return;
     const TParamValues values = {{"PResvPayMethodIdFK", PayMethodSelId},
                                  {"PResvCardTypeIdFK", CardTypeSelId},

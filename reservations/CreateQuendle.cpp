@@ -127,6 +127,7 @@ TfrmCreateQuendle::~TfrmCreateQuendle()
 
 void TfrmCreateQuendle::FormShow()
 {
+    saved_.clear();
     ui->btnCreateGuestAvail->setEnabled(GuestFormCallerMain == QLatin1String("QUENDLES"));
     ui->edtGuestUserId->clear();
     ui->pgCreateGuest->setCurrentIndex(0);
@@ -262,6 +263,7 @@ bool TfrmCreateQuendle::save()
         InsertGuest();
         if (!GuestSaveOk)
             return false; // what was typed stays for another try
+        saved_ = SelectedGuestNo.trimmed();
         ClearGuestForm();
         if (ResvFormMode == kModeNew)
             closeForm();
@@ -275,6 +277,7 @@ bool TfrmCreateQuendle::save()
     UpdateGuest();
     if (!GuestSaveOk)
         return false;
+    saved_ = SelectedGuestNo.trimmed();
     ClearGuestForm();
     GuestFormDirty = false;
     closeForm();

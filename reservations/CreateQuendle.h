@@ -25,6 +25,8 @@ public:
     void ValidateGuest();
     // True while any of the compared fields differs from the loaded guest (or, new, is not empty).
     bool FieldsChanged() const;
+    // The guest saved since the form was last shown; empty when it was closed without a save.
+    QString SavedGuestNo() const { return saved_; }
 
 public slots:
     void FormShow() override;
@@ -56,6 +58,7 @@ private:
 
     QHash<QString, QString> stored_; // the loaded guest's compared fields, trimmed
     bool closing_ = false;
+    QString saved_;
 };
 
 extern TFormSlot<TfrmCreateQuendle> frmCreateQuendle;

@@ -1,6 +1,7 @@
 #include "PayMethod.h"
 #include "ui_PayMethod.h"
 
+#include "CardCipher.h"
 #include "CardData.h"
 #include "CodeLists.h"
 #include "DataSet.h"
@@ -11,6 +12,7 @@
 #include "QuendleProclib.h"
 #include "QuendlesDataMod.h"
 #include "Reservations.h"
+#include "StoredCardEdit.h"
 
 #include <QEvent>
 #include <QLocale>
@@ -31,9 +33,8 @@ constexpr int kExpiryDays = 730;
 TfrmPaymentMethod::TfrmPaymentMethod(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmPaymentMethod)
 {
     ui->setupUi(this);
-    auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
-    ui->edtCreditCardNo->setValidator(digits);
-    ui->edtCCV->setValidator(digits);
+    ui->edtCCV->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
+    card_ = new TStoredCardEdit(ui->edtCreditCardNo);
     // The card number's digits all in view (19 at most), and a payer's name of thirty letters.
     ui->edtCreditCardNo->setMinimumWidth(ui->edtCreditCardNo->fontMetrics().horizontalAdvance(QString(19, QLatin1Char('0'))) + 12);
     ui->edtPayerName->setMinimumWidth(ui->edtPayerName->fontMetrics().horizontalAdvance(QString(30, QLatin1Char('x'))) + 12);
@@ -94,7 +95,7 @@ void TfrmPaymentMethod::FormShow()
 {
     for (QLineEdit* e : {ui->edtPayMethod, ui->edtCardType, ui->edtPayerName, ui->edtBankName, ui->edtComments, ui->edtForexName})
         e->clear();
-    ui->edtCreditCardNo->setText(QStringLiteral("0"));
+    card_->Show(QString(), QString());
     ui->edtCCV->setText(QStringLiteral("0"));
     ui->chkForex->setChecked(false);
     setRate(0);
@@ -146,10 +147,11 @@ void TfrmPaymentMethod::LoadReservationPayment()
     if (!found)
         return;
     // The security code is never stored: its box keeps the cleared value.
+    // Masked; left as shown, the stored number is kept as it is.
     bool readable = true;
     const QString card = CardNumberFromStorage(storedCard, &readable);
     cardUnreadable_ = !readable;
-    ui->edtCreditCardNo->setText(card.isEmpty() ? QStringLiteral("0") : card);
+    card_->Show(card.isEmpty() ? QString() : MaskCardNumber(card), storedCard);
     if (FetchCardTypeDesc()) {
         TCustomADODataSet& cards = QnDataMod->CreditCardQuery;
         ui->edtCardType->setText(cards.RecordCount() > 0 ? cards.FieldByName(QStringLiteral("CardTypeDesc")).AsString().trimmed() : QString());
@@ -192,7 +194,7 @@ void TfrmPaymentMethod::cboForexSelect(int)
 
 void TfrmPaymentMethod::btnResetClick()
 {
-    ui->edtCreditCardNo->setText(QStringLiteral("0"));
+    card_->Show(QString(), QString());
     ui->edtCCV->setText(QStringLiteral("0"));
     ui->edtCardType->clear();
     ui->cboCardType->setCurrentIndex(-1);
@@ -225,8 +227,11 @@ void TfrmPaymentMethod::btnOkClick()
     PayMethodCurrGuid = SelectedForexId;
     PayMethodCurrRate = ForexRate;
     PayMethodCurrInd = ui->chkForex->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
+    // A card type cleared by the clerk stores no card, as a reset does.
+    PayMethodCardStored = card_->Kept() && !CardTypeSelDesc.isEmpty() ? card_->Stored() : QString();
     WriteFailed = false;
     UpdateReservationPayMethod();
+    PayMethodCardStored.clear();
     // A refused or failed save keeps what was typed.
     if (WriteFailed)
         return;

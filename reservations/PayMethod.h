@@ -2,6 +2,8 @@
 #include "FormSlot.h"
 #include "QnForm.h"
 
+class TStoredCardEdit;
+
 namespace Ui {
 class TfrmPaymentMethod;
 }
@@ -41,6 +43,7 @@ private:
     void setRate(double rate);
     // A stored card that this desk's key cannot read: saving would replace it, so nothing is saved.
     bool cardUnreadable_ = false;
+    TStoredCardEdit* card_ = nullptr; // the stored number shown masked
     void setPaymentFieldsEnabled(bool on);
 };
 

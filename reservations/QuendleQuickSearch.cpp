@@ -63,6 +63,7 @@ TfrmQuendleQuickSearch::~TfrmQuendleQuickSearch()
 
 void TfrmQuendleQuickSearch::FormShow()
 {
+    picked_.clear();
     loadDefaultList();
 }
 
@@ -157,6 +158,7 @@ void TfrmQuendleQuickSearch::popSelectGuestClick()
         noGuestSelected(this);
         return;
     }
+    picked_ = SelectedGuestNo.trimmed();
     // The reservation editor takes the guest when it is there to take it.
     if (QWidget* editor = FindFormOrNull(QStringLiteral("frmNewReservation"))) {
         if (auto* number = editor->findChild<QLineEdit*>(QStringLiteral("edtGuestNumber"))) {

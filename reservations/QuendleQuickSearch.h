@@ -22,6 +22,10 @@ public:
     QAction* popView;
     QAction* prtPrint;
 
+    // The guest picked ("Select Guest") since the search was last shown; empty when it was closed
+    // without a pick.
+    QString PickedGuestNo() const { return picked_; }
+
 public slots:
     void FormShow() override;
     void btnFindClick();
@@ -38,6 +42,7 @@ protected:
 private:
     Ui::TfrmQuendleQuickSearch* ui;
     void loadDefaultList();
+    QString picked_;
 };
 
 extern TFormSlot<TfrmQuendleQuickSearch> frmQuendleQuickSearch;

@@ -240,9 +240,14 @@ TfrmQuendleRoomAlloc::TfrmQuendleRoomAlloc(QWidget* parent) : TQnForm(parent)
     auto* details = new QGroupBox(QStringLiteral("Room Allocation Details"));
     auto* form = new QGridLayout(details);
     panels->addWidget(details, 3);
-    auto money = [&](const char* name) {
+    // A rate is never negative: a stay is never a credit.
+    auto money = [&](const char* name, const char* caption = nullptr) {
         auto* e = named(new TMoneyEdit, name);
+        e->SetSigned(false);
+        e->setMaxLength(15);
         e->SetValue(0);
+        if (caption)
+            e->setAccessibleName(QLatin1String(caption));
         return e;
     };
     auto count = [&](const char* name) {
@@ -259,10 +264,11 @@ TfrmQuendleRoomAlloc::TfrmQuendleRoomAlloc(QWidget* parent) : TQnForm(parent)
     }
     edtAdult = count("edtAdult");
     edtChildren = count("edtChildren");
-    edtAdultRackRate = money("edtAdultRackRate");
-    edtChildRackRate = money("edtChildRackRate");
-    edtAdultStoRate = money("edtAdultStoRate");
-    edtChildSTORate = money("edtChildSTORate");
+    // The adult's and the child's rate share their labels: each is named for what it holds.
+    edtAdultRackRate = money("edtAdultRackRate", "Adult Rack Rate");
+    edtChildRackRate = money("edtChildRackRate", "Child Rack Rate");
+    edtAdultStoRate = money("edtAdultStoRate", "Adult STO Rate");
+    edtChildSTORate = money("edtChildSTORate", "Child STO Rate");
     edtAdultRate = money("edtAdultRate");
     edtChildRate = money("edtChildRate");
     edtTotal = money("edtTotal");
@@ -378,9 +384,14 @@ void TfrmQuendleRoomAlloc::SearchforRates1Click()
     ShowGridFind(grdRoomAllocRates, this);
 }
 
+bool TfrmQuendleRoomAlloc::ratesReadable()
+{
+    return AmountsReadable({edtAdultRackRate, edtChildRackRate, edtAdultStoRate, edtChildSTORate});
+}
+
 void TfrmQuendleRoomAlloc::btnCalculateClick()
 {
-    if (!ValidateRoomAllocation())
+    if (!ratesReadable() || !ValidateRoomAllocation())
         return;
     setAllocRateKind();
     calcAllocTotal();
@@ -672,6 +683,11 @@ void reloadEditor()
 
 void TfrmQuendleRoomAlloc::btnSaveClick()
 {
+    // A rate that cannot be read or is negative is named before anything is checked or stored.
+    if (!ratesReadable()) {
+        refreshEditorFooters();
+        return;
+    }
     if (!ValidateRoomAllocation()) {
         refreshEditorFooters();
         return;

@@ -134,6 +134,7 @@ private:
     void changeBookingPeriod();
     void storePeriod();
     void setAllocRateKind();
+    bool ratesReadable(); // the four rate edits hold rates (named in an error box when not)
     void calcAllocTotal();
     void loadAllocRoomDetails();
     void showRoomSummary(const QString& roomNo);

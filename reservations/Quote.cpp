@@ -511,7 +511,9 @@ void TfrmQuote::addLine()
 
 void TfrmQuote::btnAddAccommQuoteLineClick()
 {
-    if (ValidateRoomQuoteLine() && BuildRoomQuoteLine()) {
+    const bool readable = AmountsReadable({ui->edtQuoteAdultRackRate, ui->edtQuoteChildRackRate, ui->edtQuoteAdultStoRate,
+                                           ui->edtQuoteChildSTORate});
+    if (readable && ValidateRoomQuoteLine() && BuildRoomQuoteLine()) {
         addLine();
         ui->grdQuoteRooms->setFocus(); // ready to pick the next room type
     }
@@ -559,7 +561,7 @@ bool TfrmQuote::BuildServiceQuoteLine()
 
 void TfrmQuote::btnSaveServiceQuoteClick()
 {
-    if (ValidateServiceQuoteLine() && BuildServiceQuoteLine()) {
+    if (AmountsReadable({ui->edtQuoteServicePrice}) && ValidateServiceQuoteLine() && BuildServiceQuoteLine()) {
         addLine();
         ui->grdserviceQuote->setFocus(); // ready to pick the next service
     }

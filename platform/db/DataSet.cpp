@@ -320,6 +320,9 @@ QDateTime parseDateTimeText(const QString& s);
 // column takes no other text; an integer takes a whole number inside its size; a decimal is
 // rounded to its places (half away from zero) and must fit its digits; a date column takes a date
 // or a text that reads as one, stored in the one form.
+constexpr int kFloatColumnDigits = 15;
+const double kFloatColumnLimit = std::pow(10.0, kFloatColumnDigits);
+
 QVariant fitToColumn(TADOConnection& conn, const TColumnType& type, const QString& column, const QVariant& v)
 {
     if (v.isNull())
@@ -387,6 +390,10 @@ QVariant fitToColumn(TADOConnection& conn, const TColumnType& type, const QStrin
             conn.RaiseStatementError(FieldRangeText(column, lowest, highest));
         return text || v.typeId() == QMetaType::Double ? QVariant(whole) : v;
     }
+    // A floating-point column holds amounts too (quotation lines, audit amounts): it takes what the
+    // money columns take, 15 digits before the point, rather than 1e+20.
+    if (type.Kind == TColumnType::Float && std::fabs(number) >= kFloatColumnLimit)
+        conn.RaiseStatementError(FieldDigitsText(column, kFloatColumnDigits));
     if (type.Kind != TColumnType::Decimal)
         return text ? QVariant(number) : v;
     const int places = std::max(type.Scale, 0);

@@ -84,26 +84,44 @@ const QLabel* labelBefore(QLayout* layout, const QWidget* field)
 
 QString FieldCaption(const QWidget* field)
 {
+    if (!field->accessibleName().isEmpty())
+        return field->accessibleName();
     for (const QLabel* label : field->window()->findChildren<QLabel*>())
         if (label->buddy() == field && !cleanCaption(label->text()).isEmpty())
             return cleanCaption(label->text());
     if (const QWidget* parent = field->parentWidget(); parent && parent->layout())
         if (const QLabel* label = labelBefore(parent->layout(), field); label && !cleanCaption(label->text()).isEmpty())
             return cleanCaption(label->text());
-    return field->accessibleName().isEmpty() ? field->objectName() : field->accessibleName();
+    return field->objectName();
 }
+
+namespace {
+
+bool amountReadable(TMoneyEdit* edit)
+{
+    const QString problem = edit->Problem();
+    if (problem.isEmpty())
+        return true;
+    MessageDlg(QStringLiteral("The value of \"%1\" %2").arg(FieldCaption(edit), problem), mtError, mbOK);
+    edit->setFocus();
+    return false;
+}
+
+} // namespace
 
 bool AmountsReadable(QWidget* form)
 {
-    for (TMoneyEdit* edit : form->findChildren<TMoneyEdit*>()) {
-        if (edit->IsValid())
-            continue;
-        MessageDlg(QStringLiteral("The value of \"%1\" cannot be read: \"%2\".\rType a number such as %3.")
-                       .arg(FieldCaption(edit), edit->text().trimmed(), FormatRegionalNumber(1234.5, edit->Decimals())),
-                   mtError, mbOK);
-        edit->setFocus();
-        return false;
-    }
+    for (TMoneyEdit* edit : form->findChildren<TMoneyEdit*>())
+        if (!amountReadable(edit))
+            return false;
+    return true;
+}
+
+bool AmountsReadable(std::initializer_list<TMoneyEdit*> edits)
+{
+    for (TMoneyEdit* edit : edits)
+        if (!amountReadable(edit))
+            return false;
     return true;
 }
 
@@ -131,9 +149,27 @@ double TMoneyEdit::Value() const
 
 bool TMoneyEdit::IsValid() const
 {
+    return Problem().isEmpty();
+}
+
+QString TMoneyEdit::Problem() const
+{
+    const QString typed = text().trimmed();
     bool ok = false;
-    ParseRegionalNumber(text(), &ok);
-    return ok;
+    const double value = ParseRegionalNumber(typed, &ok);
+    if (!ok)
+        return QStringLiteral("cannot be read: \"%1\".\rType a number such as %2.").arg(typed, FormatRegionalNumber(1234.5, decimals_));
+    QString bare = typed;
+    for (const QChar c : QLocale().groupSeparator())
+        bare.remove(c);
+    bare.remove(QLatin1Char(' '));
+    if (limit_ > 0 && bare.size() > limit_)
+        return QStringLiteral("is longer than the %1 characters it takes: \"%2\".").arg(limit_).arg(typed);
+    if (std::fabs(value) >= std::pow(10.0, kMoneyWholeDigits))
+        return QStringLiteral("is too large: \"%1\".\rType at most %2 digits before the decimal point.").arg(typed).arg(kMoneyWholeDigits);
+    if (!signed_ && value < 0)
+        return QStringLiteral("cannot be negative: \"%1\".").arg(typed);
+    return {};
 }
 
 void TMoneyEdit::SetValue(double value)
@@ -142,16 +178,16 @@ void TMoneyEdit::SetValue(double value)
         setText(QString());
         return;
     }
-    // setText cuts at the maximum length: a number too long for its groups is shown without them.
+    // A number too long for its groups within the limit is shown without them.
     QString shown = FormatRegionalNumber(value, decimals_, groups_);
-    if (shown.size() > maxLength())
+    if (limit_ > 0 && shown.size() > limit_)
         shown = FormatRegionalNumber(value, decimals_, false);
     setText(shown);
 }
 
 void TMoneyEdit::reformat()
 {
-    // An unreadable text stays as typed, for the save's check to name it.
+    // A text the edit does not take stays as typed, for the save's check to name it.
     if (!text().trimmed().isEmpty() && IsValid())
         SetValue(Value());
 }

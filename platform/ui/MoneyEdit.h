@@ -1,5 +1,6 @@
 #pragma once
 #include <QLineEdit>
+#include <initializer_list>
 
 // A money, rate or percentage edit: typed in the regional format, read as a number (empty means 0),
 // shown again with its decimals and group separators when the user leaves it. Only what can make a
@@ -16,9 +17,15 @@ public:
     // Whether a minus sign may be typed (off: a percentage or price that is never negative).
     void SetSigned(bool on);
     bool Signed() const { return signed_; }
+    // The most characters the amount may have, group separators not counted (0: no limit). A
+    // longer text is kept as typed and refused by the save's check, never cut to fit.
+    void setMaxLength(int characters) { limit_ = characters; }
+    int maxLength() const { return limit_; }
 
     double Value() const;             // rounded to the edit's decimals; NaN when unreadable
-    bool IsValid() const;             // the text is a number (or empty)
+    bool IsValid() const;             // the text is an amount the edit takes (or empty)
+    // Why the text is not one: empty when it is.
+    QString Problem() const;
     void SetValue(double value);      // shows the value formatted ("0.00" for 0 with two decimals); NaN empty
     void Clear() { setText(QString()); }
 
@@ -27,12 +34,19 @@ private:
     int decimals_ = 2;
     bool groups_ = true;
     bool signed_ = true;
+    int limit_ = 0;
 };
 
-// The caption the user sees beside a field: its label's text without "*", "&" and the colon; its
-// accessible or object name when it has no label.
+// The most digits before the decimal point any amount may have: what the money columns hold.
+inline constexpr int kMoneyWholeDigits = 15;
+
+// The caption the user sees beside a field: its accessible name when one is set (for a field whose
+// label is shared, such as an adult's and a child's "Rack Rate"), else its label's text without "*",
+// "&" and the colon; its object name when it has neither.
 QString FieldCaption(const QWidget* field);
 
 // Whether every money edit of form holds a number. The first that does not is named in an error
 // box and given the focus: a save asks this first, so a typing error is never stored as a number.
 bool AmountsReadable(QWidget* form);
+// The same for the given edits only, in their order.
+bool AmountsReadable(std::initializer_list<TMoneyEdit*> edits);

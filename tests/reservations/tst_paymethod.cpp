@@ -1,5 +1,5 @@
 // The reservation's payment-details dialog through its widgets: opened from the editor, saved with the
-// card encrypted, read back in full, its checks in order, read-only for closed reservations, and the
+// card encrypted, read back masked and kept unless a new number is typed, its checks in order, read-only for closed reservations, and the
 // foreign amounts the editor shows afterwards.
 #include "ResvFixture.h"
 
@@ -124,10 +124,10 @@ private slots:
                            QVERIFY(!dialog->isVisible());
                        },
                        [&](QDialog*) {
-                           // Read back: the card in full for the dialog, never the security code.
+                           // Read back: the card masked, never the security code.
                            QCOMPARE(Control<QLineEdit>(dialog.get(), "edtPayMethod")->text(), QString("Credit Card"));
                            QCOMPARE(Control<QLineEdit>(dialog.get(), "edtCardType")->text(), QString("Visa"));
-                           QCOMPARE(Control<QLineEdit>(dialog.get(), "edtCreditCardNo")->text(), QString("4111111111111111"));
+                           QCOMPARE(Control<QLineEdit>(dialog.get(), "edtCreditCardNo")->text(), QString("************1111"));
                            QCOMPARE(Control<QLineEdit>(dialog.get(), "edtCCV")->text(), QString("0"));
                            QCOMPARE(Control<QLineEdit>(dialog.get(), "edtBankName")->text(), QString("First Bank"));
                            QCOMPARE(Control<QLineEdit>(dialog.get(), "edtForexName")->text(), QString("Euro"));
@@ -273,6 +273,50 @@ private slots:
             Control<QPushButton>(dialog.get(), "btnCancel")->click();
         });
         QCOMPARE(fx.row("SELECT ResvPayMethodIdFK FROM qn_RESERVA")["resvpaymethodidfk"].toString(), QString());
+    }
+
+    // A stored card is shown masked; saved untouched, its stored text stays as it was; a number typed
+    // over it replaces it; a reset leaves no card.
+    void aStoredCardIsShownMaskedAndKeptUnlessRetyped_data()
+    {
+        QTest::addColumn<QString>("typed");  // empty: left as shown; "reset": the Reset button
+        QTest::addColumn<QString>("number"); // what the row holds afterwards, decrypted
+        QTest::newRow("left as shown") << "" << "4111111111111111";
+        QTest::newRow("a new number typed over it") << "5500000000000004" << "5500000000000004";
+        QTest::newRow("reset") << "reset" << "";
+    }
+    void aStoredCardIsShownMaskedAndKeptUnlessRetyped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, number);
+        QString stored;
+        QVERIFY(CardNumberForStorage("4111111111111111", stored));
+        fx.storeReservation("RV-000011", "Confirmed", {{"resvpaymethodidfk", "{PM-CARD}"}, {"resvcardtypeidfk", "{CT-VISA}"},
+                                                       {"resvcreditcardno", stored}});
+        TMessageScript messages;
+        showDialog("RV-000011", [&](QDialog*) {
+            auto* card = Control<QLineEdit>(dialog.get(), "edtCreditCardNo");
+            QCOMPARE(card->text(), QString("************1111"));
+            if (typed == "reset") {
+                Control<QPushButton>(dialog.get(), "btnReset")->click();
+                pick(Control<QComboBox>(dialog.get(), "cboPayMethod"), "Cash");
+            } else if (!typed.isEmpty()) {
+                card->setFocus();
+                card->selectAll();
+                QTest::keyClicks(card, typed);
+                QCOMPARE(card->text(), typed);
+            }
+            Control<QPushButton>(dialog.get(), "btnOk")->click();
+            QVERIFY(!dialog->isVisible());
+        });
+        QCOMPARE(messages.Texts(), QStringList());
+        const QString after = fx.row("SELECT ResvCreditCardNo FROM qn_RESERVA")["resvcreditcardno"].toString().trimmed();
+        if (typed.isEmpty())
+            QCOMPARE(after, stored); // the very text stored, not the number encrypted again
+        else
+            QVERIFY(after != stored);
+        const QString read = CardNumberFromStorage(after);
+        QCOMPARE(read == "0" ? QString() : read, number);
     }
 
     // A card stored under another desk's key is neither shown nor replaced: the dialog says why and

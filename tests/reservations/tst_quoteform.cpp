@@ -1,6 +1,6 @@
 // The quotation editor through its widgets: a new quotation saved and priced, its currency shown at
 // the stored rate, finalizing with its question and the read-only editor afterwards, the closed-quote
-// picker that returns only a pick, and the quotation print read back from its PDF text.
+// picker that returns only a pick, the prices it refuses, and the quotation print read back from its PDF text.
 #include "ResvFixture.h"
 
 #include "Canvas.h"
@@ -10,6 +10,7 @@
 #include "MessageService.h"
 #include "ModalService.h"
 #include "Money.h"
+#include "MoneyEdit.h"
 #include "PdfText.h"
 #include "QuendleProclib.h"
 #include "Quote.h"
@@ -195,6 +196,66 @@ private slots:
             QCOMPARE(ui()->edtQuoteForexRate->Value(), 0.5);
             ui()->btnCloseQuote->click();
         });
+    }
+
+    // A rate or price the editor cannot take is named at the editor; no line is stored.
+    void pricesTheEditorCannotTakeAreRefusedNamed_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown"); // how the refusal begins
+        QTest::newRow("room rate too large") << "edtQuoteAdultRackRate" << "99999999999999999999"
+                                             << "The value of \"Adult Rack Rate\" is too large: \"99999999999999999999\"";
+        QTest::newRow("unreadable child rate") << "edtQuoteChildSTORate" << "12..5" << "The value of \"Child STO Rate\" cannot be read";
+        QTest::newRow("service price too large") << "edtQuoteServicePrice" << "99999999999999999999"
+                                                 << "The value of \"Price\" is too large";
+        QTest::newRow("unreadable service price") << "edtQuoteServicePrice" << "1.2.3" << "The value of \"Price\" cannot be read";
+    }
+    void pricesTheEditorCannotTakeAreRefusedNamed()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        const QString id = storeQuote("Open", 0);
+        TMessageScript messages;
+        open("ViewQuote", id, [&](QDialog*) {
+            const bool service = field == "edtQuoteServicePrice";
+            if (service) {
+                ui()->grdserviceQuote->CellDoubleClicked(1, 1);
+            } else {
+                ui()->grdQuoteRooms->CellDoubleClicked(1, 1);
+                ui()->grdQuoteRates->CellDoubleClicked(1, 1);
+                ui()->cboQuoteTaxID->setCurrentIndex(0);
+                emit ui()->cboQuoteTaxID->activated(0);
+            }
+            auto* edit = editor->findChild<TMoneyEdit*>(field);
+            edit->clear();
+            QTest::keyClicks(edit, typed);
+            (service ? ui()->btnSaveServiceQuote : ui()->btnAddAccommQuoteLine)->click();
+            QCOMPARE(edit->text(), typed);
+            ui()->btnCloseQuote->click();
+        });
+        QCOMPARE(messages.Texts().size(), 1);
+        QVERIFY2(messages.Texts()[0].startsWith(shown), qPrintable(messages.Texts()[0]));
+        QCOMPARE(fx.count("QN_QUOTELINES"), 0);
+    }
+
+    // A floating-point amount column takes what the money columns take, named when it does not.
+    void aQuoteLineBeyondTheMoneyDigitsIsRefusedNamed()
+    {
+        const QString id = storeQuote("Open", 0);
+        TMessageScript messages;
+        SelectedQuoteId = id;
+        QuoteLineRecDesc = "Too dear";
+        QuoteLineRecRoomType = QuoteLineRecRateInd = QuoteLineRecAdultChild = "";
+        QuoteLineRecQty = 1;
+        QuoteLineRecPrice = 1e20;
+        QuoteLineRecTaxPerc = 0;
+        CalcQuoteLineAmounts("N");
+        InsertQuoteLine();
+        QCOMPARE(messages.Texts().size(), 1);
+        QVERIFY2(messages.Texts()[0].endsWith("holds at most 15 digits before the decimal point."), qPrintable(messages.Texts()[0]));
+        QCOMPARE(fx.count("QN_QUOTELINES"), 0);
     }
 
     void finalizingAsksThenLocksTheEditor()

@@ -1,6 +1,6 @@
 // The allocation form through its widgets: the checks in their order, a room allocated from the
 // reservation editor, painted in the calendar and listed on the editor's rooms page, the form's
-// buttons that lead elsewhere or only work out the total, the calendar's right click and picture
+// buttons that lead elsewhere or only work out the total, the rates it refuses, the calendar's right click and picture
 // print, the rates search, a room removed through the booking summary, and the key dates dialog.
 #include "ResvFixture.h"
 
@@ -103,6 +103,17 @@ class TestRoomAllocForm : public QObject {
     std::unique_ptr<TfrmNewReservation> editor;
     std::unique_ptr<TfrmQuendleRoomAlloc> alloc;
     std::unique_ptr<TfrmBookSummary> summary;
+
+    // The editor's rows, rooms 101 and 102 and the rate STD (500/250 rack, 400/200 standing order).
+    void setUpRoomsAndRate()
+    {
+        fx.setUp();
+        fx.storeEditorRows();
+        storeRoomTypeAndRooms(fx);
+        fx.exec("INSERT INTO QN_ROOMRATE (RateID, RateDesc, RateAdult, RateChild, RateStoAdult, RateStoChild, RateFromDate) "
+                "VALUES ('STD', 'Standard', 500, 250, 400, 200, :PFrom)",
+                {{"PFrom", QDate(2026, 1, 1)}});
+    }
 
 private slots:
     void initTestCase()
@@ -251,12 +262,7 @@ private slots:
     // --- Rooms, View Quote and Calculate ---
     void buttonsLeadToTheirFormsAndCalculateOnlyWhenValid()
     {
-        fx.setUp();
-        fx.storeEditorRows();
-        storeRoomTypeAndRooms(fx);
-        fx.exec("INSERT INTO QN_ROOMRATE (RateID, RateDesc, RateAdult, RateChild, RateStoAdult, RateStoChild, RateFromDate) "
-                "VALUES ('STD', 'Standard', 500, 250, 400, 200, :PFrom)",
-                {{"PFrom", QDate(2026, 1, 1)}});
+        setUpRoomsAndRate();
         fx.exec("INSERT INTO QN_QUOTES (QuoteId, QuoteStatus, QuoteDate) VALUES ('QT-000007', 'Open', :PDate)",
                 {{"PDate", QDateTime(QDate::currentDate(), QTime(0, 0))}});
         editor = std::make_unique<TfrmNewReservation>();
@@ -327,6 +333,75 @@ private slots:
 
         frmQuote = nullptr;
         frmRoomOverview = nullptr;
+        frmQuendleRoomAlloc = nullptr;
+        frmNewReservation = nullptr;
+        alloc.reset();
+        editor.reset();
+        RoomAllocMode.clear();
+        fx.tearDown();
+    }
+
+    // --- A rate that cannot be read, is too long or negative: named, nothing stored ---
+    void ratesTheFormCannotTakeAreRefusedNamed_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown"); // how the refusal begins
+        const QString adult = "The value of \"Adult Rack Rate\" ";
+        for (const char* typed : {"450,", "4,50", "45,0", "1.2.3", ",,,", "12..5"})
+            QTest::newRow(typed) << "edtAdultRackRate" << typed << adult + "cannot be read: \"" + typed + "\"";
+        QTest::newRow("negative adult rate") << "edtAdultRackRate" << "-450" << adult + "cannot be negative";
+        QTest::newRow("longer than the edit") << "edtChildRackRate" << "99999999999999999999"
+                                              << "The value of \"Child Rack Rate\" is longer than the 15 characters";
+        QTest::newRow("standing-order rate") << "edtAdultStoRate" << "1.2.3" << "The value of \"Adult STO Rate\" cannot be read";
+        QTest::newRow("negative child rate") << "edtChildSTORate" << "-1" << "The value of \"Child STO Rate\" cannot be negative";
+    }
+    void ratesTheFormCannotTakeAreRefusedNamed()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, shown);
+        setUpRoomsAndRate();
+        storeHeldRooms(fx, "RV-000001", "Confirmed", QDate::currentDate().addDays(30), QDate::currentDate().addDays(31), {});
+        editor = std::make_unique<TfrmNewReservation>();
+        frmNewReservation = editor.get();
+        alloc = std::make_unique<TfrmQuendleRoomAlloc>();
+        frmQuendleRoomAlloc = alloc.get();
+        Control<QLineEdit>(editor.get(), "edtResNo")->setText("RV-000001");
+        RoomAllocMode = "AddRoom";
+
+        TMessageScript messages;
+        TModalScript modal;
+        QStringList saved, calculated;
+        modal.Then([&](QDialog* form) {
+            auto* f = static_cast<TfrmQuendleRoomAlloc*>(form);
+            const QDate arrive = QDate::currentDate().addDays(3);
+            f->dteArrivalDate->setDate(arrive);
+            f->dteDepartDate->setDate(arrive.addDays(2));
+            f->btnShow->click();
+            f->grdRoomAllocDblClickCell(1, 1);
+            f->grdRoomAllocRatesDblClickCell(1, 1);
+            f->edtAdult->setText("2");
+            f->edtChildren->setText("1");
+            if (field.contains("Sto") || field.contains("STO"))
+                f->radUseSTORate->setChecked(true);
+            Control<TMoneyEdit>(f, field.toLatin1())->setText(typed);
+            f->btnSave->click();
+            saved = messages.Texts();
+            messages.Clear();
+            f->btnCalculate->click();
+            calculated = messages.Texts();
+            QCOMPARE(Control<TMoneyEdit>(f, field.toLatin1())->text(), typed); // kept for the clerk to correct
+            messages.Clear();
+            f->btnClose->click();
+        });
+        ShowModal(alloc.get());
+        QCOMPARE(saved.size(), 1);
+        QVERIFY2(saved[0].startsWith(shown), qPrintable(saved[0]));
+        QCOMPARE(calculated, saved);
+        QCOMPARE(fx.count("QN_ROOMALLOC"), 0);
+        QCOMPARE(fx.row("SELECT ResvTotal FROM qn_RESERVA")["resvtotal"].toDouble(), 0.0);
+
         frmQuendleRoomAlloc = nullptr;
         frmNewReservation = nullptr;
         alloc.reset();

@@ -153,10 +153,10 @@ private slots:
             QCOMPARE(f->edtPaymentStatus->text(), QString("Unallocated"));
             QVERIFY(f->AllocationOffered());
             QVERIFY(f->chkAllocatePayment->isChecked());
-            // The reservation's card, in full while it is entered; the security code never came back.
+            // The reservation's card, masked; the security code never came back.
             QCOMPARE(f->edtPayMethod->text(), QString("Credit Card"));
             QCOMPARE(f->edtCreditCardType->text(), QString("Visa"));
-            QCOMPARE(f->edtEntPayCreditCardNo->text(), QString("4111111111111111"));
+            QCOMPARE(f->edtEntPayCreditCardNo->text(), QString("************1111"));
             QCOMPARE(f->edtCCV->text(), QString("0"));
             QCOMPARE(f->edtPayUserId->text(), QString()); // the clerk who takes it types the id
             f->edtPaymentAmount->setText("100.00");
@@ -176,6 +176,8 @@ private slots:
         QCOMPARE(p.value("payccvno").toString(), QString());
         QCOMPARE(p.value("payshiftuser").toString(), QString("U1"));
         QVERIFY(!p.value("paycreditcardno").toString().contains("4111"));
+        // The masked number left as shown: the payment took the reservation's card.
+        QCOMPARE(CardNumberFromStorage(p.value("paycreditcardno").toString()), QString("4111111111111111"));
         QCOMPARE(row("SELECT COUNT(*) AS n FROM QN_SHIFTAUDIT WHERE AudDocNo = 'PAY-000001' AND AudShiftUserIdFK = 'U1'").value("n").toInt(), 1);
 
         // Shown again from Manage Payments: masked, nothing to change.
@@ -246,6 +248,12 @@ private slots:
         QTest::newRow("five digits pass") << "U1" << "Cash" << "41111" << false << "10" << "";
         QTest::newRow("type without number") << "U1" << "Credit Card" << "" << true << "10" << MsgCardNumberCheck;
         QTest::newRow("zero amount") << "U1" << "Cash" << "0" << false << "0.00" << "The payment amount must not be zero.";
+        // An amount the form cannot take is named first, before the clerk or anything else is checked.
+        QTest::newRow("unreadable amount") << "ZZ" << "" << "0" << false << "1.2.3"
+                                           << "The value of \"Amount\" cannot be read: \"1.2.3\".\rType a number such as 1,234.50.";
+        QTest::newRow("amount longer than the edit, never cut") << "U1" << "Cash" << "0" << false << "99999999999999999999"
+                                                               << "The value of \"Amount\" is longer than the 15 characters it takes: "
+                                                                  "\"99999999999999999999\".";
     }
     void theFormChecksInOrder()
     {
@@ -271,7 +279,9 @@ private slots:
                 emit f->cboCreditCardType->activated(0);
             }
             f->edtEntPayCreditCardNo->setText(card);
-            f->edtPaymentAmount->setText(amount);
+            f->edtPaymentAmount->clear();
+            QTest::keyClicks(f->edtPaymentAmount, amount); // typed: nothing is cut
+            QCOMPARE(f->edtPaymentAmount->text(), amount);
             f->edtPayUserId->setText(userId);
             QTest::mouseClick(f->btnOk, Qt::LeftButton);
             stayedOpen = f->isVisible();
