@@ -157,7 +157,7 @@ private slots:
     {
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("says");
-        QTest::newRow("negative") << "-50.00" << "The deposit requested cannot be negative.";
+        QTest::newRow("negative") << "-50.00" << "The value of \"Deposit Requested\" cannot be negative: \"-50.00\".";
         QTest::newRow("unreadable") << "12..5" << "The value of \"Deposit Requested\" cannot be read: \"12..5\".";
     }
     void depositRequestedIsRefusedUnlessANumberFromZero()
