@@ -298,6 +298,35 @@ bool blockPlan(const QString& sql, bool keyed, QString& ordered, QString& unorde
     return true;
 }
 
+// The same statement in the reversed order: each term of its last ORDER BY turned, NULLs too, so
+// the first rows it gives are the last rows of the statement, last first. The order must be total.
+bool reversedOrder(const QString& ordered, QString& reversed)
+{
+    static const QRegularExpression orderBy(QStringLiteral(R"(ORDER\s+BY\b)"), QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression term(QStringLiteral(R"(^(.*?)(?:\s+(ASC|DESC))?(?:\s+NULLS\s+(FIRST|LAST))?$)"),
+                                         QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    const QVector<qsizetype> orders = topLevelWords(ordered, orderBy);
+    if (orders.isEmpty())
+        return false;
+    const qsizetype at = orderBy.match(ordered, orders.last()).capturedEnd();
+    QStringList turned;
+    for (const QString& t : splitTopLevel(QStringView(ordered).mid(at))) {
+        const auto m = term.match(t.trimmed());
+        if (!m.hasMatch() || m.captured(1).trimmed().isEmpty())
+            return false;
+        QString r = m.captured(1).trimmed();
+        r += m.captured(2).compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0 ? QStringLiteral(" ASC") : QStringLiteral(" DESC");
+        if (!m.captured(3).isEmpty())
+            r += m.captured(3).compare(QLatin1String("FIRST"), Qt::CaseInsensitive) == 0 ? QStringLiteral(" NULLS LAST")
+                                                                                        : QStringLiteral(" NULLS FIRST");
+        turned << r;
+    }
+    if (turned.isEmpty())
+        return false;
+    reversed = ordered.left(at) + QLatin1Char(' ') + turned.join(QStringLiteral(", "));
+    return true;
+}
+
 bool changesRows(const QString& sql)
 {
     static const QRegularExpression re(QStringLiteral(R"(^\s*(INSERT|UPDATE|DELETE)\b)"), QRegularExpression::CaseInsensitiveOption);
@@ -855,6 +884,7 @@ void TCustomADODataSet::runStatement(bool keepRows)
     }
     fieldNames_.clear();
     rows_.clear();
+    holes_ = 0;
     for (int c = 0; c < rec.count(); ++c)
         fieldNames_ << rec.fieldName(c);
     while (q.next()) {
@@ -867,6 +897,7 @@ void TCustomADODataSet::runStatement(bool keepRows)
     if (q.lastError().isValid()) {
         fieldNames_.clear();
         rows_.clear();
+        holes_ = 0;
         raiseStatementError(q.lastError());
     }
 }
@@ -922,6 +953,7 @@ void TCustomADODataSet::openInBlocks()
     values_ = boundValues();
     fieldNames_.clear();
     rows_.clear();
+    holes_ = 0;
     sums_.clear();
     rowsAffected_ = -1;
     // The first block, the count and the sums see the same rows.
@@ -954,6 +986,7 @@ void TCustomADODataSet::openInBlocks()
         if (own)
             Connection->RollbackTrans();
         rows_.clear();
+        holes_ = 0;
         totalRows_ = 0;
         throw;
     }
@@ -996,9 +1029,14 @@ void TCustomADODataSet::runRead(QSqlQuery& q, const QString& sql, bool summary)
 
 QVector<QVector<QVariant>> TCustomADODataSet::readRows(int offset, int limit)
 {
+    return readRows(orderedSql_, offset, limit);
+}
+
+QVector<QVector<QVariant>> TCustomADODataSet::readRows(const QString& ordered, int offset, int limit)
+{
     const bool sqlite = Connection->Backend() == TDbBackend::SQLite;
     const QString all = sqlite ? QStringLiteral("-1") : QStringLiteral("ALL");
-    const QString sql = orderedSql_ + QStringLiteral(" LIMIT %1 OFFSET %2").arg(limit < 0 ? all : QString::number(limit)).arg(offset);
+    const QString sql = ordered + QStringLiteral(" LIMIT %1 OFFSET %2").arg(limit < 0 ? all : QString::number(limit)).arg(offset);
     QSqlQuery q(Connection->Database());
     runRead(q, sql);
     const QSqlRecord rec = q.record();
@@ -1063,14 +1101,79 @@ void TCustomADODataSet::FetchMore()
 
 void TCustomADODataSet::FetchAll()
 {
+    if (holes_ > 0) {
+        // Every row from the first unread one, the last block's again: one statement.
+        int from = 0;
+        while (from < rows_.size() && !rows_[from].isEmpty())
+            ++from;
+        const int extent = int(rows_.size());
+        QVector<QVector<QVariant>> rows = readRows(from, -1);
+        rows_.resize(from);
+        rows_ += std::move(rows);
+        holes_ = 0;
+        totalRows_ = int(rows_.size());
+        if (totalRows_ != extent) {
+            cursor_ = std::min(cursor_, totalRows_);
+            emit DataChanged(); // the list changed since its count: shown anew
+        }
+        return;
+    }
     if (CanFetchMore())
         appendRows(readRows(int(rows_.size()), -1), -1);
 }
 
+void TCustomADODataSet::FetchLast()
+{
+    if (!CanFetchMore())
+        return;
+    const int first = int(rows_.size());
+    const int total = totalRows_;
+    const int last = std::min(blockRows_ > 0 ? blockRows_ : total, total - first);
+    QString reversed;
+    if (last >= total - first || !reversedOrder(orderedSql_, reversed)) {
+        FetchAll(); // the end is the next block anyway
+        return;
+    }
+    QVector<QVector<QVariant>> rows = readRows(reversed, 0, last);
+    if (rows.size() < last) {
+        FetchAll(); // fewer rows than the count told: read in order what there is
+        return;
+    }
+    std::reverse(rows.begin(), rows.end());
+    emit RowsAboutToLoad(first, total - 1);
+    rows_.resize(total - last); // the rows between stay unread
+    holes_ += total - last - first;
+    rows_ += std::move(rows);
+    emit RowsLoaded();
+}
+
+void TCustomADODataSet::readBlockAround(int row)
+{
+    int a = row, b = row;
+    while (a > 0 && rows_[a - 1].isEmpty())
+        --a;
+    while (b + 1 < rows_.size() && rows_[b + 1].isEmpty())
+        ++b;
+    const int size = std::max(blockRows_, 1);
+    const int start = std::clamp(row - size / 2, a, std::max(a, b - size + 1));
+    const int count = std::min(size, b - start + 1);
+    const QVector<QVector<QVariant>> rows = readRows(start, count);
+    for (int i = 0; i < rows.size() && start + i <= b; ++i) {
+        rows_[start + i] = rows[i];
+        --holes_;
+    }
+    // Rows gone since the count show empty until the list is read again: never a reset mid-paint.
+    for (int i = int(rows.size()); i < count; ++i) {
+        rows_[start + i] = QVector<QVariant>(fieldNames_.size());
+        --holes_;
+    }
+}
+
 void TCustomADODataSet::loadThrough(int row) const
 {
-    if (row >= int(rows_.size()) && row < RecordCount())
-        const_cast<TCustomADODataSet*>(this)->FetchAll();
+    auto* self = const_cast<TCustomADODataSet*>(this);
+    if ((row >= int(rows_.size()) && row < RecordCount()) || (row >= 0 && row < rows_.size() && rows_[row].isEmpty()))
+        self->FetchAll();
 }
 
 bool TCustomADODataSet::ColumnSum(int column, double& sum) const
@@ -1141,6 +1244,7 @@ void TCustomADODataSet::Close()
         return;
     active_ = false;
     rows_.clear();
+    holes_ = 0;
     sums_.clear();
     totalRows_ = 0;
     cursor_ = 0;
@@ -1213,6 +1317,13 @@ QVariant TCustomADODataSet::StoredValue(int row, int column) const
     if (row < 0 || row >= rows_.size() || column < 0 || column >= fieldNames_.size())
         return {};
     return rows_[row][column];
+}
+
+QVariant TCustomADODataSet::StoredValueInView(int row, int column) const
+{
+    if (row >= 0 && row < rows_.size() && rows_[row].isEmpty())
+        const_cast<TCustomADODataSet*>(this)->readBlockAround(row);
+    return StoredValue(row, column);
 }
 
 bool TCustomADODataSet::Locate(const QString& field, const QVariant& value)

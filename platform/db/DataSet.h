@@ -113,6 +113,11 @@ public:
     bool CanFetchMore() const { return active_ && int(rows_.size()) < RecordCount(); }
     void FetchMore();   // the next block
     void FetchAll();    // every row not yet read
+    // The end of the list: its last block read by the reversed order, the rows before it left
+    // unread until asked for (the count is known), so reaching the last row of a long list reads
+    // one block, not every row before it.
+    void FetchLast();
+    int RowsRead() const { return int(rows_.size()) - holes_; } // of LoadedCount, those read
     // The sum of a column over every row, when the statement's SUM gave it (a list read in blocks).
     bool ColumnSum(int column, double& sum) const;
     int RecNo() const { return cursor_; }                 // 0-based current row
@@ -141,6 +146,9 @@ public:
     // The value as read: a date-time is its stored wall-clock value, no local time made of it (a
     // grid shows thousands of them).
     QVariant StoredValue(int row, int column) const;
+    // StoredValue for a row in view: an unread row reads only the block around it (a grid's paint);
+    // Value and StoredValue read every unread row at once, as a reader of the whole list wants.
+    QVariant StoredValueInView(int row, int column) const;
 
 signals:
     void DataChanged();      // opened, closed or re-read
@@ -159,6 +167,8 @@ private:
     void openInBlocks();
     void readCountAndSums(const QString& unordered); // COUNT(*) and SUMs of the number columns
     QVector<QVector<QVariant>> readRows(int offset, int limit); // limit < 0: to the end
+    QVector<QVector<QVariant>> readRows(const QString& ordered, int offset, int limit);
+    void readBlockAround(int row); // fills the unread rows near row
     void appendRows(QVector<QVector<QVariant>> rows, int asked);
     void loadThrough(int row) const;
     [[noreturn]] void raiseStatementError(const QSqlError& error);
@@ -195,7 +205,8 @@ private:
     int rowsAffected_ = 0;
     int cursor_ = 0;
     QStringList fieldNames_;
-    QVector<QVector<QVariant>> rows_;
+    QVector<QVector<QVariant>> rows_; // an empty row: not read yet (the rows before the last block)
+    int holes_ = 0;                   // the rows of rows_ not read yet
 
     int blockRows_ = 0;
     bool blockKeyed_ = false;

@@ -58,6 +58,12 @@ void TDataSource::FetchAll()
         dataSet_->FetchAll();
 }
 
+void TDataSource::FetchLast()
+{
+    if (dataSet_)
+        dataSet_->FetchLast();
+}
+
 int TDataSource::TotalRows() const
 {
     return dataSet_ ? dataSet_->RecordCount() : 0;
@@ -71,6 +77,11 @@ QVariant TDataSource::Value(int row, int column) const
 QVariant TDataSource::StoredValue(int row, int column) const
 {
     return dataSet_ ? dataSet_->StoredValue(row, column) : QVariant();
+}
+
+QVariant TDataSource::StoredValueInView(int row, int column) const
+{
+    return dataSet_ ? dataSet_->StoredValueInView(row, column) : QVariant();
 }
 
 bool TDataSource::FieldSum(int column, double& sum) const

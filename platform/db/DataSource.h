@@ -25,8 +25,10 @@ public:
 
     int TotalRows() const;                       // every row of the list, read or not
     void FetchAll();
+    void FetchLast();                            // the last block, the rows before it unread
     QVariant Value(int row, int column) const;   // reads the row's block when needed
     QVariant StoredValue(int row, int column) const; // a date-time as its stored wall-clock value
+    QVariant StoredValueInView(int row, int column) const; // an unread row reads only its block
     bool FieldSum(int column, double& sum) const; // the list's own sum of a column, when it has one
 
     int FieldColumn(const QString& fieldName) const; // -1 when absent; any letter case

@@ -94,10 +94,11 @@ public:
     }
     // The cell as shown: a number column formats every numeric value, whole ones included
     // (SQLite hands back 15.0 as the integer 15). A date-time shows its stored wall-clock fields.
-    QString cell(int row, int column) const
+    // inView: a row painted, whose block alone is read when it is not yet.
+    QString cell(int row, int column, bool inView = false) const
     {
         const int f = field(column);
-        const QVariant v = f < 0 ? QVariant() : source->StoredValue(row, f);
+        const QVariant v = f < 0 ? QVariant() : inView ? source->StoredValueInView(row, f) : source->StoredValue(row, f);
         if (column > 0 && column <= columns.size() && columns[column - 1].Decimals >= 0 && !v.isNull()) {
             bool ok = false;
             const double d = v.toDouble(&ok);
@@ -115,7 +116,7 @@ public:
         if (texts.isEmpty()) {
             texts.reserve(columns.size() + 1);
             for (int c = 0; c <= columns.size(); ++c)
-                texts << cell(row, c);
+                texts << cell(row, c, true);
         }
         return texts[column];
     }
@@ -582,7 +583,7 @@ QModelIndex TDataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers mod
         return {};
     const int column = current.isValid() ? qMax(current.column(), first) : first;
     if (action == MoveEnd && source_) {
-        source_->FetchAll();
+        source_->FetchLast(); // the last row shown, not every row before it read
         return model_->index(model_->rowCount() - 1, column);
     }
     if (action == MoveHome || action == MoveEnd)

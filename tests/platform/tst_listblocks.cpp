@@ -252,6 +252,66 @@ private slots:
         QVERIFY(!conn->InTransaction());
     }
 
+    // Ctrl+End on a long list reads its last block alone, by the reversed order (descending terms
+    // and NULLs turned too), and shows the rows the whole list ends with; a row between is read
+    // with its block as it comes into view, and a reader of the whole list gets every row in order.
+    void theEndOfAListReadsOnlyItsLastBlock_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<bool>("keyed");
+        QTest::newRow("ties broken by every column") << kOrdered << false;
+        QTest::newRow("descending, ties broken by the key") << kOrdered + " DESC" << true;
+        QTest::newRow("NULLs, two directions")
+            << "SELECT ListID, ListName, ListAmount, ListQty FROM qn_List ORDER BY NULLIF(ListQty, 3) DESC, ListName ASC" << false;
+    }
+    void theEndOfAListReadsOnlyItsLastBlock()
+    {
+        QFETCH(QString, sql);
+        QFETCH(bool, keyed);
+        TADODataSet whole(conn.get());
+        whole.SetBlockRows(kListBlockRows);
+        whole.SetBlockKeyed(keyed);
+        whole.SetSQL(sql);
+        whole.Open();
+        whole.FetchAll();
+        QCOMPARE(whole.LoadedCount(), kRows);
+
+        TADODataSet list(conn.get());
+        list.SetBlockRows(kListBlockRows);
+        list.SetBlockKeyed(keyed);
+        list.SetSQL(sql);
+        TDataSource source(&list);
+        TDataGrid grid;
+        grid.SetColumns({{"ListID", "No"}, {"ListName", "Name"}, {"ListQty", "Qty"}});
+        grid.SetDataSource(&source);
+        grid.resize(600, 400);
+        grid.show();
+        list.Open();
+        QVector<TTracedStatement> sent;
+        SetStatementObserver([&sent](const TTracedStatement& s) { sent << s; });
+        QTest::keyClick(&grid, Qt::Key_End, Qt::ControlModifier);
+        QCoreApplication::processEvents();
+        grid.grab();
+        SetStatementObserver({});
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(list.RowsRead(), 2 * kListBlockRows);
+        QCOMPARE(grid.model()->rowCount(), kRows);
+        QCOMPARE(grid.currentIndex().row(), kRows - 1);
+        for (int r = kRows - kListBlockRows; r < kRows; ++r)
+            QCOMPARE(list.StoredValue(r, 0), whole.StoredValue(r, 0));
+        QCOMPARE(grid.Cells(1, kRows), whole.Value(kRows - 1, 0).toString());
+
+        // A row between, painted: its block alone.
+        QCOMPARE(source.StoredValueInView(2500, 0), whole.StoredValue(2500, 0));
+        QCOMPARE(list.RowsRead(), 3 * kListBlockRows);
+        // A reader of the whole list: every row, in the list's order.
+        QCOMPARE(list.Value(1000, 0), whole.Value(1000, 0));
+        QCOMPARE(list.RowsRead(), kRows);
+        QCOMPARE(list.LoadedCount(), kRows);
+        for (int r = 0; r < kRows; ++r)
+            QCOMPARE(list.StoredValue(r, 0), whole.StoredValue(r, 0));
+    }
+
     void whatNeedsEveryRowReadsThemAll()
     {
         const QVector<QVector<QVariant>> reference = allRows(

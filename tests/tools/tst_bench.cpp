@@ -267,7 +267,7 @@ private slots:
         // The lists again on half and a quarter of the years: the main window's, the quick search's
         // first list and the staging viewer's two.
         const int growing = int(ExplorerViews().size()) + 3;
-        QCOMPARE(results.size(), catalogue + 31 + 2 * growing);
+        QCOMPARE(results.size(), catalogue + 32 + 2 * growing);
         for (const TBenchResult& r : results) {
             if (!r.Operation.endsWith(", half of the years"))
                 continue;
@@ -308,6 +308,12 @@ private slots:
         QVERIFY(guests > kListBlockRows); // the list is read in blocks
         QCOMPARE(byName["Manage Guests / list"].Found, guests);
         QCOMPARE(byName["Manage Guests / list"].Rows, kListBlockRows);
+        // Its last row: the last block alone read, by one statement.
+        const TBenchResult& end = byName["Manage Guests / the last row (Ctrl+End)"];
+        QCOMPARE(end.Found, guests);
+        QCOMPARE(end.Rows, std::min(kListBlockRows, guests - kListBlockRows));
+        QCOMPARE(end.Statements, 1);
+        QCOMPARE(end.FloorRows, end.Rows);
         QCOMPARE(byName["Manage Reservations / list"].Found, recent);
         for (const char* name : {"Guests Today / list", "Manage Reservations / Reservation Number", "Manage Guests / Guest Number",
                                  "Change and CheckOut / Bill Number", "Manage Quotations / Quote Id", "Guest quick search / surname"})

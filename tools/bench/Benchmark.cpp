@@ -52,6 +52,7 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QKeyEvent>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QCalendarWidget>
@@ -208,7 +209,8 @@ struct TOperation {
 // first list and the staging viewer's.
 bool growsWithTheYears(const TOperation& op)
 {
-    return op.Kind == QLatin1String("list") || op.Name == QLatin1String("Guest quick search / default list");
+    return (op.Kind == QLatin1String("list") && !op.Name.endsWith(QLatin1String("(Ctrl+End)")))
+           || op.Name == QLatin1String("Guest quick search / default list");
 }
 
 } // namespace
@@ -554,6 +556,24 @@ struct TBenchmark::TState {
                                   },
                                   shown, found, {}, {}, {}};
             }
+        }
+        // Ctrl+End in the longest list: its last row shown, read by its last block alone (the rows
+        // are those the key read; the first block is the list's own row).
+        for (const TExplorerView& v : ExplorerViews()) {
+            if (v.Caption != NavManageGuests)
+                continue;
+            const QString caption = v.Caption;
+            ops << TOperation{caption + QStringLiteral(" / the last row (Ctrl+End)"), QStringLiteral("list"),
+                              [this, &v, caption] {
+                                  prepareSearch(v, v.List);
+                                  RunExplorerList(caption);
+                                  mainGrid->grab();
+                              },
+                              [this] {
+                                  QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+                                  QApplication::sendEvent(mainGrid, &end);
+                              },
+                              [&grid] { return std::max(0, grid.RowsRead() - kListBlockRows); }, found, {}, {}, {}};
         }
         TADODataSet& quick = mod->ADOQuickSearchDataSet;
         auto* quickGrid = control<TDataGrid>(quickSearch.get(), "grdQuickSearch");
