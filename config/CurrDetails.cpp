@@ -31,7 +31,6 @@ TfrmCurrDetails::TfrmCurrDetails(QWidget* parent) : TSetupDialog(parent), ui(new
 
 TfrmCurrDetails::~TfrmCurrDetails()
 {
-    delete ui;
 }
 
 bool TfrmCurrDetails::eventFilter(QObject* watched, QEvent* event)

@@ -1,6 +1,7 @@
 #pragma once
 #include "FormSlot.h"
 #include "SetupDialog.h"
+#include <memory>
 
 namespace Ui {
 class TfrmCurrDetails;
@@ -27,7 +28,7 @@ private:
     bool ValidateCurrency();
     void LoadCurrency();
 
-    Ui::TfrmCurrDetails* ui;
+    std::unique_ptr<Ui::TfrmCurrDetails> ui;
 };
 
 extern TFormSlot<TfrmCurrDetails> frmCurrDetails;

@@ -51,7 +51,6 @@ TfrmEmergencyDesk::TfrmEmergencyDesk(QWidget* parent) : TQnForm(parent), ui(new 
 
 TfrmEmergencyDesk::~TfrmEmergencyDesk()
 {
-    delete ui;
 }
 
 void TfrmEmergencyDesk::FormShow()

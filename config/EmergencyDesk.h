@@ -2,6 +2,7 @@
 #include "FormSlot.h"
 #include "QnForm.h"
 #include <QString>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -32,7 +33,7 @@ public slots:
 protected:
 
 private:
-    Ui::TfrmEmergencyDesk* ui;
+    std::unique_ptr<Ui::TfrmEmergencyDesk> ui;
     QAction* popEdit_ = nullptr;
     QAction* popDelete_ = nullptr;
     void loadRow(int row);

@@ -40,7 +40,6 @@ TfrmLetters::TfrmLetters(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmLett
 
 TfrmLetters::~TfrmLetters()
 {
-    delete ui;
 }
 
 void TfrmLetters::FormShow()

@@ -2,6 +2,7 @@
 #include "FormSlot.h"
 #include "QnForm.h"
 #include <QString>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -39,7 +40,7 @@ public slots:
     void popDeleteLetterClick();
 
 private:
-    Ui::TfrmLetters* ui;
+    std::unique_ptr<Ui::TfrmLetters> ui;
 };
 
 extern TFormSlot<TfrmLetters> frmLetters;

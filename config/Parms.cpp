@@ -119,7 +119,6 @@ TfrmParms::TfrmParms(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmParms)
 
 TfrmParms::~TfrmParms()
 {
-    delete ui;
 }
 
 bool TfrmParms::eventFilter(QObject* watched, QEvent* event)

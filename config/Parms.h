@@ -3,6 +3,7 @@
 #include "QnForm.h"
 #include <QString>
 #include <QVector>
+#include <memory>
 
 class QComboBox;
 class QLineEdit;
@@ -46,7 +47,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    Ui::TfrmParms* ui;
+    std::unique_ptr<Ui::TfrmParms> ui;
     // One look-up of the online tab: its combo, the read-only edit that shows the description,
     // the list it offers, the buffer of its key and the message when the list is empty.
     struct TLookup {

@@ -20,7 +20,6 @@ TfrmQnUpdateStats::TfrmQnUpdateStats(QWidget* parent) : TQnForm(parent), ui(new 
 
 TfrmQnUpdateStats::~TfrmQnUpdateStats()
 {
-    delete ui;
 }
 
 void TfrmQnUpdateStats::FormShow()

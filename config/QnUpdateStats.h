@@ -1,6 +1,7 @@
 #pragma once
 #include "FormSlot.h"
 #include "QnForm.h"
+#include <memory>
 
 namespace Ui {
 class TfrmQnUpdateStats;
@@ -18,7 +19,7 @@ public slots:
     void btnCloseClick();
 
 private:
-    Ui::TfrmQnUpdateStats* ui;
+    std::unique_ptr<Ui::TfrmQnUpdateStats> ui;
 };
 
 extern TFormSlot<TfrmQnUpdateStats> frmQnUpdateStats;

@@ -30,5 +30,4 @@ TfrmSetupResSource::TfrmSetupResSource(QWidget* parent) : TCodeListDialog(parent
 
 TfrmSetupResSource::~TfrmSetupResSource()
 {
-    delete ui;
 }

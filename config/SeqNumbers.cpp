@@ -22,7 +22,6 @@ TfrmSequenceNumber::TfrmSequenceNumber(QWidget* parent) : TQnForm(parent), ui(ne
 
 TfrmSequenceNumber::~TfrmSequenceNumber()
 {
-    delete ui;
 }
 
 void TfrmSequenceNumber::FormShow()

@@ -1,6 +1,7 @@
 #pragma once
 #include "FormSlot.h"
 #include "QnForm.h"
+#include <memory>
 
 namespace Ui { class frmSequenceNumber; }
 
@@ -17,7 +18,7 @@ public slots:
 
 private:
     void showCounters();
-    Ui::frmSequenceNumber* ui;
+    std::unique_ptr<Ui::frmSequenceNumber> ui;
 };
 
 extern TFormSlot<TfrmSequenceNumber> frmSequenceNumber;

@@ -73,7 +73,6 @@ TfrmSetUpCurrency::TfrmSetUpCurrency(QWidget* parent) : TReferenceListForm(paren
 
 TfrmSetUpCurrency::~TfrmSetUpCurrency()
 {
-    delete ui;
 }
 
 void TfrmSetUpCurrency::FormShow()

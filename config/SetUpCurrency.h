@@ -1,6 +1,7 @@
 #pragma once
 #include "FormSlot.h"
 #include "ReferenceList.h"
+#include <memory>
 
 class TListTab;
 namespace Ui {
@@ -23,7 +24,7 @@ public slots:
     void btnCloseClick();
 
 private:
-    Ui::TfrmSetUpCurrency* ui;
+    std::unique_ptr<Ui::TfrmSetUpCurrency> ui;
     TListTab* currencies_ = nullptr;
     QString selectedId_;
     QString selectedName_;

@@ -30,5 +30,4 @@ TfrmSetupGuestNation::TfrmSetupGuestNation(QWidget* parent) : TCodeListDialog(pa
 
 TfrmSetupGuestNation::~TfrmSetupGuestNation()
 {
-    delete ui;
 }

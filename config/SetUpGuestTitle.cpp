@@ -30,5 +30,4 @@ TfrmSetupGuestTitle::TfrmSetupGuestTitle(QWidget* parent) : TCodeListDialog(pare
 
 TfrmSetupGuestTitle::~TfrmSetupGuestTitle()
 {
-    delete ui;
 }

@@ -30,5 +30,4 @@ TfrmSetupGuestType::TfrmSetupGuestType(QWidget* parent) : TCodeListDialog(parent
 
 TfrmSetupGuestType::~TfrmSetupGuestType()
 {
-    delete ui;
 }

@@ -78,7 +78,6 @@ TfrmSetupPayment::TfrmSetupPayment(QWidget* parent) : TReferenceListForm(parent)
 
 TfrmSetupPayment::~TfrmSetupPayment()
 {
-    delete ui;
 }
 
 void TfrmSetupPayment::FormShow()

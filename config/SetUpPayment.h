@@ -1,6 +1,7 @@
 #pragma once
 #include "FormSlot.h"
 #include "ReferenceList.h"
+#include <memory>
 
 namespace Ui {
 class TfrmSetupPayment;
@@ -18,7 +19,7 @@ public slots:
     void btnCloseClick();
 
 private:
-    Ui::TfrmSetupPayment* ui;
+    std::unique_ptr<Ui::TfrmSetupPayment> ui;
 };
 
 extern TFormSlot<TfrmSetupPayment> frmSetupPayment;

@@ -83,7 +83,6 @@ TfrmSetupQuendles::TfrmSetupQuendles(QWidget* parent) : TReferenceListForm(paren
 
 TfrmSetupQuendles::~TfrmSetupQuendles()
 {
-    delete ui;
 }
 
 void TfrmSetupQuendles::FormShow()

@@ -1,6 +1,7 @@
 #pragma once
 #include "FormSlot.h"
 #include "ReferenceList.h"
+#include <memory>
 
 namespace Ui {
 class TfrmSetupQuendles;
@@ -18,7 +19,7 @@ public slots:
     void btnCloseClick();
 
 private:
-    Ui::TfrmSetupQuendles* ui;
+    std::unique_ptr<Ui::TfrmSetupQuendles> ui;
 };
 
 extern TFormSlot<TfrmSetupQuendles> frmSetupQuendles;

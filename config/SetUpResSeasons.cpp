@@ -30,5 +30,4 @@ TfrmSetupResSeasons::TfrmSetupResSeasons(QWidget* parent) : TCodeListDialog(pare
 
 TfrmSetupResSeasons::~TfrmSetupResSeasons()
 {
-    delete ui;
 }

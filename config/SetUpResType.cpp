@@ -30,5 +30,4 @@ TfrmSetupResType::TfrmSetupResType(QWidget* parent) : TCodeListDialog(parent), u
 
 TfrmSetupResType::~TfrmSetupResType()
 {
-    delete ui;
 }

@@ -2,6 +2,7 @@
 #include "FormSlot.h"
 #include "CodeListDialog.h"
 #include "CodeLists.h" // the state this dialog shares with its list and the data module
+#include <memory>
 
 class QLineEdit;
 namespace Ui {
@@ -20,7 +21,7 @@ public:
     QLineEdit* edtResType = nullptr;
 
 private:
-    Ui::TfrmSetupResType* ui;
+    std::unique_ptr<Ui::TfrmSetupResType> ui;
 };
 
 extern TFormSlot<TfrmSetupResType> frmSetupResType;

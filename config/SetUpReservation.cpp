@@ -88,7 +88,6 @@ TfrmSetupReservation::TfrmSetupReservation(QWidget* parent) : TReferenceListForm
 
 TfrmSetupReservation::~TfrmSetupReservation()
 {
-    delete ui;
 }
 
 void TfrmSetupReservation::FormShow()

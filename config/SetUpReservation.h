@@ -1,6 +1,7 @@
 #pragma once
 #include "FormSlot.h"
 #include "ReferenceList.h"
+#include <memory>
 
 namespace Ui {
 class TfrmSetupReservation;
@@ -19,7 +20,7 @@ public slots:
     void pgSetUpReservationChange();
 
 private:
-    Ui::TfrmSetupReservation* ui;
+    std::unique_ptr<Ui::TfrmSetupReservation> ui;
 };
 
 extern TFormSlot<TfrmSetupReservation> frmSetupReservation;

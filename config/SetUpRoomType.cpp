@@ -29,5 +29,4 @@ TfrmSetUpRoomType::TfrmSetUpRoomType(QWidget* parent) : TCodeListDialog(parent),
 
 TfrmSetUpRoomType::~TfrmSetUpRoomType()
 {
-    delete ui;
 }

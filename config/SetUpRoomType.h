@@ -2,6 +2,7 @@
 #include "FormSlot.h"
 #include "CodeListDialog.h"
 #include "CodeLists.h" // the state this dialog shares with its list and the data module
+#include <memory>
 
 class QLineEdit;
 namespace Ui {
@@ -18,7 +19,7 @@ public:
     QLineEdit* edtRoomType = nullptr;
 
 private:
-    Ui::TfrmSetUpRoomType* ui;
+    std::unique_ptr<Ui::TfrmSetUpRoomType> ui;
 };
 
 extern TFormSlot<TfrmSetUpRoomType> frmSetUpRoomType;

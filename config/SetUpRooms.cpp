@@ -126,7 +126,6 @@ TfrmSetupRooms::TfrmSetupRooms(QWidget* parent) : TReferenceListForm(parent), ui
 
 TfrmSetupRooms::~TfrmSetupRooms()
 {
-    delete ui;
 }
 
 void TfrmSetupRooms::FormShow()

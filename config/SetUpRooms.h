@@ -1,6 +1,7 @@
 #pragma once
 #include "FormSlot.h"
 #include "ReferenceList.h"
+#include <memory>
 
 class TListTab;
 namespace Ui {
@@ -23,7 +24,7 @@ public slots:
     void pgSetUpRoomsChange();
 
 private:
-    Ui::TfrmSetupRooms* ui;
+    std::unique_ptr<Ui::TfrmSetupRooms> ui;
     TListTab* rooms_ = nullptr;
     TListTab* rates_ = nullptr;
 };

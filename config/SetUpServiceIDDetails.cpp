@@ -30,5 +30,4 @@ TfrmServiceIDDetails::TfrmServiceIDDetails(QWidget* parent) : TCodeListDialog(pa
 
 TfrmServiceIDDetails::~TfrmServiceIDDetails()
 {
-    delete ui;
 }

@@ -29,5 +29,4 @@ TfrmSetupCardTypes::TfrmSetupCardTypes(QWidget* parent) : TCodeListDialog(parent
 
 TfrmSetupCardTypes::~TfrmSetupCardTypes()
 {
-    delete ui;
 }

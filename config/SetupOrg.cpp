@@ -66,7 +66,6 @@ TfrmSetupOrg::TfrmSetupOrg(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmSe
 
 TfrmSetupOrg::~TfrmSetupOrg()
 {
-    delete ui;
 }
 
 void TfrmSetupOrg::FormShow()
@@ -74,10 +73,10 @@ void TfrmSetupOrg::FormShow()
     ui->pgSetupOrg->setCurrentIndex(0);
     TADODataSet& ds = storedRow();
     for (const TOrgField& f : kFirstTab)
-        (ui->*f.Edit)->setText(stored(ds, f.Column));
+        (ui.get()->*f.Edit)->setText(stored(ds, f.Column));
     ui->edtCompGPS->setText(stored(ds, "CompGps"));
     for (const TOrgField& f : kBankTab)
-        (ui->*f.Edit)->setText(stored(ds, f.Column).trimmed());
+        (ui.get()->*f.Edit)->setText(stored(ds, f.Column).trimmed());
     const QString letterHead = stored(ds, "CompLetterHead").trimmed();
     if (letterHead == QLatin1String("Y"))
         ui->chkLetterHead->setChecked(true);
@@ -114,7 +113,7 @@ bool TfrmSetupOrg::changedFromStored()
     TADODataSet& ds = storedRow();
     bool changed = false;
     for (const TOrgField& f : kFirstTab)
-        if ((ui->*f.Edit)->text() != stored(ds, f.Column)) {
+        if ((ui.get()->*f.Edit)->text() != stored(ds, f.Column)) {
             changed = true;
             break;
         }

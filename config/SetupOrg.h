@@ -1,6 +1,7 @@
 #pragma once
 #include "FormSlot.h"
 #include "QnForm.h"
+#include <memory>
 
 namespace Ui {
 class TfrmSetupOrg;
@@ -24,7 +25,7 @@ public slots:
 protected:
 
 private:
-    Ui::TfrmSetupOrg* ui;
+    std::unique_ptr<Ui::TfrmSetupOrg> ui;
     void collectBankDetails();
     bool changedFromStored();
 };

@@ -39,7 +39,6 @@ TfrmSetupRoomDetails::TfrmSetupRoomDetails(QWidget* parent) : TSetupDialog(paren
 
 TfrmSetupRoomDetails::~TfrmSetupRoomDetails()
 {
-    delete ui;
 }
 
 void TfrmSetupRoomDetails::ResetFields()

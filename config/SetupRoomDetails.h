@@ -1,6 +1,7 @@
 #pragma once
 #include "FormSlot.h"
 #include "SetupDialog.h"
+#include <memory>
 
 namespace Ui {
 class TfrmSetupRoomDetails;
@@ -31,7 +32,7 @@ private:
     void LoadRoom();
     void browse(class QLineEdit* target);
 
-    Ui::TfrmSetupRoomDetails* ui;
+    std::unique_ptr<Ui::TfrmSetupRoomDetails> ui;
 };
 
 extern TFormSlot<TfrmSetupRoomDetails> frmSetupRoomDetails;

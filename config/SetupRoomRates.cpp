@@ -26,7 +26,6 @@ TfrmSetupRoomRates::TfrmSetupRoomRates(QWidget* parent) : TSetupDialog(parent), 
 
 TfrmSetupRoomRates::~TfrmSetupRoomRates()
 {
-    delete ui;
 }
 
 void TfrmSetupRoomRates::ResetFields()

@@ -1,6 +1,7 @@
 #pragma once
 #include "FormSlot.h"
 #include "SetupDialog.h"
+#include <memory>
 
 namespace Ui {
 class TfrmSetupRoomRates;
@@ -28,7 +29,7 @@ private:
     void CollectRoomRateFields();
     void LoadRate();
 
-    Ui::TfrmSetupRoomRates* ui;
+    std::unique_ptr<Ui::TfrmSetupRoomRates> ui;
 };
 
 extern TFormSlot<TfrmSetupRoomRates> frmSetupRoomRates;

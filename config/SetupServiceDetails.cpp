@@ -28,7 +28,6 @@ TfrmSetupServiceDetails::TfrmSetupServiceDetails(QWidget* parent)
 
 TfrmSetupServiceDetails::~TfrmSetupServiceDetails()
 {
-    delete ui;
 }
 
 void TfrmSetupServiceDetails::ResetFields()

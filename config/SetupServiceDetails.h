@@ -1,6 +1,7 @@
 #pragma once
 #include "FormSlot.h"
 #include "SetupDialog.h"
+#include <memory>
 
 namespace Ui {
 class TfrmSetupServiceDetails;
@@ -34,7 +35,7 @@ private:
     bool ValidateService();
     void refreshLookups();
 
-    Ui::TfrmSetupServiceDetails* ui;
+    std::unique_ptr<Ui::TfrmSetupServiceDetails> ui;
 };
 
 extern TFormSlot<TfrmSetupServiceDetails> frmSetupServiceDetails;

@@ -100,7 +100,6 @@ TfrmSetupServices::TfrmSetupServices(QWidget* parent) : TReferenceListForm(paren
 
 TfrmSetupServices::~TfrmSetupServices()
 {
-    delete ui;
 }
 
 void TfrmSetupServices::CopyServiceRowToDialog(int row)

@@ -1,6 +1,7 @@
 #pragma once
 #include "FormSlot.h"
 #include "ReferenceList.h"
+#include <memory>
 
 class TListTab;
 namespace Ui {
@@ -25,7 +26,7 @@ private:
     void CopyServiceRowToDialog(int row);
     void ClearServiceSelection();
 
-    Ui::TfrmSetupServices* ui;
+    std::unique_ptr<Ui::TfrmSetupServices> ui;
     TListTab* services_ = nullptr;
 };
 

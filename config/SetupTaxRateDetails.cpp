@@ -24,7 +24,6 @@ TfrmSetupTaxRateDetails::TfrmSetupTaxRateDetails(QWidget* parent)
 
 TfrmSetupTaxRateDetails::~TfrmSetupTaxRateDetails()
 {
-    delete ui;
 }
 
 void TfrmSetupTaxRateDetails::ResetFields()

@@ -1,6 +1,7 @@
 #pragma once
 #include "FormSlot.h"
 #include "SetupDialog.h"
+#include <memory>
 
 namespace Ui {
 class TfrmSetupTaxRateDetails;
@@ -25,7 +26,7 @@ public slots:
 private:
     bool ValidateTaxRate();
 
-    Ui::TfrmSetupTaxRateDetails* ui;
+    std::unique_ptr<Ui::TfrmSetupTaxRateDetails> ui;
 };
 
 extern TFormSlot<TfrmSetupTaxRateDetails> frmSetupTaxRateDetails;

@@ -62,7 +62,6 @@ TfrmSetupTaxRates::TfrmSetupTaxRates(QWidget* parent) : TReferenceListForm(paren
 
 TfrmSetupTaxRates::~TfrmSetupTaxRates()
 {
-    delete ui;
 }
 
 void TfrmSetupTaxRates::CopyTaxRowToDialog(int row)

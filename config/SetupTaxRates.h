@@ -1,6 +1,7 @@
 #pragma once
 #include "FormSlot.h"
 #include "ReferenceList.h"
+#include <memory>
 
 class TListTab;
 namespace Ui {
@@ -24,7 +25,7 @@ private:
     void CopyTaxRowToDialog(int row);
     void ClearTaxRateSelection();
 
-    Ui::TfrmSetupTaxRates* ui;
+    std::unique_ptr<Ui::TfrmSetupTaxRates> ui;
     TListTab* taxes_ = nullptr;
 };
 

@@ -32,7 +32,6 @@ TfrmSetupPaymentMethod::TfrmSetupPaymentMethod(QWidget* parent) : TCodeListDialo
 
 TfrmSetupPaymentMethod::~TfrmSetupPaymentMethod()
 {
-    delete ui;
 }
 
 void TfrmSetupPaymentMethod::ClearFields()

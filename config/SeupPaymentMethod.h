@@ -2,6 +2,7 @@
 #include "FormSlot.h"
 #include "CodeListDialog.h"
 #include "CodeLists.h" // the state this dialog shares with its list and the data module
+#include <memory>
 
 class QLineEdit;
 namespace Ui {
@@ -28,7 +29,7 @@ protected:
     void OnDuplicate() override;
 
 private:
-    Ui::TfrmSetupPaymentMethod* ui;
+    std::unique_ptr<Ui::TfrmSetupPaymentMethod> ui;
 };
 
 extern TFormSlot<TfrmSetupPaymentMethod> frmSetupPaymentMethod;

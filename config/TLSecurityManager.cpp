@@ -115,7 +115,6 @@ TfrmTLSecurityManager::TfrmTLSecurityManager(QWidget* parent) : TQnForm(parent),
 
 TfrmTLSecurityManager::~TfrmTLSecurityManager()
 {
-    delete ui;
 }
 
 void TfrmTLSecurityManager::FormShow()

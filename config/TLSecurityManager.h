@@ -2,6 +2,7 @@
 #include "FormSlot.h"
 #include "QnForm.h"
 #include <QString>
+#include <memory>
 
 namespace Ui { class frmTLSecurityManager; }
 class QTreeWidget;
@@ -29,7 +30,7 @@ public slots:
 protected:
 
 private:
-    Ui::frmTLSecurityManager* ui;
+    std::unique_ptr<Ui::frmTLSecurityManager> ui;
     void openPolicyOf(QTreeWidget* tree);
 };
 

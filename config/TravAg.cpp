@@ -66,7 +66,6 @@ TfrmTravAg::TfrmTravAg(QWidget* parent) : TReferenceListForm(parent), ui(new Ui:
 
 TfrmTravAg::~TfrmTravAg()
 {
-    delete ui;
 }
 
 void TfrmTravAg::FormShow()

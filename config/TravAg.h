@@ -1,6 +1,7 @@
 #pragma once
 #include "FormSlot.h"
 #include "ReferenceList.h"
+#include <memory>
 
 namespace Ui {
 class TfrmTravAg;
@@ -21,7 +22,7 @@ public slots:
     void btnCloseClick();
 
 private:
-    Ui::TfrmTravAg* ui;
+    std::unique_ptr<Ui::TfrmTravAg> ui;
 };
 
 extern TFormSlot<TfrmTravAg> frmTravAg;

@@ -65,13 +65,12 @@ TfrmAgentDetails::TfrmAgentDetails(QWidget* parent) : TQnForm(parent), ui(new Ui
 
 TfrmAgentDetails::~TfrmAgentDetails()
 {
-    delete ui;
 }
 
 void TfrmAgentDetails::clearFields()
 {
     for (const TAgentField& f : kFields)
-        (ui->*f.Edit)->clear();
+        (ui.get()->*f.Edit)->clear();
     ui->edtTaCommPerc->SetValue(0);
     markCommission(false);
 }
@@ -102,7 +101,7 @@ void TfrmAgentDetails::loadAgent()
     q.Open();
     if (q.RecordCount() > 0) {
         for (const TAgentField& f : kFields)
-            (ui->*f.Edit)->setText(q.FieldByName(QLatin1String(f.Column)).AsString().trimmed());
+            (ui.get()->*f.Edit)->setText(q.FieldByName(QLatin1String(f.Column)).AsString().trimmed());
         ui->edtTaCommPerc->SetValue(q.FieldByName(QStringLiteral("TaCommPerc")).AsFloat());
     }
     q.Close();
@@ -147,7 +146,7 @@ void TfrmAgentDetails::ValidateTravAgent()
 void TfrmAgentDetails::CollectTravAgentFields()
 {
     for (const TAgentField& f : kFields)
-        *f.Buffer = (ui->*f.Edit)->text().trimmed();
+        *f.Buffer = (ui.get()->*f.Edit)->text().trimmed();
     TaRecCommPerc = ui->edtTaCommPerc->Value();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include "FormSlot.h"
 #include "QnForm.h"
+#include <memory>
 
 namespace Ui {
 class TfrmAgentDetails;
@@ -25,7 +26,7 @@ public slots:
 protected:
 
 private:
-    Ui::TfrmAgentDetails* ui;
+    std::unique_ptr<Ui::TfrmAgentDetails> ui;
     void clearFields();
     void loadAgent();
     void markCommission(bool on);

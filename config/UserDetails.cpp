@@ -25,7 +25,6 @@ TfrmUserDetails::TfrmUserDetails(QWidget* parent) : TQnForm(parent), ui(new Ui::
 
 TfrmUserDetails::~TfrmUserDetails()
 {
-    delete ui;
 }
 
 void TfrmUserDetails::clearFields()

@@ -2,6 +2,7 @@
 #include "FormSlot.h"
 #include "QnForm.h"
 #include <QString>
+#include <memory>
 
 namespace Ui {
 class TfrmUserDetails;
@@ -22,7 +23,7 @@ public slots:
 protected:
 
 private:
-    Ui::TfrmUserDetails* ui;
+    std::unique_ptr<Ui::TfrmUserDetails> ui;
     bool validate();
     void clearFields();
 };

@@ -50,7 +50,6 @@ TfrmUsers::TfrmUsers(QWidget* parent) : TReferenceListForm(parent), ui(new Ui::T
 
 TfrmUsers::~TfrmUsers()
 {
-    delete ui;
 }
 
 void TfrmUsers::FormShow()

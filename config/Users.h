@@ -1,6 +1,7 @@
 #pragma once
 #include "FormSlot.h"
 #include "ReferenceList.h"
+#include <memory>
 
 namespace Ui {
 class TfrmUsers;
@@ -21,7 +22,7 @@ public slots:
     void btnCloseClick();
 
 private:
-    Ui::TfrmUsers* ui;
+    std::unique_ptr<Ui::TfrmUsers> ui;
 };
 
 extern TFormSlot<TfrmUsers> frmUsers;

@@ -27,7 +27,6 @@ TfrmClosedQuotes::~TfrmClosedQuotes()
 {
     if (frmClosedQuotes == this)
         frmClosedQuotes = nullptr;
-    delete ui;
 }
 
 void TfrmClosedQuotes::FormShow()

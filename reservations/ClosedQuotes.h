@@ -1,6 +1,7 @@
 #pragma once
 #include "FormSlot.h"
 #include "QnForm.h"
+#include <memory>
 
 namespace Ui {
 class TfrmClosedQuotes;
@@ -15,8 +16,6 @@ public:
     explicit TfrmClosedQuotes(QWidget* parent = nullptr);
     ~TfrmClosedQuotes() override;
 
-    Ui::TfrmClosedQuotes* ui;
-
     QString Picked() const { return picked_; }
     void CopyQuoteToGuest();
 
@@ -29,6 +28,8 @@ protected:
 
 private:
     QString picked_;
+
+    std::unique_ptr<Ui::TfrmClosedQuotes> ui;
 };
 
 extern TFormSlot<TfrmClosedQuotes> frmClosedQuotes;

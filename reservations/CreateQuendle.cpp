@@ -122,7 +122,6 @@ TfrmCreateQuendle::TfrmCreateQuendle(QWidget* parent)
 
 TfrmCreateQuendle::~TfrmCreateQuendle()
 {
-    delete ui;
 }
 
 void TfrmCreateQuendle::FormShow()

@@ -2,6 +2,7 @@
 #include "FormSlot.h"
 #include "QnForm.h"
 #include <QHash>
+#include <memory>
 
 class TAlertWindow;
 namespace Ui {
@@ -51,7 +52,7 @@ public slots:
 protected:
 
 private:
-    Ui::TfrmCreateQuendle* ui;
+    std::unique_ptr<Ui::TfrmCreateQuendle> ui;
     bool save(); // validates and saves; true when the guest was written
     void fillLookups();
     void closeForm();

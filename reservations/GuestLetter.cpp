@@ -150,7 +150,6 @@ TfrmGuestLetter::~TfrmGuestLetter()
 {
     if (frmGuestLetter == this)
         frmGuestLetter = nullptr;
-    delete ui;
 }
 
 void TfrmGuestLetter::FormShow()

@@ -3,6 +3,7 @@
 #include "QnForm.h"
 #include <QStringList>
 #include <QVector>
+#include <memory>
 
 namespace Ui {
 class TfrmGuestLetter;
@@ -30,8 +31,6 @@ public:
     explicit TfrmGuestLetter(QWidget* parent = nullptr);
     ~TfrmGuestLetter() override;
 
-    Ui::TfrmGuestLetter* ui;
-
     void ClearGuestLetterFields();
     void LoadGuestLetterTemplate();
 
@@ -42,6 +41,8 @@ public slots:
     void btnPrintLetClick();
     void btnCloseLetterClick();
 
+private:
+    std::unique_ptr<Ui::TfrmGuestLetter> ui;
 };
 
 extern TFormSlot<TfrmGuestLetter> frmGuestLetter;

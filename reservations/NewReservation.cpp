@@ -132,7 +132,6 @@ TfrmNewReservation::~TfrmNewReservation()
 {
     if (frmNewReservation == this)
         frmNewReservation = nullptr;
-    delete ui;
 }
 
 bool TfrmNewReservation::eventFilter(QObject* watched, QEvent* event)

@@ -4,6 +4,7 @@
 #include "QnForm.h"
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 namespace Ui {
 class TfrmNewReservation;
@@ -82,7 +83,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    Ui::TfrmNewReservation* ui;
+    std::unique_ptr<Ui::TfrmNewReservation> ui;
     void setUpRoomGrid();
     // A room action saves the reservation first; false when the save failed or left it cancelled or closed.
     bool saveBeforeRoomAction();

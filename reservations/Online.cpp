@@ -235,7 +235,6 @@ TfrmOnline::~TfrmOnline()
 {
     if (frmOnline == this)
         frmOnline = nullptr;
-    delete ui;
 }
 
 bool TfrmOnline::eventFilter(QObject* watched, QEvent* event)

@@ -3,6 +3,7 @@
 #include <QByteArrayList>
 #include "QnForm.h"
 #include <QStringList>
+#include <memory>
 
 namespace Ui {
 class TfrmOnline;
@@ -41,8 +42,6 @@ public:
     explicit TfrmOnline(QWidget* parent = nullptr);
     ~TfrmOnline() override;
 
-    Ui::TfrmOnline* ui;
-
     void ReadBookings();
 
 public slots:
@@ -58,6 +57,8 @@ protected:
 
 private:
     QByteArrayList shown_; // the lines as read, for Erase
+
+    std::unique_ptr<Ui::TfrmOnline> ui;
 };
 
 extern TFormSlot<TfrmOnline> frmOnline;

@@ -60,7 +60,6 @@ TfrmPaymentMethod::~TfrmPaymentMethod()
 {
     if (frmPaymentMethod == this)
         frmPaymentMethod = nullptr;
-    delete ui;
 }
 
 bool TfrmPaymentMethod::ShowsForeignAmounts() const

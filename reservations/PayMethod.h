@@ -1,6 +1,7 @@
 #pragma once
 #include "FormSlot.h"
 #include "QnForm.h"
+#include <memory>
 
 class TStoredCardEdit;
 
@@ -39,7 +40,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    Ui::TfrmPaymentMethod* ui;
+    std::unique_ptr<Ui::TfrmPaymentMethod> ui;
     void setRate(double rate);
     // A stored card that this desk's key cannot read: saving would replace it, so nothing is saved.
     bool cardUnreadable_ = false;

@@ -28,7 +28,6 @@ TfrmGuestHistory::TfrmGuestHistory(QWidget* parent) : TQnForm(parent), ui(new Ui
 
 TfrmGuestHistory::~TfrmGuestHistory()
 {
-    delete ui;
 }
 
 void TfrmGuestHistory::FormShow()

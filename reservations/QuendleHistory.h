@@ -1,6 +1,7 @@
 #pragma once
 #include "FormSlot.h"
 #include "QnForm.h"
+#include <memory>
 
 class QMenu;
 class QAction;
@@ -24,7 +25,7 @@ public slots:
     void btnCloseClick() { close(); }
 
 private:
-    Ui::TfrmGuestHistory* ui;
+    std::unique_ptr<Ui::TfrmGuestHistory> ui;
 };
 
 extern TFormSlot<TfrmGuestHistory> frmGuestHistory;

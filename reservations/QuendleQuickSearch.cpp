@@ -58,7 +58,6 @@ TfrmQuendleQuickSearch::TfrmQuendleQuickSearch(QWidget* parent) : TQnForm(parent
 
 TfrmQuendleQuickSearch::~TfrmQuendleQuickSearch()
 {
-    delete ui;
 }
 
 void TfrmQuendleQuickSearch::FormShow()

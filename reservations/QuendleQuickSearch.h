@@ -1,6 +1,7 @@
 #pragma once
 #include "FormSlot.h"
 #include "QnForm.h"
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -40,7 +41,7 @@ public slots:
 protected:
 
 private:
-    Ui::TfrmQuendleQuickSearch* ui;
+    std::unique_ptr<Ui::TfrmQuendleQuickSearch> ui;
     void loadDefaultList();
     QString picked_;
 };

@@ -106,7 +106,6 @@ TfrmQuote::~TfrmQuote()
 {
     if (frmQuote == this)
         frmQuote = nullptr;
-    delete ui;
 }
 
 bool TfrmQuote::eventFilter(QObject* watched, QEvent* event)

@@ -2,6 +2,7 @@
 #include "FormSlot.h"
 #include <QDate>
 #include "QnForm.h"
+#include <memory>
 
 namespace Ui {
 class TfrmQuote;
@@ -17,8 +18,6 @@ class TfrmQuote : public TQnForm {
 public:
     explicit TfrmQuote(QWidget* parent = nullptr);
     ~TfrmQuote() override;
-
-    Ui::TfrmQuote* ui;
 
     void FormShow() override;
     void ClearQuoteForm();
@@ -75,6 +74,8 @@ private:
     QString forexName_, forexSign_, forexPos_;
     double displayRate_ = 0;
     class QMenu* popQuoteLines_ = nullptr;
+
+    std::unique_ptr<Ui::TfrmQuote> ui;
 };
 
 extern TFormSlot<TfrmQuote> frmQuote;

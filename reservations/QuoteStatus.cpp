@@ -6,8 +6,8 @@
 #include "MessageService.h"
 #include "Quote.h"
 #include "Quotes.h"
-#include "ui_Quote.h"
 
+#include <QLineEdit>
 #include <QShowEvent>
 
 TFormSlot<TfrmQuoteStatus> frmQuoteStatus("frmQuoteStatus");
@@ -32,7 +32,6 @@ TfrmQuoteStatus::~TfrmQuoteStatus()
 {
     if (frmQuoteStatus == this)
         frmQuoteStatus = nullptr;
-    delete ui;
 }
 
 void TfrmQuoteStatus::FormShow()
@@ -75,7 +74,8 @@ void TfrmQuoteStatus::btnSaveQuoteStatusClick()
     if (!QuoteStatusUpdatedOk)
         return; // the quotation stays open; the data module has said why
     if (frmQuote) {
-        frmQuote->ui->edtQuoteStatus->setText(NewQuoteStatus);
+        if (auto* status = frmQuote->findChild<QLineEdit*>(QStringLiteral("edtQuoteStatus")))
+            status->setText(NewQuoteStatus);
         frmQuote->SetQuoteReadOnly();
     }
     RefreshMainGrid();

@@ -1,6 +1,7 @@
 #pragma once
 #include "FormSlot.h"
 #include "QnForm.h"
+#include <memory>
 
 namespace Ui {
 class TfrmQuoteStatus;
@@ -14,8 +15,6 @@ public:
     explicit TfrmQuoteStatus(QWidget* parent = nullptr);
     ~TfrmQuoteStatus() override;
 
-    Ui::TfrmQuoteStatus* ui;
-
     bool ValidateQuoteStatus();
 
 public slots:
@@ -24,6 +23,9 @@ public slots:
 
 protected:
     void FormShow() override;
+
+private:
+    std::unique_ptr<Ui::TfrmQuoteStatus> ui;
 };
 
 extern TFormSlot<TfrmQuoteStatus> frmQuoteStatus;

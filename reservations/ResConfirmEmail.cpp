@@ -42,7 +42,6 @@ TfrmResConfirmEmail::~TfrmResConfirmEmail()
 {
     if (frmResConfirmEmail == this)
         frmResConfirmEmail = nullptr;
-    delete ui;
 }
 
 void TfrmResConfirmEmail::FormShow()

@@ -1,6 +1,7 @@
 #pragma once
 #include "FormSlot.h"
 #include "QnForm.h"
+#include <memory>
 
 namespace Ui {
 class TfrmResConfirmEmail;
@@ -14,8 +15,6 @@ class TfrmResConfirmEmail : public TQnForm {
 public:
     explicit TfrmResConfirmEmail(QWidget* parent = nullptr);
     ~TfrmResConfirmEmail() override;
-
-    Ui::TfrmResConfirmEmail* ui;
 
     // The first failing check tells and takes the focus: false.
     bool ValidateEmailFields();
@@ -31,6 +30,8 @@ public slots:
     // Escape is Close.
     void reject() override;
 
+private:
+    std::unique_ptr<Ui::TfrmResConfirmEmail> ui;
 };
 
 extern TFormSlot<TfrmResConfirmEmail> frmResConfirmEmail;

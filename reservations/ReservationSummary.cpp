@@ -28,7 +28,6 @@ TfrmResSummary::TfrmResSummary(QWidget* parent) : TQnForm(parent), ui(new Ui::Tf
 
 TfrmResSummary::~TfrmResSummary()
 {
-    delete ui;
 }
 
 void TfrmResSummary::FormShow()

@@ -1,6 +1,7 @@
 #pragma once
 #include "FormSlot.h"
 #include "QnForm.h"
+#include <memory>
 
 class QMenu;
 class QAction;
@@ -25,7 +26,7 @@ public slots:
     void btnCloseClick() { close(); }
 
 private:
-    Ui::TfrmResSummary* ui;
+    std::unique_ptr<Ui::TfrmResSummary> ui;
 };
 
 extern TFormSlot<TfrmResSummary> frmResSummary;

@@ -10,29 +10,40 @@
 #include "Quendles.h"
 #include "TLGlobal.h"
 #include "Workbook.h"
-#include "ui_MainForm.h"
 
+#include <QAction>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+
+namespace {
+// The main window's controls by their names: its Ui object is its own.
+template <class T>
+T* mainControl(const QObject* form, const char* name)
+{
+    return form->findChild<T*>(QLatin1String(name));
+}
+} // namespace
 
 void prtMainGridClick()
 {
     TfrmMainForm* form = frmMainForm;
-    if (!form || !form->ui->grdMainGrid->isVisibleTo(form))
+    if (!form || !mainControl<TDataGrid>(form, "grdMainGrid")->isVisibleTo(form))
         return;
-    QStringList titles{CurrentView + QStringLiteral(" Report: "), form->ui->cboSearchOptions->currentText() + QStringLiteral(" - ")};
-    for (const QString& value : {form->ui->edtCboSearchVal->text(), form->ui->edtSearchValue->text()})
+    QStringList titles{CurrentView + QStringLiteral(" Report: "), mainControl<QComboBox>(form, "cboSearchOptions")->currentText() + QStringLiteral(" - ")};
+    for (const QString& value : {mainControl<QLineEdit>(form, "edtCboSearchVal")->text(), mainControl<QLineEdit>(form, "edtSearchValue")->text()})
         if (!value.isEmpty())
             titles << value;
-    PrintGrid(*form->ui->grdMainGrid, titles, form, QStringLiteral("prdMainGrid"));
+    PrintGrid(*mainControl<TDataGrid>(form, "grdMainGrid"), titles, form, QStringLiteral("prdMainGrid"));
 }
 
 void SearchMainGrid()
 {
     TfrmMainForm* form = frmMainForm;
-    if (!form || !form->ui->grdMainGrid->isVisibleTo(form))
+    if (!form || !mainControl<TDataGrid>(form, "grdMainGrid")->isVisibleTo(form))
         return;
-    ShowGridFind(form->ui->grdMainGrid, form, QStringLiteral("Search the grid display"), QStringLiteral("Could not find text"),
-                 QStringLiteral("Text to &find"));
+    ShowGridFind(mainControl<TDataGrid>(form, "grdMainGrid"), form, QStringLiteral("Search the grid display"),
+                 QStringLiteral("Could not find text"), QStringLiteral("Text to &find"));
 }
 
 QString MainGridExportFileName(const QDate& date, const QTime& time)
@@ -41,7 +52,7 @@ QString MainGridExportFileName(const QDate& date, const QTime& time)
     MakeTimeTextFor(time);
     const QString datePart = DateDayText + DateMonthText + DateYearText;
     const QString timePart = TimeHourText + TimeMinuteText + TimeSecondText;
-    const QString option = frmMainForm ? frmMainForm->ui->cboSearchOptions->currentText() : QString();
+    const QString option = frmMainForm ? mainControl<QComboBox>(frmMainForm, "cboSearchOptions")->currentText() : QString();
     // An option such as "Town/City" must not turn the name into a path.
     return SafeFileName(CurrentView + '_' + option + '_' + datePart + '_' + timePart + QStringLiteral(".xlsx"));
 }
@@ -62,7 +73,7 @@ void ExportMainGridToExcel()
     const QString folder = CurParmExcelExportFolder;
     TWaitCursor wait;
     QString error;
-    if (WriteWorkbook(GridSheet(*form->ui->grdMainGrid), QDir(folder).filePath(fileName), &error))
+    if (WriteWorkbook(GridSheet(*mainControl<TDataGrid>(form, "grdMainGrid")), QDir(folder).filePath(fileName), &error))
         MessageDlg(QStringLiteral("The file: ") + fileName + QStringLiteral(" has been created in folder ") + folder,
                    mtInformation, mbOK);
     else
@@ -74,8 +85,8 @@ void ExportMainGridToExcel()
 
 void ConnectGridOutput(TfrmMainForm* form)
 {
-    for (QAction* print : {form->ui->mnuAdvFilePrint, form->ui->ToolBarPrintAdv, form->ui->prtMainGrid})
+    for (QAction* print : {mainControl<QAction>(form, "mnuAdvFilePrint"), mainControl<QAction>(form, "ToolBarPrintAdv"), mainControl<QAction>(form, "prtMainGrid")})
         QObject::connect(print, &QAction::triggered, form, [] { prtMainGridClick(); });
-    QObject::connect(form->ui->toolbarExportToExcel, &QAction::triggered, form, [] { ExportMainGridToExcel(); });
-    QObject::connect(form->ui->ToolbarSearchGrid, &QAction::triggered, form, [] { SearchMainGrid(); });
+    QObject::connect(mainControl<QAction>(form, "toolbarExportToExcel"), &QAction::triggered, form, [] { ExportMainGridToExcel(); });
+    QObject::connect(mainControl<QAction>(form, "ToolbarSearchGrid"), &QAction::triggered, form, [] { SearchMainGrid(); });
 }

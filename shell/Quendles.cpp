@@ -373,7 +373,6 @@ TfrmMainForm::~TfrmMainForm()
     SetExplorerLayoutHandler(nullptr);
     if (CurrentStatusSink() == this)
         SetStatusSink(nullptr);
-    delete ui;
 }
 
 void TfrmMainForm::buildNavigator()
@@ -618,7 +617,7 @@ void TfrmMainForm::trTreeviewDblClick()
 void TfrmMainForm::EnableMainMenuItems()
 {
     for (TUiAction item : kViewMenuItems)
-        (ui->*item)->setEnabled(true);
+        (ui.get()->*item)->setEnabled(true);
 }
 
 void TfrmMainForm::SelectExplorerItem()
@@ -745,10 +744,10 @@ void TfrmMainForm::showGridBranch(int index)
         TWaitCursor wait;
         if (b.Options && !b.ListFirst)
             (this->*b.Options)();
-        (ui->*b.MenuItem)->setEnabled(false);
+        (ui.get()->*b.MenuItem)->setEnabled(false);
         for (QAction* item : popMainGrid->actions())
             if (!item->isSeparator() && item != ui->prtMainGrid)
-                item->setVisible(std::any_of(b.Popup.begin(), b.Popup.end(), [&](TUiAction a) { return ui->*a == item; }));
+                item->setVisible(std::any_of(b.Popup.begin(), b.Popup.end(), [&](TUiAction a) { return ui.get()->*a == item; }));
         CurrentViewCloseText = b.CloseText ? *b.CloseText : kCloseManageQuotations;
         try {
             RunExplorerList(CurrentView);
@@ -786,7 +785,7 @@ void TfrmMainForm::connectGridActions()
     popMainGrid->setObjectName(QStringLiteral("popMainGrid"));
     for (TUiAction item : kPopupItems) {
         if (item)
-            popMainGrid->addAction(ui->*item);
+            popMainGrid->addAction(ui.get()->*item);
         else
             popMainGrid->addSeparator();
     }
@@ -936,7 +935,7 @@ void TfrmMainForm::grdMainGridDblClickCell(int column, int row)
         return;
     if (CurrentView == NavChangeAndCheckOut)
         ui->grdMainGrid->SetShowSelection(true);
-    (ui->*rule->DoubleClick)->trigger();
+    (ui.get()->*rule->DoubleClick)->trigger();
 }
 
 void TfrmMainForm::ToolbarDeleteClick()

@@ -7,6 +7,7 @@
 #include "ChangePasswordDlg.h"
 #include "LoginDlg.h"
 #include "StatusLine.h"
+#include <memory>
 
 namespace Ui { class frmMainForm; }
 class QAction;
@@ -22,7 +23,6 @@ public:
     explicit TfrmMainForm(QWidget* parent = nullptr);
     ~TfrmMainForm() override;
 
-    Ui::frmMainForm* ui;
     // The explorer grid's pop-up menu; its items are the window's actions.
     QMenu* popMainGrid = nullptr;
 
@@ -153,6 +153,8 @@ private:
     // (an action "nav" + the caption without blanks, which a policy can name).
     QHash<QString, QList<QAction*>> paths_;
     QList<QList<QObject*>> sharedActions_;
+
+    std::unique_ptr<Ui::frmMainForm> ui;
 };
 
 extern TfrmMainForm* frmMainForm;

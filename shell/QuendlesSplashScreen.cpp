@@ -17,5 +17,4 @@ TfrmSplashScreen::TfrmSplashScreen(QWidget* parent)
 
 TfrmSplashScreen::~TfrmSplashScreen()
 {
-    delete ui;
 }

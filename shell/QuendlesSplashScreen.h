@@ -1,5 +1,6 @@
 #pragma once
 #include <QWidget>
+#include <memory>
 
 namespace Ui { class frmSplashScreen; }
 
@@ -11,7 +12,7 @@ public:
     ~TfrmSplashScreen() override;
 
 private:
-    Ui::frmSplashScreen* ui;
+    std::unique_ptr<Ui::frmSplashScreen> ui;
 };
 
 extern TfrmSplashScreen* frmSplashScreen;

@@ -22,7 +22,6 @@ TfrmTolvaneUpd::~TfrmTolvaneUpd()
 {
     if (CurrentStatusSink() == this)
         SetStatusSink(nullptr);
-    delete ui;
 }
 
 void TfrmTolvaneUpd::SetPanelText(int /*panel*/, const QString& text)

@@ -2,6 +2,7 @@
 #include <QMainWindow>
 
 #include "StatusLine.h"
+#include <memory>
 
 namespace Ui { class frmTolvaneUpd; }
 
@@ -23,7 +24,7 @@ public slots:
     void btnCloseClick();
 
 private:
-    Ui::frmTolvaneUpd* ui;
+    std::unique_ptr<Ui::frmTolvaneUpd> ui;
     QString status_;
 };
 

@@ -1,6 +1,8 @@
 // The confirmation e-mail form through its widgets, sending to a real mail server on loopback: the
 // receiver and sender it proposes, the template pick, its checks, the preview, the confirmation date
 // of the reservation on success, and what a failure keeps.
+#include "FormControls.h"
+#include "DataGrid.h"
 #include "ResvFixture.h"
 
 #include "MailConfig.h"
@@ -11,7 +13,6 @@
 #include "ResConfirmEmail.h"
 #include "SmtpServer.h"
 #include "StatusLine.h"
-#include "ui_ResConfirmEmail.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -25,7 +26,6 @@ class TestConfirmEmail : public QObject {
 
     TResvFixture fx;
     std::unique_ptr<TfrmResConfirmEmail> form;
-    Ui::TfrmResConfirmEmail* ui() { return form->ui; }
 
     // This desk's mail settings pointing at port (no TLS, no login).
     void pointMailAt(int port)
@@ -43,8 +43,8 @@ class TestConfirmEmail : public QObject {
     }
     int templateRow(const QString& id)
     {
-        for (int r = 1; r <= form->ui->grdEmailText->model()->rowCount(); ++r)
-            if (ui()->grdEmailText->Cells(4, r).trimmed() == id)
+        for (int r = 1; r <= Control<TDataGrid>(form, "grdEmailText")->model()->rowCount(); ++r)
+            if (Control<TDataGrid>(form, "grdEmailText")->Cells(4, r).trimmed() == id)
                 return r;
         return -1;
     }
@@ -84,17 +84,17 @@ private slots:
         TStatusRecorder status;
         ShowConfirmEmail(nullptr, "QN-000001", "RV-000007");
         QVERIFY(form->isVisible());
-        QCOMPARE(ui()->edtTargetAddr->text(), QString("ann@example.org"));
-        QCOMPARE(ui()->edtSenderAddr->text(), QString("desk@hotel.example"));
-        QVERIFY(ui()->chkPreviewMsg->isChecked());
+        QCOMPARE(Control<QLineEdit>(form, "edtTargetAddr")->text(), QString("ann@example.org"));
+        QCOMPARE(Control<QLineEdit>(form, "edtSenderAddr")->text(), QString("desk@hotel.example"));
+        QVERIFY(Control<QCheckBox>(form, "chkPreviewMsg")->isChecked());
         const int row = templateRow("CONF");
         QVERIFY(row > 0);
-        emit ui()->grdEmailText->CellDoubleClicked(1, row);
-        QCOMPARE(ui()->edtmsgSubject->text(), QString::fromUtf8("Ihre Buchung ✓"));
-        QCOMPARE(ui()->mmoMsgContent->toPlainText(), QString::fromUtf8("Wir freuen uns auf Sie.\nGrüße"));
+        emit Control<TDataGrid>(form, "grdEmailText")->CellDoubleClicked(1, row);
+        QCOMPARE(Control<QLineEdit>(form, "edtmsgSubject")->text(), QString::fromUtf8("Ihre Buchung ✓"));
+        QCOMPARE(Control<QPlainTextEdit>(form, "mmoMsgContent")->toPlainText(), QString::fromUtf8("Wir freuen uns auf Sie.\nGrüße"));
 
-        ui()->chkPreviewMsg->setChecked(false);
-        ui()->btnSendEMail->click();
+        Control<QCheckBox>(form, "chkPreviewMsg")->setChecked(false);
+        Control<QPushButton>(form, "btnSendEMail")->click();
         QCOMPARE(messages.Texts(), QStringList{"The confirmation e-mail has been\nsubmitted to your systems mail reader."});
         const QList<QJsonObject> got = server.Messages();
         QCOMPARE(got.size(), 1);
@@ -105,7 +105,7 @@ private slots:
         QCOMPARE(confDate("RV-000007"), QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
         // Only the e-mail form closes, emptied.
         QVERIFY(!form->isVisible());
-        QVERIFY(ui()->edtTargetAddr->text().isEmpty() && ui()->mmoMsgContent->toPlainText().isEmpty());
+        QVERIFY(Control<QLineEdit>(form, "edtTargetAddr")->text().isEmpty() && Control<QPlainTextEdit>(form, "mmoMsgContent")->toPlainText().isEmpty());
     }
 
     void previewDecides_data()
@@ -122,8 +122,8 @@ private slots:
         pointMailAt(server.Port());
         TMessageScript messages;
         ShowConfirmEmail(nullptr, "QN-000001", QString());
-        ui()->edtmsgSubject->setText("Hello");
-        ui()->mmoMsgContent->setPlainText("See you soon");
+        Control<QLineEdit>(form, "edtmsgSubject")->setText("Hello");
+        Control<QPlainTextEdit>(form, "mmoMsgContent")->setPlainText("See you soon");
         TModalScript modal;
         modal.Then([send](QDialog* d) {
             QCOMPARE(d->objectName(), QString("dlgMailPreview"));
@@ -131,7 +131,7 @@ private slots:
             QCOMPARE(d->findChild<QPlainTextEdit*>("memPreviewBody")->toPlainText(), QString("See you soon"));
             d->findChild<QPushButton*>(send ? "btnPreviewSend" : "btnPreviewCancel")->click();
         });
-        ui()->btnSendEMail->click();
+        Control<QPushButton>(form, "btnSendEMail")->click();
         QCOMPARE(modal.Pending(), 0);
         QCOMPARE(server.Messages().size(), send ? 1 : 0);
         if (send) {
@@ -140,7 +140,7 @@ private slots:
         } else {
             QCOMPARE(messages.Texts(), QStringList{"Unable to send email message.\n\nReason: MAPI triggered an error (User cancelled request)."});
             QVERIFY(form->isVisible());
-            QCOMPARE(ui()->mmoMsgContent->toPlainText(), QString("See you soon"));
+            QCOMPARE(Control<QPlainTextEdit>(form, "mmoMsgContent")->toPlainText(), QString("See you soon"));
         }
         QCOMPARE(confDate("RV-000007"), QString()); // not opened for a reservation
     }
@@ -170,11 +170,11 @@ private slots:
         TMessageScript messages;
         ShowConfirmEmail(nullptr, "QN-000001", "RV-000007");
         form->activateWindow();
-        ui()->edtTargetAddr->setText(receiver);
-        ui()->edtSenderAddr->setText(sender);
-        ui()->mmoMsgContent->setPlainText(message);
-        ui()->chkPreviewMsg->setChecked(false);
-        ui()->btnSendEMail->click();
+        Control<QLineEdit>(form, "edtTargetAddr")->setText(receiver);
+        Control<QLineEdit>(form, "edtSenderAddr")->setText(sender);
+        Control<QPlainTextEdit>(form, "mmoMsgContent")->setPlainText(message);
+        Control<QCheckBox>(form, "chkPreviewMsg")->setChecked(false);
+        Control<QPushButton>(form, "btnSendEMail")->click();
         QCOMPARE(messages.Texts(), QStringList{text});
         QCOMPARE(form->focusWidget() ? form->focusWidget()->objectName() : QString(), focus);
         QVERIFY(server.Messages().isEmpty());
@@ -209,16 +209,16 @@ private slots:
         }
         TMessageScript messages;
         ShowConfirmEmail(nullptr, "QN-000001", "RV-000007");
-        ui()->edtTargetAddr->setText(receiver);
-        ui()->edtmsgSubject->setText("Your stay");
-        ui()->mmoMsgContent->setPlainText("Typed with care");
-        ui()->chkPreviewMsg->setChecked(false);
-        ui()->btnSendEMail->click();
+        Control<QLineEdit>(form, "edtTargetAddr")->setText(receiver);
+        Control<QLineEdit>(form, "edtmsgSubject")->setText("Your stay");
+        Control<QPlainTextEdit>(form, "mmoMsgContent")->setPlainText("Typed with care");
+        Control<QCheckBox>(form, "chkPreviewMsg")->setChecked(false);
+        Control<QPushButton>(form, "btnSendEMail")->click();
         QCOMPARE(messages.Texts(), QStringList{"Unable to send email message.\n\nReason: " + reason + "."});
         QVERIFY(form->isVisible());
-        QCOMPARE(ui()->edtTargetAddr->text(), receiver);
-        QCOMPARE(ui()->edtmsgSubject->text(), QString("Your stay"));
-        QCOMPARE(ui()->mmoMsgContent->toPlainText(), QString("Typed with care"));
+        QCOMPARE(Control<QLineEdit>(form, "edtTargetAddr")->text(), receiver);
+        QCOMPARE(Control<QLineEdit>(form, "edtmsgSubject")->text(), QString("Your stay"));
+        QCOMPARE(Control<QPlainTextEdit>(form, "mmoMsgContent")->toPlainText(), QString("Typed with care"));
         QCOMPARE(confDate("RV-000007"), QString());
     }
 
@@ -226,8 +226,8 @@ private slots:
     {
         TMessageScript messages;
         ShowConfirmEmail(nullptr, "QN-000001", "RV-000007");
-        ui()->mmoMsgContent->setPlainText("Hi");
-        ui()->btnSendEMail->click();
+        Control<QPlainTextEdit>(form, "mmoMsgContent")->setPlainText("Hi");
+        Control<QPushButton>(form, "btnSendEMail")->click();
         QCOMPARE(messages.Texts().size(), 1);
         QVERIFY2(messages.Texts().front().contains(kMailSettingsFileName + " does not exist"), qPrintable(messages.Texts().front()));
         QVERIFY(form->isVisible());
@@ -237,14 +237,14 @@ private slots:
     {
         TMessageScript messages;
         ShowConfirmEmail(nullptr, "QN-000001", QString());
-        ui()->mmoMsgContent->setPlainText("Mine");
-        emit ui()->grdEmailText->CellDoubleClicked(1, 0);
+        Control<QPlainTextEdit>(form, "mmoMsgContent")->setPlainText("Mine");
+        emit Control<TDataGrid>(form, "grdEmailText")->CellDoubleClicked(1, 0);
         QCOMPARE(messages.Texts(), QStringList{"No e-mail text was selected. Double click on the grid to select the e-mail text."});
-        QCOMPARE(ui()->mmoMsgContent->toPlainText(), QString("Mine"));
+        QCOMPARE(Control<QPlainTextEdit>(form, "mmoMsgContent")->toPlainText(), QString("Mine"));
         // The tool bar's e-mail later: the same guest again.
-        ui()->btnClose->click();
+        Control<QPushButton>(form, "btnClose")->click();
         ShowConfirmEmail(nullptr, EmailGuestNo, QString());
-        QCOMPARE(ui()->edtTargetAddr->text(), QString("ann@example.org"));
+        QCOMPARE(Control<QLineEdit>(form, "edtTargetAddr")->text(), QString("ann@example.org"));
     }
 };
 

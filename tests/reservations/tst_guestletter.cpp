@@ -1,6 +1,8 @@
 // The guest letter: a template picked and edited in the form, then printed under its output choice
 // (read back as PDF text): letterhead by the parameters, the guest's address, the salutation line with
 // title and surname, and the body at 34 lines a page.
+#include "FormControls.h"
+#include "DataGrid.h"
 #include "ResvFixture.h"
 
 #include "Canvas.h"
@@ -10,7 +12,6 @@
 #include "ModalService.h"
 #include "PdfText.h"
 #include "ReferenceData.h"
-#include "ui_GuestLetter.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -34,7 +35,7 @@ class TestGuestLetter : public QObject {
     {
         const QString pdf = dir.filePath(QString("letter%1.pdf").arg(++printCount_));
         TModalScript modal;
-        modal.Then([&](QDialog*) { fill(form.get()); form->ui->btnPrintLet->click(); });
+        modal.Then([&](QDialog*) { fill(form.get()); Control<QPushButton>(form, "btnPrintLet")->click(); });
         modal.Then([&](QDialog* d) {
             QCOMPARE(d->windowTitle(), QString("Output Options"));
             QVERIFY(ChooseReportOutput(d, TReportDestination::File, pdf));
@@ -76,15 +77,15 @@ private slots:
     {
         const QStringList pages = printed([](TfrmGuestLetter* f) {
             int row = -1;
-            for (int r = 1; r <= f->ui->grdGuestLetters->RowCount(); ++r)
-                if (f->ui->grdGuestLetters->Cells(4, r).trimmed() == "THANKS")
+            for (int r = 1; r <= Control<TDataGrid>(f, "grdGuestLetters")->RowCount(); ++r)
+                if (Control<TDataGrid>(f, "grdGuestLetters")->Cells(4, r).trimmed() == "THANKS")
                     row = r;
             QVERIFY(row > 0);
-            emit f->ui->grdGuestLetters->CellDoubleClicked(1, row);
-            QCOMPARE(f->ui->edtSalutation->text(), QString("Dear"));
-            QCOMPARE(f->ui->edtSubject->text(), QString("Thank you"));
-            QCOMPARE(f->ui->memCustLetter->toPlainText(), QString("We hope you enjoyed your stay."));
-            f->ui->memCustLetter->appendPlainText("See you again.");
+            emit Control<TDataGrid>(f, "grdGuestLetters")->CellDoubleClicked(1, row);
+            QCOMPARE(Control<QLineEdit>(f, "edtSalutation")->text(), QString("Dear"));
+            QCOMPARE(Control<QLineEdit>(f, "edtSubject")->text(), QString("Thank you"));
+            QCOMPARE(Control<QPlainTextEdit>(f, "memCustLetter")->toPlainText(), QString("We hope you enjoyed your stay."));
+            Control<QPlainTextEdit>(f, "memCustLetter")->appendPlainText("See you again.");
         });
         QCOMPARE(pages.size(), 1);
         const QString p = pages.front();
@@ -100,8 +101,8 @@ private slots:
     void bodyOfFortyLinesOnTwoPages()
     {
         const QStringList pages = printed([this](TfrmGuestLetter* f) {
-            f->ui->edtSalutation->setText("Dear");
-            f->ui->memCustLetter->setPlainText(bodyOf(40));
+            Control<QLineEdit>(f, "edtSalutation")->setText("Dear");
+            Control<QPlainTextEdit>(f, "memCustLetter")->setPlainText(bodyOf(40));
         });
         QCOMPARE(pages.size(), 2);
         QVERIFY(pages[0].contains("Body line 34"));
@@ -239,15 +240,15 @@ private slots:
     {
         TMessageScript messages;
         form->show();
-        form->ui->edtSalutation->setText("Dear");
-        form->ui->edtSubject->setText("S");
-        form->ui->memCustLetter->setPlainText("T");
-        emit form->ui->grdGuestLetters->CellDoubleClicked(1, 0);
+        Control<QLineEdit>(form, "edtSalutation")->setText("Dear");
+        Control<QLineEdit>(form, "edtSubject")->setText("S");
+        Control<QPlainTextEdit>(form, "memCustLetter")->setPlainText("T");
+        emit Control<TDataGrid>(form, "grdGuestLetters")->CellDoubleClicked(1, 0);
         QCOMPARE(messages.Texts(), QStringList{"No letter was selected. Double click on the grid to select a letter."});
-        QCOMPARE(form->ui->memCustLetter->toPlainText(), QString("T"));
-        form->ui->btnReset->click();
-        QVERIFY(form->ui->edtSalutation->text().isEmpty() && form->ui->edtSubject->text().isEmpty()
-                && form->ui->memCustLetter->toPlainText().isEmpty());
+        QCOMPARE(Control<QPlainTextEdit>(form, "memCustLetter")->toPlainText(), QString("T"));
+        Control<QPushButton>(form, "btnReset")->click();
+        QVERIFY(Control<QLineEdit>(form, "edtSalutation")->text().isEmpty() && Control<QLineEdit>(form, "edtSubject")->text().isEmpty()
+                && Control<QPlainTextEdit>(form, "memCustLetter")->toPlainText().isEmpty());
         form->hide();
     }
 };

@@ -1,6 +1,7 @@
 // The online-booking viewer: the mirror file read line by line (UTF-8, Latin-1 where a line is not
 // UTF-8), a pick handed to the reservation editor or refused when a reservation holds it, and Erase
 // taking away only what was shown.
+#include "FormControls.h"
 #include "ResvFixture.h"
 
 #include <QLineEdit>
@@ -8,8 +9,6 @@
 #include "MessageService.h"
 #include "NewReservation.h"
 #include "Online.h"
-#include "ui_NewReservation.h"
-#include "ui_Online.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,8 +36,8 @@ class TestOnline : public QObject {
     QStringList rows()
     {
         QStringList list;
-        for (int r = 0; r < viewer->ui->grdOnlineTrans->rowCount(); ++r)
-            list << viewer->ui->grdOnlineTrans->item(r, 1)->text();
+        for (int r = 0; r < Control<QTableWidget>(viewer, "grdOnlineTrans")->rowCount(); ++r)
+            list << Control<QTableWidget>(viewer, "grdOnlineTrans")->item(r, 1)->text();
         return list;
     }
 
@@ -86,7 +85,7 @@ private slots:
         QFETCH(int, number);
         writeMirror(line + "\r\n");
         viewer->show();
-        QCOMPARE(viewer->ui->grdOnlineTrans->horizontalHeaderItem(1)->text(), QString("Booking Transactions"));
+        QCOMPARE(Control<QTableWidget>(viewer, "grdOnlineTrans")->horizontalHeaderItem(1)->text(), QString("Booking Transactions"));
         QCOMPARE(rows(), QStringList{row});
         int got = -1;
         QString text;
@@ -152,11 +151,11 @@ private slots:
         writeMirror("3|C\r\n4|D", QIODevice::Append); // the outside process writes on; its last line is not complete
         TMessageScript messages;
         messages.Answer(mrNo);
-        viewer->ui->btnDeleteBookings->click();
+        Control<QPushButton>(viewer, "btnDeleteBookings")->click();
         QVERIFY(messages.Texts().front().startsWith("        WARNING WARNING WARNING\rThe contents bookings file will be ERASED"));
         QCOMPARE(mirror(), QByteArray("1|A\r\n2|B\r\n3|C\r\n4|D"));
         messages.Answer(mrYes);
-        viewer->ui->btnDeleteBookings->click();
+        Control<QPushButton>(viewer, "btnDeleteBookings")->click();
         QCOMPARE(mirror(), QByteArray("3|C\r\n4|D"));
         QCOMPARE(rows(), QStringList{"3   |   C"}); // the line still being written waits for the next read
     }
@@ -198,8 +197,8 @@ private slots:
         writeMirror(bytes);
         TMessageScript messages;
         viewer->show();
-        QCOMPARE(viewer->ui->grdOnlineTrans->rowCount(), listed);
-        QCOMPARE(viewer->ui->grdOnlineTrans->item(listed - 1, 1)->text(), last);
+        QCOMPARE(Control<QTableWidget>(viewer, "grdOnlineTrans")->rowCount(), listed);
+        QCOMPARE(Control<QTableWidget>(viewer, "grdOnlineTrans")->item(listed - 1, 1)->text(), last);
         if (told.isEmpty()) {
             QVERIFY(messages.Shown().isEmpty());
         } else {
@@ -209,7 +208,7 @@ private slots:
         }
         messages.Clear();
         messages.Answer(mrYes);
-        viewer->ui->btnDeleteBookings->click();
+        Control<QPushButton>(viewer, "btnDeleteBookings")->click();
         QCOMPARE(mirror(), kept);
     }
 
@@ -224,11 +223,11 @@ private slots:
         QFETCH(bool, erase);
         viewer->show();
         QVERIFY(rows().isEmpty());
-        QCOMPARE(viewer->ui->grdOnlineTrans->horizontalHeaderItem(1)->text(), QString("Booking Transactions"));
+        QCOMPARE(Control<QTableWidget>(viewer, "grdOnlineTrans")->horizontalHeaderItem(1)->text(), QString("Booking Transactions"));
         if (erase) {
             TMessageScript messages;
             messages.Answer(mrYes);
-            viewer->ui->btnDeleteBookings->click();
+            Control<QPushButton>(viewer, "btnDeleteBookings")->click();
             QVERIFY(!QFile::exists(OnlineMirrorPath)); // nothing made where there was nothing
         }
     }

@@ -1,12 +1,14 @@
 // The quotation editor through its widgets: a new quotation saved and priced, its currency shown at
 // the stored rate, finalizing with its question and the read-only editor afterwards, the closed-quote
 // picker that returns only a pick, the prices it refuses, and the quotation print read back from its PDF text.
+#include "FormControls.h"
 #include "ResvFixture.h"
 
 #include "Canvas.h"
 #include "CanvasDocument.h"
 #include "ClosedQuotes.h"
 #include "DataGrid.h"
+#include "LookupCombo.h"
 #include "MessageService.h"
 #include "ModalService.h"
 #include "Money.h"
@@ -18,10 +20,9 @@
 #include "QuoteStatus.h"
 #include "Quotes.h"
 #include "StatusLine.h"
-#include "ui_ClosedQuotes.h"
-#include "ui_Quote.h"
-#include "ui_QuoteStatus.h"
 
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 
 class TestQuoteForm : public QObject {
@@ -31,7 +32,6 @@ class TestQuoteForm : public QObject {
     std::unique_ptr<TfrmQuote> editor;
     std::unique_ptr<TfrmQuoteStatus> status;
     std::unique_ptr<TfrmClosedQuotes> picker;
-    Ui::TfrmQuote* ui() { return editor->ui; }
 
     // Two rooms with their type and a rate, a taxed service, the euro, prices exclusive of tax.
     void storeReferenceRows()
@@ -127,58 +127,58 @@ private slots:
         TMessageScript messages;
         QString id;
         open("NewQuote", "", [&](QDialog*) {
-            const int details = ui()->pgQuote->indexOf(ui()->tabQuoteDetails);
-            QVERIFY(!ui()->pgQuote->isTabVisible(details));
-            QVERIFY(!ui()->btnFinalizeQuote->isEnabled());
-            ui()->edtQuoteFirstName->setText(" Ann ");
-            ui()->edtQuoteAdd1->setText("1 Main Road");
-            ui()->edtQuotePostCode->setText("8001");
-            ui()->edtQuoteCity->setText("Cape Town");
-            ui()->dteValidUntil->setDate(QDate::currentDate().addDays(-1));
-            ui()->btnSaveQuoteClient->click();
+            const int details = Control<QTabWidget>(editor, "pgQuote")->indexOf(Control<QWidget>(editor, "tabQuoteDetails"));
+            QVERIFY(!Control<QTabWidget>(editor, "pgQuote")->isTabVisible(details));
+            QVERIFY(!Control<QPushButton>(editor, "btnFinalizeQuote")->isEnabled());
+            Control<QLineEdit>(editor, "edtQuoteFirstName")->setText(" Ann ");
+            Control<QLineEdit>(editor, "edtQuoteAdd1")->setText("1 Main Road");
+            Control<QLineEdit>(editor, "edtQuotePostCode")->setText("8001");
+            Control<QLineEdit>(editor, "edtQuoteCity")->setText("Cape Town");
+            Control<QDateEdit>(editor, "dteValidUntil")->setDate(QDate::currentDate().addDays(-1));
+            Control<QPushButton>(editor, "btnSaveQuoteClient")->click();
             QCOMPARE(messages.Texts(), QStringList{"The Valid Until Date must be greater than todays date."});
             QCOMPARE(fx.count("QN_QUOTES"), 0);
 
-            ui()->dteValidUntil->setDate(QDate::currentDate()); // today is accepted
-            ui()->btnSaveQuoteClient->click();
-            id = ui()->edtQuoteId->text();
+            Control<QDateEdit>(editor, "dteValidUntil")->setDate(QDate::currentDate()); // today is accepted
+            Control<QPushButton>(editor, "btnSaveQuoteClient")->click();
+            id = Control<QLineEdit>(editor, "edtQuoteId")->text();
             QCOMPARE(id, QString("QT-000001"));
-            QCOMPARE(ui()->edtQuoteStatus->text(), QString("Open"));
-            QVERIFY(ui()->pgQuote->isTabVisible(details));
-            QVERIFY(ui()->btnFinalizeQuote->isEnabled());
+            QCOMPARE(Control<QLineEdit>(editor, "edtQuoteStatus")->text(), QString("Open"));
+            QVERIFY(Control<QTabWidget>(editor, "pgQuote")->isTabVisible(details));
+            QVERIFY(Control<QPushButton>(editor, "btnFinalizeQuote")->isEnabled());
 
             // A service: picked by a double click, two of them.
-            ui()->grdserviceQuote->CellDoubleClicked(1, 1);
-            QCOMPARE(ui()->edtQuoteServiceItemSelected->text(), QString("Dinner"));
-            ui()->edtServQuoteQty->setValue(2);
-            ui()->btnSaveServiceQuote->click();
-            QCOMPARE(ui()->grdserviceQuote->window()->focusWidget(), ui()->grdserviceQuote); // the next pick
+            Control<TDataGrid>(editor, "grdserviceQuote")->CellDoubleClicked(1, 1);
+            QCOMPARE(Control<QLineEdit>(editor, "edtQuoteServiceItemSelected")->text(), QString("Dinner"));
+            Control<QSpinBox>(editor, "edtServQuoteQty")->setValue(2);
+            Control<QPushButton>(editor, "btnSaveServiceQuote")->click();
+            QCOMPARE(Control<TDataGrid>(editor, "grdserviceQuote")->window()->focusWidget(), Control<TDataGrid>(editor, "grdserviceQuote")); // the next pick
 
             // A room at the adult STO rate: its description is cut to 40 characters.
-            ui()->grdQuoteRooms->CellDoubleClicked(1, 1);
-            ui()->grdQuoteRates->CellDoubleClicked(1, 1);
-            ui()->radQuoteUseSTORate->setChecked(true);
-            ui()->cboQuoteTaxID->setCurrentIndex(0);
-            emit ui()->cboQuoteTaxID->activated(0);
-            QCOMPARE(ui()->lblQuoteTaxDesc->text(), QString("VAT"));
-            ui()->edtQuoteRoomsQty->setValue(0); // back to 1
-            QCOMPARE(ui()->edtQuoteRoomsQty->value(), 1);
-            ui()->edtQuoteRoomsQty->setValue(2);
-            ui()->btnAddAccommQuoteLine->click();
-            QCOMPARE(ui()->grdQuoteRooms->window()->focusWidget(), ui()->grdQuoteRooms);
+            Control<TDataGrid>(editor, "grdQuoteRooms")->CellDoubleClicked(1, 1);
+            Control<TDataGrid>(editor, "grdQuoteRates")->CellDoubleClicked(1, 1);
+            Control<QRadioButton>(editor, "radQuoteUseSTORate")->setChecked(true);
+            Control<TDBLookupComboBox>(editor, "cboQuoteTaxID")->setCurrentIndex(0);
+            emit Control<TDBLookupComboBox>(editor, "cboQuoteTaxID")->activated(0);
+            QCOMPARE(Control<QLabel>(editor, "lblQuoteTaxDesc")->text(), QString("VAT"));
+            Control<QSpinBox>(editor, "edtQuoteRoomsQty")->setValue(0); // back to 1
+            QCOMPARE(Control<QSpinBox>(editor, "edtQuoteRoomsQty")->value(), 1);
+            Control<QSpinBox>(editor, "edtQuoteRoomsQty")->setValue(2);
+            Control<QPushButton>(editor, "btnAddAccommQuoteLine")->click();
+            QCOMPARE(Control<TDataGrid>(editor, "grdQuoteRooms")->window()->focusWidget(), Control<TDataGrid>(editor, "grdQuoteRooms"));
 
-            QCOMPARE(ui()->grdQuoteLines->RowCount(), 2);
-            QCOMPARE(ui()->grdQuoteLines->FooterValue(11), 69.0 + 230.0);
-            QCOMPARE(ui()->grdQuoteLines->FooterValue(10), 9.0 + 30.0);
+            QCOMPARE(Control<TDataGrid>(editor, "grdQuoteLines")->RowCount(), 2);
+            QCOMPARE(Control<TDataGrid>(editor, "grdQuoteLines")->FooterValue(11), 69.0 + 230.0);
+            QCOMPARE(Control<TDataGrid>(editor, "grdQuoteLines")->FooterValue(10), 9.0 + 30.0);
 
             // The currency display at the euro's rate of today.
-            ui()->cboQuoteForex->setCurrentIndex(0);
-            emit ui()->cboQuoteForex->activated(0);
-            ui()->chkQuoteForex->setChecked(true);
-            ui()->btnCurrencyOK->click();
-            QCOMPARE(ui()->edtForexQuoteTot->Value(), 149.5);
-            QCOMPARE(ui()->lblForexQuote->text(), QString("FOREX:  EUR"));
-            ui()->btnCloseQuote->click();
+            Control<TDBLookupComboBox>(editor, "cboQuoteForex")->setCurrentIndex(0);
+            emit Control<TDBLookupComboBox>(editor, "cboQuoteForex")->activated(0);
+            Control<QCheckBox>(editor, "chkQuoteForex")->setChecked(true);
+            Control<QPushButton>(editor, "btnCurrencyOK")->click();
+            QCOMPARE(Control<TMoneyEdit>(editor, "edtForexQuoteTot")->Value(), 149.5);
+            QCOMPARE(Control<QLabel>(editor, "lblForexQuote")->text(), QString("FOREX:  EUR"));
+            Control<QPushButton>(editor, "btnCloseQuote")->click();
         });
         QCOMPARE(messages.Texts().size(), 1);
         const QVariantMap room = fx.row("SELECT * FROM QN_QUOTELINES WHERE QuoteLineRateInd = 'STO'");
@@ -192,9 +192,9 @@ private slots:
         // The euro moves; the quotation keeps the rate it was given.
         fx.exec("UPDATE QN_FOREX SET ForexRate = 0.8");
         open("ViewQuote", id, [&](QDialog*) {
-            QCOMPARE(ui()->edtForexQuoteTot->Value(), 149.5);
-            QCOMPARE(ui()->edtQuoteForexRate->Value(), 0.5);
-            ui()->btnCloseQuote->click();
+            QCOMPARE(Control<TMoneyEdit>(editor, "edtForexQuoteTot")->Value(), 149.5);
+            QCOMPARE(Control<TMoneyEdit>(editor, "edtQuoteForexRate")->Value(), 0.5);
+            Control<QPushButton>(editor, "btnCloseQuote")->click();
         });
     }
 
@@ -221,19 +221,19 @@ private slots:
         open("ViewQuote", id, [&](QDialog*) {
             const bool service = field == "edtQuoteServicePrice";
             if (service) {
-                ui()->grdserviceQuote->CellDoubleClicked(1, 1);
+                Control<TDataGrid>(editor, "grdserviceQuote")->CellDoubleClicked(1, 1);
             } else {
-                ui()->grdQuoteRooms->CellDoubleClicked(1, 1);
-                ui()->grdQuoteRates->CellDoubleClicked(1, 1);
-                ui()->cboQuoteTaxID->setCurrentIndex(0);
-                emit ui()->cboQuoteTaxID->activated(0);
+                Control<TDataGrid>(editor, "grdQuoteRooms")->CellDoubleClicked(1, 1);
+                Control<TDataGrid>(editor, "grdQuoteRates")->CellDoubleClicked(1, 1);
+                Control<TDBLookupComboBox>(editor, "cboQuoteTaxID")->setCurrentIndex(0);
+                emit Control<TDBLookupComboBox>(editor, "cboQuoteTaxID")->activated(0);
             }
             auto* edit = editor->findChild<TMoneyEdit*>(field);
             edit->clear();
             QTest::keyClicks(edit, typed);
-            (service ? ui()->btnSaveServiceQuote : ui()->btnAddAccommQuoteLine)->click();
+            Control<QPushButton>(editor, service ? "btnSaveServiceQuote" : "btnAddAccommQuoteLine")->click();
             QCOMPARE(edit->text(), typed);
-            ui()->btnCloseQuote->click();
+            Control<QPushButton>(editor, "btnCloseQuote")->click();
         });
         QCOMPARE(messages.Texts().size(), 1);
         QVERIFY2(messages.Texts()[0].startsWith(shown), qPrintable(messages.Texts()[0]));
@@ -263,34 +263,34 @@ private slots:
         const QString id = storeQuote("Open", 1);
         TMessageScript messages;
         open("ViewQuote", id, [&](QDialog*) {
-            QVERIFY(ui()->btnSaveQuoteClient->isEnabled());
+            QVERIFY(Control<QPushButton>(editor, "btnSaveQuoteClient")->isEnabled());
             TModalScript dialog;
             dialog.Then([&](QDialog*) {
-                status->ui->btnSaveQuoteStatus->click(); // no word chosen
-                status->ui->cboQuoteStatus->setCurrentText("Closed");
+                Control<QPushButton>(status, "btnSaveQuoteStatus")->click(); // no word chosen
+                Control<QComboBox>(status, "cboQuoteStatus")->setCurrentText("Closed");
                 messages.Answer(mrNo);
-                status->ui->btnSaveQuoteStatus->click();
+                Control<QPushButton>(status, "btnSaveQuoteStatus")->click();
                 QCOMPARE(stored(id, "QuoteStatus"), QString("Open"));
                 messages.Answer(mrYes);
-                status->ui->btnSaveQuoteStatus->click();
+                Control<QPushButton>(status, "btnSaveQuoteStatus")->click();
             });
-            ui()->btnFinalizeQuote->click();
+            Control<QPushButton>(editor, "btnFinalizeQuote")->click();
             QCOMPARE(messages.Texts().value(0), QString("Please select a status."));
             QVERIFY(messages.Texts().value(1).startsWith("The Quote will be finalized and \rthe status will be changed.\r      "));
-            QCOMPARE(ui()->edtQuoteStatus->text(), QString("Closed"));
-            for (QWidget* w : std::initializer_list<QWidget*>{ui()->btnSaveQuoteClient, ui()->btnFinalizeQuote,
-                                                              ui()->btnAddAccommQuoteLine, ui()->btnSaveServiceQuote,
-                                                              ui()->btnCurrencyOK, ui()->dteValidUntil})
+            QCOMPARE(Control<QLineEdit>(editor, "edtQuoteStatus")->text(), QString("Closed"));
+            for (QWidget* w : std::initializer_list<QWidget*>{Control<QPushButton>(editor, "btnSaveQuoteClient"), Control<QPushButton>(editor, "btnFinalizeQuote"),
+                                                              Control<QPushButton>(editor, "btnAddAccommQuoteLine"), Control<QPushButton>(editor, "btnSaveServiceQuote"),
+                                                              Control<QPushButton>(editor, "btnCurrencyOK"), Control<QDateEdit>(editor, "dteValidUntil")})
                 QVERIFY2(!w->isEnabled(), qPrintable(w->objectName()));
-            QVERIFY(ui()->edtQuoteFirstName->isReadOnly());
-            QVERIFY(ui()->btnPrintQuote->isEnabled());
-            ui()->btnCloseQuote->click();
+            QVERIFY(Control<QLineEdit>(editor, "edtQuoteFirstName")->isReadOnly());
+            QVERIFY(Control<QPushButton>(editor, "btnPrintQuote")->isEnabled());
+            Control<QPushButton>(editor, "btnCloseQuote")->click();
         });
         QCOMPARE(stored(id, "QuoteStatus"), QString("Closed"));
         open("ViewQuote", id, [&](QDialog*) {
-            QVERIFY(!ui()->btnSaveQuoteClient->isEnabled());
-            QCOMPARE(ui()->grdQuoteLines->RowCount(), 1); // its lines still show
-            ui()->btnCloseQuote->click();
+            QVERIFY(!Control<QPushButton>(editor, "btnSaveQuoteClient")->isEnabled());
+            QCOMPARE(Control<TDataGrid>(editor, "grdQuoteLines")->RowCount(), 1); // its lines still show
+            Control<QPushButton>(editor, "btnCloseQuote")->click();
         });
     }
 
@@ -305,17 +305,17 @@ private slots:
             TModalScript dialog;
             dialog.Then([&](QDialog*) {
                 fx.exec("UPDATE QN_QUOTES SET QuoteStatus = 'Rejected' WHERE QuoteId = :PId", {{"PId", id}});
-                status->ui->cboQuoteStatus->setCurrentText("Closed");
+                Control<QComboBox>(status, "cboQuoteStatus")->setCurrentText("Closed");
                 messages.Answer(mrYes);
-                status->ui->btnSaveQuoteStatus->click();
+                Control<QPushButton>(status, "btnSaveQuoteStatus")->click();
                 dialogOpen = status->isVisible();
             });
-            ui()->btnFinalizeQuote->click();
+            Control<QPushButton>(editor, "btnFinalizeQuote")->click();
             QCOMPARE(messages.Texts().value(1), QString("This quotation was changed at another desk."));
-            QCOMPARE(ui()->edtQuoteStatus->text(), QString("Rejected"));
-            QVERIFY(!ui()->btnSaveQuoteClient->isEnabled());
-            QVERIFY(!ui()->btnFinalizeQuote->isEnabled());
-            ui()->btnCloseQuote->click();
+            QCOMPARE(Control<QLineEdit>(editor, "edtQuoteStatus")->text(), QString("Rejected"));
+            QVERIFY(!Control<QPushButton>(editor, "btnSaveQuoteClient")->isEnabled());
+            QVERIFY(!Control<QPushButton>(editor, "btnFinalizeQuote")->isEnabled());
+            Control<QPushButton>(editor, "btnCloseQuote")->click();
         });
         QVERIFY(!dialogOpen);
         QCOMPARE(stored(id, "QuoteStatus"), QString("Rejected"));
@@ -328,15 +328,15 @@ private slots:
         {
             TModalScript modal;
             modal.Then([&](QDialog*) {
-                QCOMPARE(picker->ui->grdClosedQuotes->RowCount(), 1);
-                picker->ui->grdClosedQuotes->CellDoubleClicked(1, 0); // the header picks nothing
-                picker->ui->btnCloseQuote->click();
+                QCOMPARE(Control<TDataGrid>(picker, "grdClosedQuotes")->RowCount(), 1);
+                Control<TDataGrid>(picker, "grdClosedQuotes")->CellDoubleClicked(1, 0); // the header picks nothing
+                Control<QPushButton>(picker, "btnCloseQuote")->click();
             });
             QCOMPARE(PickClosedQuoteForReservation(), QString());
         }
         {
             TModalScript modal;
-            modal.Then([&](QDialog*) { picker->ui->grdClosedQuotes->CellDoubleClicked(1, 1); });
+            modal.Then([&](QDialog*) { Control<TDataGrid>(picker, "grdClosedQuotes")->CellDoubleClicked(1, 1); });
             QCOMPARE(PickClosedQuoteForReservation(), id);
         }
         QVERIFY(!QuotePickForResv);

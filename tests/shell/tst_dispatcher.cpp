@@ -1,5 +1,6 @@
 // The explorer's dispatcher and grid actions: every navigator and menu caption, what a click in the
 // grid stores per view, and the three deletes with their guards. One program start-up serves all.
+#include "FormControls.h"
 #include "ConnectDatabase.h"
 #include "DataGrid.h"
 #include "ExplorerLayouts.h"
@@ -15,7 +16,6 @@
 #include "SecurityFixture.h"
 #include "SeqNumbers.h"
 #include "StartUp.h"
-#include "ui_MainForm.h"
 
 #include <QTest>
 #include <QVector>
@@ -58,8 +58,7 @@ class TestDispatcher : public QObject {
     TProgramStart app;
     std::unique_ptr<TSecurityFixture>& fx = app.fx;
 
-    Ui::frmMainForm* ui() const { return frmMainForm->ui; }
-    TDataGrid* grid() const { return ui()->grdMainGrid; }
+    TDataGrid* grid() const { return Control<TDataGrid>(frmMainForm, "grdMainGrid"); }
 
     void insert(const char* table, std::initializer_list<std::pair<const char*, QVariant>> values)
     {
@@ -213,7 +212,7 @@ private slots:
         SelectView("Manage Reservations");
         for (QAction* a : frmMainForm->popMainGrid->actions())
             a->setVisible(false);
-        ui()->lblTitle->setText("before");
+        Control<QLabel>(frmMainForm, "lblTitle")->setText("before");
         TMessageScript messages;
         TModalScript modal;
         if (menu.isEmpty())
@@ -222,17 +221,17 @@ private slots:
             frmMainForm->findChild<QAction*>(menu)->trigger();
 
         QCOMPARE(CurrentView, caption);
-        QCOMPARE(ui()->lblTitle->text(), titled ? " Tolvane / " + caption : QString("before"));
+        QCOMPARE(Control<QLabel>(frmMainForm, "lblTitle")->text(), titled ? " Tolvane / " + caption : QString("before"));
         const QStringList n = newButton.split('|');
-        QCOMPARE(ui()->btnNewRes->text(), n[0]);
-        QVERIFY(!ui()->btnNewRes->isHidden());
-        QCOMPARE(ui()->btnNewRes->isEnabled(), n[1] == "1");
+        QCOMPARE(Control<QPushButton>(frmMainForm, "btnNewRes")->text(), n[0]);
+        QVERIFY(!Control<QPushButton>(frmMainForm, "btnNewRes")->isHidden());
+        QCOMPARE(Control<QPushButton>(frmMainForm, "btnNewRes")->isEnabled(), n[1] == "1");
         const bool header = QStringList{"Tolvane Explorer", "Reservation Centre", "Guest Master", "Bill and CheckOut", "Payment Centre",
                                         "Quotes", "Emergency Desk"}
                                 .contains(caption);
-        QCOMPARE(ui()->btnFind->isEnabled(), !header);
-        QCOMPARE(ui()->mnuAdvNew->isEnabled(), n[2] == "1");
-        QCOMPARE(ui()->ToolBarNewAdv->isEnabled(), n[2] == "1");
+        QCOMPARE(Control<QPushButton>(frmMainForm, "btnFind")->isEnabled(), !header);
+        QCOMPARE(Control<QAction>(frmMainForm, "mnuAdvNew")->isEnabled(), n[2] == "1");
+        QCOMPARE(Control<QAction>(frmMainForm, "ToolBarNewAdv")->isEnabled(), n[2] == "1");
         if (popup == "*")
             QCOMPARE(names(frmMainForm->popMainGrid->actions()).size(), 17);
         else if (popup != "-")
@@ -243,7 +242,7 @@ private slots:
                 menuItems << a->objectName();
         QCOMPARE(menuItems.join(' '), disabled);
         QCOMPARE(!grid()->isHidden(), gridShown);
-        QCOMPARE(!ui()->pnlNavigate->isHidden(), gridShown);
+        QCOMPARE(!Control<QFrame>(frmMainForm, "pnlNavigate")->isHidden(), gridShown);
         if (gridShown) {
             QVERIFY(QnDataMod->ADOTLMainGridDataSet.Active());
             QCOMPARE(grid()->DataSource(), &QnDataMod->ADOTLMainGridDataSource);
@@ -274,19 +273,19 @@ private slots:
     void aViewsMenuItemReturnsWithTheNextView()
     {
         SelectView("Manage Guests");
-        QVERIFY(!ui()->mnuAdvManageGuests->isEnabled());
+        QVERIFY(!Control<QAction>(frmMainForm, "mnuAdvManageGuests")->isEnabled());
         SelectView("Manage Guests");
         QVERIFY(QnDataMod->ADOTLMainGridDataSet.Active());
-        ui()->mnuAdvManageReserv->trigger();
-        QVERIFY(ui()->mnuAdvManageGuests->isEnabled());
-        QVERIFY(!ui()->mnuAdvManageReserv->isEnabled());
+        Control<QAction>(frmMainForm, "mnuAdvManageReserv")->trigger();
+        QVERIFY(Control<QAction>(frmMainForm, "mnuAdvManageGuests")->isEnabled());
+        QVERIFY(!Control<QAction>(frmMainForm, "mnuAdvManageReserv")->isEnabled());
         // The close question hides the grid and the panel until a view is chosen again.
         TMessageScript messages;
         messages.Answer(mrYes);
-        ui()->btnClose->click();
+        Control<QPushButton>(frmMainForm, "btnClose")->click();
         QCOMPARE(messages.Texts(), QStringList{MsgCloseManageReservations});
         QVERIFY(grid()->isHidden());
-        QVERIFY(ui()->pnlNavigate->isHidden());
+        QVERIFY(Control<QFrame>(frmMainForm, "pnlNavigate")->isHidden());
     }
 
     // A form opened in the explorer's place gives the place back to the last list once it closes;
@@ -317,7 +316,7 @@ private slots:
         TMessageScript messages;
         if (!closedList.isEmpty()) {
             messages.Answer(mrYes);
-            ui()->btnClose->click();
+            Control<QPushButton>(frmMainForm, "btnClose")->click();
         }
         TModalScript modal; // a modal form is closed at once
         frmMainForm->findChild<QAction*>(menu)->trigger();
@@ -329,10 +328,10 @@ private slots:
                 form->hide();
         QCoreApplication::processEvents();
         QCOMPARE(CurrentView, view);
-        QCOMPARE(ui()->lblTitle->text(), title);
+        QCOMPARE(Control<QLabel>(frmMainForm, "lblTitle")->text(), title);
         const bool listed = view != "Setup Services";
         QCOMPARE(!grid()->isHidden(), listed);
-        QCOMPARE(!ui()->pnlNavigate->isHidden(), listed);
+        QCOMPARE(!Control<QFrame>(frmMainForm, "pnlNavigate")->isHidden(), listed);
         if (listed)
             QVERIFY(QnDataMod->ADOTLMainGridDataSet.Active());
     }
@@ -411,9 +410,9 @@ private slots:
 
         frmMainForm->ShowGridView();
         CurrentView = view;
-        ui()->cboSearchOptions->clear();
+        Control<QComboBox>(frmMainForm, "cboSearchOptions")->clear();
         if (!option.isEmpty())
-            ui()->cboSearchOptions->addItem(option);
+            Control<QComboBox>(frmMainForm, "cboSearchOptions")->addItem(option);
         fillGridWithMarkedRow();
         for (const auto& g : selectionGlobals())
             *g.second = "stale";
@@ -528,7 +527,7 @@ private slots:
         frmMainForm->grdMainGridRightClickCell(0, 1);
         QCOMPARE(SelectedPayNo, QString());
         TMessageScript messages;
-        ui()->popPaymentDetails->trigger();
+        Control<QAction>(frmMainForm, "popPaymentDetails")->trigger();
         QCOMPARE(messages.Texts(), QStringList{"Select a payment to be viewed."});
         QCOMPARE(int(messages.Shown()[0].DlgType), int(mtInformation));
     }
@@ -576,26 +575,26 @@ private slots:
         SelectView(NavManageGuests);
         TMessageScript messages;
         frmMainForm->grdMainGridClickCell(1, 0);
-        ui()->ToolbarDelete->trigger();
+        Control<QAction>(frmMainForm, "ToolbarDelete")->trigger();
         QCOMPARE(messages.Texts(), QStringList{"No guest was selected for deletion."});
         QCOMPARE(messages.Shown()[0].Caption, QString("No guest seleceted"));
 
         messages.Clear();
         clickRow("QN-000101");
-        ui()->ToolbarDelete->trigger();
+        Control<QAction>(frmMainForm, "ToolbarDelete")->trigger();
         QCOMPARE(messages.Texts(), QStringList{"Guest No.: QN-000101 \r" + MsgGuestInUse});
         QCOMPARE(messages.Shown()[0].Caption, QString("Cannot delete guest"));
 
         messages.Clear();
         clickRow("QN-000102");
         messages.Answer(mrNo);
-        ui()->ToolbarDelete->trigger();
+        Control<QAction>(frmMainForm, "ToolbarDelete")->trigger();
         QCOMPARE(messages.Texts(), QStringList{MsgConfirmDeleteGuest});
         QVERIFY(rowOf("QN-000102") > 0);
 
         messages.Clear();
         messages.Answer(mrYes);
-        ui()->RemoveGuest->trigger();
+        Control<QAction>(frmMainForm, "RemoveGuest")->trigger();
         QCOMPARE(messages.Texts(), QStringList{MsgConfirmDeleteGuest});
         QCOMPARE(rowOf("QN-000102"), -1);
         QVERIFY(rowOf("QN-000101") > 0);
@@ -620,7 +619,7 @@ private slots:
         QCOMPARE(AuditGuestName, QString("Keyed"));
         TMessageScript messages;
         messages.Answer(mrYes);
-        ui()->ToolbarDelete->trigger();
+        Control<QAction>(frmMainForm, "ToolbarDelete")->trigger();
         QCOMPARE(messages.Texts(), QStringList{MsgConfirmDeleteGuest});
         QCOMPARE(count("SELECT COUNT(*) FROM QN_SHIFTAUDIT WHERE AudTxnDesc = 'Deleted Guest Master' AND AudDocNo = 'QN-000112' "
                        "AND AudGuestName = 'Keyed'"),
@@ -645,7 +644,7 @@ private slots:
         TMessageScript messages;
 
         clickRow("RV-000201");
-        ui()->ToolbarDelete->trigger();
+        Control<QAction>(frmMainForm, "ToolbarDelete")->trigger();
         QCOMPARE(messages.Texts(), QStringList{"Resv: RV-000201 must either be Cancelled or Checked-Out in order to be deleted."});
         QCOMPARE(int(messages.Shown()[0].DlgType), int(mtInformation));
 
@@ -653,20 +652,20 @@ private slots:
         clickRow("RV-000202");
         frmMainForm->grdMainGridClickCell(1, 0); // the status of the row before stays; the number does not
         QCOMPARE(SelectedResvStatus, QString("Cancelled"));
-        ui()->ToolbarDelete->trigger();
+        Control<QAction>(frmMainForm, "ToolbarDelete")->trigger();
         QCOMPARE(messages.Texts(), QStringList{"No reservation was selected for deletion."});
 
         messages.Clear();
         clickRow("RV-000202");
         messages.Answer(mrNo);
-        ui()->ToolbarDelete->trigger();
+        Control<QAction>(frmMainForm, "ToolbarDelete")->trigger();
         QCOMPARE(messages.Texts(), QStringList{"Resv: RV-000202 \r" + MsgConfirmDeleteResv});
         QCOMPARE(int(messages.Shown()[0].DlgType), int(mtWarning));
         QVERIFY(rowOf("RV-000202") > 0);
 
         messages.Clear();
         messages.Answer(mrYes);
-        ui()->ToolbarDelete->trigger();
+        Control<QAction>(frmMainForm, "ToolbarDelete")->trigger();
         QCOMPARE(messages.Texts().size(), 1);
         QCOMPARE(rowOf("RV-000202"), -1);
         QVERIFY(rowOf("RV-000201") > 0);
@@ -691,30 +690,30 @@ private slots:
         insert("qn_PAYMENT", {{"PayNo", "PAY-000302"}, {"PaySunBillNoFK", "BL-000302"}});
         insert("qn_PAYMENT", {{"PayNo", "PAY-000303"}, {"PaySunBillNoFK", "BL-000301"}});
         SelectView(NavSundryBillAdmin);
-        ui()->chkDateRange->setChecked(false);
+        Control<QCheckBox>(frmMainForm, "chkDateRange")->setChecked(false);
         SearchSundryBillsByDateRange(); // every sundry bill, the paid one too
         TMessageScript messages;
 
         clickRow("BL-000301");
-        ui()->ToolbarDelete->trigger();
+        Control<QAction>(frmMainForm, "ToolbarDelete")->trigger();
         QCOMPARE(messages.Texts(), QStringList{"Sundry Bill: BL-000301 must either be Paid or Cancelled in order to be deleted."});
 
         messages.Clear();
         clickRow("BL-000302");
         frmMainForm->grdMainGridClickCell(1, 0);
-        ui()->ToolbarDelete->trigger();
+        Control<QAction>(frmMainForm, "ToolbarDelete")->trigger();
         QCOMPARE(messages.Texts(), QStringList{"No bill was selected for deletion."});
 
         messages.Clear();
         clickRow("BL-000302");
         messages.Answer(mrNo);
-        ui()->ToolbarDelete->trigger();
+        Control<QAction>(frmMainForm, "ToolbarDelete")->trigger();
         QCOMPARE(messages.Texts(), QStringList{"Sundry Bill: BL-000302 \r" + MsgConfirmDeleteSundryBill});
         QVERIFY(rowOf("BL-000302") > 0);
 
         messages.Clear();
         messages.Answer(mrYes);
-        ui()->ToolbarDelete->trigger();
+        Control<QAction>(frmMainForm, "ToolbarDelete")->trigger();
         QCOMPARE(messages.Texts().size(), 1);
         QCOMPARE(frmMainForm->SimpleText(), QString("Sundry Bill: BL-000302 deleted -  Success - Done"));
         QCOMPARE(rowOf("BL-000302"), -1);
@@ -734,7 +733,7 @@ private slots:
         SelectedResvNo = "RV-000202";
         SelectedResvStatus = "Cancelled";
         TMessageScript messages;
-        ui()->ToolbarDelete->trigger();
+        Control<QAction>(frmMainForm, "ToolbarDelete")->trigger();
         QVERIFY(messages.Shown().isEmpty());
     }
 };

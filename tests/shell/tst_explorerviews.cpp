@@ -1,5 +1,6 @@
 // The explorer views: every list and search on a small fixture with rows on both sides of each
 // bound, the searches' treatment of typed wildcards, failures, and the thirteen column layouts.
+#include "FormControls.h"
 #include "DataGrid.h"
 #include "DbError.h"
 #include "ExplorerLayouts.h"
@@ -11,7 +12,6 @@
 #include "QuendlesDataMod.h"
 #include "MainWindowFixture.h"
 #include "SecurityFixture.h"
-#include "ui_MainForm.h"
 
 #include <QCheckBox>
 #include <QScopeGuard>
@@ -298,7 +298,7 @@ class TestExplorerViews : public QObject {
         quote("QT-000005", -9, "O'Neil", "Open", 20);
     }
 
-    TDataGrid* grid() const { return w->ui->grdMainGrid; }
+    TDataGrid* grid() const { return Control<TDataGrid>(w, "grdMainGrid"); }
     TADODataSet& dataSet() const { return mod->ADOTLMainGridDataSet; }
 
     QStringList shownKeys() const
@@ -339,7 +339,7 @@ private slots:
         QFETCH(int, index);
         const TCase& c = cases()[index];
         CurrentView = QString::fromLatin1(c.View);
-        w->ui->chkDateRange->setChecked(c.Range);
+        Control<QCheckBox>(w, "chkDateRange")->setChecked(c.Range);
         SearchFromDate = day(c.From);
         SearchToDate = day(c.To);
         SearchValue = QString::fromLatin1(c.Value);
@@ -359,7 +359,7 @@ private slots:
         QSet<QString> run;
         for (const TCase& c : cases()) {
             CurrentView = QString::fromLatin1(c.View);
-            w->ui->chkDateRange->setChecked(c.Range);
+            Control<QCheckBox>(w, "chkDateRange")->setChecked(c.Range);
             c.Run();
             run << GridSqlText;
         }
@@ -410,7 +410,7 @@ private slots:
     void searchesReportTheirCount()
     {
         CurrentView = "Manage Quotations";
-        w->ui->chkDateRange->setChecked(false);
+        Control<QCheckBox>(w, "chkDateRange")->setChecked(false);
         SearchValue = "smith";
         SearchQuotesBySurname();
         QCOMPARE(w->SimpleText(), QString("2 Record(s) found"));
@@ -493,7 +493,7 @@ private slots:
         for (const TExplorerView& v : ExplorerViews()) {
             CurrentView = v.Caption;
             for (bool range : {false, true}) {
-                w->ui->chkDateRange->setChecked(range);
+                Control<QCheckBox>(w, "chkDateRange")->setChecked(range);
                 for (const TExplorerQuery& q : v.Searches) {
                     QVERIFY(!q.FailureText.isEmpty());
                     w->SetSimpleText("as it was");
@@ -655,7 +655,7 @@ private slots:
         QCOMPARE(grid()->FooterValue(5), bulk + 5);
         QCOMPARE(grid()->FooterText(5), QLocale().toString(bulk + 5, 'f', 2));
 
-        w->ui->chkDateRange->setChecked(false);
+        Control<QCheckBox>(w, "chkDateRange")->setChecked(false);
         SearchValue = "Allocated";
         SearchSundryPaymentsByStatus();
         CalcPaymentFooters();

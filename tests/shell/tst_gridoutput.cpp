@@ -1,6 +1,7 @@
 // The explorer grid's print, export and search from the main window: a 100-row view printed over
 // several pages through the preview, written to a workbook in the parameters' folder, never over an
 // existing file, and searched through the grid's find dialog.
+#include "FormControls.h"
 #include "DataGrid.h"
 #include "ExplorerViews.h"
 #include "GlobalText.h"
@@ -15,7 +16,6 @@
 #include "MainWindowFixture.h"
 #include "SecurityFixture.h"
 #include "SheetReader.h"
-#include "ui_MainForm.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -46,7 +46,7 @@ class TestGridOutput : public QObject {
     std::unique_ptr<TfrmMainForm>& w = app.w;
     QTemporaryDir dir;
 
-    TDataGrid* grid() const { return w->ui->grdMainGrid; }
+    TDataGrid* grid() const { return Control<TDataGrid>(w, "grdMainGrid"); }
 
     void setExportFolder(const QString& folder)
     {
@@ -57,10 +57,10 @@ class TestGridOutput : public QObject {
     void showReservations()
     {
         CurrentView = "Manage Reservations";
-        w->ui->cboSearchOptions->clear();
-        w->ui->cboSearchOptions->addItem("ALL");
-        w->ui->edtCboSearchVal->clear();
-        w->ui->edtSearchValue->setText("Smith");
+        Control<QComboBox>(w, "cboSearchOptions")->clear();
+        Control<QComboBox>(w, "cboSearchOptions")->addItem("ALL");
+        Control<QLineEdit>(w, "edtCboSearchVal")->clear();
+        Control<QLineEdit>(w, "edtSearchValue")->setText("Smith");
         ListRecentReservations();
         CalcReservationFooters();
         w->ShowGridView();
@@ -92,7 +92,7 @@ private slots:
         TModalScript script;
         QString name;
         script.Then([&](QDialog* form) { name = PrintPreviewToPdf(form, pdf); });
-        w->ui->ToolBarPrintAdv->trigger();
+        Control<QAction>(w, "ToolBarPrintAdv")->trigger();
         QCOMPARE(name, QString("prdMainGrid"));
 
         const QStringList pages = PdfPageTexts(pdf);
@@ -115,7 +115,7 @@ private slots:
     void printNeedsAShownGrid()
     {
         showReservations();
-        for (QAction* print : {w->ui->mnuAdvFilePrint, w->ui->prtMainGrid}) {
+        for (QAction* print : {Control<QAction>(w, "mnuAdvFilePrint"), Control<QAction>(w, "prtMainGrid")}) {
             TModalScript script;
             QString name;
             script.Then([&](QDialog* form) { name = form->objectName(); });
@@ -124,7 +124,7 @@ private slots:
         }
         w->HideGridView();
         TModalScript script;
-        for (QAction* print : {w->ui->mnuAdvFilePrint, w->ui->ToolBarPrintAdv, w->ui->prtMainGrid})
+        for (QAction* print : {Control<QAction>(w, "mnuAdvFilePrint"), Control<QAction>(w, "ToolBarPrintAdv"), Control<QAction>(w, "prtMainGrid")})
             print->trigger();
         QCOMPARE(script.Shown().size(), 0);
     }
@@ -158,7 +158,7 @@ private slots:
             cells << current();
             find->btnClose->click();
         });
-        w->ui->ToolbarSearchGrid->trigger();
+        Control<QAction>(w, "ToolbarSearchGrid")->trigger();
         QCOMPARE(shown, QString("grdFindDialog"));
         QCOMPARE(title, QString("Search the grid display"));
         QCOMPARE(prompt, QString("Text to find"));
@@ -172,7 +172,7 @@ private slots:
         showReservations();
         w->HideGridView();
         TModalScript modal;
-        w->ui->ToolbarSearchGrid->trigger();
+        Control<QAction>(w, "ToolbarSearchGrid")->trigger();
         QCOMPARE(modal.Shown().size(), 0);
         w->ShowGridView();
     }
@@ -200,9 +200,9 @@ private slots:
         QFETCH(QDateTime, when);
         QFETCH(QString, name);
         CurrentView = view;
-        w->ui->cboSearchOptions->clear();
+        Control<QComboBox>(w, "cboSearchOptions")->clear();
         if (!option.isEmpty())
-            w->ui->cboSearchOptions->addItem(option);
+            Control<QComboBox>(w, "cboSearchOptions")->addItem(option);
         QCOMPARE(MainGridExportFileName(when.date(), when.time()), name);
     }
 
@@ -211,7 +211,7 @@ private slots:
         showReservations();
         setExportFolder(exportFolder());
         TMessageScript messages;
-        w->ui->toolbarExportToExcel->trigger();
+        Control<QAction>(w, "toolbarExportToExcel")->trigger();
         QCOMPARE(messages.Shown().size(), 1);
         QCOMPARE(messages.Shown()[0].DlgType, mtInformation);
         const QStringList files = QDir(dir.path()).entryList({"*.xlsx"}, QDir::Files);
@@ -258,7 +258,7 @@ private slots:
             f.write("earlier export");
         }
         TMessageScript messages;
-        w->ui->toolbarExportToExcel->trigger();
+        Control<QAction>(w, "toolbarExportToExcel")->trigger();
         QCOMPARE(messages.Shown().size(), 1);
         QCOMPARE(messages.Shown()[0].DlgType, mtError);
         const QString text = messages.Texts()[0];
@@ -290,10 +290,10 @@ private slots:
         showReservations();
         setExportFolder(folder);
         TMessageScript messages;
-        w->ui->toolbarExportToExcel->trigger();
+        Control<QAction>(w, "toolbarExportToExcel")->trigger();
         QCOMPARE(messages.Texts(), QStringList{text});
         QCOMPARE(int(messages.Shown()[0].DlgType), type);
-        QVERIFY(w->ui->grdMainGrid->isVisibleTo(w.get()));
+        QVERIFY(Control<TDataGrid>(w, "grdMainGrid")->isVisibleTo(w.get()));
     }
 };
 

@@ -1,6 +1,7 @@
 // The reservation invoice as a clerk uses it: from the explorer's Create Bill through the payment
 // details to the invoice, a charge added and reversed, the balance settled and the check-out; and
 // the check-out and cancel rules of an open invoice as one table. One program start-up serves all.
+#include "FormControls.h"
 #include "BillAddItems.h"
 #include "BillLines.h"
 #include "BillRemoveItems.h"
@@ -24,7 +25,6 @@
 #include "SecurityFixture.h"
 #include "StartUp.h"
 #include "TestSql.h"
-#include "ui_MainForm.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -49,7 +49,6 @@ class TestInvoicePath : public QObject {
     std::unique_ptr<TSecurityFixture>& fx = app.fx;
     QTemporaryDir& folder = app.folder;
 
-    Ui::frmMainForm* ui() const { return frmMainForm->ui; }
     void sql(const QString& text, const QVariantMap& values = {}) { TestSql::Exec(fx->Conn, text, values); }
     QVariantMap row(const QString& text, const QVariantMap& values = {}) { return TestSql::FirstRow(fx->Conn, text, values); }
 
@@ -102,7 +101,7 @@ private slots:
     {
         addReservation("RV-000001", kToday);
         SelectView(NavCreateBill);
-        TDataGrid* grid = ui()->grdMainGrid;
+        TDataGrid* grid = Control<TDataGrid>(frmMainForm, "grdMainGrid");
         const int resvRow = GridRowOf(grid, 1, "RV-000001");
         QVERIFY(resvRow > 0);
         QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->visualRect(grid->model()->index(resvRow - 1, 1)).center());
@@ -153,7 +152,7 @@ private slots:
             QCOMPARE(f->edtTotalAmount->text(), QString("60.00"));
             QTest::mouseClick(f->btnOk, Qt::LeftButton);
         });
-        ui()->NewBill->trigger();
+        Control<QAction>(frmMainForm, "NewBill")->trigger();
         QCOMPARE(modal.ShownNames(), QStringList({"frmPaymentMethod", "frmCreateBill", "frmBillAddItems", "frmBillRemoveItems"}));
         QCOMPARE(status, QString("Paid"));
         QCOMPARE(balance, QString("0"));
@@ -193,7 +192,7 @@ private slots:
             shownBill = frmCreateBill->lblBillNoV->text();
             d->reject();
         });
-        ui()->ChangeBill->trigger();
+        Control<QAction>(frmMainForm, "ChangeBill")->trigger();
         QCOMPARE(modal.ShownNames(), QStringList{"frmCreateBill"});
         QCOMPARE(title, QString("Change Bill"));
         QCOMPARE(shownBill, bill);

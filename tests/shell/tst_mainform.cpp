@@ -1,4 +1,5 @@
 // The main window: login at creation, status bar, menus, toolbars, navigator, policies and closing.
+#include "FormControls.h"
 #include "Application.h"
 #include "CardCipher.h"
 #include "CardData.h"
@@ -16,7 +17,6 @@
 #include "SecurityFixture.h"
 #include "SeqNumbers.h"
 #include "StartUp.h"
-#include "ui_MainForm.h"
 #include "ModalService.h"
 #include "PasswordHash.h"
 
@@ -25,6 +25,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QToolBar>
+#include <QTreeWidget>
 #include <QTest>
 #include <memory>
 
@@ -328,14 +329,14 @@ private slots:
         auto w = openWindow();
         auto* standIn = new QAction("Stand-in &Planner", w.get());
         standIn->setObjectName("mnuStandIn");
-        w->ui->mnuPrograms->addAction(standIn);
+        Control<QMenu>(w, "mnuPrograms")->addAction(standIn);
         w->show();
         standIn->trigger();
         QCOMPARE(w->SimpleText(), QString("Stand-in Planner is not built yet in this version."));
-        w->ui->mnuAdvSetupRooms->trigger(); // a view without its form
+        Control<QAction>(w, "mnuAdvSetupRooms")->trigger(); // a view without its form
         QCOMPARE(w->SimpleText(), NavSetupRooms + " is not built yet in this version.");
-        w->ui->ExpandAll->trigger();        // has its handler: says nothing
-        w->ui->mnuAdvTolvaneExplorer->trigger();
+        Control<QAction>(w, "ExpandAll")->trigger();        // has its handler: says nothing
+        Control<QAction>(w, "mnuAdvTolvaneExplorer")->trigger();
         QCOMPARE(w->SimpleText(), NavSetupRooms + " is not built yet in this version.");
         ExplorerFormEntries() = entries;
     }
@@ -452,15 +453,15 @@ private slots:
         QVERIFY(CreateProgramForms());
         TModalScript modal;
         CurrentView = NavManageReservations; // another view's New is not a guest's: it opens a reservation
-        frmMainForm->ui->btnNewRes->click();
+        Control<QPushButton>(frmMainForm, "btnNewRes")->click();
         QCOMPARE(modal.ShownNames(), QStringList{"frmNewReservation"});
         CurrentView = NavManageGuests;
-        frmMainForm->ui->btnNewRes->click();
+        Control<QPushButton>(frmMainForm, "btnNewRes")->click();
         QCOMPARE(modal.ShownNames(), (QStringList{"frmNewReservation", "frmCreateQuendle"}));
         QCOMPARE(frmCreateQuendle->windowTitle(), QString("Create Quendle"));
         messages.Clear();
         SelectedGuestNo.clear();
-        frmMainForm->ui->ToolbarDelete->trigger();
+        Control<QAction>(frmMainForm, "ToolbarDelete")->trigger();
         QCOMPARE(messages.Texts(), QStringList{"No guest was selected for deletion."});
         delete frmMainForm;
         frmMainForm = nullptr;
@@ -516,7 +517,7 @@ private slots:
         QFETCH(bool, enabled);
         fx->Sql("UPDATE QN_PARAMS SET ParmUseFreePos = :PUse", {{"PUse", stored}});
         auto w = openWindow();
-        QCOMPARE(w->ui->mnuFreePos->isEnabled(), enabled);
+        QCOMPARE(Control<QAction>(w, "mnuFreePos")->isEnabled(), enabled);
     }
 
     void navigatorNodes()
@@ -541,10 +542,10 @@ private slots:
             QVERIFY(node->childCount() == 0 || node->isExpanded());
         }
         QVERIFY(!w->NavigatorNode(19));
-        QVERIFY(!w->ui->ExpandAll->isEnabled());
-        w->ui->CollapseAll->trigger();
+        QVERIFY(!Control<QAction>(w, "ExpandAll")->isEnabled());
+        Control<QAction>(w, "CollapseAll")->trigger();
         QVERIFY(!w->NavigatorNode(1)->isExpanded());
-        QVERIFY(w->ui->ExpandAll->isEnabled());
+        QVERIFY(Control<QAction>(w, "ExpandAll")->isEnabled());
     }
 
     void policyRestrictsPlainUsersOnly_data()
@@ -561,9 +562,9 @@ private slots:
         fx->Sql("INSERT INTO QN_SECURITY_PERMISSIONS (FormName, Permission, Action, Items) VALUES ('frmMainForm', 'Inventory', 'Disable', "
                 "'mnuAdvTamsockInventory,btnAvailability')");
         auto w = openWindow(user);
-        QCOMPARE(w->ui->mnuAdvTamsockInventory->isEnabled(), !restricted);
-        QCOMPARE(w->ui->btnAvailability->isEnabled(), !restricted);
-        QVERIFY(w->ui->mnuAdvManageReserv->isEnabled());
+        QCOMPARE(Control<QAction>(w, "mnuAdvTamsockInventory")->isEnabled(), !restricted);
+        QCOMPARE(Control<QPushButton>(w, "btnAvailability")->isEnabled(), !restricted);
+        QVERIFY(Control<QAction>(w, "mnuAdvManageReserv")->isEnabled());
     }
 
     void closingAsksFirst()
@@ -588,25 +589,25 @@ private slots:
         w->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(w.get()));
         w->ShowGridView();
-        w->ui->edtSearchValue->setFocus();
-        w->ui->edtSearchValue->setText("abc");
-        w->ui->edtSearchValue->selectAll();
-        QTest::keyClick(w->ui->edtSearchValue, Qt::Key_C, Qt::ControlModifier);
+        Control<QLineEdit>(w, "edtSearchValue")->setFocus();
+        Control<QLineEdit>(w, "edtSearchValue")->setText("abc");
+        Control<QLineEdit>(w, "edtSearchValue")->selectAll();
+        QTest::keyClick(Control<QLineEdit>(w, "edtSearchValue"), Qt::Key_C, Qt::ControlModifier);
         QCOMPARE(CurrentView, NavCreatePayment);
         QVERIFY(w->NavigatorVisible());
-        QCOMPARE(w->ui->edtSearchValue->text(), QString()); // the view starts with a neutral search panel
-        w->ui->edtSearchValue->setText("abc");
-        w->ui->edtSearchValue->selectAll();
-        QTest::keyClick(w->ui->edtSearchValue, Qt::Key_X, Qt::ControlModifier);
+        QCOMPARE(Control<QLineEdit>(w, "edtSearchValue")->text(), QString()); // the view starts with a neutral search panel
+        Control<QLineEdit>(w, "edtSearchValue")->setText("abc");
+        Control<QLineEdit>(w, "edtSearchValue")->selectAll();
+        QTest::keyClick(Control<QLineEdit>(w, "edtSearchValue"), Qt::Key_X, Qt::ControlModifier);
         QVERIFY(!w->NavigatorVisible());
-        QCOMPARE(w->ui->edtSearchValue->text(), QString("abc")); // not cut
+        QCOMPARE(Control<QLineEdit>(w, "edtSearchValue")->text(), QString("abc")); // not cut
     }
 
     void missingOutsideProgramSaysWhere()
     {
         auto w = openWindow();
         TMessageScript messages;
-        w->ui->mnuAdvTamsockInventory->trigger();
+        Control<QAction>(w, "mnuAdvTamsockInventory")->trigger();
         QCOMPARE(messages.Shown().size(), 2);
         QCOMPARE(messages.Texts().last(), QString("Ensure that the file TamsockInventory.exe is the application directory."));
         QVERIFY(w->LastProgramPath().endsWith("/TamsockInventory.exe"));

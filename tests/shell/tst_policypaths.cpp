@@ -1,5 +1,6 @@
 // Every way to an action answers to the policy: menu items, toolbar buttons, navigator entries and
 // Set Security, under the default policy of a new database and under policies naming one way.
+#include "FormControls.h"
 #include "GlobalText.h"
 #include "LoginDlg.h"
 #include "MessageService.h"
@@ -8,9 +9,9 @@
 #include "Quendles.h"
 #include "SecurityFixture.h"
 #include "TLSecurityManager.h"
-#include "ui_MainForm.h"
 
 #include <QTest>
+#include <QTreeWidget>
 #include <memory>
 
 namespace {
@@ -41,9 +42,9 @@ class TestPolicyPaths : public QObject {
     // Double click on the navigator node with this text.
     static void doubleClickNode(TfrmMainForm* w, const QString& text)
     {
-        const QList<QTreeWidgetItem*> nodes = w->ui->trTreeview->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
+        const QList<QTreeWidgetItem*> nodes = Control<QTreeWidget>(w, "trTreeview")->findItems(text, Qt::MatchExactly | Qt::MatchRecursive);
         QCOMPARE(nodes.size(), 1);
-        w->ui->trTreeview->setCurrentItem(nodes[0]);
+        Control<QTreeWidget>(w, "trTreeview")->setCurrentItem(nodes[0]);
         w->trTreeviewDblClick();
     }
 
@@ -84,17 +85,17 @@ private slots:
         QFETCH(QString, user);
         QFETCH(bool, admin);
         auto w = openWindow(user);
-        const QList<QAction*> configure = w->ui->mnuConfigure->actions();
+        const QList<QAction*> configure = Control<QMenu>(w, "mnuConfigure")->actions();
         QCOMPARE(configure.size(), 13);
         for (QAction* a : configure) {
             QVERIFY2(a->isEnabled() == admin, qPrintable(a->objectName()));
             CurrentView = "before";
             a->trigger();
-            if (a != w->ui->mnuAdvSetupUsers) // opens its form directly, not a view
+            if (a != Control<QAction>(w, "mnuAdvSetupUsers")) // opens its form directly, not a view
                 QVERIFY2((CurrentView != "before") == admin, qPrintable(a->objectName()));
         }
-        QCOMPARE(w->ui->mnuAdvSetSecurity->isEnabled(), admin);
-        for (QAction* a : {w->ui->mnuAdvManageReserv, w->ui->mnuAdvCreateBill, w->ui->ToolbarSunrdyBill, w->ui->mnuAdvChangePassword})
+        QCOMPARE(Control<QAction>(w, "mnuAdvSetSecurity")->isEnabled(), admin);
+        for (QAction* a : {Control<QAction>(w, "mnuAdvManageReserv"), Control<QAction>(w, "mnuAdvCreateBill"), Control<QAction>(w, "ToolbarSunrdyBill"), Control<QAction>(w, "mnuAdvChangePassword")})
             QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
 
         // Set Security checks the caller itself, whatever the menu item's state.
@@ -136,7 +137,7 @@ private slots:
             QCOMPARE(item->isEnabled(), open);
             if (!toolbar.isEmpty())
                 QCOMPARE(w->findChild<QAction*>(toolbar)->isEnabled(), open);
-            const QList<QTreeWidgetItem*> nodes = w->ui->trTreeview->findItems(node, Qt::MatchExactly | Qt::MatchRecursive);
+            const QList<QTreeWidgetItem*> nodes = Control<QTreeWidget>(w, "trTreeview")->findItems(node, Qt::MatchExactly | Qt::MatchRecursive);
             QCOMPARE(nodes.value(0)->isDisabled() || nodes.value(0)->isHidden(), !open);
 
             // Even a node made clickable again is refused by the dispatcher.
@@ -160,13 +161,13 @@ private slots:
     {
         {
             auto w = openWindow("Anna");
-            QVERIFY(!w->ui->mnuAdvSetupRooms->isEnabled());
+            QVERIFY(!Control<QAction>(w, "mnuAdvSetupRooms")->isEnabled());
         }
         frmMainForm = nullptr;
         fx->Sql("DELETE FROM QN_SECURITY_PERMISSIONS WHERE FormName = 'frmMainForm' AND Permission = 'Configure Tolvane'");
         auto w = openWindow("Anna");
-        QVERIFY(w->ui->mnuAdvSetupRooms->isEnabled());
-        QVERIFY(!w->ui->mnuAdvSetSecurity->isEnabled());
+        QVERIFY(Control<QAction>(w, "mnuAdvSetupRooms")->isEnabled());
+        QVERIFY(!Control<QAction>(w, "mnuAdvSetSecurity")->isEnabled());
     }
 };
 

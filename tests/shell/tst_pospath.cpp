@@ -1,6 +1,7 @@
 // Point-of-sale charges and split invoices as a clerk meets them: the invoice's page posting its
 // waiting rows, the staging viewer, and a group's room billed on a split invoice from creation to
 // check-out and print. One program start-up serves all.
+#include "FormControls.h"
 #include "AlertWindow.h"
 #include "BillHeaders.h"
 #include "BillLines.h"
@@ -30,7 +31,6 @@
 #include "SplitPayMeth.h"
 #include "StartUp.h"
 #include "TestSql.h"
-#include "ui_MainForm.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -56,7 +56,6 @@ class TestPosPath : public QObject {
     std::unique_ptr<TSecurityFixture>& fx = app.fx;
     QTemporaryDir& folder = app.folder;
 
-    Ui::frmMainForm* ui() const { return frmMainForm->ui; }
     void sql(const QString& text, const QVariantMap& values = {}) { TestSql::Exec(fx->Conn, text, values); }
     QVariantMap row(const QString& text, const QVariantMap& values = {}) { return TestSql::FirstRow(fx->Conn, text, values); }
     int count(const QString& from) { return row("SELECT COUNT(*) AS n FROM " + from).value("n").toInt(); }
@@ -362,8 +361,8 @@ private slots:
             for (int r = 1; r <= v->grdFreePos->RowCount(); ++r)
                 refreshed << v->grdFreePos->Cells(4, r).trimmed();
         });
-        ui()->mnuFreePos->setEnabled(true);
-        ui()->mnuFreePos->trigger();
+        Control<QAction>(frmMainForm, "mnuFreePos")->setEnabled(true);
+        Control<QAction>(frmMainForm, "mnuFreePos")->trigger();
         QCOMPARE(modal.ShownNames(), QStringList{"frmFreePos"});
         QCOMPARE(waiting, (QStringList{"2", "1"}));
         QCOMPARE(today.size(), 2);

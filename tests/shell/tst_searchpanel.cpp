@@ -1,5 +1,6 @@
 // The explorer's search panel: the options of each view, the panel's state per option, the input
 // checks and their messages, every search handler against the catalogue, and Refresh.
+#include "FormControls.h"
 #include "DataGrid.h"
 #include "ExplorerViews.h"
 #include "GlobalText.h"
@@ -10,7 +11,6 @@
 #include "QuendlesDataMod.h"
 #include "MainWindowFixture.h"
 #include "SecurityFixture.h"
-#include "ui_MainForm.h"
 
 #include <QAbstractItemView>
 #include <QTest>
@@ -199,8 +199,7 @@ class TestSearchPanel : public QObject {
                              {"QuoteStatus", "Closed"}, {"QuoteValidity", day(10)}});
     }
 
-    Ui::frmMainForm* ui() const { return w->ui; }
-    TDataGrid* grid() const { return w->ui->grdMainGrid; }
+    TDataGrid* grid() const { return Control<TDataGrid>(w, "grdMainGrid"); }
 
     QStringList shownKeys() const
     {
@@ -221,8 +220,8 @@ class TestSearchPanel : public QObject {
     QString lookupItems() const
     {
         QStringList out;
-        for (int i = 0; i < ui()->cboLookUp->count(); ++i)
-            out << ui()->cboLookUp->itemText(i) + u'=' + ui()->cboLookUp->itemData(i).toString();
+        for (int i = 0; i < Control<TDBLookupComboBox>(w, "cboLookUp")->count(); ++i)
+            out << Control<TDBLookupComboBox>(w, "cboLookUp")->itemText(i) + u'=' + Control<TDBLookupComboBox>(w, "cboLookUp")->itemData(i).toString();
         return out.join(u'|');
     }
 
@@ -238,17 +237,17 @@ class TestSearchPanel : public QObject {
 
     void chooseOption(const QString& option)
     {
-        const int index = ui()->cboSearchOptions->findText(option);
+        const int index = Control<QComboBox>(w, "cboSearchOptions")->findText(option);
         QVERIFY2(index >= 0, qPrintable(option));
-        ui()->cboSearchOptions->setCurrentIndex(index);
+        Control<QComboBox>(w, "cboSearchOptions")->setCurrentIndex(index);
     }
 
     void pick(const QString& shown)
     {
-        const int index = ui()->cboLookUp->findText(shown);
+        const int index = Control<TDBLookupComboBox>(w, "cboLookUp")->findText(shown);
         QVERIFY2(index >= 0, qPrintable(shown + " in " + lookupItems()));
-        ui()->cboLookUp->setCurrentIndex(index);
-        emit ui()->cboLookUp->activated(index);
+        Control<TDBLookupComboBox>(w, "cboLookUp")->setCurrentIndex(index);
+        emit Control<TDBLookupComboBox>(w, "cboLookUp")->activated(index);
     }
 
 private slots:
@@ -265,7 +264,7 @@ private slots:
     void cleanupTestCase() { app.Close(); }
     void cleanup()
     {
-        ui()->cboLookUp->hidePopup();
+        Control<TDBLookupComboBox>(w, "cboLookUp")->hidePopup();
     }
 
     void optionLists_data()
@@ -294,14 +293,14 @@ private slots:
         chooseOption("Quote Id");
         showView(view);
         QStringList shown;
-        for (int i = 0; i < ui()->cboSearchOptions->count(); ++i)
-            shown << ui()->cboSearchOptions->itemText(i);
+        for (int i = 0; i < Control<QComboBox>(w, "cboSearchOptions")->count(); ++i)
+            shown << Control<QComboBox>(w, "cboSearchOptions")->itemText(i);
         options.sort(Qt::CaseInsensitive);
         QCOMPARE(shown, options);
-        QCOMPARE(ui()->cboSearchOptions->currentIndex(), -1);
-        QCOMPARE(ui()->cboSearchOptions->currentText(), QString());
-        QCOMPARE(ui()->edtSearchValue->text(), QString()); // the neutral panel, no option applied
-        QCOMPARE(look(ui()->edtSearchValue), QString("on/white"));
+        QCOMPARE(Control<QComboBox>(w, "cboSearchOptions")->currentIndex(), -1);
+        QCOMPARE(Control<QComboBox>(w, "cboSearchOptions")->currentText(), QString());
+        QCOMPARE(Control<QLineEdit>(w, "edtSearchValue")->text(), QString()); // the neutral panel, no option applied
+        QCOMPARE(look(Control<QLineEdit>(w, "edtSearchValue")), QString("on/white"));
     }
 
     // The panel's captions stand beside what they name, each readable whole.
@@ -341,7 +340,7 @@ private slots:
         QFETCH(QString, view);
         showView("Manage Guests");
         chooseOption("Guest Number");
-        QCOMPARE(ui()->edtSearchValue->text(), QString("QN-"));
+        QCOMPARE(Control<QLineEdit>(w, "edtSearchValue")->text(), QString("QN-"));
         w->findChild<QAction*>(item)->trigger();
         QCOMPARE(CurrentView, view);
         QStringList options;
@@ -349,14 +348,14 @@ private slots:
             options << q.Option;
         options.sort(Qt::CaseInsensitive);
         QStringList shown;
-        for (int i = 0; i < ui()->cboSearchOptions->count(); ++i)
-            shown << ui()->cboSearchOptions->itemText(i);
+        for (int i = 0; i < Control<QComboBox>(w, "cboSearchOptions")->count(); ++i)
+            shown << Control<QComboBox>(w, "cboSearchOptions")->itemText(i);
         QCOMPARE(shown, options);
-        QCOMPARE(ui()->cboSearchOptions->currentIndex(), -1);
-        QCOMPARE(ui()->edtSearchValue->text(), QString());
-        QCOMPARE(look(ui()->edtSearchValue), QString("on/white"));
-        QCOMPARE(look(ui()->dteFromDate) + " " + look(ui()->dteToDate), QString("on/white on/white"));
-        QVERIFY(ui()->cboLookUp->isEnabled());
+        QCOMPARE(Control<QComboBox>(w, "cboSearchOptions")->currentIndex(), -1);
+        QCOMPARE(Control<QLineEdit>(w, "edtSearchValue")->text(), QString());
+        QCOMPARE(look(Control<QLineEdit>(w, "edtSearchValue")), QString("on/white"));
+        QCOMPARE(look(Control<QDateEdit>(w, "dteFromDate")) + " " + look(Control<QDateEdit>(w, "dteToDate")), QString("on/white on/white"));
+        QVERIFY(Control<TDBLookupComboBox>(w, "cboLookUp")->isEnabled());
     }
 
     void optionStates_data()
@@ -437,26 +436,26 @@ private slots:
         QFETCH(QString, focus);
         showView(view);
         // What the last option left: a lookup edit in use and typed texts.
-        ui()->edtCboSearchVal->setEnabled(true);
-        QPalette p = ui()->edtCboSearchVal->palette();
+        Control<QLineEdit>(w, "edtCboSearchVal")->setEnabled(true);
+        QPalette p = Control<QLineEdit>(w, "edtCboSearchVal")->palette();
         p.setColor(QPalette::Base, Qt::white);
-        ui()->edtCboSearchVal->setPalette(p);
-        ui()->edtCboSearchVal->setText("picked before");
-        ui()->edtSearchValue->setText("typed before");
-        ui()->lblDateFrom->setText("Arrival Date:");
-        ui()->cboSearchOptions->setFocus();
+        Control<QLineEdit>(w, "edtCboSearchVal")->setPalette(p);
+        Control<QLineEdit>(w, "edtCboSearchVal")->setText("picked before");
+        Control<QLineEdit>(w, "edtSearchValue")->setText("typed before");
+        Control<QLabel>(w, "lblDateFrom")->setText("Arrival Date:");
+        Control<QComboBox>(w, "cboSearchOptions")->setFocus();
 
         chooseOption(option);
-        const QString lookupShown = look(ui()->cboLookUp, false) + (ui()->cboLookUp->count() ? " " + lookupItems() : QString());
+        const QString lookupShown = look(Control<TDBLookupComboBox>(w, "cboLookUp"), false) + (Control<TDBLookupComboBox>(w, "cboLookUp")->count() ? " " + lookupItems() : QString());
         QCOMPARE(lookupShown, lookup);
-        QCOMPARE(ui()->cboLookUp->currentIndex(), -1);
-        QCOMPARE(look(ui()->edtCboSearchVal), pickedEdit);
-        QCOMPARE(ui()->edtCboSearchVal->text(), QString());
-        QCOMPARE(look(ui()->edtSearchValue), valueEdit);
-        QCOMPARE(ui()->edtSearchValue->text(), prefilled);
-        QCOMPARE(look(ui()->dteFromDate) + " " + look(ui()->dteToDate) + " " + look(ui()->chkDateRange, false), dates);
-        QCOMPARE(ui()->lblDateFrom->text(), fromLabel);
-        QCOMPARE(ui()->lblDateTo->text(), QString("Date To:"));
+        QCOMPARE(Control<TDBLookupComboBox>(w, "cboLookUp")->currentIndex(), -1);
+        QCOMPARE(look(Control<QLineEdit>(w, "edtCboSearchVal")), pickedEdit);
+        QCOMPARE(Control<QLineEdit>(w, "edtCboSearchVal")->text(), QString());
+        QCOMPARE(look(Control<QLineEdit>(w, "edtSearchValue")), valueEdit);
+        QCOMPARE(Control<QLineEdit>(w, "edtSearchValue")->text(), prefilled);
+        QCOMPARE(look(Control<QDateEdit>(w, "dteFromDate")) + " " + look(Control<QDateEdit>(w, "dteToDate")) + " " + look(Control<QCheckBox>(w, "chkDateRange"), false), dates);
+        QCOMPARE(Control<QLabel>(w, "lblDateFrom")->text(), fromLabel);
+        QCOMPARE(Control<QLabel>(w, "lblDateTo")->text(), QString("Date To:"));
         QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
     }
 
@@ -502,14 +501,14 @@ private slots:
         const QStringList rows = shownKeys();
         const QString sql = GridSqlText;
         showView(view);
-        ui()->chkDateRange->setChecked(fromAfterTo);
+        Control<QCheckBox>(w, "chkDateRange")->setChecked(fromAfterTo);
         if (!option.isEmpty())
             chooseOption(option);
-        if (!typed.isNull() && ui()->edtSearchValue->isEnabled())
-            ui()->edtSearchValue->setText(typed);
-        ui()->dteFromDate->setDate(day(fromAfterTo ? 1 : -1));
-        ui()->dteToDate->setDate(day(0));
-        ui()->cboSearchOptions->setFocus();
+        if (!typed.isNull() && Control<QLineEdit>(w, "edtSearchValue")->isEnabled())
+            Control<QLineEdit>(w, "edtSearchValue")->setText(typed);
+        Control<QDateEdit>(w, "dteFromDate")->setDate(day(fromAfterTo ? 1 : -1));
+        Control<QDateEdit>(w, "dteToDate")->setDate(day(0));
+        Control<QComboBox>(w, "cboSearchOptions")->setFocus();
         SearchValue = "kept";
 
         TMessageScript messages;
@@ -523,11 +522,11 @@ private slots:
         QCOMPARE(m.Buttons, int(mbOK));
         if (!focus.isEmpty())
             QCOMPARE(QApplication::focusWidget()->objectName(), focus);
-        QCOMPARE(ui()->cboLookUp->view()->isVisible(), dropsDown);
+        QCOMPARE(Control<TDBLookupComboBox>(w, "cboLookUp")->view()->isVisible(), dropsDown);
         QCOMPARE(SearchValue, searchValue);
         QCOMPARE(GridSqlText, sql);
         QCOMPARE(shownKeys(), rows);
-        ui()->chkDateRange->setChecked(false);
+        Control<QCheckBox>(w, "chkDateRange")->setChecked(false);
     }
 
     void dateRangeCheck_data()
@@ -548,10 +547,10 @@ private slots:
         QFETCH(int, to);
         QFETCH(bool, passes);
         showView("Manage Quotations");
-        ui()->chkDateRange->setChecked(restricted);
+        Control<QCheckBox>(w, "chkDateRange")->setChecked(restricted);
         chooseOption("ALL");
-        ui()->dteFromDate->setDate(day(from));
-        ui()->dteToDate->setDate(day(to));
+        Control<QDateEdit>(w, "dteFromDate")->setDate(day(from));
+        Control<QDateEdit>(w, "dteToDate")->setDate(day(to));
         GridSqlText.clear();
         TMessageScript messages;
         w->btnFindClick();
@@ -562,22 +561,22 @@ private slots:
             QCOMPARE(SearchFromDate, day(from));
             QCOMPARE(SearchToDate, day(to));
         }
-        ui()->chkDateRange->setChecked(false);
+        Control<QCheckBox>(w, "chkDateRange")->setChecked(false);
     }
 
     // The range check's box turns both dates on and off.
     void rangeCheckTurnsTheDates()
     {
         showView("Manage Reservations");
-        ui()->chkDateRange->setChecked(true);
-        ui()->chkDateRange->setChecked(false);
-        QVERIFY(!ui()->dteFromDate->isEnabled());
-        QVERIFY(!ui()->dteToDate->isEnabled());
-        QTest::mouseClick(ui()->chkDateRange, Qt::LeftButton, {}, QPoint(5, ui()->chkDateRange->height() / 2));
-        QVERIFY(ui()->chkDateRange->isChecked());
-        QVERIFY(ui()->dteFromDate->isEnabled());
-        QVERIFY(ui()->dteToDate->isEnabled());
-        ui()->chkDateRange->setChecked(false);
+        Control<QCheckBox>(w, "chkDateRange")->setChecked(true);
+        Control<QCheckBox>(w, "chkDateRange")->setChecked(false);
+        QVERIFY(!Control<QDateEdit>(w, "dteFromDate")->isEnabled());
+        QVERIFY(!Control<QDateEdit>(w, "dteToDate")->isEnabled());
+        QTest::mouseClick(Control<QCheckBox>(w, "chkDateRange"), Qt::LeftButton, {}, QPoint(5, Control<QCheckBox>(w, "chkDateRange")->height() / 2));
+        QVERIFY(Control<QCheckBox>(w, "chkDateRange")->isChecked());
+        QVERIFY(Control<QDateEdit>(w, "dteFromDate")->isEnabled());
+        QVERIFY(Control<QDateEdit>(w, "dteToDate")->isEnabled());
+        Control<QCheckBox>(w, "chkDateRange")->setChecked(false);
     }
 
     // The lookup's list read again (by another form, say): the edit still shows the pick, the key is gone.
@@ -586,10 +585,10 @@ private slots:
         showView("Manage Payments");
         chooseOption("Payment Status");
         pick("Refund");
-        QCOMPARE(ui()->edtCboSearchVal->text(), QString("Refund"));
+        QCOMPARE(Control<QLineEdit>(w, "edtCboSearchVal")->text(), QString("Refund"));
         mod->ADOPayStatusDataSet.Close();
         mod->ADOPayStatusDataSet.Open();
-        QCOMPARE(ui()->edtCboSearchVal->text(), QString("Refund"));
+        QCOMPARE(Control<QLineEdit>(w, "edtCboSearchVal")->text(), QString("Refund"));
         GridSqlText = "before";
         {
             TMessageScript messages;
@@ -600,14 +599,14 @@ private slots:
             QCOMPARE(m.Text, QString("The search key value was reset, please re-select."));
             QCOMPARE(int(m.Icon), int(TMessageIcon::Information));
         }
-        QCOMPARE(ui()->edtCboSearchVal->text(), QString());
+        QCOMPARE(Control<QLineEdit>(w, "edtCboSearchVal")->text(), QString());
         QCOMPARE(SearchValue, QString());
         QCOMPARE(GridSqlText, QString("before"));
-        QVERIFY(ui()->cboLookUp->view()->isVisible());
+        QVERIFY(Control<TDBLookupComboBox>(w, "cboLookUp")->view()->isVisible());
         QCOMPARE(QApplication::focusWidget()->objectName(), QString("cboLookUp"));
 
         // Picked again, it searches.
-        ui()->cboLookUp->hidePopup();
+        Control<TDBLookupComboBox>(w, "cboLookUp")->hidePopup();
         pick("Unallocated");
         TMessageScript messages;
         w->btnFindClick();
@@ -635,12 +634,12 @@ private slots:
         const QString view = QString::fromLatin1(r.View);
         const QString option = QString::fromLatin1(r.Option);
         showView(view);
-        ui()->chkDateRange->setChecked(r.Range);
+        Control<QCheckBox>(w, "chkDateRange")->setChecked(r.Range);
         chooseOption(option);
-        ui()->dteFromDate->setDate(day(r.From));
-        ui()->dteToDate->setDate(day(r.To));
+        Control<QDateEdit>(w, "dteFromDate")->setDate(day(r.From));
+        Control<QDateEdit>(w, "dteToDate")->setDate(day(r.To));
         if (r.Typed)
-            ui()->edtSearchValue->setText(QString::fromLatin1(r.Typed));
+            Control<QLineEdit>(w, "edtSearchValue")->setText(QString::fromLatin1(r.Typed));
         if (r.Pick)
             pick(QString::fromLatin1(r.Pick));
         const TExplorerQuery* q = FindExplorerSearch(view, option);
@@ -673,7 +672,7 @@ private slots:
             QCOMPARE(footers.join(QString()), QString());
         else
             QVERIFY(!footers.join(QString()).isEmpty() || keys.isEmpty());
-        ui()->chkDateRange->setChecked(false);
+        Control<QCheckBox>(w, "chkDateRange")->setChecked(false);
     }
 
     // Every option of every view appears in the table above.
@@ -703,7 +702,7 @@ private slots:
     // The payment audit's rows are no payments to print a receipt for, until the next payment search.
     void paymentAuditHidesTheReceiptItem()
     {
-        QAction* receipt = ui()->popPrintPaymentReceipt;
+        QAction* receipt = Control<QAction>(w, "popPrintPaymentReceipt");
         showView("Manage Payments");
         chooseOption("Payment Audit");
         w->btnFindClick();
@@ -732,17 +731,17 @@ private slots:
         QVERIFY(v);
         showView(view);
         chooseOption("ALL");
-        ui()->chkDateRange->setChecked(true);
-        ui()->dteFromDate->setDate(day(-1));
+        Control<QCheckBox>(w, "chkDateRange")->setChecked(true);
+        Control<QDateEdit>(w, "dteFromDate")->setDate(day(-1));
         w->btnFindClick();
         QVERIFY(GridSqlText.contains("BETWEEN"));
-        fromOtherForm ? RefreshMainGrid() : QTest::mouseClick(ui()->btnMainrefresh, Qt::LeftButton);
+        fromOtherForm ? RefreshMainGrid() : QTest::mouseClick(Control<QPushButton>(w, "btnMainrefresh"), Qt::LeftButton);
         QCOMPARE(GridSqlText, ExplorerStatement(*v, v->List, false));
         QCOMPARE(w->SimpleText(), QString("Refresh completed"));
-        QCOMPARE(ui()->cboSearchOptions->currentText(), QString("ALL"));
-        QVERIFY(ui()->chkDateRange->isChecked());
-        QCOMPARE(ui()->dteFromDate->date(), day(-1));
-        ui()->chkDateRange->setChecked(false);
+        QCOMPARE(Control<QComboBox>(w, "cboSearchOptions")->currentText(), QString("ALL"));
+        QVERIFY(Control<QCheckBox>(w, "chkDateRange")->isChecked());
+        QCOMPARE(Control<QDateEdit>(w, "dteFromDate")->date(), day(-1));
+        Control<QCheckBox>(w, "chkDateRange")->setChecked(false);
     }
 
     // After a form entry, Refresh lists nothing and only says it is done.

@@ -2,6 +2,7 @@
 // finalising and cancelling with their refusals, the stored payment shown again, the bill's
 // payment details corrected, the buyer's card kept encrypted, the printed invoice, and the
 // explorer's entries that lead there. One program start-up serves all.
+#include "FormControls.h"
 #include "BillAddItems.h"
 #include "CanvasDocument.h"
 #include "CardData.h"
@@ -23,7 +24,6 @@
 #include "SundryBill.h"
 #include "SundryPayment.h"
 #include "TestSql.h"
-#include "ui_MainForm.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -50,7 +50,6 @@ class TestSundryPath : public QObject {
     std::unique_ptr<TSecurityFixture>& fx = app.fx;
     QTemporaryDir& folder = app.folder;
 
-    Ui::frmMainForm* ui() const { return frmMainForm->ui; }
     void sql(const QString& text, const QVariantMap& values = {}) { TestSql::Exec(fx->Conn, text, values); }
     QVariantMap row(const QString& text, const QVariantMap& values = {}) { return TestSql::FirstRow(fx->Conn, text, values); }
     QVariantMap bill(const QString& no = "BL-000001") { return row("SELECT * FROM qn_BILLHEADER WHERE BillNo = :PNo", {{"PNo", no}}); }
@@ -198,7 +197,7 @@ private slots:
                 messages.Answer(mrYes);
                 QTest::mouseClick(r->btnOK, Qt::LeftButton);
             });
-        ui()->mnuAdvCreateSundryBill->trigger();
+        Control<QAction>(frmMainForm, "mnuAdvCreateSundryBill")->trigger();
         QCOMPARE(modal.Pending(), 0);
         QCOMPARE(bill().value("billstatus").toString(), status);
         QCOMPARE(editable, status == "Open");
@@ -255,7 +254,7 @@ private slots:
             QTest::mouseClick(g->btnSave, Qt::LeftButton);
             QVERIFY(g->isVisible());
         });
-        ui()->mnuAdvCreateSundryBill->trigger();
+        Control<QAction>(frmMainForm, "mnuAdvCreateSundryBill")->trigger();
         QCOMPARE(modal.ShownNames(), QStringList{"frmSundryGuest"});
         QCOMPARE(messages.Shown().size(), 1);
         QCOMPARE(messages.Shown()[0].Caption, caption);
@@ -285,7 +284,7 @@ private slots:
             f->edtSunPayAmount->SetValue(100);
             QTest::mouseClick(f->btnOk, Qt::LeftButton);
         });
-        ui()->mnuAdvCreateSundryBill->trigger();
+        Control<QAction>(frmMainForm, "mnuAdvCreateSundryBill")->trigger();
         QCOMPARE(modal.Pending(), 0);
         QCOMPARE(messages.Texts(), QStringList());
         const QVariantMap p = row("SELECT PayCreditCardNo, PayCCVNo FROM qn_PAYMENT");
@@ -315,7 +314,7 @@ private slots:
             QVERIFY(!f->btnUpdate->isEnabled());
             QVERIFY(f->edtSunPayAmount->isReadOnly());
         });
-        ui()->popPaymentDetails->trigger();
+        Control<QAction>(frmMainForm, "popPaymentDetails")->trigger();
         QCOMPARE(modal.ShownNames().last(), QString("frmSundryPayment"));
         QCOMPARE(modal.Pending(), 0);
     }
@@ -348,7 +347,7 @@ private slots:
             QCOMPARE(f->edtSunCreditCardNo->text(), QString("************4444"));
             f->reject();
         });
-        ui()->mnuAdvCreateSundryBill->trigger();
+        Control<QAction>(frmMainForm, "mnuAdvCreateSundryBill")->trigger();
         QCOMPARE(modal.Pending(), 0);
         QCOMPARE(messages.Texts(), QStringList{MsgTownRequired});
         QCOMPARE(balance, 100.0);
@@ -393,7 +392,7 @@ private slots:
         });
         modal.Then(addLine("Map", 3));
         modal.Then(pay(300));
-        ui()->mnuAdvCreateSundryBill->trigger();
+        Control<QAction>(frmMainForm, "mnuAdvCreateSundryBill")->trigger();
         QCOMPARE(bill().value("billstatus").toString(), QString("Paid"));
 
         SelectView(NavSundryBillAdmin);
@@ -411,7 +410,7 @@ private slots:
             QTest::mouseClick(f->btnPrint, Qt::LeftButton);
         });
         modal.Then([&](QDialog* d) { QVERIFY(ChooseReportOutput(d, TReportDestination::File, pdf)); });
-        ui()->popChangeSundryBill->trigger();
+        Control<QAction>(frmMainForm, "popChangeSundryBill")->trigger();
         QCOMPARE(modal.Pending(), 0);
         const QStringList pages = PdfPageTexts(pdf, false);
         QCOMPARE(pages.size(), 1);
@@ -443,7 +442,7 @@ private slots:
             QTest::mouseClick(r->btnOK, Qt::LeftButton);
         });
         messages.Answer(mrYes); // the bill total is already 0
-        ui()->mnuAdvCreateSundryBill->trigger();
+        Control<QAction>(frmMainForm, "mnuAdvCreateSundryBill")->trigger();
         QCOMPARE(bill().value("billstatus").toString(), QString("Cancelled"));
 
         SelectView(NavSundryBillAdmin);
@@ -451,7 +450,7 @@ private slots:
         SelectedSundryBillStatus = "Cancelled";
         messages.Clear();
         messages.Answer(mrYes);
-        ui()->ToolbarDelete->trigger();
+        Control<QAction>(frmMainForm, "ToolbarDelete")->trigger();
         QCOMPARE(row("SELECT COUNT(*) AS n FROM qn_BILLHEADER").value("n").toInt(), 0);
         const QVariantMap audit = row("SELECT AudDocNo, AudStatus, AudGuestName FROM QN_SHIFTAUDIT WHERE AudTxnDesc = 'Sundry bill deleted'");
         QCOMPARE(audit.value("auddocno").toString(), QString("BL-000001"));

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QtGlobal>
 
+#include <memory>
+
 template <class T>
 T* Control(const QObject* form, const char* name)
 {
@@ -10,4 +12,10 @@ T* Control(const QObject* form, const char* name)
     if (!c)
         qFatal("no control %s", name);
     return c;
+}
+
+template <class T, class Form>
+T* Control(const std::unique_ptr<Form>& form, const char* name)
+{
+    return Control<T>(form.get(), name);
 }
