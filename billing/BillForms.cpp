@@ -1,11 +1,9 @@
 #include "BillForms.h"
 
-#include "DataGrid.h"
 #include "GlobalText.h"
 #include "MessageService.h"
 #include "MoneyEdit.h"
 #include "QuendleProclib.h"
-#include "StatusWords.h"
 
 #include <algorithm>
 #include <QComboBox>
@@ -146,43 +144,6 @@ TMoneyEdit* MoneyBox(QWidget* parent, const char* name, int decimals)
     e->SetDecimals(decimals);
     e->setReadOnly(true);
     return e;
-}
-
-void SetupBillLinesGrid(TDataGrid* grid, const int (&w)[9])
-{
-    ReadTaxInclusiveFlag();
-    const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    const auto centre = Qt::AlignCenter;
-    const auto left = Qt::AlignLeft | Qt::AlignVCenter;
-    grid->SetColumns({{QStringLiteral("BillLineDate"), QStringLiteral("Date"), left, w[0]},
-                      {QStringLiteral("BillLinePOSRef"), QStringLiteral("POS Ref. #"), left, w[1], 0},
-                      {QStringLiteral("BillLineServDesc"), QStringLiteral("Service Charges"), left, w[2]},
-                      {QStringLiteral("BillLineQty"), QStringLiteral("Qty."), centre, w[3]},
-                      {QStringLiteral("BillLineServPrice"),
-                       TaxInclusive == QLatin1String("N") ? QStringLiteral("Price [Excl.]") : QStringLiteral("Price [Incl.]"), right, w[4], 2},
-                      {QStringLiteral("BillLineAmount"), QStringLiteral("Amount"), right, w[5], 2},
-                      {QStringLiteral("BillLIneTaxPerc"), QStringLiteral("Tax %"), centre, w[6], 2},
-                      {QStringLiteral("BillLineTaxAmount"), QStringLiteral("Tax Amount"), right, w[7], 2},
-                      {QStringLiteral("BillLineTotalAmount"), QStringLiteral("Balance"), right, w[8], 2},
-                      {QStringLiteral("BillLineID"), QStringLiteral("ID")},
-                      {QStringLiteral("BillLineServTypeID"), QStringLiteral("ServiceType")}});
-    grid->SetColumnVisible(10, false);
-    grid->SetColumnVisible(11, false);
-    grid->SetFooters({{6}, {8}, {9}});
-}
-
-void PickBillLine(TDataGrid* grid, int column, int row, const QString& billStatus)
-{
-    SelBillLineId.clear();
-    SelBillLineServType.clear();
-    if (column < 1 || row < 1 || row > grid->RowCount())
-        return;
-    SelBillLineId = grid->Value(10, row).toString().trimmed();
-    SelBillLineServType = grid->Value(11, row).toString().trimmed();
-    grid->selectRow(row - 1);
-    if (SelBillLineServType == kPaymentService && billStatus == StatusOpen)
-        MessageDlg(QStringLiteral("Use the Apply Payment Function to view/remove this payment.\r(see Manage Payments Option)"), mtInformation,
-                   mbOK);
 }
 
 } // namespace BillForms

@@ -6,7 +6,6 @@
 class QComboBox;
 class QDialog;
 class QGridLayout;
-class TDataGrid;
 class TMoneyEdit;
 class QLabel;
 class QLineEdit;
@@ -51,11 +50,5 @@ void ConnectPickList(QComboBox* list, QLineEdit* shown, const std::function<void
 
 // A named read-only money box.
 TMoneyEdit* MoneyBox(QWidget* parent, const char* name, int decimals = 2);
-// A bill's lines, newest first: the nine shown columns with these widths, the hidden id and
-// service, the footer sums of amount, tax and balance. The price heading follows TaxInclusive.
-void SetupBillLinesGrid(TDataGrid* grid, const int (&widths)[9]);
-// A right click on the lines: SelBillLineId and SelBillLineServType from a data row (cleared
-// otherwise), the row shown selected, and the hint for a payment line of an open bill.
-void PickBillLine(TDataGrid* grid, int column, int row, const QString& billStatus);
 
 } // namespace BillForms

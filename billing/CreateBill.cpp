@@ -4,6 +4,7 @@
 #include "BillForms.h"
 #include "BillHeaders.h"
 #include "BillLines.h"
+#include "BillPage.h"
 #include "BillRemoveItems.h"
 #include "CalcOrv.h"
 #include "CardCipher.h"
@@ -105,64 +106,36 @@ TfrmCreateBill::TfrmCreateBill(QWidget* parent) : TQnForm(parent)
     // Pages
     pgcBill = new QTabWidget(this);
     pgcBill->setObjectName(QStringLiteral("pgcBill"));
-    auto* invoice = new QWidget(pgcBill);
-    invoice->setObjectName(QStringLiteral("tabBillDetails"));
-    pgcBill->addTab(invoice, QStringLiteral("Invoice"));
-    grdBillLines = new TDataGrid(invoice);
-    grdBillLines->setObjectName(QStringLiteral("grdBillLines"));
-    popCreateBill = new QMenu(this);
-    popCreateBill->setObjectName(QStringLiteral("popCreateBill"));
-    popAddItem = popCreateBill->addAction(QStringLiteral("&Add Item"));
-    popAddItem->setObjectName(QStringLiteral("popAddItem"));
-    popRemoveItem = popCreateBill->addAction(QStringLiteral("&Reverse Item"));
-    popRemoveItem->setObjectName(QStringLiteral("popRemoveItem"));
+    TBillPageKind pageKind;
+    pageKind.PageName = QStringLiteral("tabBillDetails");
+    pageKind.LinesName = QStringLiteral("grdBillLines");
+    pageKind.MenuName = QStringLiteral("popCreateBill");
+    pageKind.DayUseName = QStringLiteral("chkBillDayUseInd");
+    pageKind.PrintCaption = QStringLiteral("Pr&int Invoice");
+    pageKind.NoCurrencyText = QStringLiteral("N/A");
+    pageKind.ClerkBox = true;
+    pageKind.Widths = {80, 100, 268, 30, 120, 100, 50, 100, 100};
+    pagInvoice = new TBillPage(pageKind, pgcBill);
+    pgcBill->addTab(pagInvoice, QStringLiteral("Invoice"));
+    grdBillLines = pagInvoice->Lines;
+    popCreateBill = pagInvoice->Menu;
+    popAddItem = pagInvoice->AddItemAction;
+    popRemoveItem = pagInvoice->RemoveItemAction;
     PrintBillSummary1 = popCreateBill->addAction(QStringLiteral("&Print Bill Summary"));
     PrintBillSummary1->setObjectName(QStringLiteral("PrintBillSummary1"));
-    grdBillLines->SetPopupMenu(popCreateBill);
-
-    lblCurrName = Label(invoice, "lblCurrName", QStringLiteral("N/A"));
-    edtForexRate = MoneyBox(invoice, "edtForexRate", 6);
-    edtForexTax = MoneyBox(invoice, "edtForexTax");
-    edtForexTot = MoneyBox(invoice, "edtForexTot");
-    edtServiceCharge = MoneyBox(invoice, "edtServiceCharge");
-    chkBillDayUseInd = new QCheckBox(QStringLiteral("Day Use"), invoice);
-    chkBillDayUseInd->setObjectName(QStringLiteral("chkBillDayUseInd"));
-    auto* totals = new QHBoxLayout;
-    totals->addWidget(new QLabel(QStringLiteral("FOREX:"), invoice));
-    totals->addWidget(lblCurrName);
-    totals->addWidget(new QLabel(QStringLiteral("Rate:"), invoice));
-    totals->addWidget(edtForexRate);
-    totals->addWidget(edtForexTax);
-    totals->addWidget(edtForexTot);
-    totals->addStretch();
-    totals->addWidget(chkBillDayUseInd);
-    totals->addWidget(new QLabel(QStringLiteral("Total Charges:"), invoice));
-    totals->addWidget(edtServiceCharge);
-
-    // One letter per button of the page: Alt+P is the payment's, Alt+C the form's Close.
-    btnCheckOut = Button(invoice, "btnCheckOut", QStringLiteral("Chec&k-Out"));
-    btnPayment = Button(invoice, "btnPayment", QStringLiteral("&Payment"));
-    btnCancel = Button(invoice, "btnCancel", QStringLiteral("Ca&ncel Inv."));
-    btnPrint = Button(invoice, "btnPrint", QStringLiteral("Pr&int Invoice"));
-    btnAddItem = Button(invoice, "btnAddItem", QStringLiteral("&Add Item"));
-    chkBillTaxInvoice = new QCheckBox(QStringLiteral("Print as Tax Invoice"), invoice);
-    chkBillTaxInvoice->setObjectName(QStringLiteral("chkBillTaxInvoice"));
-    chkBillTaxInvoice->setChecked(true);
-    edtBillUserId = new QLineEdit(invoice);
-    edtBillUserId->setObjectName(QStringLiteral("edtBillUserId"));
-    edtBillUserId->setMaxLength(5);
-    auto* actions = new QHBoxLayout;
-    actions->addWidget(new QLabel(QStringLiteral("Enter User Id.:"), invoice));
-    actions->addWidget(edtBillUserId);
-    for (QPushButton* b : {btnAddItem, btnPayment, btnCheckOut, btnCancel, btnPrint})
-        actions->addWidget(b);
-    actions->addWidget(chkBillTaxInvoice);
-    TabChain({edtBillUserId, btnAddItem, btnPayment, btnCheckOut, btnCancel, btnPrint, chkBillTaxInvoice});
-    actions->addStretch();
-    auto* il = new QVBoxLayout(invoice);
-    il->addWidget(grdBillLines, 1);
-    il->addLayout(totals);
-    il->addLayout(actions);
+    lblCurrName = pagInvoice->CurrencyName;
+    edtForexRate = pagInvoice->ForexRate;
+    edtForexTax = pagInvoice->ForexTax;
+    edtForexTot = pagInvoice->ForexTotal;
+    edtServiceCharge = pagInvoice->ServiceCharge;
+    chkBillDayUseInd = pagInvoice->DayUse;
+    chkBillTaxInvoice = pagInvoice->TaxInvoice;
+    edtBillUserId = pagInvoice->UserId;
+    btnCheckOut = pagInvoice->CheckOut;
+    btnPayment = pagInvoice->Payment;
+    btnCancel = pagInvoice->Cancel;
+    btnPrint = pagInvoice->Print;
+    btnAddItem = pagInvoice->AddItem;
 
     TPosPageKind posKind;
     posKind.AlertText = QStringLiteral("ACTION REQUIRED\r\rThere are freePOS Items to be charged.");
@@ -265,7 +238,7 @@ TfrmCreateBill::TfrmCreateBill(QWidget* parent) : TQnForm(parent)
 
 void TfrmCreateBill::layOutGrids()
 {
-    SetupBillLinesGrid(grdBillLines, {80, 100, 268, 30, 120, 100, 50, 100, 100});
+    pagInvoice->LayOutLines();
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     const auto centre = Qt::AlignCenter;
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
@@ -449,10 +422,7 @@ void TfrmCreateBill::LoadInvoiceReservation()
     q.Close();
     forexSign_.clear();
     if (InvoiceCurrInd != QLatin1String("Y")) {
-        edtForexRate->SetValue(0);
-        edtForexTax->SetValue(0);
-        edtForexTot->SetValue(0);
-        lblCurrName->clear();
+        pagInvoice->ClearCurrency();
     } else {
         ReadCurrency();
         forexSign_ = CurForexSign;
@@ -556,10 +526,7 @@ void TfrmCreateBill::LoadInvoiceChargeTotals()
 
 void TfrmCreateBill::ShowInvoiceForexTotals()
 {
-    lblCurrName->setText(forexSign_);
-    edtForexRate->SetValue(InvoiceCurrRate);
-    edtForexTax->SetValue(RoundMoney(InvoiceChargesTax * InvoiceCurrRate));
-    edtForexTot->SetValue(RoundMoney(edtServiceCharge->Value() * InvoiceCurrRate));
+    pagInvoice->ShowCurrency(forexSign_, InvoiceCurrRate, InvoiceChargesTax);
 }
 
 void TfrmCreateBill::RefreshInvoiceLines()
@@ -635,7 +602,7 @@ void TfrmCreateBill::RemoveItemClick()
 
 void TfrmCreateBill::grdBillLinesRightClick(int column, int row)
 {
-    PickBillLine(grdBillLines, column, row, lblStatusV->text());
+    pagInvoice->PickLine(column, row, lblStatusV->text());
 }
 
 void TfrmCreateBill::PrepareSplitBillFromRoom()
@@ -737,14 +704,7 @@ TInvoicePrintForm TfrmCreateBill::InvoicePrintForm() const
     f.CardType = lblCreditCardTypeV->text();
     f.BillNo = lblBillNoV->text().trimmed();
     f.Status = lblStatusV->text();
-    f.TaxInvoice = chkBillTaxInvoice->isChecked();
-    f.TaxInclusive = TaxInclusive.trimmed();
-    f.Currency = RegCurrency;
-    f.ServiceCharge = edtServiceCharge->text();
-    f.ForexName = lblCurrName->text();
-    f.ForexRate = edtForexRate->text();
-    f.ForexTax = edtForexTax->text();
-    f.ForexTotal = edtForexTot->text();
+    pagInvoice->FillPrintForm(f);
     f.BillToInd = InvoiceBillToInd;
     f.GuestName = guestTitle_ + QLatin1Char(' ') + guestFirst_ + QLatin1Char(' ') + guestSurname_;
     f.GuestAddress = {guestAdd1_ + QStringLiteral("  ") + guestAdd2_, guestCity_ + QStringLiteral("  ") + guestState_,

@@ -11,6 +11,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class TBillPage;
 class TDataGrid;
 class TMoneyEdit;
 class TPosPostingPage;
@@ -33,6 +34,7 @@ public:
     QLabel *lblPayMethodV, *lblCreditCardTypeV, *lblCreditCardNoV, *lblExpDate, *lblAuthCodeV;
     // Pages
     QTabWidget* pgcBill;
+    TBillPage* pagInvoice; // the page "Invoice"
     TDataGrid *grdBillLines, *grdGroupList, *grdSplitBill;
     QMenu *popCreateBill, *popGroupList, *popMenuEditsplitBill;
     QAction *popAddItem, *popRemoveItem, *PrintBillSummary1, *CreateSplitBill1, *PrintGroupList1, *popEditSplitBill;

@@ -4,6 +4,7 @@
 #include "BillForms.h"
 #include "BillHeaders.h"
 #include "BillLines.h"
+#include "BillPage.h"
 #include "BillRemoveItems.h"
 #include "CalcOrv.h"
 #include "CanvasDocument.h"
@@ -98,61 +99,34 @@ TfrmSplitBill::TfrmSplitBill(QWidget* parent) : TQnForm(parent)
 
     pgSplitBill = new QTabWidget(this);
     pgSplitBill->setObjectName(QStringLiteral("pgSplitBill"));
-    auto* invoice = new QWidget(pgSplitBill);
-    invoice->setObjectName(QStringLiteral("tabSplitBillInvoice"));
-    pgSplitBill->addTab(invoice, QStringLiteral("Invoice"));
-    grdSplitBillLines = new TDataGrid(invoice);
-    grdSplitBillLines->setObjectName(QStringLiteral("grdSplitBillLines"));
-    grdSplitBillLines->setToolTip(QStringLiteral("Right click for menu options"));
-    popSplitBill = new QMenu(this);
-    popSplitBill->setObjectName(QStringLiteral("popSplitBill"));
-    popAddItem = popSplitBill->addAction(QStringLiteral("&Add Item"));
-    popAddItem->setObjectName(QStringLiteral("popAddItem"));
-    popRemoveItem = popSplitBill->addAction(QStringLiteral("&Reverse Item"));
-    popRemoveItem->setObjectName(QStringLiteral("popRemoveItem"));
-    grdSplitBillLines->SetPopupMenu(popSplitBill);
-
-    // One letter per button shown together: Alt+P is the payment's, Alt+C the form's Close.
-    btnCheckOut = Button(invoice, "btnCheckOut", QStringLiteral("Chec&k-Out"));
-    btnCheckOut->setToolTip(QStringLiteral("Check out the guest"));
-    btnCancel = Button(invoice, "btnCancel", QStringLiteral("Ca&ncel Inv."));
-    btnPayment = Button(invoice, "btnPayment", QStringLiteral("&Payment"));
-    btnPayment->setToolTip(QStringLiteral("Enter a payment"));
-    btnAddItem = Button(invoice, "btnAddItem", QStringLiteral("&Add Item"));
-    btnAddItem->setToolTip(QStringLiteral("Enter service charge"));
-    btnPayMethod = Button(invoice, "btnPayMethod", QStringLiteral("Payment Method:"));
-    chkBillTaxInvoice = new QCheckBox(QStringLiteral("Print as Tax Invoice"), invoice);
-    chkBillTaxInvoice->setObjectName(QStringLiteral("chkBillTaxInvoice"));
-    chkBillTaxInvoice->setChecked(true);
-    btnPrint = Button(invoice, "btnPrint", QStringLiteral("Pr&int Inv."));
-    chkDayUse = new QCheckBox(QStringLiteral("Day Use"), invoice);
-    chkDayUse->setObjectName(QStringLiteral("chkDayUse"));
-    edtServiceCharge = MoneyBox(invoice, "edtServiceCharge");
-    edtForexRate = MoneyBox(invoice, "edtForexRate", 6);
-    edtForexTot = MoneyBox(invoice, "edtForexTot");
-    edtForexTax = MoneyBox(invoice, "edtForexTax");
-    lblCurrName = Label(invoice, "lblCurrName");
-    auto* totals = new QHBoxLayout;
-    totals->addWidget(new QLabel(QStringLiteral("FOREX:"), invoice));
-    totals->addWidget(lblCurrName);
-    totals->addWidget(new QLabel(QStringLiteral("Rate:"), invoice));
-    totals->addWidget(edtForexRate);
-    totals->addWidget(edtForexTax);
-    totals->addWidget(edtForexTot);
-    totals->addStretch();
-    totals->addWidget(chkDayUse);
-    totals->addWidget(new QLabel(QStringLiteral("Total Charges:"), invoice));
-    totals->addWidget(edtServiceCharge);
-    auto* actions = new QHBoxLayout;
-    for (QPushButton* b : {btnAddItem, btnPayment, btnPayMethod, btnCheckOut, btnCancel, btnPrint})
-        actions->addWidget(b);
-    actions->addWidget(chkBillTaxInvoice);
-    TabChain({chkDayUse, btnAddItem, btnPayment, btnPayMethod, btnCheckOut, btnCancel, btnPrint, chkBillTaxInvoice});
-    actions->addStretch();
-    auto* il = new QVBoxLayout(invoice);
-    il->addWidget(grdSplitBillLines, 1);
-    il->addLayout(totals);
-    il->addLayout(actions);
+    TBillPageKind pageKind;
+    pageKind.PageName = QStringLiteral("tabSplitBillInvoice");
+    pageKind.LinesName = QStringLiteral("grdSplitBillLines");
+    pageKind.MenuName = QStringLiteral("popSplitBill");
+    pageKind.DayUseName = QStringLiteral("chkDayUse");
+    pageKind.PrintCaption = QStringLiteral("Pr&int Inv.");
+    pageKind.PaymentMethod = true;
+    pageKind.Hints = true;
+    pageKind.Widths = {110, 120, 320, 40, 95, 120, 60, 100, 150};
+    pagInvoice = new TBillPage(pageKind, pgSplitBill);
+    pgSplitBill->addTab(pagInvoice, QStringLiteral("Invoice"));
+    grdSplitBillLines = pagInvoice->Lines;
+    popSplitBill = pagInvoice->Menu;
+    popAddItem = pagInvoice->AddItemAction;
+    popRemoveItem = pagInvoice->RemoveItemAction;
+    btnCheckOut = pagInvoice->CheckOut;
+    btnCancel = pagInvoice->Cancel;
+    btnPayment = pagInvoice->Payment;
+    btnAddItem = pagInvoice->AddItem;
+    btnPayMethod = pagInvoice->PayMethod;
+    chkBillTaxInvoice = pagInvoice->TaxInvoice;
+    btnPrint = pagInvoice->Print;
+    chkDayUse = pagInvoice->DayUse;
+    edtServiceCharge = pagInvoice->ServiceCharge;
+    edtForexRate = pagInvoice->ForexRate;
+    edtForexTot = pagInvoice->ForexTotal;
+    edtForexTax = pagInvoice->ForexTax;
+    lblCurrName = pagInvoice->CurrencyName;
 
     TPosPageKind posKind;
     posKind.Suffix = QStringLiteral("Split");
@@ -196,8 +170,7 @@ TfrmSplitBill::TfrmSplitBill(QWidget* parent) : TQnForm(parent)
     resize(1240, 720);
     NoDefaultButtons(this);
 
-    SetupBillLinesGrid(grdSplitBillLines, {110, 120, 320, 40, 95, 120, 60, 100, 150});
-
+    pagInvoice->LayOutLines();
 
     connect(btnNewSplitGuest, &QPushButton::clicked, this, &TfrmSplitBill::btnNewSplitGuestClick);
     connect(btnOldSplitGuest, &QPushButton::clicked, this, &TfrmSplitBill::btnOldSplitGuestClick);
@@ -357,19 +330,13 @@ void TfrmSplitBill::RefreshSplitForex()
         ShowSplitForexTotals();
         return;
     }
-    edtForexRate->SetValue(0);
-    edtForexTax->SetValue(0);
-    edtForexTot->SetValue(0);
-    lblCurrName->clear();
+    pagInvoice->ClearCurrency();
 }
 
 void TfrmSplitBill::ShowSplitForexTotals()
 {
     // The bill's own rate, not the currency's rate of today.
-    lblCurrName->setText(SplitCurrSign);
-    edtForexRate->SetValue(SplitPayCurrRate);
-    edtForexTax->SetValue(RoundMoney(SplitChargesTax * SplitPayCurrRate));
-    edtForexTot->SetValue(RoundMoney(edtServiceCharge->Value() * SplitPayCurrRate));
+    pagInvoice->ShowCurrency(SplitCurrSign, SplitPayCurrRate, SplitChargesTax);
 }
 
 void TfrmSplitBill::RefreshSplitBillLines()
@@ -490,7 +457,7 @@ void TfrmSplitBill::btnAddItemClick()
 
 void TfrmSplitBill::grdSplitBillLinesRightClick(int column, int row)
 {
-    PickBillLine(grdSplitBillLines, column, row, lblStatusV->text());
+    pagInvoice->PickLine(column, row, lblStatusV->text());
 }
 
 void TfrmSplitBill::popRemoveItemClick()
@@ -618,14 +585,7 @@ TInvoicePrintForm TfrmSplitBill::SplitPrintForm() const
     f.CardType = lblCreditCardTypeV->text();
     f.BillNo = lblBillNoV->text().trimmed();
     f.Status = lblStatusV->text();
-    f.TaxInvoice = chkBillTaxInvoice->isChecked();
-    f.TaxInclusive = TaxInclusive.trimmed();
-    f.Currency = RegCurrency;
-    f.ServiceCharge = edtServiceCharge->text();
-    f.ForexName = lblCurrName->text();
-    f.ForexRate = edtForexRate->text();
-    f.ForexTax = edtForexTax->text();
-    f.ForexTotal = edtForexTot->text();
+    pagInvoice->FillPrintForm(f);
     return f;
 }
 

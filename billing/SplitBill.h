@@ -10,6 +10,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
+class TBillPage;
 class TDataGrid;
 class TMoneyEdit;
 class TPosPostingPage;
@@ -34,6 +35,7 @@ public:
     QPushButton *btnNewSplitGuest, *btnOldSplitGuest, *btnViewSplitGuest;
     QLabel *lblPayMethodV, *lblCreditCardTypeV, *lblAuthCodeV, *lblExpDateV, *lblCreditCardNoV;
     QTabWidget* pgSplitBill;
+    TBillPage* pagInvoice; // the page "Invoice"
     TDataGrid* grdSplitBillLines;
     QMenu* popSplitBill;
     QAction *popAddItem, *popRemoveItem;
