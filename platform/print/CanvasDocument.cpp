@@ -16,8 +16,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrintDialog>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -51,6 +49,8 @@ QString proposedFolder()
 }
 
 } // namespace
+
+QPageSize CanvasPageSize(const TCanvas& canvas) { return pageSizeOf(canvas.Paper()); }
 
 QPageLayout::Orientation TCanvasDocument::Orientation() const { return orientationOf(canvas_.Paper()); }
 

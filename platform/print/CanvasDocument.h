@@ -24,6 +24,9 @@ private:
     const TCanvas& canvas_;
 };
 
+// The paper of the canvas as a printer takes it (portrait; its orientation apart).
+QPageSize CanvasPageSize(const TCanvas& canvas);
+
 // Paints one recorded page onto a painter whose device's origin is the paper's corner.
 void PaintCanvasPage(const TCanvasPage& page, QPainter& painter);
 

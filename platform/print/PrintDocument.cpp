@@ -1,14 +1,13 @@
 #include "PrintDocument.h"
 
 #include "ModalService.h"
+#include "PrintPreview.h"
 
 #include <QPagedPaintDevice>
 #include <QPainter>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 
-int PaintDocument(TPrintDocument& document, QPagedPaintDevice& device, const std::function<void(int)>& pageStarted)
+QRectF PrepareDevice(const TPrintDocument& document, QPagedPaintDevice& device)
 {
     device.setPageOrientation(document.Orientation());
     if (document.FullPage()) {
@@ -17,8 +16,13 @@ int PaintDocument(TPrintDocument& document, QPagedPaintDevice& device, const std
         else
             device.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Inch);
     }
-    const QRectF area = document.FullPage() ? device.pageLayout().fullRect(QPageLayout::Inch)
-                                            : device.pageLayout().paintRect(QPageLayout::Inch);
+    return document.FullPage() ? device.pageLayout().fullRect(QPageLayout::Inch)
+                               : device.pageLayout().paintRect(QPageLayout::Inch);
+}
+
+int PaintDocument(TPrintDocument& document, QPagedPaintDevice& device, const std::function<void(int)>& pageStarted)
+{
+    const QRectF area = PrepareDevice(document, device);
     const QSizeF page(area.width() * kPrintUnitsPerInch, area.height() * kPrintUnitsPerInch);
     QPainter painter;
     if (!painter.begin(&device))
@@ -46,19 +50,6 @@ int PaintDocument(TPrintDocument& document, QPagedPaintDevice& device, const std
 int PreviewDocument(TPrintDocument& document, QWidget* owner, const QString& name, const QString& caption,
                     double zoom, const QPageSize& paper)
 {
-    QPrinter printer(QPrinter::HighResolution);
-    if (paper.isValid())
-        printer.setPageSize(paper);
-    printer.setPageOrientation(document.Orientation());
-    QPrintPreviewDialog dialog(&printer, owner);
-    if (zoom > 0)
-        if (auto* pages = dialog.findChild<QPrintPreviewWidget*>()) {
-            pages->setZoomMode(QPrintPreviewWidget::CustomZoom);
-            pages->setZoomFactor(zoom);
-        }
-    dialog.setObjectName(name);
-    dialog.setWindowTitle(caption);
-    QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog,
-                     [&document](QPrinter* target) { PaintDocument(document, *target); });
+    TPreviewDialog dialog(document, owner, name, caption, zoom, paper);
     return ShowModal(&dialog);
 }

@@ -1,6 +1,7 @@
 #pragma once
 #include <QPageLayout>
 #include <QPageSize>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <functional>
@@ -26,6 +27,10 @@ public:
     virtual void PaintPage(QPainter& painter, const QSizeF& page, int pageNo, int pages) = 0;
 };
 
+// Gives the device the document's orientation (and no margins for a full-page document) and
+// returns the area the pages are drawn in, in inches from the paper's corner.
+QRectF PrepareDevice(const TPrintDocument& document, QPagedPaintDevice& device);
+
 // The one paint routine of the print layer: every page of the document onto a printer, the
 // preview's pages or a PDF writer. The device keeps the orientation the caller gave it.
 // Returns the number of pages painted (0 when the device cannot be painted on). pageStarted hears
@@ -34,8 +39,9 @@ int PaintDocument(TPrintDocument& document, QPagedPaintDevice& device,
                   const std::function<void(int)>& pageStarted = {});
 
 // The print preview (a dialog with the given object name, shown through ShowModal): the pages as
-// they will print, and a Print button that leads to the desktop's print dialog, which offers the
-// printers and a PDF file. A zoom of 0 fits the page to the window; a valid paper size is set on
+// they will print, each drawn when it comes into view, and a Print button that leads to the
+// desktop's print dialog, which offers the printers and a PDF file. A zoom of 0 fits the page's
+// width to the window; a valid paper size is set on
 // the printer. Returns the ShowModal result.
 int PreviewDocument(TPrintDocument& document, QWidget* owner, const QString& name, const QString& caption,
                     double zoom = 0, const QPageSize& paper = QPageSize());

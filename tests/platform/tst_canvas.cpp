@@ -13,7 +13,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QScopeGuard>
-#include <QPrintPreviewDialog>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -406,8 +405,8 @@ private slots:
             modal.Then([](QDialog* d) { ChooseReportOutput(d, TReportDestination::Preview); });
             modal.Then([&](QDialog* d) {
                 record(d);
-                auto* pages = d->findChild<QPrintPreviewWidget*>();
-                QVERIFY(pages && qAbs(pages->zoomFactor() - 0.8) < 1e-6);
+                auto* preview = qobject_cast<TPreviewDialog*>(d);
+                QVERIFY(preview && qAbs(preview->Pages()->Zoom() - 0.8) < 1e-6);
                 PrintPreviewToPdf(d, pdf);
             });
             QVERIFY(RunReport(nullptr, options, draw));

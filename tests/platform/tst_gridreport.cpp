@@ -5,11 +5,12 @@
 #include "ModalService.h"
 #include "PdfText.h"
 
+#include "PrintPreview.h"
+
 #include <QPdfWriter>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -148,10 +149,10 @@ private slots:
         const QString printed = dir.filePath("preview.pdf");
         QString name;
         script.Then([&](QDialog* form) {
-            auto* dialog = qobject_cast<QPrintPreviewDialog*>(form);
+            auto* dialog = qobject_cast<TPreviewDialog*>(form);
             QVERIFY(dialog);
-            previewed = dialog->findChild<QPrintPreviewWidget*>()->pageCount();
-            QCOMPARE(dialog->printer()->pageLayout().orientation(), QPageLayout::Landscape);
+            previewed = dialog->Pages()->PageCount();
+            QCOMPARE(dialog->Printer()->pageLayout().orientation(), QPageLayout::Landscape);
             name = PrintPreviewToPdf(form, printed);
         });
         QCOMPARE(PreviewDocument(r, nullptr, "prdTest", "Print Preview"), int(mrOk));
@@ -160,6 +161,36 @@ private slots:
         const QStringList pages = PdfPageTexts(printed);
         QCOMPARE(pages.size(), pdfPagesPainted);
         QVERIFY(pages.last().contains("R100C0"));
+    }
+
+    // A long report's preview draws the pages in view only: the first at once, the last when the
+    // clerk goes to it, and the page box follows.
+    void aLongPreviewDrawsOnlyThePagesShown()
+    {
+        TGridReport r = report(3000);
+        TModalScript script;
+        QVector<int> onOpen, afterEnd;
+        int pages = 0, boxAfterEnd = 0;
+        script.Then([&](QDialog* form) {
+            auto* dialog = qobject_cast<TPreviewDialog*>(form);
+            QVERIFY(dialog);
+            TPreviewPages* view = dialog->Pages();
+            pages = view->PageCount();
+            dialog->grab();
+            onOpen = view->DrawnPages();
+            QTest::keyClick(view, Qt::Key_End);
+            dialog->grab();
+            afterEnd = view->DrawnPages();
+            boxAfterEnd = dialog->findChild<QSpinBox*>("spnPage")->value();
+            dialog->reject();
+        });
+        PreviewDocument(r, nullptr, "prdTest", "Print Preview");
+        QVERIFY2(pages > 40, qPrintable(QString::number(pages)));
+        QVERIFY(!onOpen.isEmpty() && onOpen.first() == 1);
+        QVERIFY2(onOpen.size() <= 3, qPrintable(QString::number(onOpen.size())));
+        QVERIFY(afterEnd.contains(pages));
+        QVERIFY2(afterEnd.size() <= onOpen.size() + 3, qPrintable(QString::number(afterEnd.size())));
+        QCOMPARE(boxAfterEnd, pages);
     }
 };
 

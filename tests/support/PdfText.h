@@ -22,22 +22,19 @@ inline QStringList PdfPageTexts(const QString& path, bool layout = true)
     return pages;
 }
 
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
-#include <QPrinter>
+#include "PrintPreview.h"
 
 // A modal-script action for a print preview: prints its pages to a PDF file, as the user would
 // through the print dialog's "Print to File", and tells the preview's object name (empty when the
 // dialog is no print preview).
 inline QString PrintPreviewToPdf(QDialog* dialog, const QString& pdf)
 {
-    auto* preview = qobject_cast<QPrintPreviewDialog*>(dialog);
-    auto* pages = dialog ? dialog->findChild<QPrintPreviewWidget*>() : nullptr;
-    if (!preview || !pages)
+    auto* preview = qobject_cast<TPreviewDialog*>(dialog);
+    if (!preview)
         return {};
-    preview->printer()->setOutputFormat(QPrinter::PdfFormat);
-    preview->printer()->setOutputFileName(pdf);
-    pages->print();
+    preview->Printer()->setOutputFormat(QPrinter::PdfFormat);
+    preview->Printer()->setOutputFileName(pdf);
+    preview->PrintNow();
     preview->accept();
     return preview->objectName();
 }

@@ -199,6 +199,9 @@ private slots:
                                                                 << "first 285.0 ms > 100";
         QTest::newRow("painted over the limit") << "list" << 20.0 << 61.0 << 30.0 << 20.0 << "61.0 ms > 50";
         QTest::newRow("the first run over the limit") << "search" << 70.0 << 30.0 << 25.0 << 20.0 << "first 70.0 ms > 50";
+        QTest::newRow("a report written to PDF over its second") << "pdf" << 900.0 << 1200.0 << 0.0 << 10.0 << "1200.0 ms > 1000";
+        QTest::newRow("a preview's first page within its limit") << "preview" << 280.0 << 250.0 << 0.0 << 10.0 << "";
+        QTest::newRow("a preview's first page over its limit") << "preview" << 90.0 << 350.0 << 0.0 << 10.0 << "350.0 ms > 300";
         QTest::newRow("a check without a paint") << "check" << 1.0 << 3.0 << 0.0 << 1.0 << "";
         QTest::newRow("a quick search without a paint") << "quick search" << 2.0 << 3.0 << 0.0 << 1.0 << "ratio 3.0 > 2";
     }
@@ -245,7 +248,8 @@ private slots:
         QHash<QString, TBenchResult> byName;
         for (const TBenchResult& r : results) {
             QVERIFY2(r.Problem.isEmpty(), qPrintable(r.Operation + ": " + r.Problem));
-            QVERIFY2(r.Statements > 0, qPrintable(r.Operation));
+            // A print of an open screen draws what the screen holds, without a statement.
+            QVERIFY2(r.Statements > 0 || r.Operation.startsWith("Availability calendar print"), qPrintable(r.Operation));
             byName[r.Operation] = r;
         }
         // Every list and search of the catalogue: the grid holds the rows its statements fetched,
@@ -267,7 +271,7 @@ private slots:
         // The lists again on half and a quarter of the years: the main window's, the quick search's
         // first list and the staging viewer's two.
         const int growing = int(ExplorerViews().size()) + 3;
-        QCOMPARE(results.size(), catalogue + 32 + 2 * growing);
+        QCOMPARE(results.size(), catalogue + 50 + 2 * growing);
         for (const TBenchResult& r : results) {
             if (!r.Operation.endsWith(", half of the years"))
                 continue;
@@ -301,6 +305,18 @@ private slots:
                                  "Shift report / Detail Guest Charges, busy day", "Shift report / Guest Inhouse Report"})
             QVERIFY2(byName[name].Rows > 0, name);
         QVERIFY(byName["Shift report / Detail Guest Charges, month"].Rows >= byName["Shift report / Detail Guest Charges, busy day"].Rows);
+        // Each print written to PDF has its pages; its preview draws only what the window shows.
+        int prints = 0;
+        for (const TBenchResult& r : results) {
+            if (r.Kind == "pdf") {
+                ++prints;
+                QVERIFY2(r.Rows >= 1, qPrintable(r.Operation));
+                const QString preview = r.Operation.chopped(QString(", to PDF").size()) + ", preview's first page";
+                QVERIFY2(byName.contains(preview), qPrintable(preview));
+                QVERIFY2(byName[preview].Rows >= 1 && byName[preview].Rows <= qMin(2, r.Rows), qPrintable(preview));
+            }
+        }
+        QCOMPARE(prints, 9);
         // The export holds the lines its statement fetched.
         const TBenchResult& exported = byName["Accounting export / a month's paid sales to a workbook"];
         QVERIFY(exported.Rows > 0);

@@ -7,6 +7,7 @@
 #include "Availability.h"
 #include "BenchData.h"
 #include "Canvas.h"
+#include "CanvasDocument.h"
 #include "CodeLists.h"
 #include "Connection.h"
 #include "CreateQuendle.h"
@@ -26,6 +27,9 @@
 #include "NewReservation.h"
 #include "PasswordHash.h"
 #include "PosPosting.h"
+#include "PrintPreview.h"
+#include "QNRoomOverview.h"
+#include "QuotePrint.h"
 #include "Quote.h"
 #include "ProcedurePattern.h"
 #include "QuendleHistory.h"
@@ -98,6 +102,10 @@ constexpr double kSmallFloorAllowanceMs = 1.0;
 constexpr double kMaxReportMs = 1000.0;
 // The accounting export of a month: its lines fetched and written to a new workbook.
 constexpr double kMaxExportMs = 1000.0;
+// A document or report drawn and written to a PDF file (a month's report at the most).
+constexpr double kMaxPdfMs = 1000.0;
+// A document or report drawn and its preview's first page shown.
+constexpr double kMaxPreviewMs = 300.0;
 // Start-up to the painted main window, the splash aside.
 constexpr double kMaxStartUpMs = 500.0;
 
@@ -238,6 +246,8 @@ QString MissedTargets(const TBenchResult& r, bool sqlite)
                          : screen                ? kMaxScreenMs
                          : r.Kind == QLatin1String("report") ? kMaxReportMs
                          : r.Kind == QLatin1String("export") ? kMaxExportMs
+                         : r.Kind == QLatin1String("pdf") ? kMaxPdfMs
+                         : r.Kind == QLatin1String("preview") ? kMaxPreviewMs
                          : r.Kind == QLatin1String("start-up") ? kMaxStartUpMs
                                                  : kMaxMs;
     const bool bulk = r.Kind == QLatin1String("bulk");
@@ -636,6 +646,55 @@ struct TBenchmark::TState {
                               },
                               [] { return ShiftReportCount; }, {}, {}, {}, {}};
         }
+        // What the clerk waits for after choosing the output: the document drawn and written to a
+        // PDF file, or drawn and its preview's first page shown.
+        auto printed = [this, &ops](const QString& name, const std::function<void()>& setUp, QSizeF paper,
+                                    const std::function<void(TCanvas&)>& draw) {
+            auto pages = std::make_shared<int>(0);
+            ops << TOperation{name + QStringLiteral(", to PDF"), QStringLiteral("pdf"), setUp,
+                              [this, paper, draw, pages] {
+                                  TCanvas canvas(paper);
+                                  draw(canvas);
+                                  const QString path = exportFolder.filePath(QStringLiteral("print.pdf"));
+                                  if (!SaveCanvasPdf(canvas, path))
+                                      throw EDatabaseError(QStringLiteral("The PDF file could not be written."));
+                                  *pages = canvas.PageCount();
+                              },
+                              [pages] { return *pages; }, {}, {}, {}, {}};
+            ops << TOperation{name + QStringLiteral(", preview's first page"), QStringLiteral("preview"), setUp,
+                              [paper, draw, pages] {
+                                  TCanvas canvas(paper);
+                                  draw(canvas);
+                                  TCanvasDocument document(canvas);
+                                  TPreviewDialog preview(document, nullptr, QStringLiteral("dlgReportPreview"),
+                                                         QStringLiteral("Report Preview"), 0.8, CanvasPageSize(canvas));
+                                  preview.show();
+                                  preview.grab(); // counts once the first page is painted
+                                  *pages = int(preview.Pages()->DrawnPages().size());
+                              },
+                              [pages] { return *pages; }, {}, {}, {}, {}};
+        };
+        const QSizeF shiftPaper(kShiftReportPaperWidth, kShiftReportPaperHeight), landscapeA4(11.69, 8.27);
+        for (const auto& r : reports) {
+            const QString report = *r.Report;
+            const QString window = QString::fromLatin1(r.Window);
+            // The longest window of each report.
+            if (!window.isEmpty() && window != QLatin1String("month"))
+                continue;
+            printed(QStringLiteral("Shift report / ") + report + (window.isEmpty() ? QString() : QStringLiteral(", ") + window),
+                    [this, report, window] { chooseShift(report, window); }, shiftPaper,
+                    [](TCanvas& c) { DrawShiftReport(c); });
+        }
+        printed(QStringLiteral("Quotation print"),
+                [this] {
+                    QuoteFormMode = QStringLiteral("ViewQuote");
+                    SelectedQuoteId = quoteId;
+                    quoteForm->FormShow();
+                },
+                landscapeA4, [](TCanvas& c) { DrawQuotation(c); });
+        printed(QStringLiteral("Availability calendar print"), [this] { availability->FormShow(); }, landscapeA4,
+                [this](TCanvas& c) { DrawAvailabilityCalendar(c, *availability->Model()); });
+        printed(QStringLiteral("Room brochure print"), [] {}, QSizeF(8.27, 11.69), [](TCanvas& c) { DrawBrochure(c); });
         auto exportPath = std::make_shared<QString>();
         ops << TOperation{"Accounting export / a month's paid sales to a workbook", "export",
                           [this, exportPath] {
