@@ -95,6 +95,41 @@ void TBillPrintLayout::newPage()
     c_.SetFont(QStringLiteral("Arial"), 9);
 }
 
+void TBillPrintLayout::firstHeadings()
+{
+    titleBand(3.9, 3.85);
+    c_.SetBold(true);
+    c_.LineFeed(2);
+    columnHeadings(true);
+}
+
+int TBillPrintLayout::lineRows(const QVector<TInvoicePrintLine>& lines, bool posRef)
+{
+    c_.SetFont(QStringLiteral("Arial"), 9);
+    c_.SetBold(false);
+    c_.LineFeed();
+    int row = kInvoiceFirstRow;
+    for (const TInvoicePrintLine& l : lines) {
+        keepRowOnPage(row);
+        int tab = 1;
+        c_.PrintInTab(tab++, ShortDateText(l.Date));
+        if (posRef)
+            c_.PrintInTab(tab++, l.PosRef);
+        c_.PrintInTab(tab++, l.Description);
+        c_.PrintInTab(tab++, QLocale().toString(l.Qty, 'g', 12));
+        c_.PrintInTab(tab++, MoneyText(l.Price));
+        c_.PrintInTab(tab++, MoneyText(l.Amount));
+        c_.PrintInTab(tab++, FormatRegionalNumber(l.TaxPerc, 2, false));
+        c_.PrintInTab(tab++, MoneyText(l.TaxAmount));
+        c_.PrintInTab(tab, MoneyText(l.Total));
+        c_.LineFeed();
+        ++row;
+    }
+    c_.LineFeed();
+    keepRowOnPage(++row);
+    return row;
+}
+
 namespace {
 
 const QString kSigned = QStringLiteral("Signed") + QString(65, QLatin1Char('.'));
@@ -114,34 +149,11 @@ public:
         addressee(f_.Address);
         c_.TextAt(0.75, 3.27, f_.VatText);
         details();
-        titleBand(3.9, 3.85);
-        c_.SetBold(true);
-        c_.LineFeed(2);
-        columnHeadings(true);
+        firstHeadings();
         if (lines.isEmpty())
             return;
 
-        c_.SetFont(QStringLiteral("Arial"), 9);
-        c_.SetBold(false);
-        c_.LineFeed();
-        int row = kInvoiceFirstRow;
-        for (const TInvoicePrintLine& l : lines) {
-            keepRowOnPage(row);
-            c_.PrintInTab(1, ShortDateText(l.Date));
-            c_.PrintInTab(2, l.PosRef);
-            c_.PrintInTab(3, l.Description);
-            c_.PrintInTab(4, QLocale().toString(l.Qty, 'g', 12));
-            c_.PrintInTab(5, MoneyText(l.Price));
-            c_.PrintInTab(6, MoneyText(l.Amount));
-            c_.PrintInTab(7, FormatRegionalNumber(l.TaxPerc, 2, false));
-            c_.PrintInTab(8, MoneyText(l.TaxAmount));
-            c_.PrintInTab(9, MoneyText(l.Total));
-            c_.LineFeed();
-            ++row;
-        }
-
-        c_.LineFeed();
-        keepRowOnPage(++row);
+        int row = lineRows(lines, true);
         c_.SetBold(true);
         c_.PrintInTab(1, QStringLiteral("Count: ") + QString::number(lines.size()));
         c_.PrintInTab(3, QStringLiteral("TOTALS ") + f_.Currency);

@@ -90,6 +90,13 @@ protected:
     // A block of this many lines that would run below the lowest line goes to a continuation page.
     void keepLinesOnPage(int lines);
     void newPage();
+    // The first page's title band and column headings under the details.
+    void firstHeadings();
+    // The bill's lines in the 9-point font, one a row from the first page's first row, each in the
+    // columns from the first: the date, the point-of-sale reference when posRef, the service, the
+    // quantity, price, amount, tax %, tax amount and total; then a blank line. The row counter of
+    // the totals' row that follows, already kept on its page.
+    int lineRows(const QVector<TInvoicePrintLine>& lines, bool posRef);
 
     TCanvas& c_;
     QImage logo_;

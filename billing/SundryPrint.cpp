@@ -7,8 +7,6 @@
 #include "Letterhead.h"
 #include "Money.h"
 
-#include <QLocale>
-
 namespace {
 
 const QString kSundrySigned = QStringLiteral("Signed") + QString(60, QLatin1Char('.'));
@@ -28,33 +26,11 @@ public:
         c_.LineFeed(3);
         addressee(f_.Address);
         details();
-        titleBand(3.9, 3.85);
-        c_.SetBold(true);
-        c_.LineFeed(2);
-        columnHeadings(true);
+        firstHeadings();
         if (lines.isEmpty())
             return;
 
-        c_.SetFont(QStringLiteral("Arial"), 9);
-        c_.SetBold(false);
-        c_.LineFeed();
-        int row = kInvoiceFirstRow;
-        for (const TInvoicePrintLine& l : lines) {
-            keepRowOnPage(row);
-            c_.PrintInTab(1, ShortDateText(l.Date));
-            c_.PrintInTab(2, l.Description);
-            c_.PrintInTab(3, QLocale().toString(l.Qty, 'g', 12));
-            c_.PrintInTab(4, MoneyText(l.Price));
-            c_.PrintInTab(5, MoneyText(l.Amount));
-            c_.PrintInTab(6, FormatRegionalNumber(l.TaxPerc, 2, false));
-            c_.PrintInTab(7, MoneyText(l.TaxAmount));
-            c_.PrintInTab(8, MoneyText(l.Total));
-            c_.LineFeed();
-            ++row;
-        }
-
-        c_.LineFeed();
-        keepRowOnPage(++row);
+        lineRows(lines, false);
         c_.SetBold(true);
         c_.PrintInTab(1, QString::number(lines.size()));
         c_.PrintInTab(2, QStringLiteral("TOTALS ") + f_.Currency);
