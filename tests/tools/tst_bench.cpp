@@ -271,7 +271,7 @@ private slots:
         // The lists again on half and a quarter of the years: the main window's, the quick search's
         // first list and the staging viewer's two.
         const int growing = int(ExplorerViews().size()) + 3;
-        QCOMPARE(results.size(), catalogue + 50 + 2 * growing);
+        QCOMPARE(results.size(), catalogue + 51 + 2 * growing);
         for (const TBenchResult& r : results) {
             if (!r.Operation.endsWith(", half of the years"))
                 continue;
@@ -299,6 +299,7 @@ private slots:
         // The quotation editor reads the lines of the quotation it opens.
         QVERIFY(byName["Quotation editor / open a quotation"].Rows >= 2);
         QVERIFY(byName.contains("Availability / open on today"));
+        QVERIFY(byName["Invoice / open a bill"].Rows > 1); // the bill's lines shown
         QCOMPARE(byName["Online booking / new"].Rows, 0); // no reservation holds that booking
         // The shift reports of the busiest day of payments find its payments and charges.
         for (const char* name : {"Shift report / Cash Summary, busy day", "Shift report / Cash Summary, month",

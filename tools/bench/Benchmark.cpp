@@ -10,6 +10,7 @@
 #include "CanvasDocument.h"
 #include "CodeLists.h"
 #include "Connection.h"
+#include "CreateBill.h"
 #include "CreateQuendle.h"
 #include "DataGrid.h"
 #include "DataLink.h"
@@ -294,6 +295,7 @@ struct TBenchmark::TState {
     std::unique_ptr<TfrmResSummary> resSummary;
     std::unique_ptr<TfrmNewReservation> resvForm;
     std::unique_ptr<TfrmQuote> quoteForm;
+    std::unique_ptr<TfrmCreateBill> invoice;
     std::unique_ptr<TfrmQuendleRoomAlloc> allocForm;
     int allocRun = 0;
     std::unique_ptr<TfrmAvailability> availability;
@@ -303,7 +305,7 @@ struct TBenchmark::TState {
     int exportRun = 0;
 
     // The records the operations work on, read from the database before the runs.
-    QString guestNo, resvNo, surnamePrefix, firstNamePrefix, cityPrefix, companyPrefix, billNo, billResvNo,
+    QString guestNo, resvNo, surnamePrefix, firstNamePrefix, cityPrefix, companyPrefix, billNo, billResvNo, billStatus,
         payResvNo, quoteId, quoteSurnamePrefix, guestTypeId, sourceId, typeId, cashId;
     QDate quoteValidity;
     int acctMonth = 0, acctYear = 0; // the period with the most paid reservation lines
@@ -339,6 +341,7 @@ struct TBenchmark::TState {
         companyPrefix = first("SELECT GuestCo FROM qn_GUESTS WHERE GuestCo <> '' ORDER BY GuestNo LIMIT 1").toString().left(4);
         billNo = first("SELECT BillNo FROM qn_BILLHEADER WHERE BillType = 'RSV' ORDER BY BillNo DESC LIMIT 1").toString();
         billResvNo = first("SELECT BillResvNoFK FROM qn_BILLHEADER WHERE BillType = 'RSV' ORDER BY BillNo DESC LIMIT 1").toString();
+        billStatus = first("SELECT BillStatus FROM qn_BILLHEADER WHERE BillType = 'RSV' ORDER BY BillNo DESC LIMIT 1").toString();
         payResvNo = first("SELECT PayResvNoFK FROM qn_PAYMENT WHERE PayResvNoFK <> '' ORDER BY PayNo DESC LIMIT 1").toString();
         quoteId = first("SELECT QuoteId FROM QN_QUOTES ORDER BY QuoteId DESC LIMIT 1").toString();
         quoteSurnamePrefix = first("SELECT QuoteSurname FROM QN_QUOTES ORDER BY QuoteId DESC LIMIT 1").toString().left(3);
@@ -617,6 +620,16 @@ struct TBenchmark::TState {
                           },
                           [this] { quoteForm->FormShow(); },
                           [this] { return mod->ADOQuoteLinesDataSet.LoadedCount() + 1; }, {}, {}, {}, {}, {}, quoteForm.get()};
+        // The invoice of the latest reservation bill, as Change and CheckOut opens it.
+        ops << TOperation{"Invoice / open a bill", "form",
+                          [this] {
+                              CurrentView = NavChangeAndCheckOut;
+                              SelectedBillNo = billNo;
+                              SelectedBillStatus = billStatus;
+                              SelectedResvNo = billResvNo;
+                          },
+                          [this] { invoice->FormShow(); },
+                          [this] { return invoice->grdBillLines->RowCount() + 1; }, {}, {}, {}, {}, {}, invoice.get()};
         ops << TOperation{"Availability / open on today", "screen", [] {},
                           [this] {
                               availability->FormShow();
@@ -1091,6 +1104,8 @@ TBenchmark::TBenchmark(const QString& connectionPairs) : s_(std::make_unique<TSt
     frmNewReservation = s_->resvForm.get();
     s_->quoteForm = std::make_unique<TfrmQuote>();
     frmQuote = s_->quoteForm.get();
+    s_->invoice = std::make_unique<TfrmCreateBill>();
+    frmCreateBill = s_->invoice.get();
     s_->allocForm = std::make_unique<TfrmQuendleRoomAlloc>();
     frmQuendleRoomAlloc = s_->allocForm.get();
     s_->availability = std::make_unique<TfrmAvailability>();
@@ -1111,6 +1126,8 @@ TBenchmark::~TBenchmark()
 {
     SetExplorerLayoutHandler(nullptr);
     frmQuote = nullptr;
+    frmCreateBill = nullptr;
+    s_->invoice.reset();
     frmQuendleRoomAlloc = nullptr;
     s_->allocForm.reset();
     frmAvailability = nullptr;
