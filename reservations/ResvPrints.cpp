@@ -97,31 +97,8 @@ void confGuestAddress(TCanvas& c)
 {
     ReadGuestAddress();
     c.LineFeed(3);
-    c.SetFont("Arial", 10);
-    c.SetBold(true);
-    c.TextAt(0.75, 2.0, DocGuestTitle + QLatin1Char(' ') + DocGuestFirstName + QLatin1Char(' ') + DocGuestSurname);
-    c.SetBold(false);
-    c.TextAt(0.75, 2.14, DocAdd1);
-    double y = 2.14;
-    if (!DocAdd2.isEmpty()) {
-        c.TextAt(0.75, 2.26, DocAdd2);
-        y += 0.14;
-    }
-    y += 0.14;
-    const bool last = DocCounty.isEmpty() && DocCountry.isEmpty();
-    c.SetBold(last);
-    c.TextAt(0.75, y, DocPostCode + QLatin1Char(' ') + DocCity);
-    c.SetBold(false);
-    if (!DocCounty.isEmpty()) {
-        y += 0.14;
-        c.TextAt(0.75, y, DocCounty);
-    }
-    if (!DocCountry.isEmpty()) {
-        y += 0.14;
-        c.SetBold(true);
-        c.TextAt(0.75, y, DocCountry);
-        c.SetBold(false);
-    }
+    DrawAddressee(c, {DocGuestTitle + QLatin1Char(' ') + DocGuestFirstName + QLatin1Char(' ') + DocGuestSurname, DocAdd1, DocAdd2,
+                      DocPostCode, DocCity, DocCounty, DocCountry});
 }
 
 void confTaxNumber(TCanvas& c, const TConfirmationInput& in)

@@ -47,36 +47,6 @@ void drawLetterhead(TCanvas& c)
     DrawLetterhead(c, head);
 }
 
-void drawAddressee(TCanvas& c)
-{
-    c.SetFont(kArial, 10);
-    c.SetBold(true);
-    c.TextAt(0.75, 2.0, DocAddresseeName);
-    c.SetBold(false);
-    double y = 2.14;
-    c.TextAt(0.75, y, DocAdd1);
-    if (!DocAdd2.isEmpty()) {
-        y += 0.14;
-        c.TextAt(0.75, y, DocAdd2);
-    }
-    DocPostCode = DocPostCode + QLatin1Char(' ') + DocCity;
-    y += 0.14;
-    // The address's last line is bold.
-    c.SetBold(DocCounty.isEmpty() && DocCountry.isEmpty());
-    c.TextAt(0.75, y, DocPostCode);
-    c.SetBold(false);
-    if (!DocCounty.isEmpty()) {
-        y += 0.14;
-        c.TextAt(0.75, y, DocCounty);
-    }
-    if (!DocCountry.isEmpty()) {
-        y += 0.14;
-        c.SetBold(true);
-        c.TextAt(0.75, y, DocCountry);
-        c.SetBold(false);
-    }
-}
-
 void drawPaymentDetails(TCanvas& c)
 {
     c.SetFont(kArial, 9);
@@ -137,7 +107,7 @@ bool LoadPaymentReceipt()
 void DrawPaymentReceipt(TCanvas& c)
 {
     drawLetterhead(c);
-    drawAddressee(c);
+    DrawAddressee(c, {DocAddresseeName, DocAdd1, DocAdd2, DocPostCode, DocCity, DocCounty, DocCountry});
     drawPaymentDetails(c);
 
     c.SetFont(kArial, 10);

@@ -68,3 +68,31 @@ bool DrawLetterhead(TCanvas& canvas, const TLetterhead& letterhead)
     DrawCompanyBlock(canvas, letterhead.Company);
     return true;
 }
+
+void DrawAddressee(TCanvas& canvas, const TAddressee& to)
+{
+    canvas.SetFont("Arial", 10);
+    canvas.SetBold(true);
+    canvas.TextAt(0.75, 2.0, to.Name);
+    canvas.SetBold(false);
+    double y = 2.14;
+    canvas.TextAt(0.75, y, to.Add1);
+    if (!to.Add2.isEmpty()) {
+        y += 0.14;
+        canvas.TextAt(0.75, y, to.Add2);
+    }
+    y += 0.14;
+    canvas.SetBold(to.Region.isEmpty() && to.Country.isEmpty());
+    canvas.TextAt(0.75, y, to.PostCode + QLatin1Char(' ') + to.Town);
+    canvas.SetBold(false);
+    if (!to.Region.isEmpty()) {
+        y += 0.14;
+        canvas.TextAt(0.75, y, to.Region);
+    }
+    if (!to.Country.isEmpty()) {
+        y += 0.14;
+        canvas.SetBold(true);
+        canvas.TextAt(0.75, y, to.Country);
+        canvas.SetBold(false);
+    }
+}

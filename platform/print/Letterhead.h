@@ -1,9 +1,9 @@
 #pragma once
 #include "Canvas.h"
 
-// The letterhead of a code-drawn document and the company block beside it. Each document gives its
-// own positions, sizes and labels; the kinds are "L" (logo), "S" (the name as text) and any other
-// value (pre-printed stationery: nothing).
+// The letterhead of a code-drawn document, the company block beside it and the addressee under it.
+// Each document gives its own positions, sizes and labels; the kinds are "L" (logo), "S" (the name as
+// text) and any other value (pre-printed stationery: nothing).
 
 // A picture of the gallery folder: only a file that exists and ends in ".bmp" (any case); a null
 // image otherwise, and when the folder is not set.
@@ -46,3 +46,11 @@ struct TLetterhead {
 // "L": the logo and the company block; "S": the name block and the company block; otherwise nothing.
 // Returns whether a letterhead was drawn. The font is left at regular weight.
 bool DrawLetterhead(TCanvas& canvas, const TLetterhead& letterhead);
+
+struct TAddressee {
+    QString Name, Add1, Add2, PostCode, Town, Region, Country;
+};
+// The addressee in Arial 10 at 0.75 from the left, a line every 0.14 from 2.0 down: the name, the
+// first address line, the second when given, the post code and town, then the region and the
+// country when given. The name and the last line are bold, the region never.
+void DrawAddressee(TCanvas& canvas, const TAddressee& to);
