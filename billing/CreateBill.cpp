@@ -385,6 +385,7 @@ void TfrmCreateBill::LoadInvoiceGuest()
 
 void TfrmCreateBill::LoadInvoiceReservation()
 {
+    typedDeposit_ = 0;
     if (!FetchReservation())
         return;
     TCustomADODataSet& q = QnDataMod->ResvQuery;
@@ -415,11 +416,12 @@ void TfrmCreateBill::LoadInvoiceReservation()
                                              q.FieldByName(QStringLiteral("ResvChild")).AsInteger()));
         ResvTotalForBill = q.FieldByName(QStringLiteral("ResvTotal")).AsFloat();
         edtResvTotal->SetValue(ResvTotalForBill);
-        edtDeposit->SetValue(q.FieldByName(QStringLiteral("ResvDeposit")).AsFloat());
+        typedDeposit_ = q.FieldByName(QStringLiteral("ResvDeposit")).AsFloat();
         LineTaxId = FieldText(q, "ResvTaxKeyIdFK");
         SelectedServGuid = FieldText(q, "ResvServIdFK");
     }
     q.Close();
+    showDepositPaid();
     forexSign_.clear();
     if (InvoiceCurrInd != QLatin1String("Y")) {
         pagInvoice->ClearCurrency();
@@ -583,6 +585,18 @@ void TfrmCreateBill::PaymentClick()
     // The payment line changed the bill's sums: the lines and totals are read again.
     RefreshInvoiceLines();
     LoadInvoiceChargeTotals();
+    showDepositPaid();
+}
+
+void TfrmCreateBill::showDepositPaid()
+{
+    const QString resvNo = lblResNoV->text().trimmed();
+    ResvDepositsPaid = 0;
+    if (!resvNo.isEmpty()) {
+        SelectedResvNo = resvNo;
+        SumResvDeposits();
+    }
+    edtDeposit->SetValue(RoundMoney(typedDeposit_ + ResvDepositsPaid));
 }
 
 void TfrmCreateBill::RemoveItemClick()

@@ -106,6 +106,9 @@ private:
     void setEditing(bool on);
     void saveTotals();
     void showSplitBill(const QString& mode);
+    // "Deposit:" is what the reservation has paid as deposit, as its editor shows it.
+    void showDepositPaid();
+    double typedDeposit_ = 0;
     QString guestTitle_, guestFirst_, guestSurname_, guestAdd1_, guestAdd2_, guestCity_, guestState_, guestCountry_,
         guestPostCode_, guestTaxNo_;
     QString taName_, taAdd1_, taAdd2_, taCity_, taCounty_, taCountry_, taPostCode_, taVatNo_;

@@ -14,6 +14,7 @@
 #include "ProcedurePattern.h"
 #include "QuendleProclib.h"
 #include "QuendlesDataMod.h"
+#include "Reservations.h"
 #include "StatusLine.h"
 #include "TLGlobal.h"
 #include "StatusWords.h"
@@ -71,8 +72,17 @@ bool paymentValues(TParamValues& values)
     return true;
 }
 
+bool isDeposit(const TParamValues& values)
+{
+    for (const auto& [name, value] : values)
+        if (name == QLatin1String("PPayDepInd"))
+            return value.toString() == QLatin1String("Y");
+    return false;
+}
+
 // The number, the row; the texts of the panel once committed. Empty after an error or refusal.
-QString createPayment(const TParamValues& values)
+// after runs in the same transaction once the row is in.
+QString createPayment(const TParamValues& values, const std::function<void(const QString&)>& after = {})
 {
     TCreateTexts texts;
     texts.SuccessPrefix = QStringLiteral("Success - Payment Number ");
@@ -92,7 +102,7 @@ QString createPayment(const TParamValues& values)
                              params.join(QStringLiteral(", ")) + QLatin1Char(')'),
                          all);
         return rows;
-    });
+    }, after);
     return rows > 0 ? number.trimmed() : QString();
 }
 
@@ -122,7 +132,10 @@ void InsertPayment()
     TParamValues values;
     if (!paymentValues(values))
         return;
-    const QString number = createPayment(values);
+    const QString number = createPayment(values, [&](const QString&) {
+        if (isDeposit(values))
+            StoreResvDepositPaid(dm().PaymentQuery, NewPayResvNo);
+    });
     if (number.isEmpty())
         return;
     SelectedPayNo = number;
@@ -147,6 +160,9 @@ void InsertPaymentAllocated()
                                                 NewPayStatus = kPayAllocated;
                                                 // A refusal or error of the line fails this whole unit.
                                                 InsertBillLinePayment();
+                                                // After the line: the bill's row is taken before the reservation's.
+                                                if (PaymentLineCreatedOk && isDeposit(values))
+                                                    StoreResvDepositPaid(dm().PaymentQuery, NewPayResvNo);
                                             }
                                             return TUnitReport{};
                                         });
@@ -193,6 +209,9 @@ void UpdatePaymentStatus()
                            .toDouble();
         audit.GuestName = PaymentGuestName(q, number, AuditGuestName);
         WriteAuditRow(q, audit);
+        // A refunded deposit no longer counts on its reservation.
+        StoreResvDepositPaid(q, ReadValue(q, QStringLiteral("SELECT PayResvNoFK FROM qn_PAYMENT WHERE PayNo = :PPayNo"), {{"PPayNo", number}})
+                                    .toString());
         return TUnitReport{QStringLiteral("Success - ") + QString::number(rows) + QLatin1Char(' ') + number + QStringLiteral("status updated ")};
     });
     // Told once the transaction has ended, so no desk waits on this one while the box is open.

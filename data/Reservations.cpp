@@ -579,22 +579,42 @@ void CancelReservation()
     ResvCancelledOk = committed && changed;
 }
 
+namespace {
+
+// The deposits a reservation has paid: its payments marked as deposits that are allocated or
+// waiting to be; a refunded one no longer counts.
+const QString kDepositsPaidSql = QStringLiteral("SELECT SUM(PayAmount) AS TotalDepositPaid FROM qn_PAYMENT WHERE PayResvNoFK = :PResvNo "
+                                                "AND PayDepInd = :PDepInd AND PayStatus IN (:PAllocated, :PUnallocated)");
+
+TParamValues depositsPaidValues(const QString& resvNo)
+{
+    return {{"PResvNo", resvNo}, {"PDepInd", QStringLiteral("Y")}, {"PAllocated", kPayAllocated}, {"PUnallocated", kPayUnallocated}};
+}
+
+} // namespace
+
 void SumResvDeposits()
 {
     ResvDepositsPaid = 0;
-    if (!RunFetch(dm().PaymentQuery,
-             QStringLiteral("SELECT SUM(PayAmount) AS TotalDepositPaid FROM qn_PAYMENT WHERE PayResvNoFK = :PResvNo "
-                            "AND PayDepInd = :PDepInd AND PayStatus IN (:PAllocated, :PUnallocated)"),
-             {{"PResvNo", SelectedResvNo.trimmed()},
-              {"PDepInd", QStringLiteral("Y")},
-              {"PAllocated", kPayAllocated},
-              {"PUnallocated", kPayUnallocated}},
-             QStringLiteral("Man. Reservation: Problem totalling deposit. Details: ")))
+    if (!RunFetch(dm().PaymentQuery, kDepositsPaidSql, depositsPaidValues(SelectedResvNo.trimmed()),
+                  QStringLiteral("Man. Reservation: Problem totalling deposit. Details: ")))
         return;
     TCustomADODataSet& q = dm().PaymentQuery;
     if (q.RecordCount() > 0)
         ResvDepositsPaid = RoundMoney(q.FieldByName(QStringLiteral("TotalDepositPaid")).AsFloat());
     q.Close();
+}
+
+void StoreResvDepositPaid(TCustomADODataSet& q, const QString& resvNo)
+{
+    const QString number = resvNo.trimmed();
+    if (number.isEmpty())
+        return;
+    const double payments = ReadValue(q, kDepositsPaidSql, depositsPaidValues(number)).toDouble();
+    const double typed = ReadValue(q, QStringLiteral("SELECT ResvDeposit FROM qn_RESERVA WHERE ResvNo = :PResvNo"), {{"PResvNo", number}})
+                             .toDouble();
+    ExecBound(q, QStringLiteral("UPDATE qn_RESERVA SET ResvShadowDeposit = :PResvShadowDeposit WHERE ResvNo = :PResvNo"),
+              {{"PResvShadowDeposit", RoundMoney(typed + payments)}, {"PResvNo", number}});
 }
 
 QString ResvGuestAlertReason;

@@ -2,6 +2,8 @@
 #include <QDate>
 #include <QString>
 
+class TCustomADODataSet;
+
 // The reservation header procedures: numbered insert, header, period, deposit and bill-flag updates,
 // the fetches, the cancellation and the cascade delete. They read frmNewReservation's controls by
 // name and the reservation buffer below, which the reservation form fills before a save.
@@ -72,6 +74,10 @@ void DeleteReservationCascade();
 void CancelReservation();
 // Deposits ("Allocated" or "Unallocated") of SelectedResvNo into ResvDepositsPaid.
 void SumResvDeposits();
+// Inside a payment writer's transaction: the reservation's row keeps the deposit it has paid (the
+// typed deposit and its deposit payments, as the editor shows it), so the explorer's "Deposit"
+// follows every payment taken or refunded, not only the editor's next opening.
+void StoreResvDepositPaid(TCustomADODataSet& q, const QString& resvNo);
 
 // --- What the reservation form reads besides the header ---
 // ResvGuestAlertReason: the alert reason of the guest CurGuestNo when the guest carries an alert.

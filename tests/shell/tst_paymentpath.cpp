@@ -9,12 +9,14 @@
 #include "DataGrid.h"
 #include "DocumentFields.h"
 #include "EnterPayment.h"
+#include "FormControls.h"
 #include "GlobalText.h"
 #include "InvoiceBooking.h"
 #include "LoginDlg.h"
 #include "MessageService.h"
 #include "ModalService.h"
 #include "MoneyEdit.h"
+#include "NewReservation.h"
 #include "PasswordHash.h"
 #include "PayAlloc.h"
 #include "PaymentReceipt.h"
@@ -25,6 +27,7 @@
 #include "QuendleProclib.h"
 #include "QuendlesDataMod.h"
 #include "Registry.h"
+#include "ReservationActions.h"
 #include "SecurityFixture.h"
 #include "StartUp.h"
 #include "TestSql.h"
@@ -109,6 +112,33 @@ class TestPaymentPath : public QObject {
         CurBillNo = bill;
         InsertPayment();
         return PaymentCreatedOk ? SelectedPayNo : QString();
+    }
+
+    void logIn(const QString& user)
+    {
+        TSecurityManager& m = QnDataMod->uilSecurityManager;
+        if (m.CurrentUser() == user)
+            return;
+        m.Logout();
+        QCOMPARE(int(m.Login(user, FixturePassword(user))), int(TLoginResult::Success));
+    }
+
+    // The reservation editor's "Deposit Paid" and "Balance", as a clerk opening the reservation sees them.
+    QPair<double, double> editorDeposit(const QString& resv)
+    {
+        QPair<double, double> shown{-1, -1};
+        TModalScript modal;
+        modal.Then([&](QDialog* d) {
+            shown = {Control<TMoneyEdit>(d, "edtDeposit")->Value(), Control<TMoneyEdit>(d, "edtAmtDue")->Value()};
+            d->reject();
+        });
+        SelectedResvNo = resv;
+        ChangeReservationClick();
+        return shown;
+    }
+    double recordDeposit(const QString& resv)
+    {
+        return row("SELECT ResvShadowDeposit FROM qn_RESERVA WHERE ResvNo = :PNo", {{"PNo", resv}}).value("resvshadowdeposit").toDouble();
     }
 
 private slots:
@@ -232,6 +262,68 @@ private slots:
         QCOMPARE(p.value("payamount").toDouble(), -25.5);
         QCOMPARE(p.value("paydepind").toString(), QString("Y"));
         QCOMPARE(paymentLines("BL-000001"), 0);
+    }
+
+    // A deposit taken on the invoice and allocated at once is the reservation's deposit paid in all
+    // three places: the invoice header, the reservation's row (the explorer's "Deposit") and its
+    // editor; a payment that is no deposit adds nothing, and a refunded deposit no longer counts.
+    void aDepositTakenOnTheInvoiceIsTheDepositPaidEverywhere()
+    {
+        const QString bill = bookedReservation("RV-000001");
+        ShowOpenInvoice("RV-000001");
+        TfrmCreateBill* invoice = frmCreateBill;
+        QCOMPARE(invoice->edtDeposit->Value(), 0.0);
+        QTest::keyClicks(invoice->edtBillUserId, "U1");
+        TMessageScript messages;
+        const auto pay = [&](const QString& amount, bool deposit) {
+            TModalScript modal;
+            modal.Then([&](QDialog* d) {
+                auto* f = static_cast<TfrmEnterPayment*>(d);
+                QVERIFY(f->chkAllocatePayment->isChecked());
+                f->edtPaymentAmount->setText(amount);
+                f->chkDeposit->setChecked(deposit);
+                QTest::keyClicks(f->edtPayUserId, "U1");
+                QTest::mouseClick(f->btnOk, Qt::LeftButton);
+            });
+            QTest::mouseClick(invoice->btnPayment, Qt::LeftButton);
+        };
+        pay("908.50", true);
+        pay("20.00", false);
+        QCOMPARE(messages.Texts(), QStringList());
+        QCOMPARE(payStatus("PAY-000001"), QString("Allocated"));
+        QCOMPARE(row("SELECT PayDepInd FROM qn_PAYMENT WHERE PayNo = 'PAY-000001'").value("paydepind").toString(), QString("Y"));
+        QCOMPARE(invoice->edtDeposit->Value(), 908.5);
+        QCOMPARE(recordDeposit("RV-000001"), 908.5);
+        invoice->hide();
+        QCOMPARE(editorDeposit("RV-000001"), (QPair<double, double>{908.5, -808.5}));
+        QCOMPARE(recordDeposit("RV-000001"), 908.5);
+
+        // A second deposit taken from Create Payment, then refunded: counted while it stands only.
+        CurrentView = NavCreatePayment;
+        SelectedResvNo = "RV-000001";
+        SelectedGuestNo = "QN-000001";
+        {
+            TModalScript modal;
+            modal.Then([&](QDialog* d) {
+                auto* f = static_cast<TfrmEnterPayment*>(d);
+                f->edtPaymentAmount->setText("91.50");
+                f->chkDeposit->setChecked(true);
+                QTest::keyClicks(f->edtPayUserId, "U1");
+                QTest::mouseClick(f->btnOk, Qt::LeftButton);
+            });
+            ShowModal(frmEnterPayment);
+        }
+        QCOMPARE(payStatus("PAY-000003"), QString("Unallocated"));
+        QCOMPARE(recordDeposit("RV-000001"), 1000.0);
+        QCOMPARE(editorDeposit("RV-000001"), (QPair<double, double>{1000.0, -900.0}));
+        pickPayment("PAY-000003");
+        messages.Answer(mrYes);
+        QVERIFY(RefundResvPayment());
+        QCOMPARE(recordDeposit("RV-000001"), 908.5);
+        QCOMPARE(editorDeposit("RV-000001"), (QPair<double, double>{908.5, -808.5}));
+        ShowOpenInvoice("RV-000001");
+        QCOMPARE(frmCreateBill->edtDeposit->Value(), 908.5);
+        QCOMPARE(billTotal(bill), 100.0 - 908.5 - 20.0);
     }
 
     void theFormChecksInOrder_data()
