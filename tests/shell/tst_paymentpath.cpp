@@ -161,6 +161,8 @@ private slots:
             frmCreateBill->hide();
         for (const char* table : {"QN_BILLLINES", "qn_BILLHEADER", "qn_PAYMENT", "qn_RESERVA", "QN_SHIFTAUDIT"})
             sql(QString("DELETE FROM %1").arg(table));
+        sql("DELETE FROM QN_SECURITY_PERMISSIONS WHERE FormName = 'frmPayAlloc'");
+        logIn("admin");
         sql("UPDATE qn_Sequence SET SeqLast = 0");
     }
 
@@ -467,6 +469,57 @@ private slots:
         if (status == "Allocated" && start == "Unallocated")
             QVERIFY(shown.last().startsWith("The payment number is: " + pay + "\rThe Bill No. is      : " + (namesBill ? bill : click) +
                                             "\rThe amount is     : 40.00 \r"));
+    }
+
+    // A desk user whose policy disables the bill picker's OK allocates nothing, however the picker
+    // is left after a bill was double-clicked: no question, no line, the payment as it was.
+    void aBillPickerWhoseOkThePolicyDisablesAllocatesNothing_data()
+    {
+        QTest::addColumn<bool>("restricted");
+        QTest::addColumn<QString>("leave");
+        QTest::newRow("allowed: Escape keeps the pick") << false << "Escape";
+        QTest::newRow("disabled: Escape") << true << "Escape";
+        QTest::newRow("disabled: Enter") << true << "Enter";
+        QTest::newRow("disabled: OK clicked") << true << "OK";
+        QTest::newRow("disabled: the window closed") << true << "close";
+    }
+    void aBillPickerWhoseOkThePolicyDisablesAllocatesNothing()
+    {
+        QFETCH(bool, restricted);
+        QFETCH(QString, leave);
+        const QString bill = bookedReservation("RV-000001");
+        const QString pay = takePayment("RV-000001", 40, QString());
+        if (restricted) {
+            sql("INSERT INTO QN_SECURITY_PERMISSIONS (FormName, Permission, Action, Items) "
+                "VALUES ('frmPayAlloc', 'AllocatePayments', 'Disable', 'btnClosePayAlloc')");
+            logIn("Anna");
+        }
+        pickPayment(pay);
+        TMessageScript messages;
+        TModalScript modal;
+        bool okEnabled = !restricted;
+        modal.Then([&](QDialog* d) {
+            auto* f = static_cast<TfrmPayAlloc*>(d);
+            okEnabled = f->btnClosePayAlloc->isEnabled();
+            f->grdPayAllocDblClickCell(1, 1);
+            QCOMPARE(AllocBillNo, bill);
+            if (leave == "Escape")
+                QTest::keyClick(f->grdPayAlloc, Qt::Key_Escape);
+            else if (leave == "Enter")
+                QTest::keyClick(f->grdPayAlloc, Qt::Key_Return);
+            else if (leave == "OK")
+                QTest::mouseClick(f->btnClosePayAlloc, Qt::LeftButton);
+            else
+                f->close();
+        });
+        ApplyResvPayment();
+        QCOMPARE(modal.ShownNames(), QStringList{"frmPayAlloc"});
+        QCOMPARE(okEnabled, !restricted);
+        const QStringList asked = messages.Texts().filter("Click Yes to ALLOCATE the payment");
+        QCOMPARE(asked.size(), restricted ? 0 : 1);
+        QCOMPARE(payStatus(pay), QString(restricted ? "Unallocated" : "Allocated"));
+        QCOMPARE(paymentLines(bill), restricted ? 0 : 1);
+        QCOMPARE(billTotal(bill), restricted ? 100.0 : 60.0);
     }
 
     void theExplorerRefundsOnlyAnUnallocatedPayment_data()
