@@ -511,10 +511,12 @@ void DeleteReservationCascade()
     const TParamValues key = {{"PResvNo", number}};
     RunWriteUnit(dm().ResvQuery, QStringLiteral("Resv delete problem Details: "), [&](TCustomADODataSet& q) {
         // Every bill of the reservation goes, split bills included, so that no row outlives it;
-        // each leaves its audit row.
+        // each leaves its audit row. Their rows are taken first, as every writer of a bill takes
+        // them, so a line or payment another desk is writing onto one goes with it or waits.
         QVector<TAuditRow> bills;
         dm().BillHeaderQuery.SetSQL(QStringLiteral("SELECT BillNo, BillStatus, BillGuestName, BillTotal FROM qn_BILLHEADER "
-                                                   "WHERE BillResvNoFK = :PResvNo ORDER BY BillNo"));
+                                                   "WHERE BillResvNoFK = :PResvNo ORDER BY BillNo")
+                                    + Engine::LockRows(q.Connection->Backend()));
         dm().BillHeaderQuery.Parameters.ParamByName(QStringLiteral("PResvNo")).Value = number;
         dm().BillHeaderQuery.Open();
         for (; !dm().BillHeaderQuery.Eof(); dm().BillHeaderQuery.Next()) {

@@ -6,22 +6,21 @@
 #include "MessageService.h"
 #include "Payments.h"
 #include "ProcedurePattern.h"
+#include "Reservations.h"
 #include "SecondDesk.h"
 #include "StatusLine.h"
 #include "TLGlobal.h"
-#include "Transaction.h"
 
 #include <QApplication>
 #include <QProcess>
 #include <QTextStream>
-#include <QThread>
 
 namespace {
 
 using TAmounts = QList<double>;
 
 // A writer of bill BL-000001 as either desk runs it: "line" (a 50.00 bar charge), "check-out"
-// (paid), "cancel", "allocate" (PAY-000001's 100.00).
+// (paid), "cancel", "allocate" (PAY-000001's 100.00), "delete" (its reservation with every bill).
 void writeBill(const QString& action)
 {
     const QString bill = "BL-000001";
@@ -30,6 +29,9 @@ void writeBill(const QString& action)
     AuditShiftUserName = "Thandi";
     if (action == "line") {
         TBillFixture::PostCharge(bill, "{SERV-BAR}", 50, 1, 15, "D");
+    } else if (action == "delete") {
+        SelectedResvNo = "RV-000001";
+        DeleteReservationCascade();
     } else if (action == "allocate") {
         SelectedPayNo = "PAY-000001";
         AllocBillNo = bill;
@@ -42,15 +44,6 @@ void writeBill(const QString& action)
         CurBillCancRea = action == "cancel" ? "no show" : "";
         UpdateResvBillForCheckOut();
     }
-}
-
-// Someone waits for a row this desk holds.
-bool anotherDeskWaits(TADOConnection& watch)
-{
-    return TestSql::FirstRow(watch, "SELECT COUNT(*) AS n FROM pg_stat_activity WHERE datname = current_database() "
-                                    "AND wait_event_type = 'Lock'")
-               .value("n")
-               .toInt() > 0;
 }
 
 // The second desk: another process creating the invoice of the same reservation, or a writer of
@@ -69,17 +62,7 @@ int runSecondDesk(int argc, char** argv)
             AutoBookReservationCharges();
             out << (BillCreatedOk ? SelectedBillNo : QString("refused")) << Qt::endl;
         } else {
-            TADOConnection watch;
-            watch.ConnectionString = QString::fromLocal8Bit(argv[2]);
-            watch.Open();
-            TTransaction unit(QnDataMod->ADOConnection);
-            writeBill(what);
-            out << "holding" << Qt::endl;
-            // Not timed: the first desk is let through only once the server has it waiting.
-            for (int i = 0; i < 3000 && !anotherDeskWaits(watch); ++i)
-                QThread::msleep(10);
-            unit.Commit();
-            out << "committed" << Qt::endl;
+            HoldUntilAnotherDeskWaits(QString::fromLocal8Bit(argv[2]), out, [&] { writeBill(what); });
         }
         for (const QString& text : script.Texts())
             out << text << Qt::endl;
@@ -339,9 +322,7 @@ private slots:
         fx.addPayment("PAY-000001", "RV-000001", 100);
         QProcess desk;
         StartSecondDesk(desk, fx.db->ConnectionPairs(), {first});
-        while (!desk.canReadLine() && desk.state() == QProcess::Running)
-            desk.waitForReadyRead(1000);
-        QCOMPARE(desk.readLine().trimmed(), QByteArray("holding"));
+        WaitUntilHolding(desk);
         TMessageScript script;
         writeBill(then);
         QVERIFY(desk.waitForFinished(60000));
@@ -354,6 +335,39 @@ private slots:
         const bool allocated = (first == "allocate");
         QCOMPARE(fx.row("SELECT PayStatus FROM qn_PAYMENT WHERE PayNo = 'PAY-000001'").value("paystatus").toString(),
                  QString(allocated ? "Allocated" : "Unallocated"));
+    }
+
+    // A reservation deleted with its bills while another desk writes onto one of them: nothing of
+    // the bill outlives the reservation, and a line that comes after the delete is refused.
+    void aDeleteAndAWriterOfItsBillTakeItInTurn_data()
+    {
+        QTest::addColumn<QString>("first"); // the second desk's, holding the bill
+        QTest::addColumn<QString>("then");  // this desk's, while it is held
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("the delete during a line") << "line" << "delete" << "";
+        QTest::newRow("a line during the delete") << "delete" << "line" << KeyNotFoundText("Bill BL-000001");
+        QTest::newRow("the delete during an allocation") << "allocate" << "delete" << "";
+    }
+    void aDeleteAndAWriterOfItsBillTakeItInTurn()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, then);
+        QFETCH(QString, refusal);
+        if (fx.conn().Backend() != TDbBackend::PostgreSQL)
+            QSKIP("SQLite lets one writer in at a time: the other waits for the whole unit");
+        fx.addReservation("RV-000001", 100);
+        QCOMPARE(fx.book("RV-000001"), QString("BL-000001"));
+        fx.addPayment("PAY-000001", "RV-000001", 100);
+        QProcess desk;
+        StartSecondDesk(desk, fx.db->ConnectionPairs(), {first});
+        WaitUntilHolding(desk);
+        TMessageScript script;
+        writeBill(then);
+        QVERIFY(desk.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(desk.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts), QStringList{"committed"});
+        QCOMPARE(script.Texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        for (const char* table : {"qn_RESERVA", "qn_BILLHEADER", "QN_BILLLINES", "qn_PAYMENT"})
+            QVERIFY2(fx.count(table) == 0, table);
     }
 
     void chargesAndReversalsKeepTheSumsOfTheLines()

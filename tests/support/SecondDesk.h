@@ -4,10 +4,13 @@
 #include "DbError.h"
 #include "GlobalText.h"
 #include "QuendlesDataMod.h"
+#include "TestSql.h"
+#include "Transaction.h"
 
 #include <QApplication>
 #include <QProcess>
 #include <QTextStream>
+#include <QThread>
 #include <QTest>
 #include <functional>
 
@@ -56,4 +59,35 @@ inline void WaitForGo()
 {
     QTextStream in(stdin);
     in.readLine();
+}
+
+// On the other desk: runs write inside one transaction, says "holding", keeps the transaction open
+// until a session of the database waits for a lock (the first desk, on what write took), then
+// commits and says "committed". Not timed: it polls the server, for at most half a minute.
+inline void HoldUntilAnotherDeskWaits(const QString& connectionPairs, QTextStream& out, const std::function<void()>& write)
+{
+    TADOConnection watch;
+    watch.ConnectionString = connectionPairs;
+    watch.Open();
+    const auto waits = [&watch] {
+        return TestSql::FirstRow(watch, "SELECT COUNT(*) AS n FROM pg_stat_activity WHERE datname = current_database() "
+                                        "AND wait_event_type = 'Lock'")
+                   .value("n")
+                   .toInt() > 0;
+    };
+    TTransaction unit(QnDataMod->ADOConnection);
+    write();
+    out << "holding" << Qt::endl;
+    for (int i = 0; i < 3000 && !waits(); ++i)
+        QThread::msleep(10);
+    unit.Commit();
+    out << "committed" << Qt::endl;
+}
+
+// On the first desk: waits until the other desk holds its write.
+inline void WaitUntilHolding(QProcess& desk)
+{
+    while (!desk.canReadLine() && desk.state() == QProcess::Running)
+        desk.waitForReadyRead(1000);
+    QCOMPARE(desk.readLine().trimmed(), QByteArray("holding"));
 }
