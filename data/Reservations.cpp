@@ -133,9 +133,16 @@ int onlineRef()
     return qMax(0, trimmed("edtProviderRef").toInt());
 }
 
+// The lock space of online booking numbers.
+constexpr int kOnlineBookingLocks = 1;
+
 // The picked booking, unless another reservation holds it (checked in the save's own transaction).
+// The booking's number is taken first: two desks storing one booking at once, on a new reservation
+// or a changed one, check in turn, so the second sees the first's.
 bool storeOnlineRef(TCustomADODataSet& q, const QString& resvNo)
 {
+    if (const QString lock = Engine::LockNumber(q.Connection->Backend()); !lock.isEmpty())
+        exec(q, lock, {{"PLockSpace", kOnlineBookingLocks}, {"PLockNumber", onlineRef()}});
     return exec(q,
                 QStringLiteral("UPDATE qn_RESERVA SET ResvNightsBridgeRefNo = :PRef, ResvOnlineInd = 'Y' WHERE ResvNo = :PResvNo "
                                "AND NOT EXISTS (SELECT 1 FROM qn_RESERVA O WHERE O.ResvNightsBridgeRefNo = :PRef2 AND O.ResvNo <> :PResvNo2)"),

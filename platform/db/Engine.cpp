@@ -81,6 +81,13 @@ QString LockRows(TDbBackend engine)
     return engine == TDbBackend::PostgreSQL ? QStringLiteral(" FOR UPDATE") : QString();
 }
 
+QString LockNumber(TDbBackend engine)
+{
+    return engine == TDbBackend::PostgreSQL
+               ? QStringLiteral("SELECT pg_advisory_xact_lock(CAST(:PLockSpace AS INTEGER), CAST(:PLockNumber AS INTEGER))")
+               : QString();
+}
+
 bool PrefixRangeHelps(TDbBackend engine)
 {
     return engine != TDbBackend::PostgreSQL;

@@ -15,6 +15,11 @@ namespace Engine {
 // server; nothing on SQLite, whose write transaction is exclusive already.
 QString LockRows(TDbBackend engine);
 
+// A statement that holds the number :PLockNumber of the space :PLockSpace until the transaction ends,
+// for a check of rows that may not exist yet (no row to lock): every writer that takes the number
+// first decides in turn. Empty on SQLite, whose write transaction is exclusive already.
+QString LockNumber(TDbBackend engine);
+
 // Whether a "starts with" gets a range of its own beside its LIKE for the prefix index to read.
 // SQLite reads none off a LIKE whose pattern is bound. PostgreSQL does (the pattern is known when
 // the statement is planned, and the prefix index compares in the "C" collation); a second range

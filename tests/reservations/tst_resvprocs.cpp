@@ -104,9 +104,31 @@ void saveNewReservations(QWidget* form, QTextStream& out)
     }
 }
 
-// The second desk: another process on the same database, with its own connection and form.
+// Online booking 4711 stored by a save: "new" (a new reservation) or "change" (of resvNo).
+void storeBooking(QWidget* form, const QString& save, const QString& resvNo)
+{
+    fillNew(form);
+    form->findChild<QLineEdit*>("edtProviderRef")->setText("4711");
+    form->findChild<QLineEdit*>("edtResNo")->setText(resvNo);
+    if (save == "new")
+        InsertReservation();
+    else
+        UpdateReservation();
+}
+
+// The second desk: another process on the same database, with its own connection and form. With a
+// save and a reservation it stores online booking 4711 and holds its unit until the first desk waits.
 int runSecondDesk(int argc, char** argv)
 {
+    if (argc == 5)
+        return RunSecondDesk(argc, argv, [argv](QTextStream& out) {
+            TMessageScript script;
+            TStatusRecorder status;
+            const auto form = makeResvForm();
+            HoldUntilAnotherDeskWaits(QString::fromLocal8Bit(argv[2]), out,
+                                      [&] { storeBooking(form.get(), QString::fromLocal8Bit(argv[3]), QString::fromLocal8Bit(argv[4])); });
+            return script.Shown().isEmpty() ? 0 : 1;
+        });
     return RunSecondDesk(argc, argv, [](QTextStream& out) {
         TMessageScript script;
         const auto form = makeResvForm();
@@ -489,6 +511,41 @@ private slots:
         QCOMPARE(next, QString("RV-%1").arg(second.mid(3).toInt() + 1, 6, 10, QChar('0')));
     }
 
+    // Two desks storing one online booking at once, each on a new reservation or a changed one:
+    // the one that comes second is told the booking is held, and one reservation holds it.
+    void oneOnlineBookingGoesToOneOfTwoDesks_data()
+    {
+        QTest::addColumn<QString>("first"); // the second desk's save, held open
+        QTest::addColumn<QString>("then");  // this desk's, meanwhile
+        QTest::newRow("a new one while a new one stores it") << "new" << "new";
+        QTest::newRow("a new one while a change stores it") << "change" << "new";
+        QTest::newRow("a change while a new one stores it") << "new" << "change";
+        QTest::newRow("a change while a change stores it") << "change" << "change";
+    }
+    void oneOnlineBookingGoesToOneOfTwoDesks()
+    {
+        QFETCH(QString, first);
+        QFETCH(QString, then);
+        if (fx.conn().Backend() != TDbBackend::PostgreSQL)
+            QSKIP("SQLite lets one writer in at a time: the other waits for the whole unit");
+        const QString theirs = insertNew();
+        const QString mine = insertNew();
+        QVERIFY(!theirs.isEmpty() && !mine.isEmpty());
+        QProcess desk;
+        StartSecondDesk(desk, fx.db->ConnectionPairs(), {first, theirs});
+        WaitUntilHolding(desk);
+        TMessageScript script;
+        TStatusRecorder status;
+        storeBooking(form.get(), then, mine);
+        QVERIFY(desk.waitForFinished(60000));
+        QCOMPARE(desk.exitCode(), 0);
+        QCOMPARE(QString::fromUtf8(desk.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts), QStringList{"committed"});
+        QCOMPARE(status.Panel[0], QString("The online booking 4711 is held by another reservation already."));
+        QVERIFY(then == "new" ? !ResvInsertedOk : !ResvUpdatedOk);
+        QCOMPARE(fx.count("qn_RESERVA WHERE ResvNightsBridgeRefNo = 4711"), 1);
+        QCOMPARE(fx.count("qn_RESERVA WHERE ResvNightsBridgeRefNo = 4711 AND ResvNo = :P", {{"P", mine}}), 0);
+    }
+
     void bookingStatsLeaveClosedReservationsOut()
     {
         fx.addReservation("RV-000001", "Confirmed");
@@ -689,7 +746,7 @@ private slots:
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && qstrcmp(argv[1], "--second-desk") == 0)
+    if ((argc == 3 || argc == 5) && qstrcmp(argv[1], "--second-desk") == 0)
         return runSecondDesk(argc, argv);
     QApplication app(argc, argv);
     QTEST_SET_MAIN_SOURCE_PATH
