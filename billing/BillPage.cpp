@@ -1,5 +1,6 @@
 #include "BillPage.h"
 #include "ui_BillPage.h"
+#include "ui_BillPayments.h"
 
 #include "DataGrid.h"
 #include "GlobalText.h"
@@ -10,6 +11,7 @@
 #include "QuendleProclib.h"
 #include "StatusWords.h"
 
+#include <QLabel>
 #include <QMenu>
 
 TBillPage::TBillPage(const TBillPageKind& kind, QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TBillPage>()), widths_(kind.Widths)
@@ -129,4 +131,25 @@ void TBillPage::FillPrintForm(TInvoicePrintForm& f) const
     f.ForexRate = ForexRate->text();
     f.ForexTax = ForexTax->text();
     f.ForexTotal = ForexTotal->text();
+}
+
+TBillPaymentBox::TBillPaymentBox(const QString& boxName, const QString& expiryName, QWidget* parent)
+    : QGroupBox(parent), ui(std::make_unique<Ui::TBillPaymentBox>())
+{
+    ui->setupUi(this);
+    setObjectName(boxName);
+    Method = ui->lblPayMethodV;
+    CardType = ui->lblCreditCardTypeV;
+    CardNo = ui->lblCreditCardNoV;
+    Expiry = ui->lblExpDate;
+    Expiry->setObjectName(expiryName);
+    Comments = ui->lblAuthCodeV;
+}
+
+TBillPaymentBox::~TBillPaymentBox() = default;
+
+void TBillPaymentBox::Clear()
+{
+    for (QLabel* l : {Method, CardType, CardNo, Expiry, Comments})
+        l->clear();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <QGroupBox>
 #include <QString>
 #include <QWidget>
 #include <array>
@@ -15,6 +16,7 @@ class TMoneyEdit;
 struct TInvoicePrintForm;
 namespace Ui {
 class TBillPage;
+class TBillPaymentBox;
 }
 
 // What differs between the reservation invoice's page and the split invoice's.
@@ -64,4 +66,21 @@ public:
 private:
     std::unique_ptr<Ui::TBillPage> ui;
     std::array<int, 9> widths_;
+};
+
+// The box "Payment Details" under a bill form's header: the payment method, the card type, the card
+// number (masked), its expiry and the comments, each beside its caption. The box and its expiry
+// label take the names given.
+class TBillPaymentBox : public QGroupBox {
+    Q_OBJECT
+public:
+    TBillPaymentBox(const QString& boxName, const QString& expiryName, QWidget* parent);
+    ~TBillPaymentBox() override;
+
+    QLabel *Method, *CardType, *CardNo, *Expiry, *Comments;
+
+    void Clear();
+
+private:
+    std::unique_ptr<Ui::TBillPaymentBox> ui;
 };

@@ -94,14 +94,12 @@ TfrmCreateBill::TfrmCreateBill(QWidget* parent) : TQnForm(parent)
     hg->addWidget(new QLabel(QStringLiteral("Deposit:"), header), 1, 5);
     hg->addWidget(edtDeposit, 1, 6);
 
-    auto* pay = new QGroupBox(QStringLiteral("Payment Details"), this);
-    pay->setObjectName(QStringLiteral("pnlBillPayments"));
-    auto* pg = new QGridLayout(pay);
-    AddCaptionedLabels(pg, pay, {
-        {&lblPayMethodV, "lblPayMethodV", "Payment Method:", 0, 0},  {&lblCreditCardTypeV, "lblCreditCardTypeV", "Credit CardType:", 0, 2},
-        {&lblCreditCardNoV, "lblCreditCardNoV", "Credit Card No.:", 0, 4}, {&lblExpDate, "lblExpDate", "Expiry Date:", 1, 0},
-        {&lblAuthCodeV, "lblAuthCodeV", "Comments:", 1, 2},
-    });
+    pnlBillPayments = new TBillPaymentBox(QStringLiteral("pnlBillPayments"), QStringLiteral("lblExpDate"), this);
+    lblPayMethodV = pnlBillPayments->Method;
+    lblCreditCardTypeV = pnlBillPayments->CardType;
+    lblCreditCardNoV = pnlBillPayments->CardNo;
+    lblExpDate = pnlBillPayments->Expiry;
+    lblAuthCodeV = pnlBillPayments->Comments;
 
     // Pages
     pgcBill = new QTabWidget(this);
@@ -196,7 +194,7 @@ TfrmCreateBill::TfrmCreateBill(QWidget* parent) : TQnForm(parent)
     top->addWidget(header, 3);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(pay);
+    layout->addWidget(pnlBillPayments);
     layout->addWidget(pgcBill, 1);
     layout->addLayout(bottom);
     resize(1240, 720);
@@ -473,8 +471,7 @@ void TfrmCreateBill::LoadInvoiceRooms()
 
 void TfrmCreateBill::LoadInvoicePaymentDetails()
 {
-    for (QLabel* l : {lblPayMethodV, lblCreditCardTypeV, lblCreditCardNoV, lblExpDate, lblAuthCodeV})
-        l->clear();
+    pnlBillPayments->Clear();
     if (!FetchReservationPayment())
         return;
     TCustomADODataSet& q = QnDataMod->ResvQuery;

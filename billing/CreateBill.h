@@ -12,6 +12,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class TBillPage;
+class TBillPaymentBox;
 class TDataGrid;
 class TMoneyEdit;
 class TPosPostingPage;
@@ -31,6 +32,7 @@ public:
         *lblDurationToV, *lblRoomNumberV, *lblCancReaV, *lblBillNoV, *lblDateTimeV, *lblStatusV;
     TMoneyEdit *edtResvTotal, *edtDeposit;
     // Payment details
+    TBillPaymentBox* pnlBillPayments;
     QLabel *lblPayMethodV, *lblCreditCardTypeV, *lblCreditCardNoV, *lblExpDate, *lblAuthCodeV;
     // Pages
     QTabWidget* pgcBill;

@@ -88,14 +88,12 @@ TfrmSplitBill::TfrmSplitBill(QWidget* parent) : TQnForm(parent)
     for (QPushButton* b : {btnNewSplitGuest, btnOldSplitGuest, btnViewSplitGuest})
         gl->addWidget(b);
 
-    auto* pay = new QGroupBox(QStringLiteral("Payment Details"), this);
-    auto* pg = new QGridLayout(pay);
-    AddCaptionedLabels(pg, pay,
-                       {{&lblPayMethodV, "lblPayMethodV", "Payment Method:", 0, 0},
-                        {&lblCreditCardTypeV, "lblCreditCardTypeV", "Credit CardType:", 0, 2},
-                        {&lblCreditCardNoV, "lblCreditCardNoV", "Credit Card No.:", 0, 4},
-                        {&lblExpDateV, "lblExpDateV", "Expiry Date:", 1, 0},
-                        {&lblAuthCodeV, "lblAuthCodeV", "Comments:", 1, 2}});
+    pnlPayments = new TBillPaymentBox(QString(), QStringLiteral("lblExpDateV"), this);
+    lblPayMethodV = pnlPayments->Method;
+    lblCreditCardTypeV = pnlPayments->CardType;
+    lblCreditCardNoV = pnlPayments->CardNo;
+    lblExpDateV = pnlPayments->Expiry;
+    lblAuthCodeV = pnlPayments->Comments;
 
     pgSplitBill = new QTabWidget(this);
     pgSplitBill->setObjectName(QStringLiteral("pgSplitBill"));
@@ -164,7 +162,7 @@ TfrmSplitBill::TfrmSplitBill(QWidget* parent) : TQnForm(parent)
     top->addWidget(guest, 2);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
-    layout->addWidget(pay);
+    layout->addWidget(pnlPayments);
     layout->addWidget(pgSplitBill, 1);
     layout->addLayout(bottom);
     resize(1240, 720);
@@ -194,8 +192,7 @@ TfrmSplitBill::TfrmSplitBill(QWidget* parent) : TQnForm(parent)
 void TfrmSplitBill::FormShow()
 {
     pagFreePos->ErrorLabel->setVisible(false);
-    for (QLabel* l : {lblPayMethodV, lblCreditCardTypeV, lblAuthCodeV, lblExpDateV, lblCreditCardNoV})
-        l->clear();
+    pnlPayments->Clear();
     SplitBillStatusText.clear();
     SelBillLineId.clear();
     SelBillLineServType.clear();

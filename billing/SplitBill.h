@@ -11,6 +11,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class TBillPage;
+class TBillPaymentBox;
 class TDataGrid;
 class TMoneyEdit;
 class TPosPostingPage;
@@ -33,6 +34,7 @@ public:
     TMoneyEdit* edtSplitResvTotal;
     QLineEdit* edtGuestNumber;
     QPushButton *btnNewSplitGuest, *btnOldSplitGuest, *btnViewSplitGuest;
+    TBillPaymentBox* pnlPayments;
     QLabel *lblPayMethodV, *lblCreditCardTypeV, *lblAuthCodeV, *lblExpDateV, *lblCreditCardNoV;
     QTabWidget* pgSplitBill;
     TBillPage* pagInvoice; // the page "Invoice"
