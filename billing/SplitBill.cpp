@@ -196,6 +196,8 @@ void TfrmSplitBill::FormShow()
     SplitBillStatusText.clear();
     SelBillLineId.clear();
     SelBillLineServType.clear();
+    // The bill of this showing only: the last one shown is no longer meant.
+    SplitBillNoKept.clear();
     if (SplitBillMode == QLatin1String("New")) {
         CreateSplitInvoice();
         if (!BillCreatedOk)
@@ -247,6 +249,7 @@ void TfrmSplitBill::CreateSplitInvoice()
 
 void TfrmSplitBill::LoadSplitInvoice()
 {
+    SplitBillNoKept = SelectedSplitBillNo.trimmed(); // the bill picked in the invoice's split list
     edtGuestNumber->setText(BillGuestNo);
     ShowSplitBillGuest();
     LoadSplitChargeTotals();

@@ -152,7 +152,8 @@ int insertHeader(TCustomADODataSet& q, const QString& number, bool split)
                            {"PBillPayCardExpDate", CurBillCardExpDate.isValid() ? QVariant(QDateTime(CurBillCardExpDate, QTime(0, 0))) : QVariant(TodayMidnight())},
                            {"PBillDateTime", now},
                            {"PBillPayComments", CurBillPayComments.trimmed()},
-                           {"PBillSplitFlag", CurBillSplitFlag.trimmed()},
+                           // A bill of its own never takes the flag the last split invoice left.
+                           {"PBillSplitFlag", split ? CurBillSplitFlag.trimmed() : QString()},
                            {"PBillAcctPeriod", split ? TodayMidnight() : now},
                            {"PBillAcctPeriodStr", QString()},
                            {"PBillShiftUser", split ? EnteredShiftUserId.trimmed() : QStringLiteral("Sys")},

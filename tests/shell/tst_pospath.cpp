@@ -24,6 +24,7 @@
 #include "PosPage.h"
 #include "Quendles.h"
 #include "QuendleProclib.h"
+#include "QuendleQuickSearch.h"
 #include "QuendlesDataMod.h"
 #include "Registry.h"
 #include "SecurityFixture.h"
@@ -38,6 +39,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -60,44 +62,29 @@ class TestPosPath : public QObject {
     QVariantMap row(const QString& text, const QVariantMap& values = {}) { return TestSql::FirstRow(fx->Conn, text, values); }
     int count(const QString& from) { return row("SELECT COUNT(*) AS n FROM " + from).value("n").toInt(); }
 
-    // A waiting sale of 25.00 (tax 3.26) on reservation resv, sold on day.
     void stage(int ref, const QString& resv, const QString& room, const QString& taxId, QDate day = kToday)
     {
-        sql("INSERT INTO TL_FREEPOS (FPosBillLineRefNoPK, FPosBillLineStatus, FPosBillLineRoomNumber, FposBillLineServTypeID, "
-            "FposBillLineServDesc, FposBillLineDate, FposBillLineServPrice, FposBillLineServCost, FposBillLineQty, FposBillLineAmount, "
-            "FposBillLineTaxID, FposBillLineTaxPerc, FposBillLineTaxAmount, FposBillLineTaxDate, FposBillLineDC, FposBillLineTotalAmount, "
-            "FposBillLineTaxIndicator, FPosResvNo) VALUES (:PRef, 'NEW', :PRoom, '{SERV-BEER}', 'Beer', :PDate, 12.5, 4, '2', 25, "
-            ":PTax, 15, 3.26, :PDate, 'D', 25, 'Y', :PResv)",
-            {{"PRef", ref}, {"PRoom", room}, {"PTax", taxId}, {"PDate", QDateTime(day, QTime(20, 15))}, {"PResv", resv}});
+        app.StageSale(ref, resv, room, taxId, day);
     }
 
-    // An open invoice of a new reservation of two rooms, shown as Change and CheckOut shows it.
-    void showInvoice(const QString& resv)
+    // A booked invoice of a new reservation of two rooms; its number.
+    QString bookInvoice(const QString& resv)
     {
         sql("INSERT INTO qn_RESERVA (ResvNo, ResvDate, ResvGuestNoFK, ResvStatus, ResvTotal, ResvServIdFK, ResvTaxKeyIdFK, ResvBillCreated, "
             "ResvDateArrive, ResvDateDepart, ResvDayUseInd, ResvAdults, ResvChild, ResvTotalNights, ResvBillAddressInd) "
             "VALUES (:PNo, :PArrive, 'QN-000001', 'Checked-In', 100, '{SERV-ROOM}', 'ZERO', 'N', :PArrive, :PDepart, 'N', 3, 1, 2, 'G')",
             {{"PNo", resv}, {"PArrive", QDateTime(kToday.addDays(-2), QTime(0, 0))}, {"PDepart", QDateTime(kToday, QTime(0, 0))}});
-        QVERIFY(!BookInvoice(resv).isEmpty());
+        return BookInvoice(resv);
+    }
+    // The same, shown as Change and CheckOut shows it.
+    void showInvoice(const QString& resv)
+    {
+        QVERIFY(!bookInvoice(resv).isEmpty());
         ShowOpenInvoice(resv);
     }
 
     // A line on bill as the add-line dialog posts it, or a payment allocated to it.
-    void post(const QString& bill, const QString& desc, double total)
-    {
-        CurBillNo = bill;
-        SelectedServGuid = "{SERV-ROOM}";
-        LineServDesc = desc;
-        LineServPrice = LineAmount = LineTotalAmount = total;
-        LineQty = 1;
-        LineTaxId = "ZERO";
-        LineTaxPerc = LineTaxAmount = LineServCost = 0;
-        LineDC = "D";
-        TaxInclusive = "Y";
-        PosLineRefNo = 0;
-        LineReversesId.clear();
-        InsertBillLine();
-    }
+    void post(const QString& bill, const QString& desc, double total) { PostRoomLine(bill, desc, total); }
     void allocatePayment(const QString& payNo, const QString& bill, double amount)
     {
         sql("INSERT INTO qn_PAYMENT (PayNo, PayResvNoFK, PayAmount, PayStatus, PayBillNoFK) VALUES (:PNo, 'RV-000010', :PAmount, "
@@ -120,7 +107,7 @@ private slots:
     {
         if (frmCreateBill)
             frmCreateBill->hide();
-        for (const char* table : {"QN_BILLLINES", "qn_BILLHEADER", "qn_PAYMENT", "qn_RESERVA", "QN_SHIFTAUDIT", "TL_FREEPOS", "QN_ROOMALLOC"})
+        for (const char* table : {"QN_BILLLINES", "qn_BILLHEADER", "qn_PAYMENT", "qn_RESERVA", "QN_SHIFTAUDIT", "TL_FREEPOS", "QN_ROOMALLOC", "QN_FOREX"})
             sql(QString("DELETE FROM %1").arg(table));
     }
 
@@ -334,6 +321,122 @@ private slots:
         QVERIFY(!pages[0].contains("Signed" + QString(61, '.')));
         QVERIFY(!pages[0].contains("E.&O.E."));
         QVERIFY(pages[0].contains("Count: 2"));
+    }
+
+    // The split invoice's guest pickers closed without a pick or a save leave its guest, its
+    // address box and its stored guest as they were; a pick changes all three. A new split invoice
+    // and one opened again through the split list alike.
+    void aSplitInvoiceKeepsItsGuestWhenAPickerClosesEmpty_data()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("new split invoice") << false;
+        QTest::newRow("opened through Edit Split Invoice") << true;
+    }
+    void aSplitInvoiceKeepsItsGuestWhenAPickerClosesEmpty()
+    {
+        QFETCH(bool, existing);
+        UsePosInterface = "N";
+        sql("DELETE FROM qn_PAYMETHOD");
+        sql("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES ('{PM-CASH}', 'Cash')");
+        sql("DELETE FROM qn_GUESTS WHERE GuestNo = 'QN-000002'");
+        sql("INSERT INTO qn_GUESTS (GuestNo, GuestFirstName, GuestSurname, GuestAdd1, GuestCity) "
+            "VALUES ('QN-000002', 'Bob', 'Jones', '9 Short Street', 'Durban')");
+        sql("INSERT INTO QN_ROOMALLOC (AllocResvNo, AllocRoomNo, AllocNoAdults, AllocNoChild, AllocRateAdult, AllocRateChild, AllocGuestName) "
+            "VALUES ('RV-000011', '14', 1, 0, 50, 0, 'Bob Jones')");
+        const QString mainBill = bookInvoice("RV-000011");
+        QVERIFY(!mainBill.isEmpty());
+        if (existing)
+            sql("INSERT INTO qn_BILLHEADER (BillNo, BillResvNoFK, BillGuestNoFK, BillDate, BillStatus, BillSplitFlag, BillCrossRef, "
+                "BillRoomNo, BillTotal, BillTaxTotal, BillPayMethodFK) VALUES ('BL-000080', 'RV-000011', 'QN-000001', :PDate, 'Open', 'Y', "
+                ":PMain, '14', 0, 0, '{PM-CASH}')",
+                {{"PDate", QDateTime(kToday, QTime(0, 0))}, {"PMain", mainBill}});
+        ShowOpenInvoice("RV-000011");
+        TfrmCreateBill* f = frmCreateBill;
+        f->edtBillUserId->setText("U1");
+
+        TMessageScript messages;
+        TModalScript modal;
+        QString split;
+        QStringList guests, addresses;
+        if (!existing)
+            modal.Then([](QDialog* d) {
+                auto* p = qobject_cast<TfrmSplitPayMeth*>(d);
+                QVERIFY(p);
+                p->cboPayMethod->setCurrentIndex(0);
+                emit p->cboPayMethod->activated(0);
+                QTest::mouseClick(p->btnOk, Qt::LeftButton);
+            });
+        modal.Then([&](QDialog* d) {
+            auto* s = qobject_cast<TfrmSplitBill*>(d);
+            QVERIFY(s);
+            split = s->lblBillNoV->text().trimmed();
+            auto look = [&] {
+                guests << s->edtGuestNumber->text() + " / " +
+                              row("SELECT BillGuestNoFK FROM qn_BILLHEADER WHERE BillNo = :PNo", {{"PNo", split}}).value("billguestnofk").toString();
+                addresses << s->memSplitBillNameAddress->toPlainText();
+            };
+            look();
+            QTest::mouseClick(s->btnOldSplitGuest, Qt::LeftButton);
+            look();
+            QTest::mouseClick(s->btnNewSplitGuest, Qt::LeftButton);
+            look();
+            QTest::mouseClick(s->btnOldSplitGuest, Qt::LeftButton);
+            look();
+            QTest::mouseClick(s->btnClose, Qt::LeftButton);
+        });
+        modal.Then([](QDialog*) {}); // the quick search, closed without a pick
+        modal.Then([](QDialog*) {}); // the new guest form, closed without a save
+        modal.Then([](QDialog* d) {
+            auto* q = qobject_cast<TfrmQuendleQuickSearch*>(d);
+            QVERIFY(q);
+            SelectedGuestNo = "QN-000002";
+            q->popSelectGuestClick();
+        });
+        if (existing) {
+            f->grdSplitBillRightClick(1, GridRowOf(f->grdSplitBill, 1, "BL-000080"));
+            f->popEditSplitBill->trigger();
+        } else {
+            f->grdGroupListRightClick(1, GridRowOf(f->grdGroupList, 1, "14"));
+            f->CreateSplitBill1->trigger();
+        }
+        QStringList shown{"frmSplitBill", "frmQuendleQuickSearch", "frmCreateQuendle", "frmQuendleQuickSearch"};
+        if (!existing)
+            shown.prepend("frmSplitPayMeth");
+        QCOMPARE(modal.ShownNames(), shown);
+        QCOMPARE(messages.Texts(), existing ? QStringList() : QStringList{MsgConfirmNewBill});
+        QCOMPARE(split, existing ? QString("BL-000080") : split);
+        const QString ann = "QN-000001 / QN-000001";
+        QCOMPARE(guests, (QStringList{ann, ann, ann, "QN-000002 / QN-000002"}));
+        QVERIFY2(addresses[0].contains("Ann Smith"), qPrintable(addresses[0]));
+        QCOMPARE(addresses[1], addresses[0]);
+        QCOMPARE(addresses[2], addresses[0]);
+        QVERIFY2(addresses[3].contains("Bob Jones"), qPrintable(addresses[3]));
+        // The invoice's split list shows the bill with its new guest.
+        QCOMPARE(f->grdSplitBill->Cells(3, GridRowOf(f->grdSplitBill, 1, split)).trimmed(), QString("QN-000002"));
+    }
+
+    // The main invoice opened through its split bill's row shows its own totals, in the
+    // reservation's currency at the reservation's rate too (not the split bill's, not today's).
+    void theMainInvoiceOpenedThroughASplitRowShowsItsOwnTotals()
+    {
+        UsePosInterface = "N";
+        sql("INSERT INTO QN_FOREX (ForexId, ForexName, ForexSign, ForexRate) VALUES ('{FX-USD}', 'Dollar', 'USD', 3)");
+        const QString mainBill = bookInvoice("RV-000012");
+        QVERIFY(!mainBill.isEmpty());
+        sql("UPDATE qn_RESERVA SET ResvCurrInd = 'Y', ResvCurrencyIdFK = '{FX-USD}', ResvCurrencyRate = 2 WHERE ResvNo = 'RV-000012'");
+        sql("INSERT INTO qn_BILLHEADER (BillNo, BillResvNoFK, BillGuestNoFK, BillDate, BillStatus, BillSplitFlag, BillCrossRef, BillRoomNo, "
+            "BillTotal, BillTaxTotal) VALUES ('BL-000090', 'RV-000012', 'QN-000001', :PDate, 'Open', 'Y', :PMain, '14', 0, 0)",
+            {{"PDate", QDateTime(kToday, QTime(0, 0))}, {"PMain", mainBill}});
+        post("BL-000090", "Room 14", 30);
+        SelectedBillNo = "BL-000090"; // the split bill's row of Change and CheckOut
+        ShowOpenInvoice("RV-000012");
+        TfrmCreateBill* f = frmCreateBill;
+        QCOMPARE(f->lblBillNoV->text(), mainBill);
+        QCOMPARE(f->edtServiceCharge->Value(), 100.0);
+        QCOMPARE(f->lblCurrName->text(), QString("USD"));
+        QCOMPARE(f->edtForexRate->Value(), 2.0);
+        QCOMPARE(f->edtForexTot->Value(), 200.0);
+        QCOMPARE(GridRowOf(f->grdSplitBill, 1, "BL-000090"), 1);
     }
 
     // The viewer lists what waits, or a day's rows posted and waiting alike; it changes nothing.

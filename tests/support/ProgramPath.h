@@ -78,6 +78,16 @@ struct TProgramStart {
         Sql("INSERT INTO QN_SERVICE (ServGUID, ServIDFK, ServTaxIDFK, ServDesc, ServPrice, ServDC) "
             "VALUES ('{SERV-BEER}', '{GRP-1}', 'VAT', 'Beer', 30, 'D')");
     }
+    // A sale of two beers, 25.00 (tax 3.26), waiting for reservation resv in TL_FREEPOS, sold on day.
+    void StageSale(int ref, const QString& resv, const QString& room, const QString& taxId, QDate day = QDate::currentDate())
+    {
+        Sql("INSERT INTO TL_FREEPOS (FPosBillLineRefNoPK, FPosBillLineStatus, FPosBillLineRoomNumber, FposBillLineServTypeID, "
+            "FposBillLineServDesc, FposBillLineDate, FposBillLineServPrice, FposBillLineServCost, FposBillLineQty, FposBillLineAmount, "
+            "FposBillLineTaxID, FposBillLineTaxPerc, FposBillLineTaxAmount, FposBillLineTaxDate, FposBillLineDC, FposBillLineTotalAmount, "
+            "FposBillLineTaxIndicator, FPosResvNo) VALUES (:PRef, 'NEW', :PRoom, '{SERV-BEER}', 'Beer', :PDate, 12.5, 4, '2', 25, "
+            ":PTax, 15, 3.26, :PDate, 'D', 25, 'Y', :PResv)",
+            {{"PRef", ref}, {"PRoom", room}, {"PTax", taxId}, {"PDate", QDateTime(day, QTime(20, 15))}, {"PResv", resv}});
+    }
     // The invoices' guest, of 1 Long Street, 8001 Cape Town; no country when none is given.
     void AddGuest(const QString& country = QString())
     {
@@ -141,6 +151,23 @@ inline void ShowOpenInvoice(const QString& resv)
     CurrentView = NavChangeAndCheckOut;
     frmCreateBill->show();
     QCOMPARE(frmCreateBill->lblStatusV->text(), QString("Open"));
+}
+
+// A tax-free line of the room service on bill, as the add-line dialog posts it.
+inline void PostRoomLine(const QString& bill, const QString& desc, double total)
+{
+    CurBillNo = bill;
+    SelectedServGuid = "{SERV-ROOM}";
+    LineServDesc = desc;
+    LineServPrice = LineAmount = LineTotalAmount = total;
+    LineQty = 1;
+    LineTaxId = "ZERO";
+    LineTaxPerc = LineTaxAmount = LineServCost = 0;
+    LineDC = "D";
+    TaxInclusive = "Y";
+    PosLineRefNo = 0;
+    LineReversesId.clear();
+    InsertBillLine();
 }
 
 // The payment form's allocation, standing in for it: the payment's line on the bill, taken by the
