@@ -86,7 +86,7 @@ TPosPostingPage::TPosPostingPage(const TPosPageKind& kind, QWidget* parent) : QW
     ErrorLabel->setObjectName(named("LBLPFOSERRORMSG", sfx));
     ErrorLabel->setStyleSheet(QStringLiteral("color: red;"));
     ErrorLabel->setVisible(false);
-    AutoPost = Button(this, qPrintable(named("btnBookBillFreePos", sfx)), QStringLiteral("&Auto Post"));
+    AutoPost = Button(this, qPrintable(named("btnBookBillFreePos", sfx)), QStringLiteral("A&uto Post"));
     AutoPost->setToolTip(QStringLiteral("Post all Items"));
     Refresh = Button(this, qPrintable(named("btnRefreshBillFreePos", sfx)), QStringLiteral("Refresh"));
     Refresh->setToolTip(QStringLiteral("Resfresh display "));

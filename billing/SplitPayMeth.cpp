@@ -12,6 +12,7 @@
 #include "QuendleProclib.h"
 #include "QuendlesDataMod.h"
 #include "Reservations.h"
+#include "StoredCardEdit.h"
 #include "TLGlobal.h"
 
 #include <QCheckBox>
@@ -106,6 +107,7 @@ TfrmSplitPayMeth::TfrmSplitPayMeth(QWidget* parent) : TQnForm(parent)
     edtCardType = edit("edtCardType", 0, true);
     cboCardType = list("cboCardType");
     edtCreditCardNo = edit("edtCreditCardNo", 25);
+    card_ = new TStoredCardEdit(edtCreditCardNo);
     edtCCV = edit("edtCCV", 4);
     // The masked number shown is kept apart from what is typed: only digits can be typed.
     edtCCV->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edtCCV));
@@ -173,16 +175,6 @@ TfrmSplitPayMeth::TfrmSplitPayMeth(QWidget* parent) : TQnForm(parent)
     connect(btnOk, &QPushButton::clicked, this, &TfrmSplitPayMeth::btnOkClick);
     connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(btnReset, &QPushButton::clicked, this, &TfrmSplitPayMeth::btnResetClick);
-    // A typed card number replaces the one shown masked; digits only.
-    connect(edtCreditCardNo, &QLineEdit::textEdited, this, [this](const QString& typed) {
-        if (!shownCard_.isEmpty() && typed != shownCard_) {
-            shownCard_.clear();
-            storedCard_.clear();
-            QString digits = typed;
-            digits.remove(QRegularExpression(QStringLiteral("[^0-9]")));
-            edtCreditCardNo->setText(digits);
-        }
-    });
 }
 
 void TfrmSplitPayMeth::FormShow()
@@ -190,12 +182,10 @@ void TfrmSplitPayMeth::FormShow()
     // ClearSplitPayMethodForm
     for (QLineEdit* e : {edtPayMethod, edtCardType, edtPayerName, edtBankName, edtComments, edtForexName})
         e->clear();
-    edtCreditCardNo->setText(QStringLiteral("0"));
+    card_->Show(QString(), QString());
     edtCCV->setText(QStringLiteral("0"));
     chkForex->setChecked(false);
     edtForexRate->SetValue(0);
-    shownCard_.clear();
-    storedCard_.clear();
     SplitPayMethod.clear();
     SplitPayCardType.clear();
     SplitPayCurrId.clear();
@@ -207,11 +197,7 @@ void TfrmSplitPayMeth::FormShow()
         edtPayMethod->setText(d.MethodDesc);
         edtPayerName->setText(d.PayerName);
         // Shown masked; left as it is, the stored number is kept.
-        if (!d.StoredCard.isEmpty() && !d.CardMasked.isEmpty()) {
-            shownCard_ = d.CardMasked;
-            storedCard_ = d.StoredCard;
-            edtCreditCardNo->setText(shownCard_);
-        }
+        card_->Show(d.CardMasked, d.StoredCard);
         edtBankName->setText(d.BankName);
         edtComments->setText(d.Comments);
         if (d.Expiry.isValid())
@@ -252,10 +238,8 @@ void TfrmSplitPayMeth::cboForexClick()
 
 void TfrmSplitPayMeth::btnResetClick()
 {
-    edtCreditCardNo->setText(QStringLiteral("0"));
+    card_->Show(QString(), QString());
     edtCCV->setText(QStringLiteral("0"));
-    shownCard_.clear();
-    storedCard_.clear();
     edtCardType->clear();
     cboCardType->setCurrentIndex(-1);
 }
@@ -284,9 +268,9 @@ void TfrmSplitPayMeth::btnOkClick()
         return;
     // StoreSplitPayMethod
     SplitPayPayerName = edtPayerName->text().trimmed();
-    const bool kept = !shownCard_.isEmpty() && edtCreditCardNo->text() == shownCard_;
+    const bool kept = card_->Kept();
     SplitPayCardNo = kept ? QString() : edtCreditCardNo->text().trimmed();
-    SplitPayCardStored = kept ? storedCard_ : QString();
+    SplitPayCardStored = kept ? card_->Stored() : QString();
     SplitPayBankName = edtBankName->text().trimmed();
     SplitPayComments = edtComments->text().trimmed();
     SplitPayCardExpDate = QDateTime(dteExpDate->date(), QTime(0, 0));

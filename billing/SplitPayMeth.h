@@ -10,6 +10,7 @@ class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class TMoneyEdit;
+class TStoredCardEdit;
 
 // What a split invoice shows of its stored payment details.
 struct TSplitPayDetails {
@@ -50,7 +51,7 @@ protected:
 
 private:
     void setLocked(bool locked);
-    QString shownCard_, storedCard_; // the masked number shown and the text it stands for
+    TStoredCardEdit* card_ = nullptr; // the bill's stored number shown masked
 };
 
 extern TFormSlot<TfrmSplitPayMeth> frmSplitPayMeth;

@@ -15,6 +15,7 @@
 #include "QuendleProclib.h"
 #include "Reservations.h"
 #include "StatusWords.h"
+#include "StoredCardEdit.h"
 #include "SundryBill.h"
 
 #include <QComboBox>
@@ -166,6 +167,7 @@ TfrmSundryPayment::TfrmSundryPayment(QWidget* parent) : TQnForm(parent)
     row(grid, details, QStringLiteral("Card Type:"), edtSunCreditType, cboSunCreditCardType);
     edtSunCreditCardNo = BillForms::Edit(details, "edtSunCreditCardNo", 25);
     BillForms::DigitsOnly(edtSunCreditCardNo);
+    card_ = new TStoredCardEdit(edtSunCreditCardNo);
     row(grid, details, QStringLiteral("Card Number:"), edtSunCreditCardNo);
     edtsunCCV = BillForms::Edit(details, "edtsunCCV", 4);
     BillForms::DigitsOnly(edtsunCCV);
@@ -235,7 +237,8 @@ void TfrmSundryPayment::FormShow()
         SelectedBillNo = edtSunBillNumber->text().trimmed();
         LoadSundryPaymentDefaults();
         // A stored payment is only looked at: its card masked, no code, nothing to change.
-        edtSunCreditCardNo->setText(MaskedCardFromStorage(storedCard_));
+        if (!card_->Masking())
+            edtSunCreditCardNo->clear();
         edtsunCCV->clear();
     } else {
         edtSunBillNumber->setText(frmSundryBill->lblSunBillNoV->text().trimmed());
@@ -256,14 +259,12 @@ void TfrmSundryPayment::ClearSundryPaymentForm()
         e->clear();
     edtSunPayDate->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
     edtSunPayAmount->SetValue(0);
-    edtSunCreditCardNo->setText(QStringLiteral("0"));
+    card_->Show(QString(), QString());
     edtsunCCV->setText(QStringLiteral("0"));
     cboSunPayMethod->setCurrentIndex(-1);
     cboSunCreditCardType->setCurrentIndex(-1);
     dteSunExpiryDate->setDate(QDateTime::currentDateTime().addSecs(qint64(kPayExpiryHours) * 3600).date());
     methodId_.clear();
-    storedCard_.clear();
-    shownCard_.clear();
 }
 
 void TfrmSundryPayment::LoadSundryPaymentDefaults()
@@ -273,9 +274,7 @@ void TfrmSundryPayment::LoadSundryPaymentDefaults()
     methodId_ = CurBillPayMethod;
     edtSunBankName->setText(CurBillBankName);
     // The bill's card is shown masked; left so, the bill's own number is the one used.
-    storedCard_ = CurBillCreditCardNo;
-    shownCard_ = MaskedCardFromStorage(storedCard_);
-    edtSunCreditCardNo->setText(shownCard_.isEmpty() ? QStringLiteral("0") : shownCard_);
+    card_->Show(MaskedCardFromStorage(CurBillCreditCardNo), CurBillCreditCardNo);
     edtSunAuthCode->setText(CurBillPayComments);
     edtName->setText(CurBillGuestName);
     edtAdd1->setText(CurBillAdd1);
@@ -327,10 +326,7 @@ void TfrmSundryPayment::LoadSundryPaymentForView()
 
 QString TfrmSundryPayment::cardNumber() const
 {
-    const QString typed = edtSunCreditCardNo->text().trimmed();
-    if (!shownCard_.isEmpty() && typed == shownCard_)
-        return CardNumberFromStorage(storedCard_);
-    return typed;
+    return card_->Kept() ? CardNumberFromStorage(card_->Stored()) : edtSunCreditCardNo->text().trimmed();
 }
 
 bool TfrmSundryPayment::ValidateSundryPayment()
@@ -409,16 +405,13 @@ void TfrmSundryPayment::btnUpdateClick()
     SelectedBillNo = CurBillNo;
     frmSundryBill->ShowSundryBillHeader();
     // What is shown now is what the bill holds.
-    if (!WriteFailed) {
-        storedCard_ = CurBillCreditCardNo;
-        shownCard_ = MaskedCardFromStorage(storedCard_);
-        edtSunCreditCardNo->setText(shownCard_.isEmpty() ? QStringLiteral("0") : shownCard_);
-    }
+    if (!WriteFailed)
+        card_->Show(MaskedCardFromStorage(CurBillCreditCardNo), CurBillCreditCardNo);
 }
 
 void TfrmSundryPayment::btnResetClick()
 {
-    edtSunCreditCardNo->setText(QStringLiteral("0"));
+    card_->Show(QString(), QString());
     edtsunCCV->setText(QStringLiteral("0"));
     edtSunCreditType->clear();
     cboSunCreditCardType->setCurrentIndex(-1);

@@ -27,6 +27,7 @@ class QDateEdit;
 class QLineEdit;
 class QPushButton;
 class TMoneyEdit;
+class TStoredCardEdit;
 
 // "Tolvane Sundry Payment": takes a payment on the sundry invoice's bill and allocates it at once
 // (entry), lets the clerk correct the bill's payment details and the buyer's address (Update), or
@@ -63,7 +64,7 @@ private:
     // The number the payment or the bill receives: the bill's own when its masked number is left as shown.
     QString cardNumber() const;
     QString methodId_;
-    QString storedCard_, shownCard_;
+    TStoredCardEdit* card_ = nullptr; // the bill's stored number shown masked
     bool viewMode_ = false;
 };
 

@@ -502,6 +502,27 @@ private slots:
         QVERIFY2(shared.isEmpty(), qPrintable(shared.join(" | ")));
     }
 
+    // The invoices' Add Item and their freePOS page's Auto Post sit on two pages of one form: each
+    // keeps a letter of its own, whichever page is in front.
+    void addItemAndAutoPostTakeTwoLetters_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<QString>("autoPost");
+        QTest::newRow("reservation invoice") << "frmCreateBill" << "btnBookBillFreePos";
+        QTest::newRow("split invoice") << "frmSplitBill" << "btnBookBillFreePosSplit";
+    }
+    void addItemAndAutoPostTakeTwoLetters()
+    {
+        QFETCH(QString, form);
+        QFETCH(QString, autoPost);
+        TQnForm* f = TestFormRules::form(form);
+        QVERIFY(f);
+        const QKeySequence add = QKeySequence::mnemonic(Control<QPushButton>(f, "btnAddItem")->text());
+        const QKeySequence post = QKeySequence::mnemonic(Control<QPushButton>(f, qPrintable(autoPost))->text());
+        QVERIFY(!add.isEmpty() && !post.isEmpty());
+        QVERIFY2(add != post, qPrintable(add.toString()));
+    }
+
     // Enter in a field of these forms is their save, checks and all: what Enter says is what the
     // save button says, and the form stays open on a refusal.
     void enterInAFieldIsTheSave_data()

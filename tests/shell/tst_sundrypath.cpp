@@ -134,6 +134,52 @@ private slots:
         sql("UPDATE qn_Sequence SET SeqLast = 0");
     }
 
+    // An amount the sundry payment cannot take is refused at the form, naming the field, before
+    // anything is checked or numbered: the form stays open with what was typed, nothing is stored.
+    void aSundryPaymentAmountTheFormCannotTakeIsRefused_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("refusal");
+        const QString unreadable = "The value of \"Amount\" cannot be read: \"%1\".\rType a number such as " + FormatRegionalNumber(1234.5, 2) + ".";
+        for (const char* typed : {"1.2.3", "12..5", ",,,", "4,50"})
+            QTest::newRow(typed) << QString(typed) << unreadable.arg(typed);
+        QTest::newRow("longer than the edit, never cut") << "99999999999999999999"
+                                                         << "The value of \"Amount\" is longer than the 15 characters it takes: "
+                                                            "\"99999999999999999999\".";
+    }
+    void aSundryPaymentAmountTheFormCannotTakeIsRefused()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
+        TMessageScript messages;
+        TModalScript modal;
+        QStringList said;
+        QString kept;
+        bool stayedOpen = false;
+        newSale(modal, QString(), [&](TfrmSundryBill* f) {
+            QTest::keyClicks(f->edtSunBillUserId, "U1");
+            QTest::mouseClick(f->btnPayment, Qt::LeftButton);
+        });
+        modal.Then([&](QDialog* d) {
+            auto* p = qobject_cast<TfrmSundryPayment*>(d);
+            QVERIFY(p);
+            p->edtSunPayAmount->clear();
+            QTest::keyClicks(p->edtSunPayAmount, typed);
+            QTest::mouseClick(p->btnOk, Qt::LeftButton);
+            said = messages.Texts();
+            kept = p->edtSunPayAmount->text();
+            stayedOpen = p->isVisible();
+        });
+        Control<QAction>(frmMainForm, "mnuAdvCreateSundryBill")->trigger();
+        QCOMPARE(modal.ShownNames(), (QStringList{"frmSundryGuest", "frmSundryBill", "frmSundryPayment"}));
+        QCOMPARE(said, QStringList{refusal});
+        QCOMPARE(kept, typed);
+        QVERIFY(stayedOpen);
+        QCOMPARE(row("SELECT COUNT(*) AS n FROM qn_PAYMENT").value("n").toInt(), 0);
+        QCOMPARE(row("SELECT COUNT(*) AS n FROM QN_BILLLINES").value("n").toInt(), 0);
+        QCOMPARE(row("SELECT SeqLast FROM qn_Sequence WHERE SeqNoID = 'PYMT'").value("seqlast").toInt(), 0); // no number drawn
+    }
+
     // A sale of two maps (200.00) with a payment taken on the invoice, then finalised or cancelled.
     void aSundrySale_data()
     {
@@ -259,6 +305,39 @@ private slots:
         QCOMPARE(messages.Shown().size(), 1);
         QCOMPARE(messages.Shown()[0].Caption, caption);
         QCOMPARE(row("SELECT COUNT(*) AS n FROM qn_BILLHEADER").value("n").toInt(), 0);
+    }
+
+    // The bill's card shown masked in the sundry payment: the first key typed over it starts a new
+    // number, which the payment then carries; nothing of the masked text stays.
+    void aKeyTypedOverTheMaskedCardStartsANewNumber()
+    {
+        TMessageScript messages;
+        TModalScript modal;
+        QString afterFirstKey;
+        newSale(modal, kCard, [](TfrmSundryBill* f) {
+            QTest::keyClicks(f->edtSunBillUserId, "U1");
+            QTest::mouseClick(f->btnAddItem, Qt::LeftButton);
+            QTest::mouseClick(f->btnPayment, Qt::LeftButton);
+        });
+        modal.Then(addLine("Map"));
+        modal.Then([&](QDialog* d) {
+            auto* f = qobject_cast<TfrmSundryPayment*>(d);
+            QVERIFY(f);
+            QCOMPARE(f->edtSunCreditCardNo->text(), QString("************1111"));
+            f->edtSunCreditCardNo->setFocus();
+            f->edtSunCreditCardNo->end(false);
+            QTest::keyClicks(f->edtSunCreditCardNo, "5");
+            afterFirstKey = f->edtSunCreditCardNo->text();
+            QTest::keyClicks(f->edtSunCreditCardNo, "555555555554444");
+            f->edtSunPayAmount->SetValue(100);
+            QTest::mouseClick(f->btnOk, Qt::LeftButton);
+        });
+        Control<QAction>(frmMainForm, "mnuAdvCreateSundryBill")->trigger();
+        QCOMPARE(modal.Pending(), 0);
+        QCOMPARE(messages.Texts(), QStringList());
+        QCOMPARE(afterFirstKey, QString("5"));
+        QCOMPARE(CardNumberFromStorage(row("SELECT PayCreditCardNo FROM qn_PAYMENT").value("paycreditcardno").toString()),
+                 QString("5555555555554444"));
     }
 
     // The sundry payment shown again from Sundry Payments after it was unallocated and allocated
