@@ -1,5 +1,6 @@
 #include "NewReservation.h"
 #include "DocumentText.h"
+#include "FieldWidth.h"
 #include "ResvPrints.h"
 #include "ClosedQuotes.h"
 #include "Online.h"
@@ -53,6 +54,16 @@ TfrmNewReservation::TfrmNewReservation(QWidget* parent) : TQnForm(parent), ui(ne
             times->addItem(QStringLiteral("%1:%2").arg(half / 2, 2, 10, QLatin1Char('0')).arg(half % 2 ? 30 : 0, 2, 10, QLatin1Char('0')));
     }
     ui->cboResStatus->addItems({StatusCancelled, StatusCheckedIn, StatusConfirmed, StatusProvisional});
+    // Each field as wide as the widest value it shows: a whole number, the longest date of the year,
+    // an online reference of eight digits, a picked name as long as its column holds.
+    FitWidestText(ui->edtResNo, PrefixResvNo + QStringLiteral("000000"));
+    for (QLineEdit* date : {ui->edtResDate, ui->edtArriveDate, ui->edtDepartDate})
+        FitWidestText(date, WidestShortDate(date->fontMetrics()));
+    FitWidestText(ui->edtProviderRef, QStringLiteral("00000000"));
+    for (QLineEdit* picked : {ui->edtResType, ui->edtResSource, ui->edtResSeason})
+        FitWidestText(picked, OrdinaryText(25));
+    FitWidestText(ui->edtServType, OrdinaryText(35));
+    FitWidestText(ui->edtAgentName, OrdinaryText(30));
     ui->cboResStatus->lineEdit()->setMaxLength(20);
     ui->edtResvCommPerc->SetDecimals(3);
     ui->edtDepositRequested->SetSigned(false);

@@ -496,7 +496,7 @@ void TDataGrid::SetColumns(const QVector<TGridColumn>& columns)
         if (columns[i].Width > 0)
             setColumnWidth(i + 1, columns[i].Width);
     }
-    stretchColumns();
+    fitColumns();
 }
 
 void TDataGrid::SetStretchTextColumns(bool on)
@@ -515,7 +515,50 @@ void TDataGrid::SetStretchTextColumns(bool on)
 int TDataGrid::designWidth(int column) const
 {
     const int w = column < designWidths_.size() ? designWidths_[column] : 0;
-    return w > 0 ? w : horizontalHeader()->defaultSectionSize();
+    const int fit = column < contentWidths_.size() ? contentWidths_[column] : 0;
+    return qMax(w > 0 ? w : horizontalHeader()->defaultSectionSize(), fit);
+}
+
+int TDataGrid::contentWidth(int column) const
+{
+    if (column <= 0 || column > model_->columns.size())
+        return 0;
+    int need = horizontalHeader()->sectionSizeHint(column);
+    if (const QString footer = FooterText(column); !footer.isEmpty()) {
+        QFont bold = font();
+        bold.setBold(true);
+        need = qMax(need, QFontMetrics(bold).horizontalAdvance(footer) + 7); // the footer's 3 px each side and its rule
+    }
+    if ((model_->columns[column - 1].Alignment & Qt::AlignHorizontal_Mask) == Qt::AlignRight) {
+        // The rows read so far, no more than a block's worth: a number's width is seen in its first rows.
+        const int rows = qMin(model_->rowCount(), 200);
+        const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
+        QFont bold = font();
+        bold.setBold(true); // the active cell may be drawn bold
+        const QFontMetrics metrics(bold);
+        for (int row = 0; row < rows; ++row)
+            need = qMax(need, metrics.horizontalAdvance(model_->data(model_->index(row, column), Qt::DisplayRole).toString()) + margin);
+    }
+    return need;
+}
+
+void TDataGrid::fitColumns()
+{
+    const int count = model_->columnCount();
+    contentWidths_.resize(count);
+    for (int column = 0; column < count; ++column)
+        contentWidths_[column] = contentWidth(column);
+    if (userSized_)
+        return;
+    if (stretch_) {
+        stretchColumns();
+        return;
+    }
+    sizing_ = true;
+    for (int column = 0; column < count; ++column)
+        if (!isColumnHidden(column) && columnWidth(column) < designWidth(column))
+            setColumnWidth(column, designWidth(column));
+    sizing_ = false;
 }
 
 int TDataGrid::firstDataColumn() const
@@ -711,6 +754,7 @@ void TDataGrid::RecalcFooters()
             : QString(cell.Format).replace(f.at, f.length, FormatRegionalNumber(value, f.places, f.groups));
     }
     footer_->update();
+    fitColumns();
 }
 
 QString TDataGrid::FooterText(int column) const { return footer_->texts.value(column); }

@@ -50,7 +50,8 @@ public:
 
     // Left-aligned (text) columns share the width that the design widths leave empty, so a
     // description is never cut while space is free beside it. On by default; once the user resizes a
-    // column by hand, the widths are left as they are.
+    // column by hand, the widths are left as they are. A column is never narrower than its header,
+    // its footer or, for a right-aligned (number) column, the widest value of the rows read first.
     void SetStretchTextColumns(bool on);
 
     // The menu that a right click on the grid pops up (not owned).
@@ -107,6 +108,8 @@ private:
     void stretchColumns();
     int firstDataColumn() const;
     int designWidth(int column) const;
+    int contentWidth(int column) const;
+    void fitColumns();
     Model* model_;
     Footer* footer_;
     CellPainter* cells_;
@@ -116,6 +119,7 @@ private:
     int lastRow_ = -1;
     bool inGeometry_ = false;
     QVector<int> designWidths_; // per grid column, the fixed one first; 0 the header's default
+    QVector<int> contentWidths_; // per grid column, what its header, footer and numbers need
     bool stretch_ = true;
     bool userSized_ = false;
     bool sizing_ = false;

@@ -1,5 +1,7 @@
 #include "QnForm.h"
 
+#include "FieldWidth.h"
+
 #include "AlertWindow.h"
 #include "DbError.h"
 #include "MessageService.h"
@@ -242,5 +244,6 @@ void TQnForm::showEvent(QShowEvent* event)
     if (event->spontaneous()) // a window restored by the desktop is not a new showing
         return;
     FormShow();
+    FitComboLists(this); // pop-up lists as wide as their items, once FormShow has filled them
     emit Shown();
 }

@@ -219,6 +219,56 @@ private slots:
         QCOMPARE(grid->model()->data(grid->model()->index(row, 2)).toString(), text);
     }
 
+    // A column is never narrower than what it shows whole: its header, its footer, and in a number
+    // column the widest value of its rows; a design wide enough stays as it is, and a text column is
+    // not widened for its values (it takes the free width instead).
+    void columnsShowTheirHeaderFooterAndNumbersWhole_data()
+    {
+        QTest::addColumn<int>("column");
+        QTest::addColumn<int>("design");
+        QTest::addColumn<QString>("header");
+        QTest::addColumn<bool>("footer");
+        QTest::addColumn<QString>("whole"); // the text that must fit; empty: the design stays
+        QTest::newRow("header wider than the design") << 2 << 30 << "Adult Rack Rates" << false << "Adult Rack Rates";
+        QTest::newRow("widest amount of the rows") << 2 << 20 << "Am" << false << "1,000.11";
+        QTest::newRow("footer sum") << 2 << 20 << "Am" << true << "1,234.56";
+        QTest::newRow("a wide design stays") << 2 << 400 << "Amount" << true << "";
+        QTest::newRow("text column: only its header") << 1 << 20 << "Line Total" << false << "Line Total";
+    }
+    void columnsShowTheirHeaderFooterAndNumbersWhole()
+    {
+        QFETCH(int, column);
+        QFETCH(int, design);
+        QFETCH(QString, header);
+        QFETCH(bool, footer);
+        QFETCH(QString, whole);
+        grid->SetStretchTextColumns(false);
+        QVector<TGridColumn> columns{{"LineID", "No", Qt::AlignLeft | Qt::AlignVCenter, 60},
+                                     {"LineAmount", "Amount", Qt::AlignRight | Qt::AlignVCenter, 60, 2},
+                                     {"LineQty", "Qty", Qt::AlignLeft | Qt::AlignVCenter, 60}};
+        columns[column - 1].Width = design;
+        columns[column - 1].Header = header;
+        grid->SetColumns(columns);
+        if (footer)
+            grid->SetFooters({{2}});
+        open();
+        grid->resize(800, 300);
+        grid->show();
+        QCoreApplication::processEvents();
+        const int width = grid->columnWidth(column);
+        if (whole.isEmpty()) {
+            QCOMPARE(width, design);
+            return;
+        }
+        QFont bold = grid->font();
+        bold.setBold(true);
+        const int needed = QFontMetrics(bold).horizontalAdvance(whole);
+        QVERIFY2(width > needed, qPrintable(QString("%1 <= %2").arg(width).arg(needed)));
+        QVERIFY(width >= grid->horizontalHeader()->sectionSizeHint(column));
+        // The other columns keep their design.
+        QCOMPARE(grid->columnWidth(column == 1 ? 3 : 1), 60);
+    }
+
     void footerFollowsTheRowsUntilCleared()
     {
         grid->SetFooters({{2, TFooterKind::Sum, "%.2n"}, {1, TFooterKind::Count, "%d"}});

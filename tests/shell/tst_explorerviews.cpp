@@ -6,6 +6,8 @@
 #include "ExplorerLayouts.h"
 #include "ExplorerViews.h"
 #include "GlobalText.h"
+#include "GridFigures.h"
+#include "Money.h"
 #include "LoginDlg.h"
 #include "MessageService.h"
 #include "Quendles.h"
@@ -15,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QScopeGuard>
+#include <QHeaderView>
 #include <QTest>
 #include <QVector>
 #include <memory>
@@ -351,6 +354,8 @@ private slots:
         QCOMPARE(grid()->DataSource(), &mod->ADOTLMainGridDataSource);
         QCOMPARE(GridSqlText, dataSet().CommandText());
         QCOMPARE(shownKeys(), c.Keys);
+        const QStringList cut = CutGridFigures(grid());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(" | ")));
     }
 
     // Every list and search of the catalogue appears in the table above.
@@ -620,7 +625,8 @@ private slots:
             int width = column == 3 ? 92 : 90;
             if (widths.startsWith(QString::number(column) + "="))
                 width = widths.section('=', 1).toInt();
-            QCOMPARE(grid()->columnWidth(column), width);
+            // The layout's width, or wider where the header would be cut.
+            QCOMPARE(grid()->columnWidth(column), std::max(width, grid()->horizontalHeader()->sectionSizeHint(column)));
         }
     }
 
@@ -685,6 +691,26 @@ private slots:
         CalcPaymentAuditFooters();
         QCOMPARE(grid()->FooterValue(3), 5.0 * 8 + bulk);
         QCOMPARE(grid()->FooterValue(7), 150.0); // the three payments with a bill
+    }
+
+    // A total of millions and the amount of a row are shown whole, in the footer and in the rows, and
+    // the column goes back to its layout's width once the figures are gone.
+    void figuresOfMillionsShowWhole()
+    {
+        reservation("RV-000010", "QN-000002", "Confirmed", -1, 1, 2, "N", "NO", "", "TYP-A", "SRC-A", "PM-1", 3577284.0);
+        auto cleanup = qScopeGuard([&] { fx->Sql("DELETE FROM qn_RESERVA WHERE ResvNo = 'RV-000010'"); });
+        CurrentView = "Manage Reservations";
+        ListRecentReservations();
+        QCOMPARE(grid()->FooterValue(10), 3579118.5);
+        QCOMPARE(grid()->FooterText(10), FormatRegionalNumber(3579118.5, 2, true));
+        const QStringList cut = CutGridFigures(grid());
+        QVERIFY2(cut.isEmpty(), qPrintable(cut.join(" | ")));
+        QVERIFY(grid()->columnWidth(10) > 90);
+
+        cleanup.dismiss();
+        fx->Sql("DELETE FROM qn_RESERVA WHERE ResvNo = 'RV-000010'");
+        ListRecentReservations();
+        QCOMPARE(grid()->columnWidth(10), 90);
     }
 
     // The payable list leaves out the two statuses whichever of them sorts first.

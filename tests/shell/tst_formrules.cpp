@@ -1,7 +1,8 @@
 // Every form of the program at the front desk's screen and keyboard: each opens at its own size
-// inside 1280x760 with every label and value whole, read-only edits out of the Tab order, and Enter
-// and Escape doing what the clerk chose. The table is the program's own list of forms, so a new
-// form is checked as soon as the start-up makes it.
+// inside 1280x760 with every label and value whole (fields measured with the widest text they show,
+// grids with their headers, footers and numbers, pop-up lists with a long item), read-only edits out
+// of the Tab order, and Enter and Escape doing what the clerk chose. The table is the program's own
+// list of forms, so a new form is checked as soon as the start-up makes it.
 #include "ConnectDatabase.h"
 #include "CreateQuendle.h"
 #include "GlobalText.h"
@@ -18,10 +19,15 @@
 #include "FormSlot.h"
 #include "StartUp.h"
 #include "FormControls.h"
+#include "DataGrid.h"
+#include "FieldWidth.h"
+#include "GridFigures.h"
 #include "Money.h"
 #include "MoneyEdit.h"
 
+#include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QSignalBlocker>
 #include <QAction>
 #include <QButtonGroup>
 #include <QVBoxLayout>
@@ -116,11 +122,18 @@ QString widestValue(const QLineEdit* e)
     if (auto* pattern = qobject_cast<const QRegularExpressionValidator*>(e->validator());
         pattern && pattern->regularExpression().pattern() == QLatin1String("[0-9]*"))
         return QString(std::min(e->maxLength(), 19), QLatin1Char('0')); // a card number at most
+    if (const QString widest = WidestText(e); !widest.isEmpty())
+        return widest; // what the form says the field is made for
+    // A date shown read-only: the widest of the year in the desk's short form.
+    if (e->isReadOnly() && e->objectName().contains(QLatin1String("Date")) && !e->objectName().contains(QLatin1String("Time")))
+        return std::max(e->text(), WidestShortDate(e->fontMetrics()), [e](const QString& a, const QString& b) {
+            return e->fontMetrics().horizontalAdvance(a) < e->fontMetrics().horizontalAdvance(b);
+        });
     if (e->isReadOnly())
         return e->text();
     // A payer's name is read back to the payer: thirty ordinary letters are seen whole.
     if (e->objectName() == QLatin1String("edtPayerName"))
-        return QString(std::min(e->maxLength(), 30), QLatin1Char('x'));
+        return OrdinaryText(std::min(e->maxLength(), 30));
     return QString();
 }
 
@@ -143,6 +156,59 @@ QStringList clippedValues(QWidget* form)
         const int needed = e->fontMetrics().horizontalAdvance(value);
         if (room < needed)
             out << QStringLiteral("%1 \"%2\" %3<%4").arg(e->objectName(), value).arg(room).arg(needed);
+    }
+    return out;
+}
+
+// Grid columns that cut their header, their footer or a number of their rows.
+QStringList clippedGrids(QWidget* form)
+{
+    QStringList out;
+    for (TDataGrid* g : form->findChildren<TDataGrid*>()) {
+        if (g->window() != form)
+            continue;
+        reveal(g, form);
+        if (g->isVisible())
+            out << CutGridFigures(g);
+    }
+    return out;
+}
+
+// Pop-up lists that cut an item of thirty letters (a service's or a guest's name): its cell in the
+// shown column narrower than the text, or reaching past the list's right edge (a list of several
+// columns side by side).
+QStringList narrowLists(QWidget* form)
+{
+    QStringList out;
+    const QString item = QStringLiteral("Extras Airport Transfer Return");
+    for (QComboBox* c : form->findChildren<QComboBox*>()) {
+        if (c->window() != form)
+            continue;
+        reveal(c, form);
+        if (!c->isVisible() || !c->isEnabled())
+            continue;
+        const QSignalBlocker quiet(c); // the item is the check's, not the clerk's
+        const int index = c->currentIndex();
+        // Into the shown column, as the program fills a list of several columns.
+        QAbstractItemModel* model = c->model();
+        const QModelIndex root = c->rootModelIndex();
+        const int row = model->rowCount(root);
+        if (!model->insertRow(row, root))
+            continue;
+        const QModelIndex added = model->index(row, c->modelColumn(), root);
+        model->setData(added, item);
+        // The item's text margins inside its cell.
+        const int needed = c->view()->fontMetrics().horizontalAdvance(item)
+                           + 2 * (c->view()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, c->view()) + 1);
+        c->showPopup();
+        QCoreApplication::processEvents();
+        const QRect cell = c->view()->visualRect(added);
+        const int room = std::min(cell.right() + 1, c->view()->viewport()->width()) - std::max(cell.left(), 0);
+        c->hidePopup();
+        if (room < needed)
+            out << QStringLiteral("%1 %2<%3").arg(c->objectName()).arg(room).arg(needed);
+        model->removeRow(row, root);
+        c->setCurrentIndex(index);
     }
     return out;
 }
@@ -394,6 +460,10 @@ private slots:
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(" | ")));
         const QStringList values = clippedValues(f);
         QVERIFY2(values.isEmpty(), qPrintable(values.join(" | ")));
+        const QStringList grids = clippedGrids(f);
+        QVERIFY2(grids.isEmpty(), qPrintable(grids.join(" | ")));
+        const QStringList lists = narrowLists(f);
+        QVERIFY2(lists.isEmpty(), qPrintable(lists.join(" | ")));
         const QStringList stops = readOnlyTabStops(f);
         QVERIFY2(stops.isEmpty(), qPrintable(stops.join(' ')));
         const QStringList order = tabAgainstLayout(f);
