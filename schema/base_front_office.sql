@@ -204,6 +204,9 @@ CREATE INDEX ix_qn_guests_upper_guesttypeid ON qn_GUESTS (UPPER(TRIM(GuestTypeID
 -- the lists' order, newest number first (whatever the letter case of numbers from older data), and
 -- the number that breaks its ties
 CREATE INDEX ix_qn_guests_order_guestno ON qn_GUESTS (UPPER(GuestNo), GuestNo);
+-- the guests of one type in the lists' order: the first block read from the index, with no sort of
+-- every guest of the type
+CREATE INDEX ix_qn_guests_upper_guesttypeid_order ON qn_GUESTS (UPPER(TRIM(GuestTypeID)), UPPER(GuestNo), GuestNo);
 
 -- Quotation headers: the prospective guest, validity, status and an
 -- optional foreign currency.
