@@ -78,7 +78,7 @@ void TfrmBookSummary::grdRoomSummaryDblClickCell(int, int row)
         return;
     DeleteRoomAlloc();
     if (frmQuendleRoomAlloc) {
-        frmQuendleRoomAlloc->edtTotalNights->setText(QString::number(PeriodArrivalDate.daysTo(PeriodDepartDate)));
+        frmQuendleRoomAlloc->SetTotalNights(PeriodArrivalDate.daysTo(PeriodDepartDate));
         frmQuendleRoomAlloc->SumRoomAllocTotals();
     }
     AuditTxnDesc = QStringLiteral("Update Reservation");

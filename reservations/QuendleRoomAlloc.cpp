@@ -1,4 +1,5 @@
 #include "QuendleRoomAlloc.h"
+#include "ui_QuendleRoomAlloc.h"
 
 #include "AllocRules.h"
 #include "BookSummary.h"
@@ -23,24 +24,16 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFormLayout>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QIntValidator>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
 #include <QLocale>
 #include <QMenu>
 #include <QPainter>
 #include <QPushButton>
-#include <QRadioButton>
-#include <QTabWidget>
 #include <QTableView>
-#include <QVBoxLayout>
 
 TFormSlot<TfrmQuendleRoomAlloc> frmQuendleRoomAlloc("frmQuendleRoomAlloc");
 bool ResvCheckedInWarned = false;
@@ -162,202 +155,113 @@ void TAllocCalendarDelegate::paint(QPainter* painter, const QStyleOptionViewItem
 
 // --- The form ---
 
-TfrmQuendleRoomAlloc::TfrmQuendleRoomAlloc(QWidget* parent) : TQnForm(parent)
+TfrmQuendleRoomAlloc::TfrmQuendleRoomAlloc(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmQuendleRoomAlloc)
 {
-    setObjectName(QStringLiteral("frmQuendleRoomAlloc"));
-    resize(1240, 720);
-    auto named = [this](auto* w, const char* name) {
-        w->setObjectName(QLatin1String(name));
-        return w;
-    };
-    auto* top = new QVBoxLayout(this);
-    pgAllocRpoom = named(new QTabWidget(this), "pgAllocRpoom");
-    top->addWidget(pgAllocRpoom, 1);
-
-    auto* calendarPage = new QWidget;
-    auto* calendarLayout = new QVBoxLayout(calendarPage);
-    grdRoomAlloc = named(new QTableView, "grdRoomAlloc");
-    grdRoomAlloc->setModel(&Calendar);
-    grdRoomAlloc->setItemDelegate(new TAllocCalendarDelegate(grdRoomAlloc));
-    grdRoomAlloc->verticalHeader()->hide();
-    grdRoomAlloc->verticalHeader()->setDefaultSectionSize(20);
-    grdRoomAlloc->horizontalHeader()->setDefaultSectionSize(78);
-    grdRoomAlloc->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdRoomAlloc->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdRoomAlloc->setToolTip(QStringLiteral("Dblclick to allocate\rroom or see details"));
-    connect(grdRoomAlloc, &QTableView::doubleClicked, this,
+    ui->setupUi(this);
+    QTableView* calendar = ui->grdRoomAlloc;
+    calendar->setModel(&Calendar);
+    calendar->setItemDelegate(new TAllocCalendarDelegate(calendar));
+    calendar->setToolTip(QStringLiteral("Dblclick to allocate\rroom or see details")); // a .ui string keeps no carriage return
+    connect(calendar, &QTableView::doubleClicked, this,
             [this](const QModelIndex& i) { grdRoomAllocDblClickCell(i.column(), i.row()); });
     // Enter on a cell picks it, as a double-click does.
-    connect(grdRoomAlloc, &QTableView::activated, this, [this](const QModelIndex& i) {
+    connect(calendar, &QTableView::activated, this, [this](const QModelIndex& i) {
         if (QApplication::mouseButtons() == Qt::NoButton)
             grdRoomAllocDblClickCell(i.column(), i.row());
     });
-    popRoomAlloc = new QMenu(grdRoomAlloc);
+    popRoomAlloc = new QMenu(calendar);
     popPrintAllocation = popRoomAlloc->addAction(QStringLiteral("&Print Screen"));
     popPrintAllocation->setObjectName(QStringLiteral("popPrintAllocation"));
     popPrintAllocation->setToolTip(QStringLiteral("Print current view"));
     connect(popPrintAllocation, &QAction::triggered, this, &TfrmQuendleRoomAlloc::popPrintAllocationClick);
-    grdRoomAlloc->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grdRoomAlloc, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
-        const QModelIndex i = grdRoomAlloc->indexAt(pos);
+    connect(calendar, &QWidget::customContextMenuRequested, this, [this, calendar](const QPoint& pos) {
+        const QModelIndex i = calendar->indexAt(pos);
         if (!i.isValid())
             return;
         grdRoomAllocRightClickCell(i.column(), i.row());
-        popRoomAlloc->exec(grdRoomAlloc->viewport()->mapToGlobal(pos));
+        popRoomAlloc->exec(calendar->viewport()->mapToGlobal(pos));
     });
-    grdRoomAlloc->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(grdRoomAlloc->horizontalHeader(), &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& pos) { grdRoomAllocRightClickCell(grdRoomAlloc->horizontalHeader()->logicalIndexAt(pos), -1); });
-    calendarLayout->addWidget(grdRoomAlloc, 1);
-    auto* legend = named(new QWidget, "pnlRoomAllocBottom");
-    auto* legendLayout = new QHBoxLayout(legend);
-    for (const auto& [text, colour, back] : {std::tuple{"Available", 0xFFFFFFu, 0x808080u}, std::tuple{"Provisional", 2396927u, 0xFFFFFFu},
-                                             std::tuple{"Confirmed", 16749608u, 0xFFFFFFu}, std::tuple{"Checked-In", 45056u, 0xFFFFFFu}}) {
-        auto* label = new QLabel(QString::fromLatin1(text));
-        label->setStyleSheet(QStringLiteral("color: %1; background: %2; padding: 2px 8px")
-                                 .arg(bgr(colour).name(), bgr(back).name()));
-        legendLayout->addWidget(label);
-    }
-    legendLayout->addStretch();
-    calendarLayout->addWidget(legend);
-    lblRoomDetails = named(new QLabel, "lblRoomDetails");
-    calendarLayout->addWidget(lblRoomDetails);
-    pgAllocRpoom->addTab(calendarPage, QStringLiteral("Availability Calendar"));
+    calendar->horizontalHeader()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(calendar->horizontalHeader(), &QWidget::customContextMenuRequested, this,
+            [this, calendar](const QPoint& pos) { grdRoomAllocRightClickCell(calendar->horizontalHeader()->logicalIndexAt(pos), -1); });
 
-    grdRoomAllocRates = named(new TDataGrid, "grdRoomAllocRates");
-    grdRoomAllocRates->setToolTip(QStringLiteral("Double click to select rate"));
     // Its columns are laid out by its loader (LoadRoomAllocRatesGrid), on every showing.
-    connect(grdRoomAllocRates, &TDataGrid::CellDoubleClicked, this, &TfrmQuendleRoomAlloc::grdRoomAllocRatesDblClickCell);
-    popRoomAllocRates = new QMenu(grdRoomAllocRates);
+    connect(ui->grdRoomAllocRates, &TDataGrid::CellDoubleClicked, this, &TfrmQuendleRoomAlloc::grdRoomAllocRatesDblClickCell);
+    popRoomAllocRates = new QMenu(ui->grdRoomAllocRates);
     SearchforRates1 = popRoomAllocRates->addAction(QStringLiteral("Search for Rates"));
     SearchforRates1->setObjectName(QStringLiteral("SearchforRates1"));
     connect(SearchforRates1, &QAction::triggered, this, &TfrmQuendleRoomAlloc::SearchforRates1Click);
-    grdRoomAllocRates->SetPopupMenu(popRoomAllocRates);
-    pgAllocRpoom->addTab(grdRoomAllocRates, QStringLiteral("Room Rates Table"));
+    ui->grdRoomAllocRates->SetPopupMenu(popRoomAllocRates);
 
-    auto* panels = new QHBoxLayout;
-    top->addLayout(panels);
-    auto* details = new QGroupBox(QStringLiteral("Room Allocation Details"));
-    auto* form = new QGridLayout(details);
-    panels->addWidget(details, 3);
     // A rate is never negative: a stay is never a credit.
-    auto money = [&](const char* name, const char* caption = nullptr) {
-        auto* e = named(new TMoneyEdit, name);
+    for (TMoneyEdit* e : {ui->edtAdultRackRate, ui->edtChildRackRate, ui->edtAdultStoRate, ui->edtChildSTORate, ui->edtAdultRate,
+                          ui->edtChildRate, ui->edtTotal}) {
         e->SetSigned(false);
         e->setMaxLength(15);
         e->SetValue(0);
-        if (caption)
-            e->setAccessibleName(QLatin1String(caption));
-        return e;
-    };
-    auto count = [&](const char* name) {
-        auto* e = named(new QLineEdit(QStringLiteral("0")), name);
-        e->setMaxLength(3);
-        e->setValidator(new QIntValidator(0, 999, e));
-        return e;
-    };
-    dteArrivalDate = named(new QDateEdit, "dteArrivalDate");
-    dteDepartDate = named(new QDateEdit, "dteDepartDate");
-    for (QDateEdit* d : {dteArrivalDate, dteDepartDate}) {
-        d->setCalendarPopup(true);
-        d->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
     }
-    edtAdult = count("edtAdult");
-    edtChildren = count("edtChildren");
-    // The adult's and the child's rate share their labels: each is named for what it holds.
-    edtAdultRackRate = money("edtAdultRackRate", "Adult Rack Rate");
-    edtChildRackRate = money("edtChildRackRate", "Child Rack Rate");
-    edtAdultStoRate = money("edtAdultStoRate", "Adult STO Rate");
-    edtChildSTORate = money("edtChildSTORate", "Child STO Rate");
-    edtAdultRate = money("edtAdultRate");
-    edtChildRate = money("edtChildRate");
-    edtTotal = money("edtTotal");
-    for (QWidget* hidden : std::initializer_list<QWidget*>{edtAdultRate, edtChildRate, edtTotal})
+    for (QLineEdit* e : {ui->edtAdult, ui->edtChildren})
+        e->setValidator(new QIntValidator(0, 999, e));
+    for (QDateEdit* d : {ui->dteArrivalDate, ui->dteDepartDate})
+        d->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    for (QWidget* hidden : std::initializer_list<QWidget*>{ui->edtAdultRate, ui->edtChildRate, ui->edtTotal, ui->btnCalculate})
         hidden->hide();
-    edtTotalNights = named(new QLineEdit(QStringLiteral("0")), "edtTotalNights");
-    edtTotalNights->setReadOnly(true);
-    radUseRackRate = named(new QRadioButton(QStringLiteral("Use Rack Rate")), "radUseRackRate");
-    radUseSTORate = named(new QRadioButton(QStringLiteral("Use STO Rate")), "radUseSTORate");
-    lblQuotID = named(new QLabel, "lblQuotID");
-    int r = 0;
-    auto row = [&](const QString& a, QWidget* wa, const QString& b, QWidget* wb) {
-        form->addWidget(new QLabel(a), r, 0);
-        form->addWidget(wa, r, 1);
-        form->addWidget(new QLabel(b), r, 2);
-        form->addWidget(wb, r, 3);
-        ++r;
-    };
-    row(QStringLiteral("* Arrival:"), dteArrivalDate, QStringLiteral("* Departure:"), dteDepartDate);
-    row(QStringLiteral("* Adults:"), edtAdult, QStringLiteral("* Children:"), edtChildren);
-    row(QStringLiteral("* Rack Rate:"), edtAdultRackRate, QStringLiteral("* Rack  Rate:"), edtChildRackRate);
-    row(QStringLiteral("* STO  Rate:"), edtAdultStoRate, QStringLiteral("* STO Rate:"), edtChildSTORate);
-    row(QStringLiteral("Nights:"), edtTotalNights, QStringLiteral("Quote:"), lblQuotID);
-    form->addWidget(radUseRackRate, r, 1);
-    form->addWidget(radUseSTORate, r, 3);
-    form->addWidget(edtAdultRate, r, 0);
-    form->addWidget(edtChildRate, r, 2);
-    ++r;
-    form->addWidget(edtTotal, r, 0);
+    connect(ui->cboRoomAllocGender->lineEdit(), &QLineEdit::editingFinished, this, &TfrmQuendleRoomAlloc::cboRoomAllocGenderExit);
 
-    auto* room = new QGroupBox(QStringLiteral("Room Details"));
-    auto* roomForm = new QFormLayout(room);
-    panels->addWidget(room, 2);
-    edtRoomNo = named(new QLineEdit, "edtRoomNo");
-    edtRoomNo->setReadOnly(true);
-    lblRatesDesc = named(new QLabel, "lblRatesDesc");
-    edtGuestName = named(new QLineEdit, "edtGuestName");
-    edtGuestName->setMaxLength(60);
-    cboRoomAllocGender = named(new QComboBox, "cboRoomAllocGender");
-    cboRoomAllocGender->setEditable(true);
-    cboRoomAllocGender->addItems({QStringLiteral("M"), QStringLiteral("F")});
-    connect(cboRoomAllocGender->lineEdit(), &QLineEdit::editingFinished, this, &TfrmQuendleRoomAlloc::cboRoomAllocGenderExit);
-    edtRoomAllocFloorNo = named(new QLineEdit, "edtRoomAllocFloorNo");
-    edtRoomAllocBedType = named(new QLineEdit, "edtRoomAllocBedType");
-    edtRoomAllocBedNo = named(new QLineEdit, "edtRoomAllocBedNo");
-    for (QLineEdit* e : {edtRoomAllocFloorNo, edtRoomAllocBedType, edtRoomAllocBedNo})
-        e->setReadOnly(true);
-    roomForm->addRow(QStringLiteral("* Room No.:"), edtRoomNo);
-    roomForm->addRow(QStringLiteral("* Rate Type Id.:"), lblRatesDesc);
-    roomForm->addRow(QStringLiteral("* Guest Name:"), edtGuestName);
-    roomForm->addRow(QStringLiteral("Gender:"), cboRoomAllocGender);
-    roomForm->addRow(QStringLiteral("Floor:"), edtRoomAllocFloorNo);
-    roomForm->addRow(QStringLiteral("Bed Type:"), edtRoomAllocBedType);
-    roomForm->addRow(QStringLiteral("Bed No.:"), edtRoomAllocBedNo);
-
-    auto* buttons = new QHBoxLayout;
-    top->addLayout(buttons);
-    auto button = [&](const char* name, const char* text) {
-        auto* b = named(new QPushButton(QString::fromLatin1(text)), name);
-        b->setAutoDefault(false); // Enter never presses a button the user did not choose
-        buttons->addWidget(b);
-        return b;
-    };
-    btnShow = button("btnShow", "&Show");
-    btnShow->setToolTip(QStringLiteral("Calculate nights"));
-    btnCalculate = button("btnCalculate", "Calculate");
-    btnCalculate->hide();
-    btnViewQuoteRoomAlloc = button("btnViewQuoteRoomAlloc", "View Quote");
-    btnRoomAllocViewRoomDetails = button("btnRoomAllocViewRoomDetails", "Rooms");
-    btnRoomAllocViewRoomDetails->setToolTip(QStringLiteral("View room details"));
-    btnHelp = button("btnHelp", "Help");
-    buttons->addStretch();
-    btnSave = button("btnSave", "&Save");
-    btnClose = button("btnClose", "&Close");
-    connect(btnShow, &QPushButton::clicked, this, &TfrmQuendleRoomAlloc::btnShowClick);
-    connect(btnSave, &QPushButton::clicked, this, &TfrmQuendleRoomAlloc::btnSaveClick);
-    connect(btnClose, &QPushButton::clicked, this, &TfrmQuendleRoomAlloc::btnCloseClick);
-    connect(btnHelp, &QPushButton::clicked, this, [this] { ShowOwnedBy(frmRoomAllocHelp, this); });
-    connect(btnCalculate, &QPushButton::clicked, this, &TfrmQuendleRoomAlloc::btnCalculateClick);
-    connect(btnViewQuoteRoomAlloc, &QPushButton::clicked, this, &TfrmQuendleRoomAlloc::btnViewQuoteRoomAllocClick);
-    connect(btnRoomAllocViewRoomDetails, &QPushButton::clicked, this, [] {
+    connect(ui->btnShow, &QPushButton::clicked, this, &TfrmQuendleRoomAlloc::btnShowClick);
+    connect(ui->btnSave, &QPushButton::clicked, this, &TfrmQuendleRoomAlloc::btnSaveClick);
+    connect(ui->btnClose, &QPushButton::clicked, this, &TfrmQuendleRoomAlloc::btnCloseClick);
+    connect(ui->btnHelp, &QPushButton::clicked, this, [this] { ShowOwnedBy(frmRoomAllocHelp, this); });
+    connect(ui->btnCalculate, &QPushButton::clicked, this, &TfrmQuendleRoomAlloc::btnCalculateClick);
+    connect(ui->btnViewQuoteRoomAlloc, &QPushButton::clicked, this, &TfrmQuendleRoomAlloc::btnViewQuoteRoomAllocClick);
+    connect(ui->btnRoomAllocViewRoomDetails, &QPushButton::clicked, this, [] {
         if (frmRoomOverview)
             ShowModal(frmRoomOverview);
     });
 }
 
+TfrmQuendleRoomAlloc::~TfrmQuendleRoomAlloc() = default;
+
+void TfrmQuendleRoomAlloc::SetGuestName(const QString& name)
+{
+    ui->edtGuestName->setText(name);
+}
+
+void TfrmQuendleRoomAlloc::SetTotalNights(int nights)
+{
+    ui->edtTotalNights->setText(QString::number(nights));
+}
+
+void TfrmQuendleRoomAlloc::UseRackRate()
+{
+    ui->radUseRackRate->setChecked(true);
+}
+
+void TfrmQuendleRoomAlloc::PresetRoom(const QString& roomNo, const QString& rateDesc, int adults, int children,
+                                      const QString& rateInd, double adultRate, double childRate)
+{
+    ui->edtRoomNo->setText(roomNo);
+    ui->lblRatesDesc->setText(rateDesc);
+    ui->edtAdult->setText(QString::number(adults));
+    ui->edtChildren->setText(QString::number(children));
+    if (rateInd == QLatin1String("RACK") || rateInd.isEmpty()) {
+        ui->edtAdultRackRate->SetValue(adultRate);
+        ui->edtChildRackRate->SetValue(childRate);
+        ui->edtAdultStoRate->SetValue(0);
+        ui->edtChildSTORate->SetValue(0);
+        ui->radUseRackRate->setChecked(true);
+    } else if (rateInd == QLatin1String("STO")) {
+        ui->edtAdultStoRate->SetValue(adultRate);
+        ui->edtChildSTORate->SetValue(childRate);
+        ui->edtAdultRackRate->SetValue(0);
+        ui->edtChildRackRate->SetValue(0);
+        ui->radUseSTORate->setChecked(true);
+    }
+}
+
 void TfrmQuendleRoomAlloc::btnViewQuoteRoomAllocClick()
 {
-    if (lblQuotID->text().trimmed().isEmpty())
+    if (ui->lblQuotID->text().trimmed().isEmpty())
         MessageDlg(QStringLiteral("There is no Quote to View"), mtInformation, mbOK);
     else if (frmNewReservation)
         frmNewReservation->btnViewQuoteRVClick();
@@ -381,12 +285,12 @@ void TfrmQuendleRoomAlloc::popPrintAllocationClick()
 
 void TfrmQuendleRoomAlloc::SearchforRates1Click()
 {
-    ShowGridFind(grdRoomAllocRates, this);
+    ShowGridFind(ui->grdRoomAllocRates, this);
 }
 
 bool TfrmQuendleRoomAlloc::ratesReadable()
 {
-    return AmountsReadable({edtAdultRackRate, edtChildRackRate, edtAdultStoRate, edtChildSTORate});
+    return AmountsReadable({ui->edtAdultRackRate, ui->edtChildRackRate, ui->edtAdultStoRate, ui->edtChildSTORate});
 }
 
 void TfrmQuendleRoomAlloc::btnCalculateClick()
@@ -399,9 +303,9 @@ void TfrmQuendleRoomAlloc::btnCalculateClick()
 
 void TfrmQuendleRoomAlloc::calcAllocTotal()
 {
-    const int nights = dteArrivalDate->date().daysTo(dteDepartDate->date());
-    edtTotalNights->setText(QString::number(nights));
-    edtTotal->SetValue((edtAdultRate->Value() * edtAdult->text().toInt() + edtChildRate->Value() * edtChildren->text().toInt()) * nights);
+    const int nights = ui->dteArrivalDate->date().daysTo(ui->dteDepartDate->date());
+    ui->edtTotalNights->setText(QString::number(nights));
+    ui->edtTotal->SetValue((ui->edtAdultRate->Value() * ui->edtAdult->text().toInt() + ui->edtChildRate->Value() * ui->edtChildren->text().toInt()) * nights);
 }
 
 void TfrmQuendleRoomAlloc::keyPressEvent(QKeyEvent* event)
@@ -421,61 +325,61 @@ void TfrmQuendleRoomAlloc::FormShow()
     const TfrmNewReservation* editor = frmNewReservation;
     const QDate resvArrive = editor ? editor->ResvArrivalDate : QDate();
     const QDate resvDepart = editor ? editor->ResvDepartureDate : QDate();
-    for (QDateEdit* d : {dteArrivalDate, dteDepartDate}) {
+    for (QDateEdit* d : {ui->dteArrivalDate, ui->dteDepartDate}) {
         d->setReadOnly(false);
         d->setEnabled(true);
     }
     if (RoomAllocMode == QLatin1String("AddRoom")) {
-        dteArrivalDate->setDate(!editorText("edtArriveDate").trimmed().isEmpty() && resvArrive.isValid() ? resvArrive : today);
-        dteDepartDate->setDate(!editorText("edtDepartDate").trimmed().isEmpty() && resvDepart.isValid() ? resvDepart
+        ui->dteArrivalDate->setDate(!editorText("edtArriveDate").trimmed().isEmpty() && resvArrive.isValid() ? resvArrive : today);
+        ui->dteDepartDate->setDate(!editorText("edtDepartDate").trimmed().isEmpty() && resvDepart.isValid() ? resvDepart
                                                                                                           : today.addDays(1));
     } else {
-        dteArrivalDate->setDate(resvArrive.isValid() ? resvArrive : today);
-        dteDepartDate->setDate(resvDepart.isValid() ? resvDepart : today.addDays(1));
+        ui->dteArrivalDate->setDate(resvArrive.isValid() ? resvArrive : today);
+        ui->dteDepartDate->setDate(resvDepart.isValid() ? resvDepart : today.addDays(1));
     }
-    pgAllocRpoom->setCurrentIndex(0);
-    cboRoomAllocGender->setCurrentText(QStringLiteral("M"));
+    ui->pgAllocRpoom->setCurrentIndex(0);
+    ui->cboRoomAllocGender->setCurrentText(QStringLiteral("M"));
     const QString quote = editorText("edtQuoteId").trimmed();
-    lblQuotID->setText(quote);
-    btnViewQuoteRoomAlloc->setEnabled(!quote.isEmpty());
-    for (QWidget* w : std::initializer_list<QWidget*>{edtAdult, edtChildren, edtAdultRackRate, edtChildRackRate, edtAdultStoRate,
-                                                      edtChildSTORate, edtGuestName, edtTotal, grdRoomAllocRates, btnCalculate, btnShow})
+    ui->lblQuotID->setText(quote);
+    ui->btnViewQuoteRoomAlloc->setEnabled(!quote.isEmpty());
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->edtAdult, ui->edtChildren, ui->edtAdultRackRate, ui->edtChildRackRate, ui->edtAdultStoRate,
+                                                      ui->edtChildSTORate, ui->edtGuestName, ui->edtTotal, ui->grdRoomAllocRates, ui->btnCalculate, ui->btnShow})
         w->setEnabled(true);
-    radUseRackRate->setVisible(true);
-    radUseSTORate->setVisible(true);
+    ui->radUseRackRate->setVisible(true);
+    ui->radUseSTORate->setVisible(true);
     AllocRecResvNo = editorText("edtResNo").trimmed();
     const bool checkedIn = FormComboText(kResvForm, QStringLiteral("cboResStatus")).trimmed() == StatusCheckedIn;
     auto clearBeds = [this] {
-        for (QLineEdit* e : {edtRoomAllocFloorNo, edtRoomAllocBedType, edtRoomAllocBedNo})
+        for (QLineEdit* e : {ui->edtRoomAllocFloorNo, ui->edtRoomAllocBedType, ui->edtRoomAllocBedNo})
             e->clear();
     };
     if (RoomAllocMode == QLatin1String("AdjustRates")) {
-        dteArrivalDate->setReadOnly(true);
-        dteDepartDate->setReadOnly(true);
-        btnShow->setEnabled(false);
-        cboRoomAllocGender->setCurrentText(SelAllocGender);
+        ui->dteArrivalDate->setReadOnly(true);
+        ui->dteDepartDate->setReadOnly(true);
+        ui->btnShow->setEnabled(false);
+        ui->cboRoomAllocGender->setCurrentText(SelAllocGender);
         setWindowTitle(QStringLiteral("Tolvane Room Allocation Change Rates - ") + AllocRecResvNo);
         clearBeds();
         AllocRecRoomNo = SelAllocRoomNoText;
         loadAllocRoomDetails();
     } else if (RoomAllocMode == QLatin1String("ChangePeriod")) {
-        dteArrivalDate->setReadOnly(checkedIn);
-        for (QWidget* w : std::initializer_list<QWidget*>{edtAdult, edtChildren, edtAdultRackRate, edtChildRackRate, edtAdultStoRate,
-                                                          edtChildSTORate, edtGuestName, edtTotal, grdRoomAllocRates, btnCalculate})
+        ui->dteArrivalDate->setReadOnly(checkedIn);
+        for (QWidget* w : std::initializer_list<QWidget*>{ui->edtAdult, ui->edtChildren, ui->edtAdultRackRate, ui->edtChildRackRate, ui->edtAdultStoRate,
+                                                          ui->edtChildSTORate, ui->edtGuestName, ui->edtTotal, ui->grdRoomAllocRates, ui->btnCalculate})
             w->setEnabled(false);
-        radUseRackRate->setVisible(false);
-        radUseSTORate->setVisible(false);
-        cboRoomAllocGender->setCurrentText(SelAllocGender);
+        ui->radUseRackRate->setVisible(false);
+        ui->radUseSTORate->setVisible(false);
+        ui->cboRoomAllocGender->setCurrentText(SelAllocGender);
         setWindowTitle(QStringLiteral("Tolvane Room Allocation Change Booking Period - ") + AllocRecResvNo);
     } else {
         clearBeds();
-        radUseRackRate->setChecked(true);
+        ui->radUseRackRate->setChecked(true);
         RoomAllocatedOk = false;
-        dteArrivalDate->setReadOnly(checkedIn);
-        dteDepartDate->setReadOnly((checkedIn && dteDepartDate->date() < today) || ResvCheckedInWarned);
+        ui->dteArrivalDate->setReadOnly(checkedIn);
+        ui->dteDepartDate->setReadOnly((checkedIn && ui->dteDepartDate->date() < today) || ResvCheckedInWarned);
         setWindowTitle(QStringLiteral("Tolvane Room Allocation - ") + AllocRecResvNo);
     }
-    lblRoomDetails->clear();
+    ui->lblRoomDetails->clear();
     btnShowClick();
     LoadRoomAllocRatesGrid();
 }
@@ -483,8 +387,8 @@ void TfrmQuendleRoomAlloc::FormShow()
 void TfrmQuendleRoomAlloc::btnShowClick()
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QDate arrive = dteArrivalDate->date();
-    const QDate depart = dteDepartDate->date();
+    const QDate arrive = ui->dteArrivalDate->date();
+    const QDate depart = ui->dteDepartDate->date();
     TOccupancyQuery ask;
     ask.First = arrive;
     ask.AllRooms = true;
@@ -493,14 +397,14 @@ void TfrmQuendleRoomAlloc::btnShowClick()
         QApplication::restoreOverrideCursor();
         MessageDlg(MsgDepartBeforeArrive, mtError, mbOK);
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        edtTotalNights->setText(QStringLiteral("0"));
+        ui->edtTotalNights->setText(QStringLiteral("0"));
     } else if (arrive.daysTo(depart) > kOccupancyMaxNights) {
         QApplication::restoreOverrideCursor();
         MessageDlg(MsgRangeOver366Days, mtError, mbOK);
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        edtTotalNights->setText(QStringLiteral("1"));
+        ui->edtTotalNights->setText(QStringLiteral("1"));
     } else {
-        edtTotalNights->setText(QString::number(arrive.daysTo(depart)));
+        ui->edtTotalNights->setText(QString::number(arrive.daysTo(depart)));
         ask.Nights = kOccupancyMaxNights;
         days = true;
     }
@@ -509,13 +413,13 @@ void TfrmQuendleRoomAlloc::btnShowClick()
     if (occ.Rooms.isEmpty())
         MessageDlg(QStringLiteral("Room set up is not complete, the availability cannot be displayed."), mtError, mbOK);
     Calendar.SetOccupancy(std::move(occ), days);
-    grdRoomAlloc->setColumnWidth(0, 60);
+    ui->grdRoomAlloc->setColumnWidth(0, 60);
 }
 
 bool TfrmQuendleRoomAlloc::freeRunOk(int row) const
 {
-    const QDate arrive = dteArrivalDate->date();
-    const QDate depart = dteDepartDate->date();
+    const QDate arrive = ui->dteArrivalDate->date();
+    const QDate depart = ui->dteDepartDate->date();
     return row >= 0 && Calendar.DayColumns() >= arrive.daysTo(depart) && depart > arrive
            && Calendar.Occupancy().RunFree(row, arrive, depart);
 }
@@ -528,7 +432,7 @@ int TfrmQuendleRoomAlloc::periodClashes() const
         return 0;
     int clashes = 0;
     for (int i = 0; i < rooms.RecordCount(); ++i)
-        if (!occ.RunFree(occ.RoomRow(rooms.Value(i, 0).toString()), dteArrivalDate->date(), dteDepartDate->date(), AllocRecResvNo))
+        if (!occ.RunFree(occ.RoomRow(rooms.Value(i, 0).toString()), ui->dteArrivalDate->date(), ui->dteDepartDate->date(), AllocRecResvNo))
             ++clashes;
     return clashes;
 }
@@ -545,7 +449,7 @@ void TfrmQuendleRoomAlloc::grdRoomAllocDblClickCell(int column, int row)
     if (column == 0) {
         AllocRecRoomNo = SelectedRoomNo = roomNo;
         ReadRoomDetails();
-        lblRoomDetails->setText(roomNo + QStringLiteral(": ") + CurRoomTypeDesc + QStringLiteral(">") + CurRoomDesc
+        ui->lblRoomDetails->setText(roomNo + QStringLiteral(": ") + CurRoomTypeDesc + QStringLiteral(">") + CurRoomDesc
                                 + QStringLiteral(" - Sleeps: ") + QString::number(CurRoomSleeps));
         return;
     }
@@ -558,7 +462,7 @@ void TfrmQuendleRoomAlloc::grdRoomAllocDblClickCell(int column, int row)
     }
     const bool addRoom = RoomAllocMode != QLatin1String("AdjustRates") && RoomAllocMode != QLatin1String("ChangePeriod");
     if (addRoom) {
-        edtRoomNo->setText(roomNo);
+        ui->edtRoomNo->setText(roomNo);
         AllocRecRoomNo = roomNo;
     }
     selectedRow_ = row;
@@ -569,12 +473,12 @@ void TfrmQuendleRoomAlloc::grdRoomAllocDblClickCell(int column, int row)
     if (addRoom) {
         MessageBox(this,
                    QStringLiteral("Room: ") + roomNo + QStringLiteral(" is not available ") + QStringLiteral("for the booking period: \r")
-                       + ShortDateText(dteArrivalDate->date()) + QStringLiteral(" to ") + ShortDateText(dteDepartDate->date())
+                       + ShortDateText(ui->dteArrivalDate->date()) + QStringLiteral(" to ") + ShortDateText(ui->dteDepartDate->date())
                        + QStringLiteral(" ") + QStringLiteral("\r")
                        + QStringLiteral("The room is either booked or the arrival date is in the past.\r")
                        + QStringLiteral("Correct the situation and retry."),
                    QStringLiteral("Room not available"), MB_OK | MB_ICONWARNING);
-        edtRoomNo->clear();
+        ui->edtRoomNo->clear();
     }
 }
 
@@ -587,9 +491,9 @@ void TfrmQuendleRoomAlloc::loadAllocRoomDetails()
     CurRoomBedType.clear();
     CurRoomBedNo.clear();
     ReadRoomDetails();
-    edtRoomAllocFloorNo->setText(CurRoomFloorNo);
-    edtRoomAllocBedType->setText(CurRoomBedType);
-    edtRoomAllocBedNo->setText(CurRoomBedNo);
+    ui->edtRoomAllocFloorNo->setText(CurRoomFloorNo);
+    ui->edtRoomAllocBedType->setText(CurRoomBedType);
+    ui->edtRoomAllocBedNo->setText(CurRoomBedNo);
 }
 
 void TfrmQuendleRoomAlloc::showRoomSummary(const QString& roomNo)
@@ -605,21 +509,21 @@ void TfrmQuendleRoomAlloc::grdRoomAllocRatesDblClickCell(int column, int row)
 {
     if (column <= 0 || row <= 0)
         return;
-    TDataGrid* g = grdRoomAllocRates;
-    lblRatesDesc->setText(g->Value(1, row).toString().trimmed());
-    edtAdultRackRate->SetValue(g->Value(3, row).toDouble());
-    edtChildRackRate->SetValue(g->Value(4, row).toDouble());
-    edtAdultStoRate->SetValue(g->Value(5, row).toDouble());
-    edtChildSTORate->SetValue(g->Value(6, row).toDouble());
-    radUseRackRate->setChecked(true);
+    TDataGrid* g = ui->grdRoomAllocRates;
+    ui->lblRatesDesc->setText(g->Value(1, row).toString().trimmed());
+    ui->edtAdultRackRate->SetValue(g->Value(3, row).toDouble());
+    ui->edtChildRackRate->SetValue(g->Value(4, row).toDouble());
+    ui->edtAdultStoRate->SetValue(g->Value(5, row).toDouble());
+    ui->edtChildSTORate->SetValue(g->Value(6, row).toDouble());
+    ui->radUseRackRate->setChecked(true);
     AllocRecAdultRateOrig = g->Value(3, row).toDouble();
     AllocRecChildRateOrig = g->Value(4, row).toDouble();
 }
 
 void TfrmQuendleRoomAlloc::cboRoomAllocGenderExit()
 {
-    const QString g = cboRoomAllocGender->currentText().trimmed().toUpper();
-    cboRoomAllocGender->setCurrentText(g == QLatin1String("F") ? QStringLiteral("F") : QStringLiteral("M"));
+    const QString g = ui->cboRoomAllocGender->currentText().trimmed().toUpper();
+    ui->cboRoomAllocGender->setCurrentText(g == QLatin1String("F") ? QStringLiteral("F") : QStringLiteral("M"));
 }
 
 bool TfrmQuendleRoomAlloc::ValidateRoomAllocation()
@@ -629,13 +533,13 @@ bool TfrmQuendleRoomAlloc::ValidateRoomAllocation()
         LoadResvRoomAllocGrid();
     TAllocCheckInput in;
     in.Mode = RoomAllocMode;
-    in.Arrival = dteArrivalDate->date();
-    in.Departure = dteDepartDate->date();
+    in.Arrival = ui->dteArrivalDate->date();
+    in.Departure = ui->dteDepartDate->date();
     in.Today = QDate::currentDate();
-    in.Adults = edtAdult->text().trimmed().toInt();
-    in.Children = edtChildren->text().trimmed().toInt();
-    in.RoomNo = edtRoomNo->text().trimmed();
-    in.RateId = lblRatesDesc->text().trimmed();
+    in.Adults = ui->edtAdult->text().trimmed().toInt();
+    in.Children = ui->edtChildren->text().trimmed().toInt();
+    in.RoomNo = ui->edtRoomNo->text().trimmed();
+    in.RateId = ui->lblRatesDesc->text().trimmed();
     in.DayUse = FormChecked(kResvForm, QStringLiteral("chkDayUse"));
     in.ResvStatus = FormComboText(kResvForm, QStringLiteral("cboResStatus")).trimmed();
     in.CheckedInWarned = ResvCheckedInWarned;
@@ -646,20 +550,20 @@ bool TfrmQuendleRoomAlloc::ValidateRoomAllocation()
             w->setFocus();
         return false;
     }
-    if (edtGuestName->text().trimmed().isEmpty())
-        edtGuestName->setText(editorText("edtGuestName"));
+    if (ui->edtGuestName->text().trimmed().isEmpty())
+        ui->edtGuestName->setText(editorText("edtGuestName"));
     return true;
 }
 
 void TfrmQuendleRoomAlloc::setAllocRateKind()
 {
-    if (radUseRackRate->isChecked()) {
-        edtAdultRate->SetValue(edtAdultRackRate->Value());
-        edtChildRate->SetValue(edtChildRackRate->Value());
+    if (ui->radUseRackRate->isChecked()) {
+        ui->edtAdultRate->SetValue(ui->edtAdultRackRate->Value());
+        ui->edtChildRate->SetValue(ui->edtChildRackRate->Value());
         AllocRecRateInd = QStringLiteral("RACK");
-    } else if (radUseSTORate->isChecked()) {
-        edtAdultRate->SetValue(edtAdultStoRate->Value());
-        edtChildRate->SetValue(edtChildSTORate->Value());
+    } else if (ui->radUseSTORate->isChecked()) {
+        ui->edtAdultRate->SetValue(ui->edtAdultStoRate->Value());
+        ui->edtChildRate->SetValue(ui->edtChildSTORate->Value());
         AllocRecRateInd = QStringLiteral("STO");
     }
 }
@@ -731,17 +635,17 @@ void TfrmQuendleRoomAlloc::SumRoomAllocTotals()
 
 void TfrmQuendleRoomAlloc::storePeriod()
 {
-    PeriodArrivalDate = dteArrivalDate->date();
-    PeriodDepartDate = dteDepartDate->date();
+    PeriodArrivalDate = ui->dteArrivalDate->date();
+    PeriodDepartDate = ui->dteDepartDate->date();
     UpdateReservationPeriod();
     reloadEditor();
 }
 
 void TfrmQuendleRoomAlloc::allocateRoom()
 {
-    AllocRecBedType = edtRoomAllocBedType->text().trimmed();
-    AllocRecBedNo = edtRoomAllocBedNo->text().trimmed();
-    AllocRecFloorNo = edtRoomAllocFloorNo->text().trimmed();
+    AllocRecBedType = ui->edtRoomAllocBedType->text().trimmed();
+    AllocRecBedNo = ui->edtRoomAllocBedNo->text().trimmed();
+    AllocRecFloorNo = ui->edtRoomAllocFloorNo->text().trimmed();
     calcAllocTotal();
     InsertRoomAlloc();
     SumRoomAllocTotals();
@@ -771,13 +675,13 @@ void TfrmQuendleRoomAlloc::changeBookingPeriod()
 
 void TfrmQuendleRoomAlloc::ResetAllocEntryFields()
 {
-    for (TMoneyEdit* m : {edtAdultRate, edtChildRate, edtAdultRackRate, edtChildRackRate, edtAdultStoRate, edtChildSTORate, edtTotal})
+    for (TMoneyEdit* m : {ui->edtAdultRate, ui->edtChildRate, ui->edtAdultRackRate, ui->edtChildRackRate, ui->edtAdultStoRate, ui->edtChildSTORate, ui->edtTotal})
         m->SetValue(0);
-    edtAdult->setText(QStringLiteral("0"));
-    edtChildren->setText(QStringLiteral("0"));
-    edtRoomNo->clear();
-    lblRatesDesc->clear();
-    for (QLineEdit* e : {edtRoomAllocFloorNo, edtRoomAllocBedType, edtRoomAllocBedNo})
+    ui->edtAdult->setText(QStringLiteral("0"));
+    ui->edtChildren->setText(QStringLiteral("0"));
+    ui->edtRoomNo->clear();
+    ui->lblRatesDesc->clear();
+    for (QLineEdit* e : {ui->edtRoomAllocFloorNo, ui->edtRoomAllocBedType, ui->edtRoomAllocBedNo})
         e->clear();
 }
 

@@ -7,19 +7,14 @@
 #include <QAbstractTableModel>
 #include <QStyledItemDelegate>
 
+#include <memory>
+
 class QAction;
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
 class QMenu;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
-class QTableView;
-class TDataGrid;
-class TMoneyEdit;
+
+namespace Ui {
+class TfrmQuendleRoomAlloc;
+}
 
 // The allocation calendar: one row per room, column 0 the room number and one column per night
 // from the arrival date, each held night carrying its reservation and status. A model over the
@@ -61,6 +56,7 @@ class TfrmQuendleRoomAlloc : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmQuendleRoomAlloc(QWidget* parent = nullptr);
+    ~TfrmQuendleRoomAlloc() override;
 
     void FormShow() override;
     // Rebuilds the calendar from the database for the two dates; sets the nights.
@@ -83,40 +79,16 @@ public:
     void ResetAllocEntryFields();
     void SumRoomAllocTotals();
 
+    // What the reservation editor hands over before it shows the form.
+    void SetGuestName(const QString& name);
+    void SetTotalNights(int nights);
+    void UseRackRate();
+    // The room's stay as booked: its rate type, people and the rates of its kind (RACK or STO).
+    void PresetRoom(const QString& roomNo, const QString& rateDesc, int adults, int children, const QString& rateInd,
+                    double adultRate, double childRate);
+
     TAllocCalendarModel Calendar;
-    QTabWidget* pgAllocRpoom = nullptr;
-    QTableView* grdRoomAlloc = nullptr;
-    TDataGrid* grdRoomAllocRates = nullptr;
-    QDateEdit* dteArrivalDate = nullptr;
-    QDateEdit* dteDepartDate = nullptr;
-    QLineEdit* edtAdult = nullptr;
-    QLineEdit* edtChildren = nullptr;
-    TMoneyEdit* edtAdultRackRate = nullptr;
-    TMoneyEdit* edtChildRackRate = nullptr;
-    TMoneyEdit* edtAdultStoRate = nullptr;
-    TMoneyEdit* edtChildSTORate = nullptr;
-    TMoneyEdit* edtAdultRate = nullptr;
-    TMoneyEdit* edtChildRate = nullptr;
-    TMoneyEdit* edtTotal = nullptr;
-    QLineEdit* edtTotalNights = nullptr;
-    QRadioButton* radUseRackRate = nullptr;
-    QRadioButton* radUseSTORate = nullptr;
-    QLineEdit* edtRoomNo = nullptr;
-    QLabel* lblRatesDesc = nullptr;
-    QLabel* lblQuotID = nullptr;
-    QLabel* lblRoomDetails = nullptr;
-    QLineEdit* edtGuestName = nullptr;
-    QComboBox* cboRoomAllocGender = nullptr;
-    QLineEdit* edtRoomAllocFloorNo = nullptr;
-    QLineEdit* edtRoomAllocBedType = nullptr;
-    QLineEdit* edtRoomAllocBedNo = nullptr;
-    QPushButton* btnShow = nullptr;
-    QPushButton* btnSave = nullptr;
-    QPushButton* btnClose = nullptr;
-    QPushButton* btnHelp = nullptr;
-    QPushButton* btnViewQuoteRoomAlloc = nullptr;
-    QPushButton* btnCalculate = nullptr;
-    QPushButton* btnRoomAllocViewRoomDetails = nullptr;
+    // The grids' pop-up menus (a calendar cell's, the rates page's).
     QMenu* popRoomAlloc = nullptr;
     QAction* popPrintAllocation = nullptr;
     QMenu* popRoomAllocRates = nullptr;
@@ -126,6 +98,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    std::unique_ptr<Ui::TfrmQuendleRoomAlloc> ui;
     int selectedRow_ = -1; // calendar row last picked
     bool freeRunOk(int row) const;
     int periodClashes() const;

@@ -116,7 +116,7 @@ namespace {
 void nightsToAllocForm(const QString& nights)
 {
     if (!nights.trimmed().isEmpty())
-        frmQuendleRoomAlloc->edtTotalNights->setText(QString::number(nights.trimmed().toInt()));
+        frmQuendleRoomAlloc->SetTotalNights(nights.trimmed().toInt());
 }
 
 } // namespace
@@ -127,7 +127,7 @@ void TfrmNewReservation::btnAllocRoomClick()
         return;
     RoomAllocMode = QStringLiteral("AddRoom");
     frmQuendleRoomAlloc->ResetAllocEntryFields();
-    frmQuendleRoomAlloc->radUseRackRate->setChecked(true);
+    frmQuendleRoomAlloc->UseRackRate();
     if (ui->edtDepartDate->text().trimmed().isEmpty())
         ResvArrivalDate = QDate::currentDate();
     if (ui->cboResStatus->currentText().trimmed() == StatusCheckedIn) {
@@ -136,7 +136,7 @@ void TfrmNewReservation::btnAllocRoomClick()
                    mtWarning, mbOK);
         ResvCheckedInWarned = true;
     }
-    frmQuendleRoomAlloc->edtGuestName->setText(ui->edtGuestName->text());
+    frmQuendleRoomAlloc->SetGuestName(ui->edtGuestName->text());
     nightsToAllocForm(ui->edtTotalNights->text());
     ShowModal(frmQuendleRoomAlloc);
     RefreshResvRoomGrid();
@@ -154,24 +154,9 @@ void TfrmNewReservation::popAdjustResvRatesClick()
     }
     RoomAllocMode = QStringLiteral("AdjustRates");
     TfrmQuendleRoomAlloc* f = frmQuendleRoomAlloc;
-    f->edtRoomNo->setText(SelAllocRoomNoText);
-    f->lblRatesDesc->setText(SelAllocRateDesc);
-    f->edtAdult->setText(QString::number(SelAllocAdults));
-    f->edtChildren->setText(QString::number(SelAllocChildren));
-    if (SelAllocRateInd == QLatin1String("RACK") || SelAllocRateInd.isEmpty()) {
-        f->edtAdultRackRate->SetValue(SelAllocAdultRate);
-        f->edtChildRackRate->SetValue(SelAllocChildRate);
-        f->edtAdultStoRate->SetValue(0);
-        f->edtChildSTORate->SetValue(0);
-        f->radUseRackRate->setChecked(true);
-    } else if (SelAllocRateInd == QLatin1String("STO")) {
-        f->edtAdultStoRate->SetValue(SelAllocAdultRate);
-        f->edtChildSTORate->SetValue(SelAllocChildRate);
-        f->edtAdultRackRate->SetValue(0);
-        f->edtChildRackRate->SetValue(0);
-        f->radUseSTORate->setChecked(true);
-    }
-    f->edtGuestName->setText(SelAllocOccupantName);
+    f->PresetRoom(SelAllocRoomNoText, SelAllocRateDesc, SelAllocAdults, SelAllocChildren, SelAllocRateInd, SelAllocAdultRate,
+                  SelAllocChildRate);
+    f->SetGuestName(SelAllocOccupantName);
     nightsToAllocForm(ui->edtTotalNights->text());
     ShowModal(f);
     RefreshResvRoomGrid();
@@ -188,7 +173,7 @@ void TfrmNewReservation::popChangeResPeriodClick()
     }
     if (MessageDlg(MsgConfirmPeriodChange, mtWarning, mbYes | mbNo) != mrYes)
         return;
-    frmQuendleRoomAlloc->edtGuestName->setText(ui->edtGuestName->text());
+    frmQuendleRoomAlloc->SetGuestName(ui->edtGuestName->text());
     ShowModal(frmQuendleRoomAlloc);
     RefreshResvRoomGrid();
 }

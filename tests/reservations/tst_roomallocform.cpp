@@ -214,25 +214,25 @@ private slots:
             auto* f = static_cast<TfrmQuendleRoomAlloc*>(form);
             QCOMPARE(f->windowTitle(), QString("Tolvane Room Allocation - RV-000001"));
             const QDate arrive = QDate::currentDate().addDays(3);
-            f->dteArrivalDate->setDate(arrive);
-            f->dteDepartDate->setDate(arrive.addDays(2));
-            f->btnShow->click();
-            QCOMPARE(f->edtTotalNights->text(), QString("2"));
+            Control<QDateEdit>(f, "dteArrivalDate")->setDate(arrive);
+            Control<QDateEdit>(f, "dteDepartDate")->setDate(arrive.addDays(2));
+            Control<QPushButton>(f, "btnShow")->click();
+            QCOMPARE(Control<QLineEdit>(f, "edtTotalNights")->text(), QString("2"));
             QCOMPARE(f->Calendar.columnCount(), 1 + 366);
             f->grdRoomAllocDblClickCell(1, 1); // room 102, the first night
-            QCOMPARE(f->edtRoomNo->text(), QString("102"));
-            QCOMPARE(f->edtRoomAllocBedType->text(), QString("Queen"));
+            QCOMPARE(Control<QLineEdit>(f, "edtRoomNo")->text(), QString("102"));
+            QCOMPARE(Control<QLineEdit>(f, "edtRoomAllocBedType")->text(), QString("Queen"));
             f->grdRoomAllocRatesDblClickCell(1, 1);
-            QCOMPARE(f->lblRatesDesc->text(), QString("STD"));
-            f->edtAdult->setText("2");
-            f->edtChildren->setText("1");
-            f->btnSave->click();
+            QCOMPARE(Control<QLabel>(f, "lblRatesDesc")->text(), QString("STD"));
+            Control<QLineEdit>(f, "edtAdult")->setText("2");
+            Control<QLineEdit>(f, "edtChildren")->setText("1");
+            Control<QPushButton>(f, "btnSave")->click();
             QCOMPARE(messages.Texts(), QStringList());
-            QCOMPARE(f->edtRoomNo->text(), QString()); // ready for the next room
+            QCOMPARE(Control<QLineEdit>(f, "edtRoomNo")->text(), QString()); // ready for the next room
             painted = f->Calendar.index(1, 2).data().toString() + "|" + f->Calendar.index(1, 3).data().toString() + "|"
                       + f->Calendar.index(0, 1).data().toString();
             QCOMPARE(f->Calendar.index(1, 1).data(TAllocCalendarModel::StatusRole).toString(), QString("Confirmed"));
-            f->btnClose->click();
+            Control<QPushButton>(f, "btnClose")->click();
         });
         NewReservationClick();
         QCOMPARE(messages.Texts(), QStringList());
@@ -283,37 +283,37 @@ private slots:
         QString quoteOpened;
         modal.Then([&](QDialog* form) {
             auto* f = static_cast<TfrmQuendleRoomAlloc*>(form);
-            QCOMPARE(f->lblQuotID->text(), QString("QT-000007"));
-            QVERIFY(f->btnViewQuoteRoomAlloc->isEnabled());
-            f->btnRoomAllocViewRoomDetails->click();
-            f->btnViewQuoteRoomAlloc->click();
+            QCOMPARE(Control<QLabel>(f, "lblQuotID")->text(), QString("QT-000007"));
+            QVERIFY(Control<QPushButton>(f, "btnViewQuoteRoomAlloc")->isEnabled());
+            Control<QPushButton>(f, "btnRoomAllocViewRoomDetails")->click();
+            Control<QPushButton>(f, "btnViewQuoteRoomAlloc")->click();
             QCOMPARE(messages.Texts(), QStringList());
-            f->lblQuotID->clear();
-            f->btnViewQuoteRoomAlloc->click();
+            Control<QLabel>(f, "lblQuotID")->clear();
+            Control<QPushButton>(f, "btnViewQuoteRoomAlloc")->click();
             QCOMPARE(messages.Texts(), QStringList{"There is no Quote to View"});
             messages.Clear();
 
             const QDate arrive = QDate::currentDate().addDays(3);
-            f->dteArrivalDate->setDate(arrive);
-            f->dteDepartDate->setDate(arrive.addDays(2));
+            Control<QDateEdit>(f, "dteArrivalDate")->setDate(arrive);
+            Control<QDateEdit>(f, "dteDepartDate")->setDate(arrive.addDays(2));
             f->grdRoomAllocDblClickCell(1, 0);
             f->grdRoomAllocRatesDblClickCell(1, 1);
-            f->edtAdult->setText("2");
-            f->edtChildren->setText("1");
-            f->btnCalculate->click();
+            Control<QLineEdit>(f, "edtAdult")->setText("2");
+            Control<QLineEdit>(f, "edtChildren")->setText("1");
+            Control<QPushButton>(f, "btnCalculate")->click();
             QCOMPARE(messages.Texts(), QStringList());
-            QCOMPARE(f->edtTotalNights->text(), QString("2"));
-            QCOMPARE(f->edtTotal->Value(), 2 * (2 * 500.0 + 250.0));
-            f->radUseSTORate->setChecked(true);
-            f->btnCalculate->click();
-            QCOMPARE(f->edtTotal->Value(), 2 * (2 * 400.0 + 200.0));
+            QCOMPARE(Control<QLineEdit>(f, "edtTotalNights")->text(), QString("2"));
+            QCOMPARE(Control<TMoneyEdit>(f, "edtTotal")->Value(), 2 * (2 * 500.0 + 250.0));
+            Control<QRadioButton>(f, "radUseSTORate")->setChecked(true);
+            Control<QPushButton>(f, "btnCalculate")->click();
+            QCOMPARE(Control<TMoneyEdit>(f, "edtTotal")->Value(), 2 * (2 * 400.0 + 200.0));
             // A failed check leaves the last total as it was.
-            f->edtAdult->setText("3");
-            f->edtRoomNo->clear();
-            f->btnCalculate->click();
+            Control<QLineEdit>(f, "edtAdult")->setText("3");
+            Control<QLineEdit>(f, "edtRoomNo")->clear();
+            Control<QPushButton>(f, "btnCalculate")->click();
             QCOMPARE(messages.Texts(), QStringList{MsgRoomRequired});
-            QCOMPARE(f->edtTotal->Value(), 2 * (2 * 400.0 + 200.0));
-            f->btnClose->click();
+            QCOMPARE(Control<TMoneyEdit>(f, "edtTotal")->Value(), 2 * (2 * 400.0 + 200.0));
+            Control<QPushButton>(f, "btnClose")->click();
         });
         modal.Then([&](QDialog* form) {
             auto* o = static_cast<TfrmRoomOverview*>(form);
@@ -376,24 +376,24 @@ private slots:
         modal.Then([&](QDialog* form) {
             auto* f = static_cast<TfrmQuendleRoomAlloc*>(form);
             const QDate arrive = QDate::currentDate().addDays(3);
-            f->dteArrivalDate->setDate(arrive);
-            f->dteDepartDate->setDate(arrive.addDays(2));
-            f->btnShow->click();
+            Control<QDateEdit>(f, "dteArrivalDate")->setDate(arrive);
+            Control<QDateEdit>(f, "dteDepartDate")->setDate(arrive.addDays(2));
+            Control<QPushButton>(f, "btnShow")->click();
             f->grdRoomAllocDblClickCell(1, 1);
             f->grdRoomAllocRatesDblClickCell(1, 1);
-            f->edtAdult->setText("2");
-            f->edtChildren->setText("1");
+            Control<QLineEdit>(f, "edtAdult")->setText("2");
+            Control<QLineEdit>(f, "edtChildren")->setText("1");
             if (field.contains("Sto") || field.contains("STO"))
-                f->radUseSTORate->setChecked(true);
+                Control<QRadioButton>(f, "radUseSTORate")->setChecked(true);
             Control<TMoneyEdit>(f, field.toLatin1())->setText(typed);
-            f->btnSave->click();
+            Control<QPushButton>(f, "btnSave")->click();
             saved = messages.Texts();
             messages.Clear();
-            f->btnCalculate->click();
+            Control<QPushButton>(f, "btnCalculate")->click();
             calculated = messages.Texts();
             QCOMPARE(Control<TMoneyEdit>(f, field.toLatin1())->text(), typed); // kept for the clerk to correct
             messages.Clear();
-            f->btnClose->click();
+            Control<QPushButton>(f, "btnClose")->click();
         });
         ShowModal(alloc.get());
         QCOMPARE(saved.size(), 1);
@@ -420,8 +420,8 @@ private slots:
                 {{"PFrom", QDate(2026, 1, 1)}});
         TfrmQuendleRoomAlloc form;
         form.resize(1200, 700);
-        form.dteArrivalDate->setDate(QDate::currentDate().addDays(1));
-        form.dteDepartDate->setDate(QDate::currentDate().addDays(3));
+        Control<QDateEdit>(&form, "dteArrivalDate")->setDate(QDate::currentDate().addDays(1));
+        Control<QDateEdit>(&form, "dteDepartDate")->setDate(QDate::currentDate().addDays(3));
         form.btnShowClick();
         LoadRoomAllocRatesGrid();
         TMessageScript messages;
@@ -462,10 +462,10 @@ private slots:
         QCOMPARE(QSize(cols.value(3).toInt(), cols.value(4).toInt()), shot);
         QCOMPARE(PdfPageTexts(pdf).size(), 1);
 
-        QCOMPARE(form.grdRoomAllocRates->PopupMenu()->actions().value(0), form.SearchforRates1);
+        QCOMPARE(Control<TDataGrid>(&form, "grdRoomAllocRates")->PopupMenu()->actions().value(0), form.SearchforRates1);
         form.SearchforRates1->trigger();
         QCOMPARE(shown, (QStringList{"dlgReportSetup", "grdFindDialog"}));
-        QCOMPARE(form.grdRoomAllocRates->Cells(1, form.grdRoomAllocRates->currentIndex().row() + 1), QString("WKD"));
+        QCOMPARE(Control<TDataGrid>(&form, "grdRoomAllocRates")->Cells(1, Control<TDataGrid>(&form, "grdRoomAllocRates")->currentIndex().row() + 1), QString("WKD"));
         QCOMPARE(messages.Texts().size(), 1);
         AllocRecRoomNo.clear();
         fx.tearDown();
@@ -482,7 +482,7 @@ private slots:
         TStatusRecorder status;
         TMessageScript messages;
         LoadRoomAllocRatesGrid();
-        TDataGrid* grid = form.grdRoomAllocRates;
+        TDataGrid* grid = Control<TDataGrid>(&form, "grdRoomAllocRates");
         const QStringList headers{"Rate Type", "Description", "Adult Rack Rates", "Child Rack Rates", "Adult STO Rates",
                                   "Child STO Rates", "From", "To", "Season"};
         const QList<int> widths{85, 190, 110, 100, 100, 100, 70, 70, 600};
@@ -539,8 +539,8 @@ private slots:
         frmQuendleRoomAlloc = alloc.get();
         summary = std::make_unique<TfrmBookSummary>();
         frmBookSummary = summary.get();
-        alloc->dteArrivalDate->setDate(arrive);
-        alloc->dteDepartDate->setDate(arrive.addDays(3));
+        Control<QDateEdit>(alloc, "dteArrivalDate")->setDate(arrive);
+        Control<QDateEdit>(alloc, "dteDepartDate")->setDate(arrive.addDays(3));
         AllocRecResvNo = "RV-000001";
         AllocRecRoomNo = "101";
         EnteredShiftUserId = "U1";
@@ -618,10 +618,10 @@ private slots:
         bool shownWhileModal = false, closedByClick = false;
         QTimer::singleShot(0, form, [&] {
             if (way == "help") {
-                form->btnHelp->click();
+                Control<QPushButton>(form, "btnHelp")->click();
             } else {
-                form->dteArrivalDate->setDate(arrive);
-                form->dteDepartDate->setDate(arrive.addDays(2));
+                Control<QDateEdit>(form, "dteArrivalDate")->setDate(arrive);
+                Control<QDateEdit>(form, "dteDepartDate")->setDate(arrive.addDays(2));
                 form->grdRoomAllocDblClickCell(1, 0); // room 101, its first booked night
             }
             shownWhileModal = QApplication::activeModalWidget() == form && opened->isVisible()

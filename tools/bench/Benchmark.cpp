@@ -844,14 +844,14 @@ struct TBenchmark::TState {
         const QDate arrive = today.addYears(8).addDays(3 * allocRun);
         resvForm->findChild<QLineEdit*>(QStringLiteral("edtResNo"))->setText(no);
         resvForm->findChild<QComboBox*>(QStringLiteral("cboResStatus"))->setEditText(QStringLiteral("Confirmed"));
-        allocForm->edtRoomNo->setText(first("SELECT MIN(RoomNo) FROM QN_ROOMS").toString());
-        allocForm->lblRatesDesc->setText(QStringLiteral("STD"));
-        allocForm->edtAdult->setText(QStringLiteral("2"));
-        allocForm->edtChildren->setText(QStringLiteral("0"));
-        allocForm->edtAdultRate->SetValue(480);
-        allocForm->edtGuestName->setText(QStringLiteral("Bench Guest"));
-        allocForm->dteArrivalDate->setDate(arrive);
-        allocForm->dteDepartDate->setDate(arrive.addDays(2));
+        allocForm->findChild<QLineEdit*>(QStringLiteral("edtRoomNo"))->setText(first("SELECT MIN(RoomNo) FROM QN_ROOMS").toString());
+        allocForm->findChild<QLabel*>(QStringLiteral("lblRatesDesc"))->setText(QStringLiteral("STD"));
+        allocForm->findChild<QLineEdit*>(QStringLiteral("edtAdult"))->setText(QStringLiteral("2"));
+        allocForm->findChild<QLineEdit*>(QStringLiteral("edtChildren"))->setText(QStringLiteral("0"));
+        allocForm->findChild<TMoneyEdit*>(QStringLiteral("edtAdultRate"))->SetValue(480);
+        allocForm->findChild<QLineEdit*>(QStringLiteral("edtGuestName"))->setText(QStringLiteral("Bench Guest"));
+        allocForm->findChild<QDateEdit*>(QStringLiteral("dteArrivalDate"))->setDate(arrive);
+        allocForm->findChild<QDateEdit*>(QStringLiteral("dteDepartDate"))->setDate(arrive.addDays(2));
         AllocRecRateInd = QStringLiteral("RACK");
     }
 
