@@ -663,8 +663,9 @@ int provision(TOptions& o)
     else
         announcePassword(o);
     if (!join && !keepDb)
-        out() << "Next: the \"First steps\" list in README.md (organisation, rooms and rates, services and taxes, "
-                 "shift users, then the first reservation); every save asks for a shift user's User Id.\n";
+        out() << "Next: the \"First steps\" list in README.md (the organisation, taxes, reservation lists, rooms and rates, "
+                 "guest properties, services, payments, shift users, folders and switches, then the first stay); "
+                 "every save asks for a shift user's User Id.\n";
     return 0;
 }
 

@@ -33,6 +33,22 @@ struct TRun {
     QString err;
 };
 
+// The set-up steps of the README's "First steps", by the names they start with ("Taxes", ...), in
+// their order.
+QStringList readmeSetUpSteps()
+{
+    QFile f(QStringLiteral(QN_README));
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return {};
+    const QString text = QString::fromUtf8(f.readAll());
+    const QString steps = text.section(QStringLiteral("## First steps"), 1).section(QStringLiteral("The first stay:"), 0, 0);
+    QStringList out;
+    static const QRegularExpression step(QStringLiteral("^\\d+\\. ([^:\\n]+):"), QRegularExpression::MultilineOption);
+    for (auto m = step.globalMatch(steps); m.hasNext();)
+        out << m.next().captured(1);
+    return out;
+}
+
 QByteArray digest(const QString& path)
 {
     QFile f(path);
@@ -231,6 +247,16 @@ private slots:
         QVERIFY2(first.rc == 0, qPrintable(first.out + first.err));
         QVERIFY(!first.out.contains("Front-Desk-2026"));
         QVERIFY2(first.out.contains("Next: the \"First steps\" list in README.md"), qPrintable(first.out));
+        // The hint names the README's set-up steps in the README's order.
+        const QString hint = first.out.section("Next: ", 1).section('\n', 0, 0);
+        const QStringList steps = readmeSetUpSteps();
+        QVERIFY2(steps.size() >= 5, qPrintable(steps.join(" | ")));
+        qsizetype at = 0;
+        for (const QString& step : steps) {
+            const qsizetype found = hint.indexOf(step, at, Qt::CaseInsensitive);
+            QVERIFY2(found >= 0, qPrintable(QString("\"%1\" not after %2 in: %3").arg(step).arg(at).arg(hint)));
+            at = found + step.size();
+        }
 
         const QString udl = dataFolder() + "TolvaneUDLDatalink.udl";
         const QString key = dataFolder() + "TolvaneCardKey.key";
