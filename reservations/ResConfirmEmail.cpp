@@ -178,15 +178,11 @@ void ShowConfirmEmail(QWidget* opener, const QString& guestNo, const QString& re
     EmailResvNo = resvNo;
     if (!frmResConfirmEmail)
         return;
-    if (opener && frmResConfirmEmail->parentWidget() != opener)
-        frmResConfirmEmail->setParent(opener, frmResConfirmEmail->windowFlags());
-    if (frmResConfirmEmail->isVisible()) {
-        frmResConfirmEmail->FormShow(); // shown again for the new guest
-        frmResConfirmEmail->raise();
-        frmResConfirmEmail->activateWindow();
-        return;
-    }
-    frmResConfirmEmail->show();
+    // A form already up for this opener is shown again for the new guest; a new owner hides it,
+    // and its showing then runs FormShow.
+    if (frmResConfirmEmail->isVisible() && (!opener || frmResConfirmEmail->parentWidget() == opener))
+        frmResConfirmEmail->FormShow();
+    ShowOwnedBy(frmResConfirmEmail, opener);
 }
 
 void CloseConfirmEmail()
