@@ -2,11 +2,11 @@
 #include "FormSlot.h"
 #include "QnForm.h"
 #include <functional>
+#include <memory>
 
-class QLineEdit;
-class QPushButton;
-class TDataGrid;
-class TMoneyEdit;
+namespace Ui {
+class TfrmBillAddItems;
+}
 
 // "Add Service Charges": a service from the price list, priced, taxed and posted on CurBillNo with
 // the clerk EnteredShiftUserId / AuditShiftUserName. The dialog stays open for the next item.
@@ -14,24 +14,10 @@ class TfrmBillAddItems : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmBillAddItems(QWidget* parent = nullptr);
+    ~TfrmBillAddItems() override;
 
     // Run after each posted line: the caller re-reads its lines.
     std::function<void()> AfterPost;
-
-    TDataGrid* grdAddItem;
-    QLineEdit* edtAddItem;
-    QLineEdit* edtQuantity;
-    TMoneyEdit* edtPrice;
-    QLineEdit* edtPriceXQty;
-    QLineEdit* edtTaxPercent;
-    QLineEdit* edtTaxAmount;
-    QLineEdit* edtDC;
-    QLineEdit* edtTotalAmount;
-    QPushButton* btnOK;
-    QPushButton* btnCalculate;
-    QPushButton* btnCancel;
-    QPushButton* btnRefresh;
-    QPushButton* btnSearchItems;
 
     void FormShow() override;
     void ClearItemFields();
@@ -45,6 +31,7 @@ private:
     void defaultQuantity();
     void showAmounts();
     bool priceError_ = false;
+    std::unique_ptr<Ui::TfrmBillAddItems> ui;
 };
 
 extern TFormSlot<TfrmBillAddItems> frmBillAddItems;

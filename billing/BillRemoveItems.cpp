@@ -1,67 +1,42 @@
 #include "BillRemoveItems.h"
+#include "ui_BillRemoveItems.h"
 
-#include "BillForms.h"
 #include "BillLines.h"
 #include "GlobalText.h"
 #include "MessageService.h"
 #include "Money.h"
 #include "QuendleProclib.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QVBoxLayout>
 
 TFormSlot<TfrmBillRemoveItems> frmBillRemoveItems("frmBillRemoveItems");
 
-using namespace BillForms;
-
-TfrmBillRemoveItems::TfrmBillRemoveItems(QWidget* parent) : TQnForm(parent)
+TfrmBillRemoveItems::TfrmBillRemoveItems(QWidget* parent) : TQnForm(parent), ui(std::make_unique<Ui::TfrmBillRemoveItems>())
 {
-    setObjectName(QStringLiteral("frmBillRemoveItems"));
-    setWindowTitle(QStringLiteral("Remove Item"));
-    auto* box = new QGroupBox(QStringLiteral("Item Details"), this);
-    auto* grid = new QGridLayout(box);
-    edtItem = ReadOnlyField(grid, box, "edtItem", QStringLiteral("Item:"));
-    edtQuantity = ReadOnlyField(grid, box, "edtQuantity", QStringLiteral("Quantity:"));
-    edtPrice = ReadOnlyField(grid, box, "edtPrice", QStringLiteral("Price:"));
-    edtPriceXQty = ReadOnlyField(grid, box, "edtPriceXQty", QStringLiteral("Amount - Qty * Price:"));
-    edtTaxPercent = ReadOnlyField(grid, box, "edtTaxPercent", QStringLiteral("Tax %:"));
-    edtTaxAmount = ReadOnlyField(grid, box, "edtTaxAmount", QStringLiteral("VAT/Tax Amount:"));
-    edtTotalAmount = ReadOnlyField(grid, box, "edtTotalAmount", QStringLiteral("Total Amount:"));
-    edtDC = ReadOnlyField(grid, box, "edtDC", QStringLiteral("Debit/Credit:"));
-    btnOk = Button(this, "btnOk", QStringLiteral("&OK"));
-    btnCancel = Button(this, "btnCancel", QStringLiteral("&Cancel"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(box);
-    layout->addLayout(buttons);
-    NoDefaultButtons(this);
-    connect(btnOk, &QPushButton::clicked, this, &TfrmBillRemoveItems::btnOkClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    ui->setupUi(this);
+    connect(ui->btnOk, &QPushButton::clicked, this, &TfrmBillRemoveItems::btnOkClick);
+    connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
+
+TfrmBillRemoveItems::~TfrmBillRemoveItems() = default;
 
 void TfrmBillRemoveItems::FormShow()
 {
-    for (QLineEdit* e : {edtPrice, edtPriceXQty, edtTaxPercent, edtTaxAmount, edtTotalAmount})
+    for (QLineEdit* e : {ui->edtPrice, ui->edtPriceXQty, ui->edtTaxPercent, ui->edtTaxAmount, ui->edtTotalAmount})
         e->setText(QStringLiteral("0.00"));
-    edtDC->clear();
+    ui->edtDC->clear();
     LineQty = 0;
     if (!LoadLineForReversal())
         return;
-    edtQuantity->setText(QString::number(LineQty));
-    edtItem->setText(LineServDesc);
-    edtPrice->setText(FormatRegionalNumber(LineServPrice, 2));
-    edtPriceXQty->setText(FormatRegionalNumber(LineAmount, 2));
-    edtTaxPercent->setText(FormatRegionalNumber(LineTaxPerc, 5, false));
-    edtDC->setText(LineDC);
-    edtTaxAmount->setText(FormatRegionalNumber(LineTaxAmount, 2));
-    edtTotalAmount->setText(FormatRegionalNumber(LineTotalAmount, 2));
+    ui->edtQuantity->setText(QString::number(LineQty));
+    ui->edtItem->setText(LineServDesc);
+    ui->edtPrice->setText(FormatRegionalNumber(LineServPrice, 2));
+    ui->edtPriceXQty->setText(FormatRegionalNumber(LineAmount, 2));
+    ui->edtTaxPercent->setText(FormatRegionalNumber(LineTaxPerc, 5, false));
+    ui->edtDC->setText(LineDC);
+    ui->edtTaxAmount->setText(FormatRegionalNumber(LineTaxAmount, 2));
+    ui->edtTotalAmount->setText(FormatRegionalNumber(LineTotalAmount, 2));
 }
 
 void TfrmBillRemoveItems::btnOkClick()

@@ -2,31 +2,26 @@
 #include "FormSlot.h"
 #include "QnForm.h"
 #include <functional>
+#include <memory>
 
-class QLineEdit;
-class QPushButton;
+namespace Ui {
+class TfrmBillRemoveItems;
+}
 
 // "Remove Item": shows the line SelBillLineId and, confirmed, posts its contra line on CurBillNo.
 class TfrmBillRemoveItems : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmBillRemoveItems(QWidget* parent = nullptr);
+    ~TfrmBillRemoveItems() override;
 
     std::function<void()> AfterPost;
 
-    QLineEdit* edtItem;
-    QLineEdit* edtQuantity;
-    QLineEdit* edtPrice;
-    QLineEdit* edtPriceXQty;
-    QLineEdit* edtTaxPercent;
-    QLineEdit* edtTaxAmount;
-    QLineEdit* edtTotalAmount;
-    QLineEdit* edtDC;
-    QPushButton* btnOk;
-    QPushButton* btnCancel;
-
     void FormShow() override;
     void btnOkClick();
+
+private:
+    std::unique_ptr<Ui::TfrmBillRemoveItems> ui;
 };
 
 extern TFormSlot<TfrmBillRemoveItems> frmBillRemoveItems;

@@ -1,9 +1,11 @@
 #pragma once
 #include "FormSlot.h"
 #include "QnForm.h"
+#include <memory>
 
-class QLabel;
-class TMoneyEdit;
+namespace Ui {
+class TfrmCalc;
+}
 
 // The calculator: one money edit whose calculator pad does the arithmetic. Nothing it shows is
 // written back anywhere; it stays on top of the form it was opened from.
@@ -11,15 +13,16 @@ class TfrmCalc : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmCalc(QWidget* parent = nullptr);
+    ~TfrmCalc() override;
 
     void OpenPad();
-
-    QLabel* pnlCalc;
-    TMoneyEdit* AdvMoneyEdit1;
 
 protected:
     void FormShow() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::unique_ptr<Ui::TfrmCalc> ui;
 };
 
 extern TFormSlot<TfrmCalc> frmCalc;

@@ -1,15 +1,13 @@
 #pragma once
 #include "FormSlot.h"
 #include "QnForm.h"
+#include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class TMoneyEdit;
 class TStoredCardEdit;
+
+namespace Ui {
+class TfrmEnterPayment;
+}
 
 // The payment form: takes a reservation's payment (from the invoice, allocated at once to its
 // bill when "Allocate Now" is ticked; from the explorer's Create Payment, never allocated) or shows
@@ -18,25 +16,7 @@ class TfrmEnterPayment : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmEnterPayment(QWidget* parent = nullptr);
-
-    // Payment Cross Reference
-    QLineEdit *edtResvNo, *edtResvStatus, *edtGuestNumber, *edtBillNo, *edtPaymentStatus;
-    // Payment Details
-    QLineEdit *edtPaymentNumber, *edtPayDate;
-    TMoneyEdit* edtPaymentAmount;
-    QLineEdit* edtPayMethod;
-    QComboBox* cboPayMethod;
-    QLineEdit *edtCheckNumber, *edtBankName, *edtCreditCardType;
-    QComboBox* cboCreditCardType;
-    QLineEdit *edtEntPayCreditCardNo, *edtCCV;
-    QDateEdit* dteExpDate;
-    QLineEdit *edtAuthCode, *edtPayerName;
-    QCheckBox *chkAllocatePayment, *chkDeposit;
-    QLabel* lblDepositWarning;
-    // Bottom row
-    QPushButton* btnReset;
-    QLineEdit* edtPayUserId;
-    QPushButton *btnOk, *btnCancel;
+    ~TfrmEnterPayment() override;
 
     bool ViewMode() const { return viewMode_; }
     bool AllocationOffered() const { return allocOffered_; }
@@ -57,6 +37,7 @@ private:
     bool allocOffered_ = false;
     TStoredCardEdit* card_ = nullptr; // the stored number shown masked
     QString cardNumber() const;       // the number the payment receives
+    std::unique_ptr<Ui::TfrmEnterPayment> ui;
 };
 
 extern TFormSlot<TfrmEnterPayment> frmEnterPayment;

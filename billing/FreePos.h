@@ -1,11 +1,12 @@
 #pragma once
 #include "FormSlot.h"
-#include <QDate>
 #include "QnForm.h"
+#include <QDate>
+#include <memory>
 
-class QCalendarWidget;
-class QPushButton;
-class TDataGrid;
+namespace Ui {
+class TfrmFreePos;
+}
 
 // The point-of-sale staging viewer: the rows of a chosen day, or every row still waiting. It reads
 // and changes nothing else.
@@ -13,10 +14,7 @@ class TfrmFreePos : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmFreePos(QWidget* parent = nullptr);
-
-    QCalendarWidget* dteFPDate;
-    QPushButton *btnFreePosShowNew, *btnRefreshFreeePos, *btnCloseFreePos;
-    TDataGrid* grdFreePos;
+    ~TfrmFreePos() override;
 
     void dteFPDateSelectDate();
     void btnFreePosShowNewClick();
@@ -24,6 +22,9 @@ public:
 
 protected:
     void FormShow() override;
+
+private:
+    std::unique_ptr<Ui::TfrmFreePos> ui;
 };
 
 extern TFormSlot<TfrmFreePos> frmFreePos;

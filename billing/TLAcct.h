@@ -1,18 +1,13 @@
 #pragma once
 #include "FormSlot.h"
 #include "QnForm.h"
-
 #include <QDateTime>
 #include <functional>
+#include <memory>
 
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QPushButton;
-class QRadioButton;
-class QTabWidget;
-class TDataGrid;
+namespace Ui {
+class TfrmAcct;
+}
 
 // "Tolvane Accounting Interface Export": the charge lines of the paid bills of one kind and one
 // accounting month, in the sales-invoice layout of the outside accounting package, written to a
@@ -21,22 +16,7 @@ class TfrmAcct : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmAcct(QWidget* parent = nullptr);
-
-    QTabWidget* pgAcct;
-    QTabWidget* pgPastel;
-    QLabel* lblAcctPeriod;
-    QDateEdit* dteAccYear;
-    QLineEdit* edtAcctMonth;
-    QComboBox* cboAcctInvType;
-    QPushButton* btnSearchAcctSales;
-    QPushButton* btnFetchAccTnx;
-    QRadioButton* radExcelFormat;
-    QRadioButton* radCSVFormat;
-    QLineEdit* edtExcelPath;
-    QPushButton* btnAcctExport;
-    QLabel* imgAcct;
-    QPushButton* btnAcctClose;
-    TDataGrid* grdAcctSales;
+    ~TfrmAcct() override;
 
     // The clock of the file name (tests set their own).
     std::function<QDateTime()> Clock = [] { return QDateTime::currentDateTime(); };
@@ -58,6 +38,7 @@ private:
     void ExportAccountingFile();
     int month_ = 0;
     int year_ = 0;
+    std::unique_ptr<Ui::TfrmAcct> ui;
 };
 
 extern TFormSlot<TfrmAcct> frmAcct;

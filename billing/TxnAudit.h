@@ -1,18 +1,13 @@
 #pragma once
 #include "FormSlot.h"
 #include "QnForm.h"
+#include <memory>
 
-class QAction;
-class QComboBox;
-class QDateEdit;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QTabWidget;
-class QTreeWidget;
 class QTreeWidgetItem;
-class TDataGrid;
+
+namespace Ui {
+class TfrmTxnAudit;
+}
 
 // "Tolvane Shift Management": the supervisor's review of the shift audit trail (a day or a range
 // of days, newest first; a row deleted after a question) and the six shift reports printed for a
@@ -22,29 +17,6 @@ class TfrmTxnAudit : public TQnForm {
 public:
     explicit TfrmTxnAudit(QWidget* parent = nullptr);
     ~TfrmTxnAudit() override;
-
-    QTabWidget* pgTxnAudit;
-    // Transaction Audit
-    QDateEdit* dteAudFromDate;
-    QDateEdit* dteAudToDate;
-    QPushButton* btnSearch;
-    QPushButton* btnRefresh;
-    QPushButton* btnFind;
-    QPushButton* btnClose;
-    TDataGrid* grdAudit;
-    QMenu* popAudit;
-    QAction* popDelete;
-    QAction* popPrint;
-    // Shift Reports
-    QTreeWidget* trvAuditReports;
-    QDateEdit* dteShiftStartDate;
-    QDateEdit* dteShiftEndDate;
-    QComboBox* cboStartTime;
-    QComboBox* cboEndTime;
-    QLineEdit* edtShiftReport;
-    QLabel* lblMsg;
-    QPushButton* btnPrint;
-    QPushButton* btnShiftClose;
 
     // Checks the selection (the forecast needs none): false, after its message and with the
     // control to correct focused, when it does not pass.
@@ -65,6 +37,7 @@ private:
     void listToday();
     void layOutGrid();
     void setTimesFixed(bool fixed);
+    std::unique_ptr<Ui::TfrmTxnAudit> ui;
 };
 
 extern TFormSlot<TfrmTxnAudit> frmTxnAudit;

@@ -2,6 +2,7 @@
 // layout, written to a new workbook or CSV file, never over an existing one.
 #include "AcctSales.h"
 #include "DataGrid.h"
+#include "FormControls.h"
 #include "GlobalText.h"
 #include "MessageService.h"
 #include "QuendlesDataMod.h"
@@ -67,6 +68,9 @@ class TstAcctExport : public QObject {
     QDateTime clock{QDate(2026, 4, 2), QTime(9, 5, 7)};
 
     TADOConnection& conn() { return mod->ADOConnection; }
+    TDataGrid* sales() { return Control<TDataGrid>(form, "grdAcctSales"); }
+    QPushButton* fetchButton() { return Control<QPushButton>(form, "btnFetchAccTnx"); }
+    QPushButton* exportButton() { return Control<QPushButton>(form, "btnAcctExport"); }
     void exec(const QString& sql, const QVariantMap& v = {}) { TestSql::Exec(conn(), sql, v); }
 
     void bill(const QString& no, const QString& type, const QString& status, const QString& guest, const QString& name,
@@ -124,10 +128,10 @@ class TstAcctExport : public QObject {
     void showMarch(const QString& kind, bool excel)
     {
         form->show();
-        form->dteAccYear->setDate(QDate(2026, 3, 17));
-        form->cboAcctInvType->setCurrentText(kind);
-        (excel ? form->radExcelFormat : form->radCSVFormat)->setChecked(true);
-        form->btnFetchAccTnx->click();
+        Control<QDateEdit>(form, "dteAccYear")->setDate(QDate(2026, 3, 17));
+        Control<QComboBox>(form, "cboAcctInvType")->setCurrentText(kind);
+        (excel ? Control<QRadioButton>(form, "radExcelFormat") : Control<QRadioButton>(form, "radCSVFormat"))->setChecked(true);
+        fetchButton()->click();
     }
 
     QString exported(bool excel) const
@@ -211,20 +215,20 @@ private slots:
         QFETCH(int, withoutKey);
         TMessageScript script;
         showMarch(kind, excel);
-        QCOMPARE(form->edtAcctMonth->text(), QString("3"));
-        QCOMPARE(form->grdAcctSales->RowCount(), rows.size());
-        QCOMPARE(form->grdAcctSales->Cells(kAcctStatusColumn, 1), QString("Paid"));
+        QCOMPARE(Control<QLineEdit>(form, "edtAcctMonth")->text(), QString("3"));
+        QCOMPARE(sales()->RowCount(), rows.size());
+        QCOMPARE(sales()->Cells(kAcctStatusColumn, 1), QString("Paid"));
         double sum = 0;
         for (const QString& r : rows)
             sum += r.section(',', -1).toDouble();
-        QCOMPARE(form->grdAcctSales->FooterValue(kAcctFirstTotalColumn), sum);
-        QCOMPARE(form->grdAcctSales->FooterValue(kAcctLastTotalColumn), sum);
+        QCOMPARE(sales()->FooterValue(kAcctFirstTotalColumn), sum);
+        QCOMPARE(sales()->FooterValue(kAcctLastTotalColumn), sum);
 
-        form->btnAcctExport->click();
+        exportButton()->click();
         QCOMPARE(script.Shown().size(), 1);
         const TMessageRequest& said = script.Shown().first();
         const QString name = AcctExportFileName("3", excel, clock);
-        QVERIFY2(said.Text.startsWith("The file: " + name + " has been created in folder " + form->edtExcelPath->text().trimmed()),
+        QVERIFY2(said.Text.startsWith("The file: " + name + " has been created in folder " + Control<QLineEdit>(form, "edtExcelPath")->text().trimmed()),
                  qPrintable(said.Text));
         if (withoutKey) {
             QCOMPARE(said.DlgType, mtWarning);
@@ -272,7 +276,7 @@ private slots:
     {
         TMessageScript script;
         showMarch("Debtor", false);
-        form->btnAcctExport->click();
+        exportButton()->click();
         QFile first(exported(false));
         QVERIFY(first.open(QIODevice::ReadOnly));
         const QByteArray before = first.readAll();
@@ -280,9 +284,9 @@ private slots:
         QVERIFY(before.contains("BL-000001"));
 
         script.Clear();
-        form->cboAcctInvType->setCurrentText("Sundry Bill");
-        form->btnFetchAccTnx->click();
-        form->btnAcctExport->click();
+        Control<QComboBox>(form, "cboAcctInvType")->setCurrentText("Sundry Bill");
+        fetchButton()->click();
+        exportButton()->click();
         QCOMPARE(script.Texts(), QStringList{"Some errors occurred - Check the following: \r1. The file that you are writing to exists.\r"
                                              "2. The folder where the file must reside is not defined. Please define it.\r"
                                              "The file " + AcctExportFileName("3", false, clock) + " exists already."});
@@ -293,7 +297,7 @@ private slots:
         QCOMPARE(QDir(folder->path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
 
         clock = clock.addSecs(1);
-        form->btnAcctExport->click();
+        exportButton()->click();
         QCOMPARE(QDir(folder->path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
         QCOMPARE(readBack(exported(false), false).mid(1), kSundryMarch);
     }
@@ -305,23 +309,23 @@ private slots:
         setFolder("  ");
         TMessageScript script;
         form->show();
-        QVERIFY(form->imgAcct->isVisibleTo(form.get()));
-        form->dteAccYear->setDate(QDate(2026, 3, 1));
-        QCOMPARE(form->grdAcctSales->RowCount(), 0); // the showing fetched the current month
+        QVERIFY(Control<QLabel>(form, "imgAcct")->isVisibleTo(form.get()));
+        Control<QDateEdit>(form, "dteAccYear")->setDate(QDate(2026, 3, 1));
+        QCOMPARE(sales()->RowCount(), 0); // the showing fetched the current month
         const QString refusal = "Please use the Parameter Configuration option and define\rthe export file folder.";
-        form->btnFetchAccTnx->click();
-        QCOMPARE(form->grdAcctSales->RowCount(), 0);
-        form->btnAcctExport->click();
+        fetchButton()->click();
+        QCOMPARE(sales()->RowCount(), 0);
+        exportButton()->click();
         QCOMPARE(script.Texts(), (QStringList{refusal, refusal}));
         QCOMPARE(script.Shown().first().DlgType, mtError);
         QVERIFY(QDir(folder->path()).isEmpty());
 
         script.Clear();
         const QString gone = folder->filePath("gone");
-        form->edtExcelPath->setText(gone);
-        form->btnFetchAccTnx->click();
-        QCOMPARE(form->grdAcctSales->RowCount(), kDebtorMarch.size());
-        form->btnAcctExport->click();
+        Control<QLineEdit>(form, "edtExcelPath")->setText(gone);
+        fetchButton()->click();
+        QCOMPARE(sales()->RowCount(), kDebtorMarch.size());
+        exportButton()->click();
         QCOMPARE(script.Texts().size(), 1);
         QVERIFY2(script.Texts().first().endsWith("The folder " + QDir::toNativeSeparators(gone) + " does not exist."),
                  qPrintable(script.Texts().first()));
@@ -333,11 +337,11 @@ private slots:
     {
         TMessageScript script;
         form->show();
-        form->dteAccYear->setDate(QDate(2026, 5, 1));
-        form->radCSVFormat->setChecked(true);
-        form->btnFetchAccTnx->click();
-        QCOMPARE(form->grdAcctSales->RowCount(), 0);
-        form->btnAcctExport->click();
+        Control<QDateEdit>(form, "dteAccYear")->setDate(QDate(2026, 5, 1));
+        Control<QRadioButton>(form, "radCSVFormat")->setChecked(true);
+        fetchButton()->click();
+        QCOMPARE(sales()->RowCount(), 0);
+        exportButton()->click();
         QCOMPARE(readBack(folder->filePath(AcctExportFileName("5", false, clock)), false), QStringList{kHeaders.join(',')});
     }
 };

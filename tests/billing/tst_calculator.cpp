@@ -2,6 +2,7 @@
 // panel opens the pad again, and it stays on top without holding up the form it was opened from.
 #include "CalcOrv.h"
 #include "CalcPad.h"
+#include "FormControls.h"
 #include "MoneyEdit.h"
 
 #include <QLabel>
@@ -17,22 +18,23 @@ private slots:
     {
         TfrmCalc form;
         frmCalc = &form;
+        auto* money = Control<TMoneyEdit>(&form, "AdvMoneyEdit1");
         QCOMPARE(form.windowTitle(), QString("CalcOrvell"));
         QVERIFY(form.windowFlags() & Qt::WindowStaysOnTopHint);
-        form.AdvMoneyEdit1->SetValue(99);
+        money->SetValue(99);
         ShowCalculator();
         QVERIFY(form.isVisible());
         QVERIFY(!form.isModal());
-        QCOMPARE(form.AdvMoneyEdit1->text(), QString());
-        auto* pad = form.AdvMoneyEdit1->findChild<TCalcPad*>();
+        QCOMPARE(money->text(), QString());
+        auto* pad = money->findChild<TCalcPad*>();
         QVERIFY(pad && pad->isVisible());
         QTest::keyClicks(pad, "6*7");
         QTest::keyClick(pad, Qt::Key_Return);
-        QCOMPARE(form.AdvMoneyEdit1->text(), QString("42.00"));
-        QTRY_VERIFY(!form.AdvMoneyEdit1->findChild<TCalcPad*>());
+        QCOMPARE(money->text(), QString("42.00"));
+        QTRY_VERIFY(!money->findChild<TCalcPad*>());
 
-        QTest::mouseClick(form.pnlCalc, Qt::LeftButton);
-        pad = form.AdvMoneyEdit1->findChild<TCalcPad*>();
+        QTest::mouseClick(Control<QLabel>(&form, "pnlCalc"), Qt::LeftButton);
+        pad = money->findChild<TCalcPad*>();
         QVERIFY(pad && pad->isVisible());
         QCOMPARE(pad->Display(), QString("42")); // the pad starts from the amount shown
         pad->close();
@@ -40,7 +42,7 @@ private slots:
         // Shown again, it starts afresh.
         form.hide();
         ShowCalculator();
-        QCOMPARE(form.AdvMoneyEdit1->text(), QString());
+        QCOMPARE(money->text(), QString());
         frmCalc = nullptr;
     }
 };

@@ -3,6 +3,7 @@
 #include "Canvas.h"
 #include "CanvasDocument.h"
 #include "DataSet.h"
+#include "FormControls.h"
 #include "GlobalText.h"
 #include "MessageService.h"
 #include "Money.h"
@@ -456,7 +457,11 @@ private slots:
         frmTxnAudit = &form;
         TMessageScript messages;
         form.show();
-        QTreeWidgetItem* root = form.trvAuditReports->topLevelItem(0);
+        auto* start = Control<QComboBox>(&form, "cboStartTime");
+        auto* end = Control<QComboBox>(&form, "cboEndTime");
+        auto* msg = Control<QLabel>(&form, "lblMsg");
+        auto* print = Control<QPushButton>(&form, "btnPrint");
+        QTreeWidgetItem* root = Control<QTreeWidget>(&form, "trvAuditReports")->topLevelItem(0);
         QCOMPARE(root->text(0), QString("Shift Reports"));
         QVERIFY(root->font(0).bold());
         QStringList names;
@@ -464,42 +469,42 @@ private slots:
             names << root->child(i)->text(0);
         QCOMPARE(names, (QStringList{"Cash Summary", "Payment Reversals", "Reversed Bill Charges", "Guest Inhouse Report",
                                      "Detail Guest Charges", "Reservation Forecast"}));
-        QCOMPARE(form.cboStartTime->count(), 25);
-        QCOMPARE(form.cboEndTime->itemText(24), QString("24:00"));
+        QCOMPARE(start->count(), 25);
+        QCOMPARE(end->itemText(24), QString("24:00"));
 
-        form.cboStartTime->setCurrentIndex(22);
-        form.cboEndTime->setCurrentIndex(6);
+        start->setCurrentIndex(22);
+        end->setCurrentIndex(6);
         form.trvAuditReportsDblClick(root->child(1));
-        QCOMPARE(form.edtShiftReport->text(), QString("Payment Reversals"));
-        QVERIFY(!form.cboStartTime->isEnabled());
-        QCOMPARE(form.cboStartTime->currentText(), QString("00"));
-        QVERIFY(form.lblMsg->text().isEmpty());
+        QCOMPARE(Control<QLineEdit>(&form, "edtShiftReport")->text(), QString("Payment Reversals"));
+        QVERIFY(!start->isEnabled());
+        QCOMPARE(start->currentText(), QString("00"));
+        QVERIFY(msg->text().isEmpty());
         form.trvAuditReportsDblClick(root->child(3));
-        QCOMPARE(form.lblMsg->text(), QString("A Start and End date is not required."));
+        QCOMPARE(msg->text(), QString("A Start and End date is not required."));
         form.trvAuditReportsDblClick(root->child(0));
-        QVERIFY(form.cboEndTime->isEnabled());
-        QCOMPARE(form.cboStartTime->currentText(), QString("22:00"));
-        QCOMPARE(form.cboEndTime->currentText(), QString("06:00"));
-        QVERIFY(form.lblMsg->text().isEmpty());
+        QVERIFY(end->isEnabled());
+        QCOMPARE(start->currentText(), QString("22:00"));
+        QCOMPARE(end->currentText(), QString("06:00"));
+        QVERIFY(msg->text().isEmpty());
 
         // Same day, 22:00 to 06:00: refused, nothing printed, the start time to correct.
-        form.dteShiftStartDate->setDate(D);
-        form.dteShiftEndDate->setDate(D);
+        Control<QDateEdit>(&form, "dteShiftStartDate")->setDate(D);
+        Control<QDateEdit>(&form, "dteShiftEndDate")->setDate(D);
         TModalScript modal;
-        form.btnPrint->click();
+        print->click();
         QCOMPARE(messages.Texts().size(), 1);
         QVERIFY(messages.Texts().first().startsWith("ATTENTION"));
-        QCOMPARE(form.focusWidget(), form.cboStartTime);
+        QCOMPARE(form.focusWidget(), start);
         QVERIFY(!ShiftReportValid);
         QVERIFY(modal.ShownNames().isEmpty());
 
         // Over midnight: the night shift printed to a PDF file.
         messages.Clear();
-        form.dteShiftEndDate->setDate(D.addDays(1));
+        Control<QDateEdit>(&form, "dteShiftEndDate")->setDate(D.addDays(1));
         QTemporaryDir dir;
         const QString pdf = dir.filePath("night.pdf");
         modal.Then([&](QDialog* d) { QVERIFY(ChooseReportOutput(d, TReportDestination::File, pdf)); });
-        form.btnPrint->click();
+        print->click();
         QVERIFY(ShiftReportValid);
         QVERIFY(ShiftOverMidnight);
         QCOMPARE(ShiftStartTime, QString("22:00"));
@@ -535,14 +540,14 @@ private slots:
         frmTxnAudit = &form;
         TMessageScript messages;
         form.show();
-        form.dteShiftStartDate->setDate(D);
-        form.dteShiftEndDate->setDate(D);
-        form.cboStartTime->setCurrentIndex(node < 0 ? 6 : 0);
-        form.cboEndTime->setCurrentIndex(node < 0 ? 14 : 24);
-        form.trvAuditReportsDblClick(form.trvAuditReports->topLevelItem(0)->child(qMax(node, 0)));
+        Control<QDateEdit>(&form, "dteShiftStartDate")->setDate(D);
+        Control<QDateEdit>(&form, "dteShiftEndDate")->setDate(D);
+        Control<QComboBox>(&form, "cboStartTime")->setCurrentIndex(node < 0 ? 6 : 0);
+        Control<QComboBox>(&form, "cboEndTime")->setCurrentIndex(node < 0 ? 14 : 24);
+        form.trvAuditReportsDblClick(Control<QTreeWidget>(&form, "trvAuditReports")->topLevelItem(0)->child(qMax(node, 0)));
         TModalScript modal;
         modal.Then([](QDialog* d) { d->reject(); }); // the output choice: only the heading is looked at
-        form.btnPrint->click();
+        Control<QPushButton>(&form, "btnPrint")->click();
         QVERIFY2(ShiftReportValid, qPrintable(messages.Texts().join('|')));
         TCanvas c(QSizeF(kShiftReportPaperWidth, kShiftReportPaperHeight));
         DrawShiftReport(c);

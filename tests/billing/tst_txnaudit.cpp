@@ -3,6 +3,7 @@
 #include "AuditTrail.h"
 #include "DataGrid.h"
 #include "DataSet.h"
+#include "FormControls.h"
 #include "GlobalText.h"
 #include "GridFind.h"
 #include "MessageService.h"
@@ -14,6 +15,7 @@
 #include "TestSql.h"
 #include "TxnAudit.h"
 
+#include <QAction>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,7 +47,7 @@ class TstTxnAudit : public QObject {
              {{"PId", id}, {"PAt", at}, {"PDay", QDateTime(at.date(), QTime(0, 0))}, {"PTime", at.toString("HH:mm")},
               {"PAction", action}, {"PDoc", doc}, {"PAmount", amount}});
     }
-    TDataGrid* grid() { return form->grdAudit; }
+    TDataGrid* grid() { return Control<TDataGrid>(form, "grdAudit"); }
     QStringList docs()
     {
         QStringList out;
@@ -55,9 +57,9 @@ class TstTxnAudit : public QObject {
     }
     void search(const QDate& from, const QDate& to)
     {
-        form->dteAudFromDate->setDate(from);
-        form->dteAudToDate->setDate(to);
-        form->btnSearch->click();
+        Control<QDateEdit>(form, "dteAudFromDate")->setDate(from);
+        Control<QDateEdit>(form, "dteAudToDate")->setDate(to);
+        Control<QPushButton>(form, "btnSearch")->click();
     }
 
 private slots:
@@ -95,9 +97,9 @@ private slots:
         QCOMPARE(grid()->HeaderText(8), QString("Amount"));
         QCOMPARE(grid()->Cells(8, 1), QLocale().toString(1234.5, 'f', 2));
         QVERIFY(grid()->isColumnHidden(10));
-        QCOMPARE(form->dteAudFromDate->date(), today);
+        QCOMPARE(Control<QDateEdit>(form, "dteAudFromDate")->date(), today);
         QVERIFY2(messages.Shown().isEmpty(), qPrintable(messages.Texts().join('|')));
-        form->btnClose->click();
+        Control<QPushButton>(form, "btnClose")->click();
         QVERIFY(!form->isVisible());
     }
 
@@ -122,7 +124,7 @@ private slots:
         QCOMPARE(AuditDateFrom, today.addDays(fromDays));
         // Refresh reads the same range again, with a row added since.
         audit("{A-5}", QDateTime(today.addDays(toDays), QTime(23, 59, 59)), "Late", "BL-000009");
-        form->btnRefresh->click();
+        Control<QPushButton>(form, "btnRefresh")->click();
         QCOMPARE(docs().first(), QString("BL-000009"));
         QVERIFY(messages.Shown().isEmpty());
     }
@@ -143,9 +145,9 @@ private slots:
         TStatusRecorder status;
         form->show();
         // Nothing picked (or a header cell picked): nothing goes.
-        form->popDelete->trigger();
+        Control<QAction>(form, "popDelete")->trigger();
         grid()->CellRightClicked(0, 0);
-        form->popDelete->trigger();
+        Control<QAction>(form, "popDelete")->trigger();
         QCOMPARE(messages.Texts(), (QStringList{"No selection was made...Right click on grid.", "No selection was made...Right click on grid."}));
         QCOMPARE(count(), 4);
 
@@ -153,14 +155,14 @@ private slots:
         grid()->CellRightClicked(3, 2); // the morning's row
         QCOMPARE(SelectedAuditId, QString("{A-1}"));
         messages.Answer(mrNo);
-        form->popDelete->trigger();
+        Control<QAction>(form, "popDelete")->trigger();
         QCOMPARE(messages.Shown().size(), 1);
         QCOMPARE(messages.Shown().first().DlgType, mtConfirmation);
         QCOMPARE(count(), 4);
 
         messages.Clear();
         messages.Answer(mrYes);
-        form->popDelete->trigger();
+        Control<QAction>(form, "popDelete")->trigger();
         QCOMPARE(count("AudId = '{A-1}'"), 0);
         QCOMPARE(count(), 3);
         QCOMPARE(docs(), QStringList{"BL-000001"});
@@ -170,7 +172,7 @@ private slots:
         messages.Clear();
         status.Panel[0].clear();
         messages.Answer(mrYes);
-        form->popDelete->trigger();
+        Control<QAction>(form, "popDelete")->trigger();
         QCOMPARE(messages.Shown().size(), 1);
         QCOMPARE(count(), 3);
         QVERIFY(status.Panel[0].isEmpty());
@@ -198,7 +200,7 @@ private slots:
             QCOMPARE(grid()->SelectedRow(), 1); // stays where the last find put it
             d->reject();
         });
-        form->btnFind->click();
+        Control<QPushButton>(form, "btnFind")->click();
         QCOMPARE(shown, QString("grdFindDialog"));
         QCOMPARE(title, QString("Find text"));
         QCOMPARE(found, (QVector<int>{1, 3, 4, 1})); // row 2 is a guest's; from the top again after the last
@@ -213,7 +215,7 @@ private slots:
         TModalScript modal;
         QString name;
         modal.Then([&](QDialog* d) { name = PrintPreviewToPdf(d, pdf); });
-        form->popPrint->trigger();
+        Control<QAction>(form, "popPrint")->trigger();
         QCOMPARE(name, QString("prdAuditGrid"));
         const QStringList pages = PdfPageTexts(pdf);
         QCOMPARE(pages.size(), 1);

@@ -138,19 +138,19 @@ private slots:
         });
         modal.Then([&](QDialog* add) {
             auto* f = static_cast<TfrmBillAddItems*>(add);
-            const int item = GridRowOf(f->grdAddItem, 2, "Beer");
+            const int item = GridRowOf(Control<TDataGrid>(f, "grdAddItem"), 2, "Beer");
             QVERIFY(item > 0);
             f->grdAddItemClick(2, item);
-            QCOMPARE(f->edtTaxAmount->text(), QString("3.91"));
-            f->edtQuantity->setText("2");
-            QTest::mouseClick(f->btnOK, Qt::LeftButton);
-            QCOMPARE(f->edtAddItem->text(), QString());
+            QCOMPARE(Control<QLineEdit>(f, "edtTaxAmount")->text(), QString("3.91"));
+            Control<QLineEdit>(f, "edtQuantity")->setText("2");
+            QTest::mouseClick(Control<QPushButton>(f, "btnOK"), Qt::LeftButton);
+            QCOMPARE(Control<QLineEdit>(f, "edtAddItem")->text(), QString());
         });
         modal.Then([](QDialog* remove) {
             auto* f = static_cast<TfrmBillRemoveItems*>(remove);
-            QCOMPARE(f->edtItem->text(), QString("Beer"));
-            QCOMPARE(f->edtTotalAmount->text(), QString("60.00"));
-            QTest::mouseClick(f->btnOk, Qt::LeftButton);
+            QCOMPARE(Control<QLineEdit>(f, "edtItem")->text(), QString("Beer"));
+            QCOMPARE(Control<QLineEdit>(f, "edtTotalAmount")->text(), QString("60.00"));
+            QTest::mouseClick(Control<QPushButton>(f, "btnOk"), Qt::LeftButton);
         });
         Control<QAction>(frmMainForm, "NewBill")->trigger();
         QCOMPARE(modal.ShownNames(), QStringList({"frmPaymentMethod", "frmCreateBill", "frmBillAddItems", "frmBillRemoveItems"}));
@@ -317,13 +317,13 @@ private slots:
         QString kept;
         modal.Then([&](QDialog* add) {
             auto* d = static_cast<TfrmBillAddItems*>(add);
-            const int row = GridRowOf(d->grdAddItem, 2, item);
+            const int row = GridRowOf(Control<TDataGrid>(d, "grdAddItem"), 2, item);
             QVERIFY(row > 0);
             d->grdAddItemClick(2, row);
             if (!typedPrice.isEmpty())
-                d->edtPrice->setText(typedPrice);
-            QTest::mouseClick(d->btnOK, Qt::LeftButton);
-            kept = d->edtAddItem->text();
+                Control<QLineEdit>(d, "edtPrice")->setText(typedPrice);
+            QTest::mouseClick(Control<QPushButton>(d, "btnOK"), Qt::LeftButton);
+            kept = Control<QLineEdit>(d, "edtAddItem")->text();
             d->reject();
         });
         QTest::mouseClick(f->btnAddItem, Qt::LeftButton);
@@ -402,8 +402,8 @@ private slots:
         TMessageScript messages;
         TModalScript modal;
         modal.Then([&](QDialog*) {
-            frmResvFinalizeBill->edtResvCancelledReason->setText(reason);
-            QTest::mouseClick(frmResvFinalizeBill->btnResvOK, Qt::LeftButton);
+            Control<QLineEdit>(frmResvFinalizeBill, "edtResvCancelledReason")->setText(reason);
+            QTest::mouseClick(Control<QPushButton>(frmResvFinalizeBill, "btnResvOK"), Qt::LeftButton);
         });
         QTest::mouseClick(action == "check-out" ? f->btnCheckOut : f->btnCancel, Qt::LeftButton);
         const QStringList shown = messages.Texts();

@@ -81,7 +81,7 @@ class TestPaymentPath : public QObject {
         return BookInvoice(resv);
     }
 
-    void pickMethod(TfrmEnterPayment* f, const QString& text) { PickListItem(f->cboPayMethod, text); }
+    void pickMethod(TfrmEnterPayment* f, const QString& text) { PickListItem(Control<QComboBox>(f, "cboPayMethod"), text); }
 
     // The explorer's pick of a payment row in Manage Payments.
     void pickPayment(const QString& pay)
@@ -179,21 +179,21 @@ private slots:
         modal.Then([&](QDialog* d) {
             auto* f = static_cast<TfrmEnterPayment*>(d);
             QCOMPARE(f->windowTitle(), QString("Enter Payment"));
-            QCOMPARE(f->edtBillNo->text(), bill);
-            QCOMPARE(f->edtResvNo->text(), QString("RV-000001"));
-            QCOMPARE(f->edtResvStatus->text(), QString("Checked-In"));
-            QCOMPARE(f->edtPaymentStatus->text(), QString("Unallocated"));
+            QCOMPARE(Control<QLineEdit>(f, "edtBillNo")->text(), bill);
+            QCOMPARE(Control<QLineEdit>(f, "edtResvNo")->text(), QString("RV-000001"));
+            QCOMPARE(Control<QLineEdit>(f, "edtResvStatus")->text(), QString("Checked-In"));
+            QCOMPARE(Control<QLineEdit>(f, "edtPaymentStatus")->text(), QString("Unallocated"));
             QVERIFY(f->AllocationOffered());
-            QVERIFY(f->chkAllocatePayment->isChecked());
+            QVERIFY(Control<QCheckBox>(f, "chkAllocatePayment")->isChecked());
             // The reservation's card, masked; the security code never came back.
-            QCOMPARE(f->edtPayMethod->text(), QString("Credit Card"));
-            QCOMPARE(f->edtCreditCardType->text(), QString("Visa"));
-            QCOMPARE(f->edtEntPayCreditCardNo->text(), QString("************1111"));
-            QCOMPARE(f->edtCCV->text(), QString("0"));
-            QCOMPARE(f->edtPayUserId->text(), QString()); // the clerk who takes it types the id
-            f->edtPaymentAmount->setText("100.00");
-            QTest::keyClicks(f->edtPayUserId, "U1");
-            QTest::mouseClick(f->btnOk, Qt::LeftButton);
+            QCOMPARE(Control<QLineEdit>(f, "edtPayMethod")->text(), QString("Credit Card"));
+            QCOMPARE(Control<QLineEdit>(f, "edtCreditCardType")->text(), QString("Visa"));
+            QCOMPARE(Control<QLineEdit>(f, "edtEntPayCreditCardNo")->text(), QString("************1111"));
+            QCOMPARE(Control<QLineEdit>(f, "edtCCV")->text(), QString("0"));
+            QCOMPARE(Control<QLineEdit>(f, "edtPayUserId")->text(), QString()); // the clerk who takes it types the id
+            Control<TMoneyEdit>(f, "edtPaymentAmount")->setText("100.00");
+            QTest::keyClicks(Control<QLineEdit>(f, "edtPayUserId"), "U1");
+            QTest::mouseClick(Control<QPushButton>(f, "btnOk"), Qt::LeftButton);
             QVERIFY(!f->isVisible());
         });
         QTest::mouseClick(invoice->btnPayment, Qt::LeftButton);
@@ -217,14 +217,14 @@ private slots:
         modal.Then([](QDialog* d) {
             auto* f = static_cast<TfrmEnterPayment*>(d);
             QVERIFY(f->ViewMode());
-            QCOMPARE(f->edtPaymentNumber->text(), QString("PAY-000001"));
-            QCOMPARE(f->edtPaymentStatus->text(), QString("Allocated"));
-            QCOMPARE(f->edtBillNo->text(), QString("BL-000001"));
-            QCOMPARE(f->edtEntPayCreditCardNo->text(), QString("************1111"));
-            QCOMPARE(f->edtCCV->text(), QString());
-            QCOMPARE(f->edtPaymentAmount->Value(), 100.0);
-            QVERIFY(!f->btnOk->isEnabled());
-            QVERIFY(!f->btnReset->isEnabled());
+            QCOMPARE(Control<QLineEdit>(f, "edtPaymentNumber")->text(), QString("PAY-000001"));
+            QCOMPARE(Control<QLineEdit>(f, "edtPaymentStatus")->text(), QString("Allocated"));
+            QCOMPARE(Control<QLineEdit>(f, "edtBillNo")->text(), QString("BL-000001"));
+            QCOMPARE(Control<QLineEdit>(f, "edtEntPayCreditCardNo")->text(), QString("************1111"));
+            QCOMPARE(Control<QLineEdit>(f, "edtCCV")->text(), QString());
+            QCOMPARE(Control<TMoneyEdit>(f, "edtPaymentAmount")->Value(), 100.0);
+            QVERIFY(!Control<QPushButton>(f, "btnOk")->isEnabled());
+            QVERIFY(!Control<QPushButton>(f, "btnReset")->isEnabled());
             f->reject();
         });
         ShowModal(frmEnterPayment);
@@ -242,16 +242,16 @@ private slots:
         TModalScript modal;
         modal.Then([&](QDialog* d) {
             auto* f = static_cast<TfrmEnterPayment*>(d);
-            QCOMPARE(f->edtBillNo->text(), QString());
+            QCOMPARE(Control<QLineEdit>(f, "edtBillNo")->text(), QString());
             QVERIFY(!f->AllocationOffered());
-            f->btnReset->click();
-            QCOMPARE(f->edtEntPayCreditCardNo->text(), QString("0"));
-            QCOMPARE(f->edtCreditCardType->text(), QString());
+            Control<QPushButton>(f, "btnReset")->click();
+            QCOMPARE(Control<QLineEdit>(f, "edtEntPayCreditCardNo")->text(), QString("0"));
+            QCOMPARE(Control<QLineEdit>(f, "edtCreditCardType")->text(), QString());
             pickMethod(f, "Cash");
-            f->edtPaymentAmount->setText("-25.50");
-            f->chkDeposit->setChecked(true);
-            QTest::keyClicks(f->edtPayUserId, "U1");
-            QTest::mouseClick(f->btnOk, Qt::LeftButton);
+            Control<TMoneyEdit>(f, "edtPaymentAmount")->setText("-25.50");
+            Control<QCheckBox>(f, "chkDeposit")->setChecked(true);
+            QTest::keyClicks(Control<QLineEdit>(f, "edtPayUserId"), "U1");
+            QTest::mouseClick(Control<QPushButton>(f, "btnOk"), Qt::LeftButton);
         });
         ShowModal(frmEnterPayment);
         QCOMPARE(messages.Texts(), QStringList());
@@ -281,11 +281,11 @@ private slots:
             TModalScript modal;
             modal.Then([&](QDialog* d) {
                 auto* f = static_cast<TfrmEnterPayment*>(d);
-                QVERIFY(f->chkAllocatePayment->isChecked());
-                f->edtPaymentAmount->setText(amount);
-                f->chkDeposit->setChecked(deposit);
-                QTest::keyClicks(f->edtPayUserId, "U1");
-                QTest::mouseClick(f->btnOk, Qt::LeftButton);
+                QVERIFY(Control<QCheckBox>(f, "chkAllocatePayment")->isChecked());
+                Control<TMoneyEdit>(f, "edtPaymentAmount")->setText(amount);
+                Control<QCheckBox>(f, "chkDeposit")->setChecked(deposit);
+                QTest::keyClicks(Control<QLineEdit>(f, "edtPayUserId"), "U1");
+                QTest::mouseClick(Control<QPushButton>(f, "btnOk"), Qt::LeftButton);
             });
             QTest::mouseClick(invoice->btnPayment, Qt::LeftButton);
         };
@@ -308,10 +308,10 @@ private slots:
             TModalScript modal;
             modal.Then([&](QDialog* d) {
                 auto* f = static_cast<TfrmEnterPayment*>(d);
-                f->edtPaymentAmount->setText("91.50");
-                f->chkDeposit->setChecked(true);
-                QTest::keyClicks(f->edtPayUserId, "U1");
-                QTest::mouseClick(f->btnOk, Qt::LeftButton);
+                Control<TMoneyEdit>(f, "edtPaymentAmount")->setText("91.50");
+                Control<QCheckBox>(f, "chkDeposit")->setChecked(true);
+                QTest::keyClicks(Control<QLineEdit>(f, "edtPayUserId"), "U1");
+                QTest::mouseClick(Control<QPushButton>(f, "btnOk"), Qt::LeftButton);
             });
             ShowModal(frmEnterPayment);
         }
@@ -369,15 +369,15 @@ private slots:
             if (!method.isEmpty())
                 pickMethod(f, method);
             if (cardType) {
-                f->cboCreditCardType->setCurrentIndex(0);
-                emit f->cboCreditCardType->activated(0);
+                Control<QComboBox>(f, "cboCreditCardType")->setCurrentIndex(0);
+                emit Control<QComboBox>(f, "cboCreditCardType")->activated(0);
             }
-            f->edtEntPayCreditCardNo->setText(card);
-            f->edtPaymentAmount->clear();
-            QTest::keyClicks(f->edtPaymentAmount, amount); // typed: nothing is cut
-            QCOMPARE(f->edtPaymentAmount->text(), amount);
-            f->edtPayUserId->setText(userId);
-            QTest::mouseClick(f->btnOk, Qt::LeftButton);
+            Control<QLineEdit>(f, "edtEntPayCreditCardNo")->setText(card);
+            Control<TMoneyEdit>(f, "edtPaymentAmount")->clear();
+            QTest::keyClicks(Control<TMoneyEdit>(f, "edtPaymentAmount"), amount); // typed: nothing is cut
+            QCOMPARE(Control<TMoneyEdit>(f, "edtPaymentAmount")->text(), amount);
+            Control<QLineEdit>(f, "edtPayUserId")->setText(userId);
+            QTest::mouseClick(Control<QPushButton>(f, "btnOk"), Qt::LeftButton);
             stayedOpen = f->isVisible();
             f->reject();
         });

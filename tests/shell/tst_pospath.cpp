@@ -288,7 +288,7 @@ private slots:
             QVERIFY(s->btnCalciulator->isHidden());
             s->btnCalciulator->click();
             QVERIFY(frmCalc->isVisible());
-            if (auto* pad = frmCalc->AdvMoneyEdit1->findChild<TCalcPad*>())
+            if (auto* pad = Control<TMoneyEdit>(frmCalc, "AdvMoneyEdit1")->findChild<TCalcPad*>())
                 pad->close();
             frmCalc->hide();
             QTest::mouseClick(s->btnClose, Qt::LeftButton);
@@ -452,17 +452,18 @@ private slots:
         double footer = -1;
         modal.Then([&](QDialog*) {
             TfrmFreePos* v = frmFreePos;
-            for (int r = 1; r <= v->grdFreePos->RowCount(); ++r)
-                waiting << v->grdFreePos->Cells(3, r);
-            v->dteFPDate->setSelectedDate(kToday);
+            auto* grid = Control<TDataGrid>(v, "grdFreePos");
+            for (int r = 1; r <= grid->RowCount(); ++r)
+                waiting << grid->Cells(3, r);
+            Control<QCalendarWidget>(v, "dteFPDate")->setSelectedDate(kToday);
             v->dteFPDateSelectDate();
-            for (int r = 1; r <= v->grdFreePos->RowCount(); ++r)
-                today << v->grdFreePos->Cells(4, r).trimmed();
-            footer = v->grdFreePos->FooterValue(15);
+            for (int r = 1; r <= grid->RowCount(); ++r)
+                today << grid->Cells(4, r).trimmed();
+            footer = grid->FooterValue(15);
             sql("UPDATE TL_FREEPOS SET FPosBillLineStatus = 'Posted' WHERE FPosBillLineRefNoPK = 2");
-            QTest::mouseClick(v->btnRefreshFreeePos, Qt::LeftButton);
-            for (int r = 1; r <= v->grdFreePos->RowCount(); ++r)
-                refreshed << v->grdFreePos->Cells(4, r).trimmed();
+            QTest::mouseClick(Control<QPushButton>(v, "btnRefreshFreeePos"), Qt::LeftButton);
+            for (int r = 1; r <= grid->RowCount(); ++r)
+                refreshed << grid->Cells(4, r).trimmed();
         });
         Control<QAction>(frmMainForm, "mnuFreePos")->setEnabled(true);
         Control<QAction>(frmMainForm, "mnuFreePos")->trigger();

@@ -77,11 +77,11 @@ class TestSundryPath : public QObject {
     {
         return [=](QDialog* d) {
             auto* f = static_cast<TfrmBillAddItems*>(d);
-            const int item = GridRowOf(f->grdAddItem, 2, service);
+            const int item = GridRowOf(Control<TDataGrid>(f, "grdAddItem"), 2, service);
             QVERIFY(item > 0);
             f->grdAddItemClick(2, item);
-            f->edtQuantity->setText(QString::number(quantity));
-            QTest::mouseClick(f->btnOK, Qt::LeftButton);
+            Control<QLineEdit>(f, "edtQuantity")->setText(QString::number(quantity));
+            QTest::mouseClick(Control<QPushButton>(f, "btnOK"), Qt::LeftButton);
         };
     }
 

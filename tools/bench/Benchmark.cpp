@@ -714,7 +714,7 @@ struct TBenchmark::TState {
                               *exportPath = exportFolder.filePath(QStringLiteral("run-%1.xlsx").arg(++exportRun));
                           },
                           [this, exportPath] {
-                              TDataGrid* grid = acct->grdAcctSales;
+                              TDataGrid* grid = control<TDataGrid>(acct.get(), "grdAcctSales");
                               if (!FetchAcctSales(TAcctKind::Debtor, acctMonth, acctYear, grid))
                                   throw EDatabaseError(QStringLiteral("The month's sales could not be read."));
                               CalcAcctSalesFooter(grid);
@@ -722,7 +722,7 @@ struct TBenchmark::TState {
                               if (!WriteWorkbook(AcctExportSheet(*grid), *exportPath, &error))
                                   throw EDatabaseError(error);
                           },
-                          [this] { return acct->grdAcctSales->RowCount(); }, {}, {}, {}, {}};
+                          [this] { return control<TDataGrid>(acct.get(), "grdAcctSales")->RowCount(); }, {}, {}, {}, {}};
         ops << TOperation{"Save / new guest", "save", [this] { typeNewGuest(); }, [] { InsertGuest(); },
                           [] { return GuestSaveOk ? 2 : 0; }, {}, kCounterGuest, PrefixGuestNo, [] { return SelectedGuestNo; },
                           [this] { return removeSavedGuests(); }};
@@ -778,11 +778,12 @@ struct TBenchmark::TState {
                               return q.RowsAffected();
                           }};
         // The point-of-sale staging viewer: today's rows (the day it opens on) and every row waiting.
-        TDataGrid* posGrid = freePos->grdFreePos;
+        TDataGrid* posGrid = control<TDataGrid>(freePos.get(), "grdFreePos");
+        auto* posDay = control<QCalendarWidget>(freePos.get(), "dteFPDate");
         const std::function<int()> posShown = [posGrid] { return posGrid->model() ? posGrid->model()->rowCount() : 0; };
         const std::function<int()> posFound = [this] { return mod->ADOFreePosDataSet.RecordCount(); };
         ops << TOperation{"Point-of-sale staging / the day's rows", "list",
-                          [this] { freePos->dteFPDate->setSelectedDate(today); }, [this] { freePos->dteFPDateSelectDate(); },
+                          [this, posDay] { posDay->setSelectedDate(today); }, [this] { freePos->dteFPDateSelectDate(); },
                           posShown, posFound, {}, {}, {}, {}, posGrid};
         ops << TOperation{"Point-of-sale staging / rows waiting", "list", [] {},
                           [this] { freePos->btnFreePosShowNewClick(); }, posShown, posFound, {}, {}, {}, {}, posGrid};
