@@ -35,17 +35,6 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption)
     return b;
 }
 
-QLineEdit* ReadOnlyField(QGridLayout* grid, QWidget* parent, const char* name, const QString& caption)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->setReadOnly(true);
-    const int row = grid->rowCount();
-    grid->addWidget(new QLabel(caption, parent), row, 0);
-    grid->addWidget(e, row, 1);
-    return e;
-}
-
 QLabel* Label(QWidget* parent, const char* name, const QString& text)
 {
     auto* l = new QLabel(text, parent);
@@ -109,16 +98,6 @@ bool CheckClerk(QLineEdit* userIdBox)
         return false;
     }
     return true;
-}
-
-QLineEdit* Edit(QWidget* parent, const char* name, int maxLength, bool readOnly)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    if (maxLength > 0)
-        e->setMaxLength(maxLength);
-    e->setReadOnly(readOnly);
-    return e;
 }
 
 void DigitsOnly(QLineEdit* edit)

@@ -19,8 +19,6 @@ namespace BillForms {
 void NoDefaultButtons(QDialog* dialog);
 // A named push button.
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption);
-// A named read-only line edit with its caption in the grid's next row.
-QLineEdit* ReadOnlyField(QGridLayout* grid, QWidget* parent, const char* name, const QString& caption);
 // A named label.
 QLabel* Label(QWidget* parent, const char* name, const QString& text = QString());
 // Labels with their captions in a grid: the caption at (Row, Col), the label beside it.
@@ -37,8 +35,6 @@ void AddDurationLabels(QGridLayout* grid, QWidget* parent, int row, int col, QLa
 // the post code and town, then the region and the country when given.
 QString BillAddressText(const QString& name, const QString& add1, const QString& add2, const QString& postCode, const QString& town,
                         const QString& region, const QString& country);
-// A named line edit; maxLength 0: no limit.
-QLineEdit* Edit(QWidget* parent, const char* name, int maxLength, bool readOnly = false);
 // Only digits may be typed.
 void DigitsOnly(QLineEdit* edit);
 // The clerk of the user id box: EnteredShiftUserId and AuditShiftUserId become the trimmed id and

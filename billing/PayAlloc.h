@@ -1,12 +1,11 @@
 #pragma once
 #include "FormSlot.h"
 #include "QnForm.h"
+#include <memory>
 
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
-class TDataGrid;
-class TMoneyEdit;
+namespace Ui {
+class TfrmPayAlloc;
+}
 
 // The bill picker of an allocation or unallocation: lists the bills of the payment's reservation
 // (SelectedResvNo) and leaves the bill the clerk double-clicks in the Alloc... results. A payment
@@ -15,12 +14,7 @@ class TfrmPayAlloc : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmPayAlloc(QWidget* parent = nullptr);
-
-    QLineEdit *edtPaymentNo, *edtBillNo;
-    TMoneyEdit* edtPayAmt;
-    QPlainTextEdit* memMessage;
-    TDataGrid* grdPayAlloc;
-    QPushButton* btnClosePayAlloc;
+    ~TfrmPayAlloc() override;
 
     void FormShow() override;
     void grdPayAllocDblClickCell(int column, int row);
@@ -30,6 +24,7 @@ public:
 
 private:
     void say(const QString& text);
+    std::unique_ptr<Ui::TfrmPayAlloc> ui;
 };
 
 extern TFormSlot<TfrmPayAlloc> frmPayAlloc;

@@ -1,6 +1,6 @@
 #include "SplitPayMeth.h"
+#include "ui_SplitPayMeth.h"
 
-#include "BillForms.h"
 #include "BillHeaders.h"
 #include "CardData.h"
 #include "CodeLists.h"
@@ -18,19 +18,13 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
-#include <QVBoxLayout>
 
 TFormSlot<TfrmSplitPayMeth> frmSplitPayMeth("frmSplitPayMeth");
-
-using namespace BillForms;
 
 namespace {
 
@@ -82,133 +76,66 @@ TSplitPayDetails LoadSplitBillPaymentMethod()
     return d;
 }
 
-TfrmSplitPayMeth::TfrmSplitPayMeth(QWidget* parent) : TQnForm(parent)
+TfrmSplitPayMeth::TfrmSplitPayMeth(QWidget* parent) : TQnForm(parent), ui(std::make_unique<Ui::TfrmSplitPayMeth>())
 {
-    setObjectName(QStringLiteral("frmSplitPayMeth"));
-    setWindowTitle(QStringLiteral("Payment Method"));
-    auto* box = new QGroupBox(QStringLiteral("Payment Method "), this);
-    auto* g = new QGridLayout(box);
-    auto edit = [&](const char* name, int maxLength, bool readOnly = false) {
-        auto* e = new QLineEdit(box);
-        e->setObjectName(QLatin1String(name));
-        if (maxLength > 0)
-            e->setMaxLength(maxLength);
-        e->setReadOnly(readOnly);
-        return e;
-    };
-    auto list = [&](const char* name) {
-        auto* c = new QComboBox(box);
-        c->setObjectName(QLatin1String(name));
-        return c;
-    };
-    edtPayMethod = edit("edtPayMethod", 0, true);
-    cboPayMethod = list("cboPayMethod");
-    edtBankName = edit("edtBankName", 30);
-    edtCardType = edit("edtCardType", 0, true);
-    cboCardType = list("cboCardType");
-    edtCreditCardNo = edit("edtCreditCardNo", 25);
-    card_ = new TStoredCardEdit(edtCreditCardNo);
-    edtCCV = edit("edtCCV", 4);
+    ui->setupUi(this);
+    card_ = new TStoredCardEdit(ui->edtCreditCardNo);
     // The masked number shown is kept apart from what is typed: only digits can be typed.
-    edtCCV->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), edtCCV));
-    dteExpDate = new QDateEdit(box);
-    dteExpDate->setObjectName(QStringLiteral("dteExpDate"));
-    dteExpDate->setDisplayFormat(QStringLiteral("MM/yyyy"));
-    edtPayerName = edit("edtPayerName", 60);
+    ui->edtCCV->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), ui->edtCCV));
     // A payer's name of thirty letters in view.
-    edtPayerName->setMinimumWidth(edtPayerName->fontMetrics().horizontalAdvance(QString(30, QLatin1Char('x'))) + 12);
-    edtComments = edit("edtComments", 30);
-    chkForex = new QCheckBox(QStringLiteral("Show Amounts in Foreign Currency"), box);
-    chkForex->setObjectName(QStringLiteral("chkForex"));
-    edtForexName = edit("edtForexName", 0, true);
-    cboForex = list("cboForex");
-    edtForexRate = new TMoneyEdit(box);
-    edtForexRate->setObjectName(QStringLiteral("edtForexRate"));
-    edtForexRate->SetDecimals(6);
-    edtForexRate->setReadOnly(true);
-    int row = 0;
-    auto add = [&](const QString& caption, QWidget* a, QWidget* b = nullptr) {
-        g->addWidget(new QLabel(caption, box), row, 0);
-        g->addWidget(a, row, 1);
-        if (b)
-            g->addWidget(b, row, 2);
-        ++row;
-    };
-    add(QStringLiteral("* Payment Method:"), edtPayMethod, cboPayMethod);
-    add(QStringLiteral("Bank Name:"), edtBankName);
-    add(QStringLiteral("Card Type:"), edtCardType, cboCardType);
-    add(QStringLiteral("Card Number:"), edtCreditCardNo);
-    add(QStringLiteral("CCV:"), edtCCV);
-    add(QStringLiteral("Expiry Date:"), dteExpDate);
-    add(QStringLiteral("Payer's Name:"), edtPayerName);
-    add(QStringLiteral("Comments: "), edtComments);
-    g->addWidget(chkForex, row++, 0, 1, 3);
-    add(QStringLiteral("Currency:"), edtForexName, cboForex);
-    add(QStringLiteral("Rate: "), edtForexRate);
+    ui->edtPayerName->setMinimumWidth(ui->edtPayerName->fontMetrics().horizontalAdvance(QString(30, QLatin1Char('x'))) + 12);
+    ui->edtForexRate->SetDecimals(6);
 
-    btnOk = Button(this, "btnOk", QStringLiteral("&OK"));
-    btnCancel = Button(this, "btnCancel", QStringLiteral("&Cancel"));
-    btnReset = Button(this, "btnReset", QStringLiteral("&Reset"));
-    btnReset->setToolTip(QStringLiteral("Clear credit card details"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnReset);
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    TabChain({btnReset, btnOk, btnCancel});
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(box);
-    layout->addLayout(buttons);
-    NoDefaultButtons(this);
-
-    connect(cboPayMethod, qOverload<int>(&QComboBox::activated), this, [this] {
+    connect(ui->cboPayMethod, qOverload<int>(&QComboBox::activated), this, [this] {
         SplitPayMethod.clear();
-        edtPayMethod->setText(cboPayMethod->currentText());
-        SplitPayMethod = cboPayMethod->currentData().toString().trimmed();
+        ui->edtPayMethod->setText(ui->cboPayMethod->currentText());
+        SplitPayMethod = ui->cboPayMethod->currentData().toString().trimmed();
     });
-    connect(cboCardType, qOverload<int>(&QComboBox::activated), this, [this] {
+    connect(ui->cboCardType, qOverload<int>(&QComboBox::activated), this, [this] {
         SplitPayCardType.clear();
-        edtCardType->setText(cboCardType->currentText());
-        SplitPayCardType = cboCardType->currentData().toString().trimmed();
+        ui->edtCardType->setText(ui->cboCardType->currentText());
+        SplitPayCardType = ui->cboCardType->currentData().toString().trimmed();
     });
-    connect(cboForex, qOverload<int>(&QComboBox::activated), this, &TfrmSplitPayMeth::cboForexClick);
-    connect(btnOk, &QPushButton::clicked, this, &TfrmSplitPayMeth::btnOkClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnReset, &QPushButton::clicked, this, &TfrmSplitPayMeth::btnResetClick);
+    connect(ui->cboForex, qOverload<int>(&QComboBox::activated), this, &TfrmSplitPayMeth::cboForexClick);
+    connect(ui->btnOk, &QPushButton::clicked, this, &TfrmSplitPayMeth::btnOkClick);
+    connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->btnReset, &QPushButton::clicked, this, &TfrmSplitPayMeth::btnResetClick);
 }
+
+TfrmSplitPayMeth::~TfrmSplitPayMeth() = default;
 
 void TfrmSplitPayMeth::FormShow()
 {
     // ClearSplitPayMethodForm
-    for (QLineEdit* e : {edtPayMethod, edtCardType, edtPayerName, edtBankName, edtComments, edtForexName})
+    for (QLineEdit* e : {ui->edtPayMethod, ui->edtCardType, ui->edtPayerName, ui->edtBankName, ui->edtComments, ui->edtForexName})
         e->clear();
     card_->Show(QString(), QString());
-    edtCCV->setText(QStringLiteral("0"));
-    chkForex->setChecked(false);
-    edtForexRate->SetValue(0);
+    ui->edtCCV->setText(QStringLiteral("0"));
+    ui->chkForex->setChecked(false);
+    ui->edtForexRate->SetValue(0);
     SplitPayMethod.clear();
     SplitPayCardType.clear();
     SplitPayCurrId.clear();
     SplitPayCurrRate = 0;
-    dteExpDate->setDate(QDate::currentDate().addDays(730));
+    ui->dteExpDate->setDate(QDate::currentDate().addDays(730));
     BindPayMethodLookups(objectName());
     const TSplitPayDetails d = LoadSplitBillPaymentMethod();
     if (d.Found) {
-        edtPayMethod->setText(d.MethodDesc);
-        edtPayerName->setText(d.PayerName);
+        ui->edtPayMethod->setText(d.MethodDesc);
+        ui->edtPayerName->setText(d.PayerName);
         // Shown masked; left as it is, the stored number is kept.
         card_->Show(d.CardMasked, d.StoredCard);
-        edtBankName->setText(d.BankName);
-        edtComments->setText(d.Comments);
+        ui->edtBankName->setText(d.BankName);
+        ui->edtComments->setText(d.Comments);
         if (d.Expiry.isValid())
-            dteExpDate->setDate(d.Expiry);
-        edtForexRate->SetValue(d.CurrRate);
+            ui->dteExpDate->setDate(d.Expiry);
+        ui->edtForexRate->SetValue(d.CurrRate);
         if (d.CurrInd == QLatin1String("Y") || d.CurrInd == QLatin1String("N"))
-            chkForex->setChecked(d.CurrInd == QLatin1String("Y"));
-        edtCardType->setText(d.CardTypeDesc);
+            ui->chkForex->setChecked(d.CurrInd == QLatin1String("Y"));
+        ui->edtCardType->setText(d.CardTypeDesc);
         if (!SelectedForexId.isEmpty()) {
             ReadCurrency();
-            edtForexName->setText(CurForexName);
+            ui->edtForexName->setText(CurForexName);
         }
     }
     setLocked(SplitBillStatusText == StatusCancelled || SplitBillStatusText == StatusPaid);
@@ -216,15 +143,15 @@ void TfrmSplitPayMeth::FormShow()
 
 void TfrmSplitPayMeth::setLocked(bool locked)
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{cboPayMethod, edtBankName, cboCardType, dteExpDate, edtCreditCardNo, edtCCV, edtPayerName,
-                                                      edtComments, btnOk, btnReset})
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->cboPayMethod, ui->edtBankName, ui->cboCardType, ui->dteExpDate, ui->edtCreditCardNo, ui->edtCCV, ui->edtPayerName,
+                                                      ui->edtComments, ui->btnOk, ui->btnReset})
         w->setEnabled(!locked);
 }
 
 void TfrmSplitPayMeth::cboForexClick()
 {
     SplitPayCurrId.clear();
-    const QString key = cboForex->currentData().toString().trimmed();
+    const QString key = ui->cboForex->currentData().toString().trimmed();
     if (key.isEmpty()) {
         MessageDlg(kForexNotSetUp, mtInformation, mbOK);
         return;
@@ -232,33 +159,33 @@ void TfrmSplitPayMeth::cboForexClick()
     SplitPayCurrId = key;
     SelectedForexId = key;
     ReadCurrency();
-    edtForexName->setText(CurForexName);
-    edtForexRate->SetValue(CurForexRate);
+    ui->edtForexName->setText(CurForexName);
+    ui->edtForexRate->SetValue(CurForexRate);
 }
 
 void TfrmSplitPayMeth::btnResetClick()
 {
     card_->Show(QString(), QString());
-    edtCCV->setText(QStringLiteral("0"));
-    edtCardType->clear();
-    cboCardType->setCurrentIndex(-1);
+    ui->edtCCV->setText(QStringLiteral("0"));
+    ui->edtCardType->clear();
+    ui->cboCardType->setCurrentIndex(-1);
 }
 
 bool TfrmSplitPayMeth::ValidateSplitPayMethod()
 {
-    const QString card = edtCreditCardNo->text().trimmed();
-    const bool cardType = !edtCardType->text().trimmed().isEmpty();
+    const QString card = ui->edtCreditCardNo->text().trimmed();
+    const bool cardType = !ui->edtCardType->text().trimmed().isEmpty();
     const auto refuse = [this](const QString& text, const QString& caption, QWidget* field) {
         return RefuseField(this, text, caption, field);
     };
-    if (edtPayMethod->text().trimmed().isEmpty())
-        return refuse(MsgPayMethodNotSelected, QStringLiteral("Select a Payment Method"), cboPayMethod);
+    if (ui->edtPayMethod->text().trimmed().isEmpty())
+        return refuse(MsgPayMethodNotSelected, QStringLiteral("Select a Payment Method"), ui->cboPayMethod);
     if (card.size() >= 2 && !cardType)
-        return refuse(MsgCardTypeMissing, QStringLiteral("Select a Credit Card Type"), cboCardType);
+        return refuse(MsgCardTypeMissing, QStringLiteral("Select a Credit Card Type"), ui->cboCardType);
     if (cardType && card.size() < 15)
-        return refuse(MsgCardNumberCheck, QStringLiteral("Credit Card Number check"), edtCreditCardNo);
-    if (chkForex->isChecked() && edtForexName->text().trimmed().isEmpty())
-        return refuse(MsgForexCurrencyMissing, QStringLiteral("Curency check"), cboForex);
+        return refuse(MsgCardNumberCheck, QStringLiteral("Credit Card Number check"), ui->edtCreditCardNo);
+    if (ui->chkForex->isChecked() && ui->edtForexName->text().trimmed().isEmpty())
+        return refuse(MsgForexCurrencyMissing, QStringLiteral("Curency check"), ui->cboForex);
     return true;
 }
 
@@ -267,16 +194,16 @@ void TfrmSplitPayMeth::btnOkClick()
     if (!AmountsReadable(this) || !ValidateSplitPayMethod())
         return;
     // StoreSplitPayMethod
-    SplitPayPayerName = edtPayerName->text().trimmed();
+    SplitPayPayerName = ui->edtPayerName->text().trimmed();
     const bool kept = card_->Kept();
-    SplitPayCardNo = kept ? QString() : edtCreditCardNo->text().trimmed();
+    SplitPayCardNo = kept ? QString() : ui->edtCreditCardNo->text().trimmed();
     SplitPayCardStored = kept ? card_->Stored() : QString();
-    SplitPayBankName = edtBankName->text().trimmed();
-    SplitPayComments = edtComments->text().trimmed();
-    SplitPayCardExpDate = QDateTime(dteExpDate->date(), QTime(0, 0));
-    SplitPayCurrRate = edtForexRate->Value();
-    SplitPayCurrInd = chkForex->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
-    if (edtCardType->text().trimmed().isEmpty()) {
+    SplitPayBankName = ui->edtBankName->text().trimmed();
+    SplitPayComments = ui->edtComments->text().trimmed();
+    SplitPayCardExpDate = QDateTime(ui->dteExpDate->date(), QTime(0, 0));
+    SplitPayCurrRate = ui->edtForexRate->Value();
+    SplitPayCurrInd = ui->chkForex->isChecked() ? QStringLiteral("Y") : QStringLiteral("N");
+    if (ui->edtCardType->text().trimmed().isEmpty()) {
         // A payment without a card type stores no card.
         SplitPayCardType.clear();
         SplitPayCardNo.clear();

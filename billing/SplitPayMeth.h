@@ -3,14 +3,13 @@
 #include <QDate>
 #include <QString>
 #include "QnForm.h"
+#include <memory>
 
-class QCheckBox;
-class QComboBox;
-class QDateEdit;
-class QLineEdit;
-class QPushButton;
-class TMoneyEdit;
 class TStoredCardEdit;
+
+namespace Ui {
+class TfrmSplitPayMeth;
+}
 
 // What a split invoice shows of its stored payment details.
 struct TSplitPayDetails {
@@ -33,13 +32,7 @@ class TfrmSplitPayMeth : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmSplitPayMeth(QWidget* parent = nullptr);
-
-    QLineEdit *edtPayMethod, *edtBankName, *edtCardType, *edtCreditCardNo, *edtCCV, *edtPayerName, *edtComments, *edtForexName;
-    QComboBox *cboPayMethod, *cboCardType, *cboForex;
-    QDateEdit* dteExpDate;
-    QCheckBox* chkForex;
-    TMoneyEdit* edtForexRate;
-    QPushButton *btnOk, *btnCancel, *btnReset;
+    ~TfrmSplitPayMeth() override;
 
     void cboForexClick();
     void btnResetClick();
@@ -52,6 +45,7 @@ protected:
 private:
     void setLocked(bool locked);
     TStoredCardEdit* card_ = nullptr; // the bill's stored number shown masked
+    std::unique_ptr<Ui::TfrmSplitPayMeth> ui;
 };
 
 extern TFormSlot<TfrmSplitPayMeth> frmSplitPayMeth;

@@ -3,6 +3,7 @@
 #include <QDate>
 #include <functional>
 #include "QnForm.h"
+#include <memory>
 
 class QAction;
 class QCheckBox;
@@ -16,6 +17,12 @@ class QPushButton;
 class TDataGrid;
 class TMoneyEdit;
 struct TSundryPrintForm;
+
+namespace Ui {
+class TfrmSundryGuest;
+class TfrmSundryBill;
+class TfrmFinalizeBill;
+}
 
 // The checks a walk-in buyer's details pass before they are kept, each with its error box; the
 // first failure stops with the list dropped down or the box focused.
@@ -37,20 +44,10 @@ class TfrmSundryGuest : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmSundryGuest(QWidget* parent = nullptr);
+    ~TfrmSundryGuest() override;
 
-    QLineEdit *edtSunGuestName, *edtSunAdd1, *edtSunAdd2, *edtSunCity, *edtSunCounty, *edtSunCountry, *edtSunPostCode;
-    QLineEdit* edtSunPayMethod;
-    QComboBox* cboSunPayMethod;
-    QLineEdit* edtSunCardType;
-    QComboBox* cboSunCardType;
-    QLineEdit *edtSunGuestCreditCardNo, *edtSunCCV;
-    QDateEdit* dteSunExpDate;
-    QLineEdit* edtSunComments;
-    QPushButton *btnSave, *btnCancel, *btnReset;
-
-    // The keys of the chosen method and card type; empty when none was chosen.
-    QString MethodId() const { return methodId_; }
-    QString CardTypeId() const { return cardTypeId_; }
+    // The buyer, the way of paying and the card into the bill buffer (CurBill...) of a new sundry bill.
+    void FillBillBuyer() const;
 
     void FormShow() override;
     void btnSaveClick();
@@ -58,6 +55,7 @@ public:
 
 private:
     QString methodId_, cardTypeId_;
+    std::unique_ptr<Ui::TfrmSundryGuest> ui;
 };
 
 // "Tolvane Sundry Invoice": creates the walk-in bill (CurrentView "Create Sundry Bill") or reopens
@@ -67,17 +65,10 @@ class TfrmSundryBill : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmSundryBill(QWidget* parent = nullptr);
+    ~TfrmSundryBill() override;
 
-    QLabel *lblSunBillNoV, *lblSunBillDateV, *lblSunBillStatusV, *lblGuestNumberV, *lblCanReasonV;
-    QPlainTextEdit* memSunNameAddress;
-    QLabel *lblSunPayMethodV, *lblSunCCNoV, *lblSunCCTypeV, *lblSunExpDateV, *lblSunCommentsV;
-    TDataGrid* grdSunBillLines;
-    QMenu* popCreateSunBill;
-    QAction *popAddSunItem, *popRemoveSun, *popPrintSummary;
-    QLineEdit* edtSunBillUserId;
-    QCheckBox* chkSundryBillTaxInvoice;
-    QPushButton *btnAddItem, *btnPayment, *btnFinalize, *btnCancelBill, *btnPrint, *btnSunCalc, *btnClose;
-    TMoneyEdit* edtBal;
+    // The number of the bill shown.
+    QString BillNo() const;
 
     // "Paid" or "Cancelled" while a status change runs.
     QString SundryBillNewStatus;
@@ -112,7 +103,7 @@ protected:
 
 private:
     void setEditing(bool on);
-    QString billNo() const;
+    std::unique_ptr<Ui::TfrmSundryBill> ui;
 };
 
 // "Finalize Bill": the reason of a sundry bill's cancellation, confirmed before Finalize runs.
@@ -120,14 +111,15 @@ class TfrmFinalizeBill : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmFinalizeBill(QWidget* parent = nullptr);
+    ~TfrmFinalizeBill() override;
 
     std::function<void(const QString& reason)> Finalize;
 
-    QLineEdit* edtCancelledReason;
-    QPushButton *btnOK, *btnClose;
-
     void FormShow() override;
     void btnOKClick();
+
+private:
+    std::unique_ptr<Ui::TfrmFinalizeBill> ui;
 };
 
 extern TFormSlot<TfrmSundryGuest> frmSundryGuest;

@@ -1,4 +1,5 @@
 #include "SundryPayment.h"
+#include "ui_SundryPayment.h"
 
 #include "BillHeaders.h"
 #include "DataSet.h"
@@ -20,16 +21,12 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -130,140 +127,68 @@ constexpr int kPayExpiryHours = 17520;
 
 } // namespace
 
-TfrmSundryPayment::TfrmSundryPayment(QWidget* parent) : TQnForm(parent)
+TfrmSundryPayment::TfrmSundryPayment(QWidget* parent) : TQnForm(parent), ui(std::make_unique<Ui::TfrmSundryPayment>())
 {
-    setObjectName(QStringLiteral("frmSundryPayment"));
-    setWindowTitle(QStringLiteral("Tolvane Sundry Payment"));
+    ui->setupUi(this);
+    ui->edtSunPayAmount->SetDecimals(2);
+    BillForms::DigitsOnly(ui->edtSunCreditCardNo);
+    card_ = new TStoredCardEdit(ui->edtSunCreditCardNo);
+    BillForms::DigitsOnly(ui->edtsunCCV);
 
-    auto* details = new QGroupBox(QStringLiteral("Sundry Payment Details"), this);
-    auto* grid = new QGridLayout(details);
-    const auto row = [](QGridLayout* g, QWidget* box, const QString& caption, QWidget* a, QWidget* b = nullptr) {
-        const int r = g->rowCount();
-        g->addWidget(new QLabel(caption, box), r, 0);
-        g->addWidget(a, r, 1);
-        if (b)
-            g->addWidget(b, r, 2);
-    };
-    row(grid, details, QStringLiteral("Payment Number:"), edtSunPayNumber = BillForms::Edit(details, "edtSunPayNumber", 0, true));
-    edtSunPayDate = BillForms::Edit(details, "edtSunPayDate", 0);
-    edtSunPayDate->setEnabled(false);
-    row(grid, details, QStringLiteral("Date:"), edtSunPayDate);
-    edtSunPayAmount = new TMoneyEdit(details);
-    edtSunPayAmount->setObjectName(QStringLiteral("edtSunPayAmount"));
-    edtSunPayAmount->SetDecimals(2);
-    edtSunPayAmount->setMaxLength(15);
-    edtSunPayAmount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    row(grid, details, QStringLiteral("* Amount:"), edtSunPayAmount);
-    row(grid, details, QStringLiteral("Bill Number:"), edtSunBillNumber = BillForms::Edit(details, "edtSunBillNumber", 0, true));
-    edtSunPayMethod = BillForms::Edit(details, "edtSunPayMethod", 0, true);
-    cboSunPayMethod = new QComboBox(details);
-    cboSunPayMethod->setObjectName(QStringLiteral("cboSunPayMethod"));
-    row(grid, details, QStringLiteral("* Payment Method:"), edtSunPayMethod, cboSunPayMethod);
-    row(grid, details, QStringLiteral("Check Number:"), edtSunCheckNo = BillForms::Edit(details, "edtSunCheckNo", 20));
-    row(grid, details, QStringLiteral("Bank Name:"), edtSunBankName = BillForms::Edit(details, "edtSunBankName", 30));
-    edtSunCreditType = BillForms::Edit(details, "edtSunCreditType", 0, true);
-    cboSunCreditCardType = new QComboBox(details);
-    cboSunCreditCardType->setObjectName(QStringLiteral("cboSunCreditCardType"));
-    row(grid, details, QStringLiteral("Card Type:"), edtSunCreditType, cboSunCreditCardType);
-    edtSunCreditCardNo = BillForms::Edit(details, "edtSunCreditCardNo", 25);
-    BillForms::DigitsOnly(edtSunCreditCardNo);
-    card_ = new TStoredCardEdit(edtSunCreditCardNo);
-    row(grid, details, QStringLiteral("Card Number:"), edtSunCreditCardNo);
-    edtsunCCV = BillForms::Edit(details, "edtsunCCV", 4);
-    BillForms::DigitsOnly(edtsunCCV);
-    edtsunCCV->setEchoMode(QLineEdit::Password);
-    row(grid, details, QStringLiteral("CCV:"), edtsunCCV);
-    dteSunExpiryDate = new QDateEdit(details);
-    dteSunExpiryDate->setObjectName(QStringLiteral("dteSunExpiryDate"));
-    dteSunExpiryDate->setDisplayFormat(QStringLiteral("MM/yyyy"));
-    row(grid, details, QStringLiteral("Expiry Date:"), dteSunExpiryDate);
-    row(grid, details, QStringLiteral("Comments:"), edtSunAuthCode = BillForms::Edit(details, "edtSunAuthCode", 30));
-
-    auto* address = new QGroupBox(QStringLiteral("Name and Address"), this);
-    auto* ag = new QGridLayout(address);
-    row(ag, address, QStringLiteral("* Name:"), edtName = BillForms::Edit(address, "edtName", 40));
-    row(ag, address, QStringLiteral("* Addess 1:"), edtAdd1 = BillForms::Edit(address, "edtAdd1", 30));
-    row(ag, address, QStringLiteral("Address 2:"), edtAdd2 = BillForms::Edit(address, "edtAdd2", 30));
-    row(ag, address, QStringLiteral("* City/Town:"), edtTown = BillForms::Edit(address, "edtTown", 30));
-    row(ag, address, QStringLiteral("County/State:"), edtCounty = BillForms::Edit(address, "edtCounty", 30));
-    row(ag, address, QStringLiteral("Country:"), edtCountry = BillForms::Edit(address, "edtCountry", 30));
-    row(ag, address, QStringLiteral("* Postal Code"), edtPostCode = BillForms::Edit(address, "edtPostCode", 20));
-    ag->setRowStretch(ag->rowCount(), 1);
-
-    btnOk = BillForms::Button(this, "btnOk", QStringLiteral("&OK"));
-    btnCancel = BillForms::Button(this, "btnCancel", QStringLiteral("&Cancel"));
-    btnReset = BillForms::Button(this, "btnReset", QStringLiteral("&Reset"));
-    btnReset->setToolTip(QStringLiteral("Clear cedit card payment details"));
-    btnUpdate = BillForms::Button(this, "btnUpdate", QStringLiteral("&Update"));
-    btnUpdate->setToolTip(QStringLiteral("Update payment and address"));
-    auto* groups = new QHBoxLayout;
-    groups->addWidget(details);
-    groups->addWidget(address);
-    auto* buttons = new QHBoxLayout;
-    buttons->addWidget(btnReset);
-    buttons->addWidget(btnUpdate);
-    buttons->addStretch();
-    buttons->addWidget(btnOk);
-    buttons->addWidget(btnCancel);
-    TabChain({btnReset, btnUpdate, btnOk, btnCancel});
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(groups);
-    layout->addLayout(buttons);
-    BillForms::NoDefaultButtons(this);
-    btnOk->setDefault(true); // Enter in a field takes the payment, as OK does
-
-    BillForms::ConnectPickList(cboSunPayMethod, edtSunPayMethod, [this](const QString& key) { methodId_ = key; });
-    BillForms::ConnectPickList(cboSunCreditCardType, edtSunCreditType, [](const QString& key) { SelectedCardTypeId = key; });
-    connect(btnOk, &QPushButton::clicked, this, &TfrmSundryPayment::btnOkClick);
-    connect(btnUpdate, &QPushButton::clicked, this, &TfrmSundryPayment::btnUpdateClick);
-    connect(btnReset, &QPushButton::clicked, this, &TfrmSundryPayment::btnResetClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    BillForms::ConnectPickList(ui->cboSunPayMethod, ui->edtSunPayMethod, [this](const QString& key) { methodId_ = key; });
+    BillForms::ConnectPickList(ui->cboSunCreditCardType, ui->edtSunCreditType, [](const QString& key) { SelectedCardTypeId = key; });
+    connect(ui->btnOk, &QPushButton::clicked, this, &TfrmSundryPayment::btnOkClick);
+    connect(ui->btnUpdate, &QPushButton::clicked, this, &TfrmSundryPayment::btnUpdateClick);
+    connect(ui->btnReset, &QPushButton::clicked, this, &TfrmSundryPayment::btnResetClick);
+    connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(this, &QDialog::finished, this, [this] {
-        cboSunPayMethod->hidePopup();
-        cboSunCreditCardType->hidePopup();
+        ui->cboSunPayMethod->hidePopup();
+        ui->cboSunCreditCardType->hidePopup();
     });
 }
+
+TfrmSundryPayment::~TfrmSundryPayment() = default;
 
 void TfrmSundryPayment::FormShow()
 {
     ClearSundryPaymentForm();
     if (!BindSundryPaymentLookups()) {
-        cboSunPayMethod->clear();
-        cboSunCreditCardType->clear();
+        ui->cboSunPayMethod->clear();
+        ui->cboSunCreditCardType->clear();
     }
     viewMode_ = CurrentView == NavSundryPayments;
     if (viewMode_) {
         LoadSundryPaymentForView();
-        SelectedBillNo = edtSunBillNumber->text().trimmed();
+        SelectedBillNo = ui->edtSunBillNumber->text().trimmed();
         LoadSundryPaymentDefaults();
         // A stored payment is only looked at: its card masked, no code, nothing to change.
         if (!card_->Masking())
-            edtSunCreditCardNo->clear();
-        edtsunCCV->clear();
+            ui->edtSunCreditCardNo->clear();
+        ui->edtsunCCV->clear();
     } else {
-        edtSunBillNumber->setText(frmSundryBill->lblSunBillNoV->text().trimmed());
-        SelectedBillNo = edtSunBillNumber->text();
+        ui->edtSunBillNumber->setText(frmSundryBill->BillNo());
+        SelectedBillNo = ui->edtSunBillNumber->text();
         LoadSundryPaymentDefaults();
-        edtSunPayAmount->setFocus();
+        ui->edtSunPayAmount->setFocus();
     }
-    for (QPushButton* b : {btnOk, btnReset, btnUpdate})
+    for (QPushButton* b : {ui->btnOk, ui->btnReset, ui->btnUpdate})
         b->setEnabled(!viewMode_);
-    edtSunPayAmount->setReadOnly(viewMode_);
-    edtSunPayAmount->setBackgroundRole(viewMode_ ? QPalette::Button : QPalette::Base);
+    ui->edtSunPayAmount->setReadOnly(viewMode_);
+    ui->edtSunPayAmount->setBackgroundRole(viewMode_ ? QPalette::Button : QPalette::Base);
 }
 
 void TfrmSundryPayment::ClearSundryPaymentForm()
 {
-    for (QLineEdit* e : {edtSunPayNumber, edtSunBillNumber, edtSunPayMethod, edtSunCheckNo, edtSunBankName, edtSunCreditType, edtSunAuthCode,
-                         edtName, edtAdd1, edtAdd2, edtTown, edtCounty, edtCountry, edtPostCode})
+    for (QLineEdit* e : {ui->edtSunPayNumber, ui->edtSunBillNumber, ui->edtSunPayMethod, ui->edtSunCheckNo, ui->edtSunBankName, ui->edtSunCreditType, ui->edtSunAuthCode,
+                         ui->edtName, ui->edtAdd1, ui->edtAdd2, ui->edtTown, ui->edtCounty, ui->edtCountry, ui->edtPostCode})
         e->clear();
-    edtSunPayDate->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
-    edtSunPayAmount->SetValue(0);
+    ui->edtSunPayDate->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    ui->edtSunPayAmount->SetValue(0);
     card_->Show(QString(), QString());
-    edtsunCCV->setText(QStringLiteral("0"));
-    cboSunPayMethod->setCurrentIndex(-1);
-    cboSunCreditCardType->setCurrentIndex(-1);
-    dteSunExpiryDate->setDate(QDateTime::currentDateTime().addSecs(qint64(kPayExpiryHours) * 3600).date());
+    ui->edtsunCCV->setText(QStringLiteral("0"));
+    ui->cboSunPayMethod->setCurrentIndex(-1);
+    ui->cboSunCreditCardType->setCurrentIndex(-1);
+    ui->dteSunExpiryDate->setDate(QDateTime::currentDateTime().addSecs(qint64(kPayExpiryHours) * 3600).date());
     methodId_.clear();
 }
 
@@ -272,53 +197,53 @@ void TfrmSundryPayment::LoadSundryPaymentDefaults()
     SelectedCardTypeId.clear();
     ReadBillHeader();
     methodId_ = CurBillPayMethod;
-    edtSunBankName->setText(CurBillBankName);
+    ui->edtSunBankName->setText(CurBillBankName);
     // The bill's card is shown masked; left so, the bill's own number is the one used.
     card_->Show(MaskedCardFromStorage(CurBillCreditCardNo), CurBillCreditCardNo);
-    edtSunAuthCode->setText(CurBillPayComments);
-    edtName->setText(CurBillGuestName);
-    edtAdd1->setText(CurBillAdd1);
-    edtAdd2->setText(CurBillAdd2);
-    edtTown->setText(CurBillTown);
-    edtCounty->setText(CurBillCounty);
-    edtCountry->setText(CurBillCountry);
-    edtPostCode->setText(CurBillPostCode);
-    edtSunPayMethod->clear();
+    ui->edtSunAuthCode->setText(CurBillPayComments);
+    ui->edtName->setText(CurBillGuestName);
+    ui->edtAdd1->setText(CurBillAdd1);
+    ui->edtAdd2->setText(CurBillAdd2);
+    ui->edtTown->setText(CurBillTown);
+    ui->edtCounty->setText(CurBillCounty);
+    ui->edtCountry->setText(CurBillCountry);
+    ui->edtPostCode->setText(CurBillPostCode);
+    ui->edtSunPayMethod->clear();
     SelectedPayMethodId = methodId_;
     if (!methodId_.isEmpty() && FetchPayMethodDesc()) {
         TCustomADODataSet& q = QnDataMod->PayMQuery;
         if (!q.Eof())
-            edtSunPayMethod->setText(q.FieldByName(QStringLiteral("PayMethodDesc")).AsString().trimmed());
+            ui->edtSunPayMethod->setText(q.FieldByName(QStringLiteral("PayMethodDesc")).AsString().trimmed());
         q.Close();
     }
-    edtSunCreditType->clear();
+    ui->edtSunCreditType->clear();
     if (!CurBillCardType.isEmpty()) {
         SelectedCardTypeId = CurBillCardType;
         if (FetchCardTypeDesc()) {
             TCustomADODataSet& c = QnDataMod->CreditCardQuery;
             if (!c.Eof())
-                edtSunCreditType->setText(c.FieldByName(QStringLiteral("CardTypeDesc")).AsString().trimmed());
+                ui->edtSunCreditType->setText(c.FieldByName(QStringLiteral("CardTypeDesc")).AsString().trimmed());
             c.Close();
         }
         if (CurBillCardExpDate.isValid())
-            dteSunExpiryDate->setDate(CurBillCardExpDate);
+            ui->dteSunExpiryDate->setDate(CurBillCardExpDate);
     }
 }
 
 void TfrmSundryPayment::LoadSundryPaymentForView()
 {
-    edtSunPayNumber->setText(SelectedPayNo);
+    ui->edtSunPayNumber->setText(SelectedPayNo);
     TSundryPaymentBill bill;
     if (!ReadSundryPaymentBill(bill))
         return;
-    edtSunBillNumber->setText(SelectedBillNo);
+    ui->edtSunBillNumber->setText(SelectedBillNo);
     // The amount and date are the payment's own: its first line may be a contra line.
     if (FetchPaymentStatus()) {
         TCustomADODataSet& q = QnDataMod->PaymentQuery;
         if (!q.Eof()) {
-            edtSunPayAmount->SetValue(q.FieldByName(QStringLiteral("PayAmount")).AsFloat());
+            ui->edtSunPayAmount->SetValue(q.FieldByName(QStringLiteral("PayAmount")).AsFloat());
             const TField date = q.FieldByName(QStringLiteral("PayDate"));
-            edtSunPayDate->setText(date.IsNull() ? QString() : QLocale().toString(date.AsDate(), QLocale::ShortFormat));
+            ui->edtSunPayDate->setText(date.IsNull() ? QString() : QLocale().toString(date.AsDate(), QLocale::ShortFormat));
         }
         q.Close();
     }
@@ -326,13 +251,13 @@ void TfrmSundryPayment::LoadSundryPaymentForView()
 
 QString TfrmSundryPayment::cardNumber() const
 {
-    return card_->Kept() ? CardNumberFromStorage(card_->Stored()) : edtSunCreditCardNo->text().trimmed();
+    return card_->Kept() ? CardNumberFromStorage(card_->Stored()) : ui->edtSunCreditCardNo->text().trimmed();
 }
 
 bool TfrmSundryPayment::ValidateSundryPayment()
 {
-    const TSundryBuyerBoxes boxes{this, edtName, edtAdd1, edtTown, edtPostCode, edtSunPayMethod,
-                                  cboSunPayMethod, edtSunCreditType, cboSunCreditCardType, edtSunCreditCardNo};
+    const TSundryBuyerBoxes boxes{this, ui->edtName, ui->edtAdd1, ui->edtTown, ui->edtPostCode, ui->edtSunPayMethod,
+                                  ui->cboSunPayMethod, ui->edtSunCreditType, ui->cboSunCreditCardType, ui->edtSunCreditCardNo};
     return CheckSundryBuyerPayment(boxes, cardNumber()) && CheckSundryBuyerAddress(boxes);
 }
 
@@ -344,27 +269,27 @@ void TfrmSundryPayment::btnOkClick()
     // An amount the form cannot take is named here, before anything is checked or numbered.
     if (!AmountsReadable(this) || !ValidateSundryPayment())
         return;
-    if (edtSunPayAmount->Value() == 0) {
+    if (ui->edtSunPayAmount->Value() == 0) {
         MessageBox(this, QStringLiteral("The payment amount must not be zero."), QStringLiteral("Payment is zero"), MB_ICONERROR | MB_OK);
-        edtSunPayAmount->setFocus();
+        ui->edtSunPayAmount->setFocus();
         return;
     }
     // FillNewSundryPaymentBuffer
-    const QString bill = edtSunBillNumber->text().trimmed();
+    const QString bill = ui->edtSunBillNumber->text().trimmed();
     NewPayResvNo.clear();
     NewPayGuestNo = QStringLiteral("SUNDRY");
     NewPayAllocRef = kPayForSundryBill;
     NewPaySunBillNo = bill;
-    NewPayAmount = edtSunPayAmount->Value();
+    NewPayAmount = ui->edtSunPayAmount->Value();
     const QString card = cardNumber();
     NewPayCreditCardNo = card.isEmpty() ? QStringLiteral("0") : card;
     NewPayCCVNo.clear();
-    NewPayCheckNo = edtSunCheckNo->text().trimmed();
+    NewPayCheckNo = ui->edtSunCheckNo->text().trimmed();
     NewPayPayerName.clear();
-    NewPayComments = edtSunAuthCode->text().trimmed();
-    NewPayCardExpDate = QDateTime(dteSunExpiryDate->date(), QTime(0, 0));
+    NewPayComments = ui->edtSunAuthCode->text().trimmed();
+    NewPayCardExpDate = QDateTime(ui->dteSunExpiryDate->date(), QTime(0, 0));
     NewPayStatus = kPayUnallocated;
-    NewPayBankName = edtSunBankName->text().trimmed();
+    NewPayBankName = ui->edtSunBankName->text().trimmed();
     NewPayMethodId = methodId_;
     NewPayCardTypeId = SelectedCardTypeId;
     NewPayDepositInd.clear();
@@ -375,7 +300,7 @@ void TfrmSundryPayment::btnOkClick()
     InsertPaymentAllocated();
     if (!PaymentCreatedOk)
         return; // the form stays open with what was typed
-    edtSunPayNumber->setText(SelectedPayNo);
+    ui->edtSunPayNumber->setText(SelectedPayNo);
     frmSundryBill->RefreshSundryBillLines();
     accept();
 }
@@ -384,21 +309,21 @@ void TfrmSundryPayment::btnUpdateClick()
 {
     if (viewMode_ || !ValidateSundryPayment())
         return;
-    CurBillNo = edtSunBillNumber->text().trimmed();
+    CurBillNo = ui->edtSunBillNumber->text().trimmed();
     SunPayCCNo1 = cardNumber();
     SunPayCCV.clear();
-    SunPayComments = edtSunAuthCode->text().trimmed();
-    SunPayCardExpDate = QDateTime(dteSunExpiryDate->date(), QTime(0, 0));
-    SunPayBankName = edtSunBankName->text().trimmed();
-    SunPayGuestName = edtName->text().trimmed();
-    SunPayAdd1 = edtAdd1->text().trimmed();
-    SunPayAdd2 = edtAdd2->text().trimmed();
-    SunPayTown = edtTown->text().trimmed();
-    SunPayCounty = edtCounty->text().trimmed();
-    SunPayCountry = edtCountry->text().trimmed();
-    SunPayPostCode = edtPostCode->text().trimmed();
+    SunPayComments = ui->edtSunAuthCode->text().trimmed();
+    SunPayCardExpDate = QDateTime(ui->dteSunExpiryDate->date(), QTime(0, 0));
+    SunPayBankName = ui->edtSunBankName->text().trimmed();
+    SunPayGuestName = ui->edtName->text().trimmed();
+    SunPayAdd1 = ui->edtAdd1->text().trimmed();
+    SunPayAdd2 = ui->edtAdd2->text().trimmed();
+    SunPayTown = ui->edtTown->text().trimmed();
+    SunPayCounty = ui->edtCounty->text().trimmed();
+    SunPayCountry = ui->edtCountry->text().trimmed();
+    SunPayPostCode = ui->edtPostCode->text().trimmed();
     SunPayMethod = methodId_;
-    SunPayCardType = edtSunCreditType->text().trimmed().isEmpty() ? QString() : SelectedCardTypeId;
+    SunPayCardType = ui->edtSunCreditType->text().trimmed().isEmpty() ? QString() : SelectedCardTypeId;
     WriteFailed = false;
     UpdateSundryBillPayment();
     SunPayCCNo1.clear();
@@ -412,8 +337,8 @@ void TfrmSundryPayment::btnUpdateClick()
 void TfrmSundryPayment::btnResetClick()
 {
     card_->Show(QString(), QString());
-    edtsunCCV->setText(QStringLiteral("0"));
-    edtSunCreditType->clear();
-    cboSunCreditCardType->setCurrentIndex(-1);
+    ui->edtsunCCV->setText(QStringLiteral("0"));
+    ui->edtSunCreditType->clear();
+    ui->cboSunCreditCardType->setCurrentIndex(-1);
     SelectedCardTypeId.clear();
 }

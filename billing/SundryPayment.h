@@ -21,13 +21,13 @@ struct TSundryPaymentBill {
 bool ReadSundryPaymentBill(TSundryPaymentBill& bill);
 
 #include "QnForm.h"
+#include <memory>
 
-class QComboBox;
-class QDateEdit;
-class QLineEdit;
-class QPushButton;
-class TMoneyEdit;
 class TStoredCardEdit;
+
+namespace Ui {
+class TfrmSundryPayment;
+}
 
 // "Tolvane Sundry Payment": takes a payment on the sundry invoice's bill and allocates it at once
 // (entry), lets the clerk correct the bill's payment details and the buyer's address (Update), or
@@ -36,18 +36,7 @@ class TfrmSundryPayment : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmSundryPayment(QWidget* parent = nullptr);
-
-    QLineEdit *edtSunPayNumber, *edtSunPayDate;
-    TMoneyEdit* edtSunPayAmount;
-    QLineEdit *edtSunBillNumber, *edtSunPayMethod;
-    QComboBox* cboSunPayMethod;
-    QLineEdit *edtSunCheckNo, *edtSunBankName, *edtSunCreditType;
-    QComboBox* cboSunCreditCardType;
-    QLineEdit *edtSunCreditCardNo, *edtsunCCV;
-    QDateEdit* dteSunExpiryDate;
-    QLineEdit* edtSunAuthCode;
-    QLineEdit *edtName, *edtAdd1, *edtAdd2, *edtTown, *edtCounty, *edtCountry, *edtPostCode;
-    QPushButton *btnOk, *btnCancel, *btnReset, *btnUpdate;
+    ~TfrmSundryPayment() override;
 
     bool ViewMode() const { return viewMode_; }
 
@@ -66,6 +55,7 @@ private:
     QString methodId_;
     TStoredCardEdit* card_ = nullptr; // the bill's stored number shown masked
     bool viewMode_ = false;
+    std::unique_ptr<Ui::TfrmSundryPayment> ui;
 };
 
 extern TFormSlot<TfrmSundryPayment> frmSundryPayment;

@@ -3,6 +3,7 @@
 // freePOS grid's double click that leads to Manual) shows anything or writes anything, while an
 // administrator keeps every way. One program start-up serves all.
 #include "CreateBill.h"
+#include "FormControls.h"
 #include "DataGrid.h"
 #include "MessageService.h"
 #include "ModalService.h"
@@ -301,20 +302,20 @@ private slots:
                          }});
         } else {
             TfrmSundryBill* b = frmSundryBill;
-            const QList<QPushButton*> buttons{b->btnAddItem, b->btnPayment, b->btnFinalize, b->btnCancelBill, b->btnPrint};
+            const QList<QPushButton*> buttons{Control<QPushButton>(b, "btnAddItem"), Control<QPushButton>(b, "btnPayment"), Control<QPushButton>(b, "btnFinalize"), Control<QPushButton>(b, "btnCancelBill"), Control<QPushButton>(b, "btnPrint")};
             restrict(form, names(buttons) + QStringList{"popRemoveSun"});
             show = [b] {
                 CurrentView = NavSundryBillAdmin;
                 SelectedBillNo = "BL-000091";
                 SelectedSundryBillStatus = "Open";
                 b->show();
-                b->edtSunBillUserId->setText("U1");
+                Control<QLineEdit>(b, "edtSunBillUserId")->setText("U1");
             };
             ways = buttonWays(buttons);
-            ways.append({"Add Item pop-up item", [b] { b->popAddSunItem->trigger(); }});
+            ways.append({"Add Item pop-up item", [b] { Control<QAction>(b, "popAddSunItem")->trigger(); }});
             ways.append({"Reverse Item pop-up item", [b] {
                              b->grdSunBillLinesRightClick(3, 1);
-                             b->popRemoveSun->trigger();
+                             Control<QAction>(b, "popRemoveSun")->trigger();
                          }});
         }
         logIn(administrator);

@@ -444,14 +444,14 @@ private slots:
         QString memo;
         modal.Then([&](QDialog* d) {
             auto* f = static_cast<TfrmPayAlloc*>(d);
-            QCOMPARE(f->edtPaymentNo->text(), pay);
-            QCOMPARE(f->edtPayAmt->Value(), 40.0);
-            QCOMPARE(f->grdPayAlloc->RowCount(), 2);
-            QCOMPARE(f->grdPayAlloc->Cells(1, 1), QString("BL-000001"));
+            QCOMPARE(Control<QLineEdit>(f, "edtPaymentNo")->text(), pay);
+            QCOMPARE(Control<TMoneyEdit>(f, "edtPayAmt")->Value(), 40.0);
+            QCOMPARE(Control<TDataGrid>(f, "grdPayAlloc")->RowCount(), 2);
+            QCOMPARE(Control<TDataGrid>(f, "grdPayAlloc")->Cells(1, 1), QString("BL-000001"));
             if (!click.isEmpty())
                 f->grdPayAllocDblClickCell(1, click == "BL-000001" ? 1 : 2);
-            memo = f->memMessage->toPlainText();
-            QTest::mouseClick(f->btnClosePayAlloc, Qt::LeftButton);
+            memo = Control<QPlainTextEdit>(f, "memMessage")->toPlainText();
+            QTest::mouseClick(Control<QPushButton>(f, "btnClosePayAlloc"), Qt::LeftButton);
         });
         ApplyResvPayment();
         QCOMPARE(modal.ShownNames(), start == "Refund" ? QStringList() : QStringList{"frmPayAlloc"});
@@ -500,15 +500,15 @@ private slots:
         bool okEnabled = !restricted;
         modal.Then([&](QDialog* d) {
             auto* f = static_cast<TfrmPayAlloc*>(d);
-            okEnabled = f->btnClosePayAlloc->isEnabled();
+            okEnabled = Control<QPushButton>(f, "btnClosePayAlloc")->isEnabled();
             f->grdPayAllocDblClickCell(1, 1);
             QCOMPARE(AllocBillNo, bill);
             if (leave == "Escape")
-                QTest::keyClick(f->grdPayAlloc, Qt::Key_Escape);
+                QTest::keyClick(Control<TDataGrid>(f, "grdPayAlloc"), Qt::Key_Escape);
             else if (leave == "Enter")
-                QTest::keyClick(f->grdPayAlloc, Qt::Key_Return);
+                QTest::keyClick(Control<TDataGrid>(f, "grdPayAlloc"), Qt::Key_Return);
             else if (leave == "OK")
-                QTest::mouseClick(f->btnClosePayAlloc, Qt::LeftButton);
+                QTest::mouseClick(Control<QPushButton>(f, "btnClosePayAlloc"), Qt::LeftButton);
             else
                 f->close();
         });

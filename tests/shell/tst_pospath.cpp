@@ -253,11 +253,11 @@ private slots:
         QStringList refusals;
         modal.Then([](QDialog* d) {
             auto* p = static_cast<TfrmSplitPayMeth*>(d);
-            QCOMPARE(p->edtPayMethod->text(), QString());
-            QCOMPARE(p->dteExpDate->date(), kToday.addDays(730));
-            p->cboPayMethod->setCurrentIndex(0);
-            emit p->cboPayMethod->activated(0);
-            QTest::mouseClick(p->btnOk, Qt::LeftButton);
+            QCOMPARE(Control<QLineEdit>(p, "edtPayMethod")->text(), QString());
+            QCOMPARE(Control<QDateEdit>(p, "dteExpDate")->date(), kToday.addDays(730));
+            Control<QComboBox>(p, "cboPayMethod")->setCurrentIndex(0);
+            emit Control<QComboBox>(p, "cboPayMethod")->activated(0);
+            QTest::mouseClick(Control<QPushButton>(p, "btnOk"), Qt::LeftButton);
         });
         modal.Then([&](QDialog* d) {
             auto* s = static_cast<TfrmSplitBill*>(d);
@@ -362,9 +362,9 @@ private slots:
             modal.Then([](QDialog* d) {
                 auto* p = qobject_cast<TfrmSplitPayMeth*>(d);
                 QVERIFY(p);
-                p->cboPayMethod->setCurrentIndex(0);
-                emit p->cboPayMethod->activated(0);
-                QTest::mouseClick(p->btnOk, Qt::LeftButton);
+                Control<QComboBox>(p, "cboPayMethod")->setCurrentIndex(0);
+                emit Control<QComboBox>(p, "cboPayMethod")->activated(0);
+                QTest::mouseClick(Control<QPushButton>(p, "btnOk"), Qt::LeftButton);
             });
         modal.Then([&](QDialog* d) {
             auto* s = qobject_cast<TfrmSplitBill*>(d);

@@ -57,18 +57,18 @@ class TestSundryPath : public QObject {
     // The buyer dialog filled as a clerk fills it; card empty: paid in cash.
     static void fillBuyer(TfrmSundryGuest* g, const QString& card = QString())
     {
-        QTest::keyClicks(g->edtSunGuestName, "Pat Walker");
-        QTest::keyClicks(g->edtSunAdd1, "3 Quay Road");
-        QTest::keyClicks(g->edtSunCity, "Knysna");
-        QTest::keyClicks(g->edtSunPostCode, "6570");
-        QTest::keyClicks(g->edtSunCountry, "South Africa");
-        QTest::keyClicks(g->edtSunComments, "walk-in");
+        QTest::keyClicks(Control<QLineEdit>(g, "edtSunGuestName"), "Pat Walker");
+        QTest::keyClicks(Control<QLineEdit>(g, "edtSunAdd1"), "3 Quay Road");
+        QTest::keyClicks(Control<QLineEdit>(g, "edtSunCity"), "Knysna");
+        QTest::keyClicks(Control<QLineEdit>(g, "edtSunPostCode"), "6570");
+        QTest::keyClicks(Control<QLineEdit>(g, "edtSunCountry"), "South Africa");
+        QTest::keyClicks(Control<QLineEdit>(g, "edtSunComments"), "walk-in");
         if (card.isEmpty()) {
-            PickListItem(g->cboSunPayMethod, "Cash");
+            PickListItem(Control<QComboBox>(g, "cboSunPayMethod"), "Cash");
         } else {
-            PickListItem(g->cboSunPayMethod, "Credit Card");
-            PickListItem(g->cboSunCardType, "Visa");
-            g->edtSunGuestCreditCardNo->setText(card);
+            PickListItem(Control<QComboBox>(g, "cboSunPayMethod"), "Credit Card");
+            PickListItem(Control<QComboBox>(g, "cboSunCardType"), "Visa");
+            Control<QLineEdit>(g, "edtSunGuestCreditCardNo")->setText(card);
         }
     }
 
@@ -91,8 +91,8 @@ class TestSundryPath : public QObject {
         return [=](QDialog* d) {
             auto* f = static_cast<TfrmSundryPayment*>(d);
             QVERIFY(!f->ViewMode());
-            f->edtSunPayAmount->SetValue(amount);
-            QTest::mouseClick(f->btnOk, Qt::LeftButton);
+            Control<TMoneyEdit>(f, "edtSunPayAmount")->SetValue(amount);
+            QTest::mouseClick(Control<QPushButton>(f, "btnOk"), Qt::LeftButton);
             QVERIFY(!f->isVisible());
         };
     }
@@ -103,7 +103,7 @@ class TestSundryPath : public QObject {
     {
         modal.Then([card](QDialog* d) {
             fillBuyer(static_cast<TfrmSundryGuest*>(d), card);
-            QTest::mouseClick(static_cast<TfrmSundryGuest*>(d)->btnSave, Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(d, "btnSave"), Qt::LeftButton);
         });
         modal.Then([then](QDialog* d) { then(static_cast<TfrmSundryBill*>(d)); });
     }
@@ -157,17 +157,17 @@ private slots:
         QString kept;
         bool stayedOpen = false;
         newSale(modal, QString(), [&](TfrmSundryBill* f) {
-            QTest::keyClicks(f->edtSunBillUserId, "U1");
-            QTest::mouseClick(f->btnPayment, Qt::LeftButton);
+            QTest::keyClicks(Control<QLineEdit>(f, "edtSunBillUserId"), "U1");
+            QTest::mouseClick(Control<QPushButton>(f, "btnPayment"), Qt::LeftButton);
         });
         modal.Then([&](QDialog* d) {
             auto* p = qobject_cast<TfrmSundryPayment*>(d);
             QVERIFY(p);
-            p->edtSunPayAmount->clear();
-            QTest::keyClicks(p->edtSunPayAmount, typed);
-            QTest::mouseClick(p->btnOk, Qt::LeftButton);
+            Control<TMoneyEdit>(p, "edtSunPayAmount")->clear();
+            QTest::keyClicks(Control<TMoneyEdit>(p, "edtSunPayAmount"), typed);
+            QTest::mouseClick(Control<QPushButton>(p, "btnOk"), Qt::LeftButton);
             said = messages.Texts();
-            kept = p->edtSunPayAmount->text();
+            kept = Control<TMoneyEdit>(p, "edtSunPayAmount")->text();
             stayedOpen = p->isVisible();
         });
         Control<QAction>(frmMainForm, "mnuAdvCreateSundryBill")->trigger();
@@ -205,30 +205,30 @@ private slots:
         bool editable = true;
         newSale(modal, QString(), [&](TfrmSundryBill* f) {
             QCOMPARE(f->windowTitle(), QString("Tolvane Sundry Invoice"));
-            QCOMPARE(f->lblSunBillNoV->text(), QString("BL-000001"));
-            QCOMPARE(f->lblSunBillStatusV->text(), QString("Open"));
-            QCOMPARE(f->lblGuestNumberV->text(), QString("SUNDRY/CASH"));
-            QCOMPARE(f->memSunNameAddress->toPlainText(), QString("Pat Walker\n3 Quay Road\n6570 Knysna\nSouth Africa"));
-            QCOMPARE(f->lblSunPayMethodV->text(), QString("Cash"));
-            QCOMPARE(f->edtSunBillUserId->text(), QString());
-            QTest::keyClicks(f->edtSunBillUserId, "U1");
-            QTest::mouseClick(f->btnAddItem, Qt::LeftButton);
-            QCOMPARE(f->grdSunBillLines->RowCount(), 1);
-            QCOMPARE(f->grdSunBillLines->FooterValue(8), 200.0);
+            QCOMPARE(Control<QLabel>(f, "lblSunBillNoV")->text(), QString("BL-000001"));
+            QCOMPARE(Control<QLabel>(f, "lblSunBillStatusV")->text(), QString("Open"));
+            QCOMPARE(Control<QLabel>(f, "lblGuestNumberV")->text(), QString("SUNDRY/CASH"));
+            QCOMPARE(Control<QPlainTextEdit>(f, "memSunNameAddress")->toPlainText(), QString("Pat Walker\n3 Quay Road\n6570 Knysna\nSouth Africa"));
+            QCOMPARE(Control<QLabel>(f, "lblSunPayMethodV")->text(), QString("Cash"));
+            QCOMPARE(Control<QLineEdit>(f, "edtSunBillUserId")->text(), QString());
+            QTest::keyClicks(Control<QLineEdit>(f, "edtSunBillUserId"), "U1");
+            QTest::mouseClick(Control<QPushButton>(f, "btnAddItem"), Qt::LeftButton);
+            QCOMPARE(Control<TDataGrid>(f, "grdSunBillLines")->RowCount(), 1);
+            QCOMPARE(Control<TDataGrid>(f, "grdSunBillLines")->FooterValue(8), 200.0);
             if (paid != 0) {
-                QTest::mouseClick(f->btnPayment, Qt::LeftButton);
-                QCOMPARE(f->grdSunBillLines->RowCount(), 2);
-                QCOMPARE(f->grdSunBillLines->FooterValue(8), 200.0 - paid);
+                QTest::mouseClick(Control<QPushButton>(f, "btnPayment"), Qt::LeftButton);
+                QCOMPARE(Control<TDataGrid>(f, "grdSunBillLines")->RowCount(), 2);
+                QCOMPARE(Control<TDataGrid>(f, "grdSunBillLines")->FooterValue(8), 200.0 - paid);
             }
             if (action == "finalize") {
                 messages.Answer(mrYes);
-                QTest::mouseClick(f->btnFinalize, Qt::LeftButton);
+                QTest::mouseClick(Control<QPushButton>(f, "btnFinalize"), Qt::LeftButton);
             } else {
-                QTest::mouseClick(f->btnCancelBill, Qt::LeftButton);
+                QTest::mouseClick(Control<QPushButton>(f, "btnCancelBill"), Qt::LeftButton);
             }
-            QCOMPARE(f->lblSunBillStatusV->text(), status);
-            editable = f->btnAddItem->isEnabled();
-            QVERIFY(f->btnPrint->isEnabled());
+            QCOMPARE(Control<QLabel>(f, "lblSunBillStatusV")->text(), status);
+            editable = Control<QPushButton>(f, "btnAddItem")->isEnabled();
+            QVERIFY(Control<QPushButton>(f, "btnPrint")->isEnabled());
         });
         modal.Then(addLine("Map", 2));
         if (paid != 0)
@@ -237,11 +237,11 @@ private slots:
             modal.Then([&messages](QDialog* d) {
                 auto* r = static_cast<TfrmFinalizeBill*>(d);
                 QCOMPARE(r->windowTitle(), QString("Finalize Bill"));
-                QTest::mouseClick(r->btnOK, Qt::LeftButton); // no reason yet
+                QTest::mouseClick(Control<QPushButton>(r, "btnOK"), Qt::LeftButton); // no reason yet
                 QVERIFY(r->isVisible());
-                QTest::keyClicks(r->edtCancelledReason, "Changed his mind");
+                QTest::keyClicks(Control<QLineEdit>(r, "edtCancelledReason"), "Changed his mind");
                 messages.Answer(mrYes);
-                QTest::mouseClick(r->btnOK, Qt::LeftButton);
+                QTest::mouseClick(Control<QPushButton>(r, "btnOK"), Qt::LeftButton);
             });
         Control<QAction>(frmMainForm, "mnuAdvCreateSundryBill")->trigger();
         QCOMPARE(modal.Pending(), 0);
@@ -297,7 +297,7 @@ private slots:
             fillBuyer(g, card);
             if (!clear.isEmpty())
                 g->findChild<QLineEdit*>(clear)->clear();
-            QTest::mouseClick(g->btnSave, Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(g, "btnSave"), Qt::LeftButton);
             QVERIFY(g->isVisible());
         });
         Control<QAction>(frmMainForm, "mnuAdvCreateSundryBill")->trigger();
@@ -315,22 +315,22 @@ private slots:
         TModalScript modal;
         QString afterFirstKey;
         newSale(modal, kCard, [](TfrmSundryBill* f) {
-            QTest::keyClicks(f->edtSunBillUserId, "U1");
-            QTest::mouseClick(f->btnAddItem, Qt::LeftButton);
-            QTest::mouseClick(f->btnPayment, Qt::LeftButton);
+            QTest::keyClicks(Control<QLineEdit>(f, "edtSunBillUserId"), "U1");
+            QTest::mouseClick(Control<QPushButton>(f, "btnAddItem"), Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(f, "btnPayment"), Qt::LeftButton);
         });
         modal.Then(addLine("Map"));
         modal.Then([&](QDialog* d) {
             auto* f = qobject_cast<TfrmSundryPayment*>(d);
             QVERIFY(f);
-            QCOMPARE(f->edtSunCreditCardNo->text(), QString("************1111"));
-            f->edtSunCreditCardNo->setFocus();
-            f->edtSunCreditCardNo->end(false);
-            QTest::keyClicks(f->edtSunCreditCardNo, "5");
-            afterFirstKey = f->edtSunCreditCardNo->text();
-            QTest::keyClicks(f->edtSunCreditCardNo, "555555555554444");
-            f->edtSunPayAmount->SetValue(100);
-            QTest::mouseClick(f->btnOk, Qt::LeftButton);
+            QCOMPARE(Control<QLineEdit>(f, "edtSunCreditCardNo")->text(), QString("************1111"));
+            Control<QLineEdit>(f, "edtSunCreditCardNo")->setFocus();
+            Control<QLineEdit>(f, "edtSunCreditCardNo")->end(false);
+            QTest::keyClicks(Control<QLineEdit>(f, "edtSunCreditCardNo"), "5");
+            afterFirstKey = Control<QLineEdit>(f, "edtSunCreditCardNo")->text();
+            QTest::keyClicks(Control<QLineEdit>(f, "edtSunCreditCardNo"), "555555555554444");
+            Control<TMoneyEdit>(f, "edtSunPayAmount")->SetValue(100);
+            QTest::mouseClick(Control<QPushButton>(f, "btnOk"), Qt::LeftButton);
         });
         Control<QAction>(frmMainForm, "mnuAdvCreateSundryBill")->trigger();
         QCOMPARE(modal.Pending(), 0);
@@ -347,21 +347,21 @@ private slots:
         TMessageScript messages;
         TModalScript modal;
         newSale(modal, kCard, [](TfrmSundryBill* f) {
-            QCOMPARE(f->lblSunCCNoV->text(), QString("************1111"));
-            QCOMPARE(f->lblSunCCTypeV->text(), QString("Visa"));
-            QTest::keyClicks(f->edtSunBillUserId, "U1");
-            QTest::mouseClick(f->btnAddItem, Qt::LeftButton);
-            QTest::mouseClick(f->btnPayment, Qt::LeftButton);
+            QCOMPARE(Control<QLabel>(f, "lblSunCCNoV")->text(), QString("************1111"));
+            QCOMPARE(Control<QLabel>(f, "lblSunCCTypeV")->text(), QString("Visa"));
+            QTest::keyClicks(Control<QLineEdit>(f, "edtSunBillUserId"), "U1");
+            QTest::mouseClick(Control<QPushButton>(f, "btnAddItem"), Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(f, "btnPayment"), Qt::LeftButton);
         });
         modal.Then(addLine("Map"));
         modal.Then([](QDialog* d) {
             auto* f = static_cast<TfrmSundryPayment*>(d);
             // The bill's card, masked; left so, it is the one the payment carries.
-            QCOMPARE(f->edtSunCreditCardNo->text(), QString("************1111"));
-            QCOMPARE(f->edtSunCreditType->text(), QString("Visa"));
-            QCOMPARE(f->edtName->text(), QString("Pat Walker"));
-            f->edtSunPayAmount->SetValue(100);
-            QTest::mouseClick(f->btnOk, Qt::LeftButton);
+            QCOMPARE(Control<QLineEdit>(f, "edtSunCreditCardNo")->text(), QString("************1111"));
+            QCOMPARE(Control<QLineEdit>(f, "edtSunCreditType")->text(), QString("Visa"));
+            QCOMPARE(Control<QLineEdit>(f, "edtName")->text(), QString("Pat Walker"));
+            Control<TMoneyEdit>(f, "edtSunPayAmount")->SetValue(100);
+            QTest::mouseClick(Control<QPushButton>(f, "btnOk"), Qt::LeftButton);
         });
         Control<QAction>(frmMainForm, "mnuAdvCreateSundryBill")->trigger();
         QCOMPARE(modal.Pending(), 0);
@@ -383,15 +383,15 @@ private slots:
         modal.Then([](QDialog* d) {
             auto* f = static_cast<TfrmSundryPayment*>(d);
             QVERIFY(f->ViewMode());
-            QCOMPARE(f->edtSunPayNumber->text(), QString("PAY-000001"));
-            QCOMPARE(f->edtSunBillNumber->text(), QString("BL-000001"));
-            QCOMPARE(f->edtSunPayAmount->Value(), 100.0);
-            QCOMPARE(f->edtSunPayMethod->text(), QString("Credit Card"));
-            QCOMPARE(f->edtSunCreditCardNo->text(), QString("************1111"));
-            QCOMPARE(f->edtsunCCV->text(), QString());
-            QVERIFY(!f->btnOk->isEnabled());
-            QVERIFY(!f->btnUpdate->isEnabled());
-            QVERIFY(f->edtSunPayAmount->isReadOnly());
+            QCOMPARE(Control<QLineEdit>(f, "edtSunPayNumber")->text(), QString("PAY-000001"));
+            QCOMPARE(Control<QLineEdit>(f, "edtSunBillNumber")->text(), QString("BL-000001"));
+            QCOMPARE(Control<TMoneyEdit>(f, "edtSunPayAmount")->Value(), 100.0);
+            QCOMPARE(Control<QLineEdit>(f, "edtSunPayMethod")->text(), QString("Credit Card"));
+            QCOMPARE(Control<QLineEdit>(f, "edtSunCreditCardNo")->text(), QString("************1111"));
+            QCOMPARE(Control<QLineEdit>(f, "edtsunCCV")->text(), QString());
+            QVERIFY(!Control<QPushButton>(f, "btnOk")->isEnabled());
+            QVERIFY(!Control<QPushButton>(f, "btnUpdate")->isEnabled());
+            QVERIFY(Control<TMoneyEdit>(f, "edtSunPayAmount")->isReadOnly());
         });
         Control<QAction>(frmMainForm, "popPaymentDetails")->trigger();
         QCOMPARE(modal.ShownNames().last(), QString("frmSundryPayment"));
@@ -406,24 +406,24 @@ private slots:
         TModalScript modal;
         double balance = -1;
         newSale(modal, kCard, [&](TfrmSundryBill* f) {
-            QTest::keyClicks(f->edtSunBillUserId, "U1");
-            QTest::mouseClick(f->btnAddItem, Qt::LeftButton);
-            QTest::mouseClick(f->btnPayment, Qt::LeftButton);
-            QCOMPARE(f->memSunNameAddress->toPlainText(), QString("Pat Walker\n12 Main Street\n6570 Knysna\nSouth Africa"));
-            QCOMPARE(f->lblSunCCNoV->text(), QString("************4444"));
-            balance = f->grdSunBillLines->FooterValue(8);
+            QTest::keyClicks(Control<QLineEdit>(f, "edtSunBillUserId"), "U1");
+            QTest::mouseClick(Control<QPushButton>(f, "btnAddItem"), Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(f, "btnPayment"), Qt::LeftButton);
+            QCOMPARE(Control<QPlainTextEdit>(f, "memSunNameAddress")->toPlainText(), QString("Pat Walker\n12 Main Street\n6570 Knysna\nSouth Africa"));
+            QCOMPARE(Control<QLabel>(f, "lblSunCCNoV")->text(), QString("************4444"));
+            balance = Control<TDataGrid>(f, "grdSunBillLines")->FooterValue(8);
         });
         modal.Then(addLine("Map"));
         modal.Then([](QDialog* d) {
             auto* f = static_cast<TfrmSundryPayment*>(d);
-            f->edtAdd1->setText("12 Main Street");
-            f->edtSunCreditCardNo->setText("5555555555554444");
-            f->edtTown->clear();
-            QTest::mouseClick(f->btnUpdate, Qt::LeftButton); // refused: no town
-            f->edtTown->setText("Knysna");
-            QTest::mouseClick(f->btnUpdate, Qt::LeftButton);
+            Control<QLineEdit>(f, "edtAdd1")->setText("12 Main Street");
+            Control<QLineEdit>(f, "edtSunCreditCardNo")->setText("5555555555554444");
+            Control<QLineEdit>(f, "edtTown")->clear();
+            QTest::mouseClick(Control<QPushButton>(f, "btnUpdate"), Qt::LeftButton); // refused: no town
+            Control<QLineEdit>(f, "edtTown")->setText("Knysna");
+            QTest::mouseClick(Control<QPushButton>(f, "btnUpdate"), Qt::LeftButton);
             QVERIFY(f->isVisible());
-            QCOMPARE(f->edtSunCreditCardNo->text(), QString("************4444"));
+            QCOMPARE(Control<QLineEdit>(f, "edtSunCreditCardNo")->text(), QString("************4444"));
             f->reject();
         });
         Control<QAction>(frmMainForm, "mnuAdvCreateSundryBill")->trigger();
@@ -463,11 +463,11 @@ private slots:
         TMessageScript messages;
         TModalScript modal;
         newSale(modal, kCard, [&](TfrmSundryBill* f) {
-            QTest::keyClicks(f->edtSunBillUserId, "U1");
-            QTest::mouseClick(f->btnAddItem, Qt::LeftButton);
-            QTest::mouseClick(f->btnPayment, Qt::LeftButton);
+            QTest::keyClicks(Control<QLineEdit>(f, "edtSunBillUserId"), "U1");
+            QTest::mouseClick(Control<QPushButton>(f, "btnAddItem"), Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(f, "btnPayment"), Qt::LeftButton);
             messages.Answer(mrYes);
-            QTest::mouseClick(f->btnFinalize, Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(f, "btnFinalize"), Qt::LeftButton);
         });
         modal.Then(addLine("Map", 3));
         modal.Then(pay(300));
@@ -481,12 +481,12 @@ private slots:
         modal.Then([&](QDialog* d) {
             auto* f = static_cast<TfrmSundryBill*>(d);
             QCOMPARE(f->windowTitle(), QString("Change Sundry Bill"));
-            QCOMPARE(f->lblSunBillStatusV->text(), QString("Paid"));
-            for (QPushButton* b : {f->btnAddItem, f->btnPayment, f->btnFinalize, f->btnCancelBill})
+            QCOMPARE(Control<QLabel>(f, "lblSunBillStatusV")->text(), QString("Paid"));
+            for (QPushButton* b : {Control<QPushButton>(f, "btnAddItem"), Control<QPushButton>(f, "btnPayment"), Control<QPushButton>(f, "btnFinalize"), Control<QPushButton>(f, "btnCancelBill")})
                 QVERIFY(!b->isEnabled());
-            QVERIFY(!f->popAddSunItem->isEnabled());
-            QVERIFY(f->btnPrint->isEnabled());
-            QTest::mouseClick(f->btnPrint, Qt::LeftButton);
+            QVERIFY(!Control<QAction>(f, "popAddSunItem")->isEnabled());
+            QVERIFY(Control<QPushButton>(f, "btnPrint")->isEnabled());
+            QTest::mouseClick(Control<QPushButton>(f, "btnPrint"), Qt::LeftButton);
         });
         modal.Then([&](QDialog* d) { QVERIFY(ChooseReportOutput(d, TReportDestination::File, pdf)); });
         Control<QAction>(frmMainForm, "popChangeSundryBill")->trigger();
@@ -511,14 +511,14 @@ private slots:
         TMessageScript messages;
         TModalScript modal;
         newSale(modal, QString(), [&](TfrmSundryBill* f) {
-            QTest::keyClicks(f->edtSunBillUserId, "U1");
-            QTest::mouseClick(f->btnCancelBill, Qt::LeftButton);
+            QTest::keyClicks(Control<QLineEdit>(f, "edtSunBillUserId"), "U1");
+            QTest::mouseClick(Control<QPushButton>(f, "btnCancelBill"), Qt::LeftButton);
         });
         modal.Then([&](QDialog* d) {
             auto* r = static_cast<TfrmFinalizeBill*>(d);
-            QTest::keyClicks(r->edtCancelledReason, "Test sale");
+            QTest::keyClicks(Control<QLineEdit>(r, "edtCancelledReason"), "Test sale");
             messages.Answer(mrYes);
-            QTest::mouseClick(r->btnOK, Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(r, "btnOK"), Qt::LeftButton);
         });
         messages.Answer(mrYes); // the bill total is already 0
         Control<QAction>(frmMainForm, "mnuAdvCreateSundryBill")->trigger();
