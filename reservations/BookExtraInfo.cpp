@@ -1,4 +1,5 @@
 #include "BookExtraInfo.h"
+#include "ui_BookExtraInfo.h"
 
 #include "DataSet.h"
 #include "GlobalText.h"
@@ -34,59 +35,30 @@ QDate KeyPickerDate(const QDateEdit* picker)
     return picker->date() == kNoDate ? QDate() : picker->date();
 }
 
-TfrmBookExtraInfo::TfrmBookExtraInfo(QWidget* parent) : TQnForm(parent)
+TfrmBookExtraInfo::TfrmBookExtraInfo(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmBookExtraInfo)
 {
-    setObjectName(QStringLiteral("frmBookExtraInfo"));
-    setWindowTitle(QStringLiteral("Tolvane Booking - Extra Information"));
-    auto* top = new QVBoxLayout(this);
-    auto* form = new QFormLayout;
-    top->addLayout(form);
-    dteKeyIssued = new QDateEdit(this);
-    dteKeyIssued->setObjectName(QStringLiteral("dteKeyIssued"));
-    dteKeyReturned = new QDateEdit(this);
-    dteKeyReturned->setObjectName(QStringLiteral("dteKeyReturned"));
-    for (QDateEdit* d : {dteKeyIssued, dteKeyReturned}) {
+    ui->setupUi(this);
+    for (QDateEdit* d : {ui->dteKeyIssued, ui->dteKeyReturned})
         d->setMinimumDate(kNoDate);
-        d->setSpecialValueText(QStringLiteral("no date"));
-        d->setCalendarPopup(true);
-    }
-    form->addRow(QStringLiteral("Date Key Issued: "), dteKeyIssued);
-    form->addRow(QStringLiteral("Date Key Returned:"), dteKeyReturned);
-    radExtraInfoKeyIssued = new QRadioButton(QStringLiteral("Key Issued"), this);
-    radExtraInfoKeyIssued->setObjectName(QStringLiteral("radExtraInfoKeyIssued"));
-    radExtraInfoKeyReturned = new QRadioButton(QStringLiteral("Key Returned"), this);
-    radExtraInfoKeyReturned->setObjectName(QStringLiteral("radExtraInfoKeyReturned"));
-    top->addWidget(radExtraInfoKeyIssued);
-    top->addWidget(radExtraInfoKeyReturned);
-    top->addWidget(new QLabel(QStringLiteral("Check if key is issued or returned .  The default is issued.")));
-    auto* buttons = new QHBoxLayout;
-    top->addLayout(buttons);
-    buttons->addStretch();
-    auto* save = new QPushButton(QStringLiteral("&Save"), this);
-    save->setObjectName(QStringLiteral("btnSaveExtraInfo"));
-    auto* close = new QPushButton(QStringLiteral("&Close"), this);
-    close->setObjectName(QStringLiteral("btnCloseExtraInfo"));
-    for (QPushButton* b : {save, close}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    connect(save, &QPushButton::clicked, this, &TfrmBookExtraInfo::btnSaveExtraInfoClick);
-    connect(close, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->btnSaveExtraInfo, &QPushButton::clicked, this, &TfrmBookExtraInfo::btnSaveExtraInfoClick);
+    connect(ui->btnCloseExtraInfo, &QPushButton::clicked, this, &QDialog::reject);
 }
+
+TfrmBookExtraInfo::~TfrmBookExtraInfo() = default;
 
 void TfrmBookExtraInfo::FormShow()
 {
-    radExtraInfoKeyIssued->setChecked(true);
-    dteKeyIssued->setDate(kNoDate);
-    dteKeyReturned->setDate(kNoDate);
+    ui->radExtraInfoKeyIssued->setChecked(true);
+    ui->dteKeyIssued->setDate(kNoDate);
+    ui->dteKeyReturned->setDate(kNoDate);
     if (SelAllocRoomNo.trimmed().isEmpty() || SelAllocResvNo.trimmed().isEmpty())
         return;
     FetchRoomKeyDates();
     TCustomADODataSet& q = QnDataMod->RoomAllocQuery;
     q.Open();
     if (q.RecordCount() > 0) {
-        showDate(dteKeyIssued, q.FieldByName(QStringLiteral("AllocDateKeyIssued")).Value);
-        showDate(dteKeyReturned, q.FieldByName(QStringLiteral("AllocDateKeyReturned")).Value);
+        showDate(ui->dteKeyIssued, q.FieldByName(QStringLiteral("AllocDateKeyIssued")).Value);
+        showDate(ui->dteKeyReturned, q.FieldByName(QStringLiteral("AllocDateKeyReturned")).Value);
     }
     q.Close();
 }
@@ -97,8 +69,8 @@ void TfrmBookExtraInfo::btnSaveExtraInfoClick()
         MessageDlg(QStringLiteral("No room was selected.\rRight Click on the Grid to select a room."), mtInformation, mbOK);
         return;
     }
-    const QDate issued = KeyPickerDate(dteKeyIssued);
-    const QDate returned = KeyPickerDate(dteKeyReturned);
+    const QDate issued = KeyPickerDate(ui->dteKeyIssued);
+    const QDate returned = KeyPickerDate(ui->dteKeyReturned);
     // Two dates only say something about each other when both are set.
     if (issued.isValid() && returned.isValid() && returned < issued) {
         MessageDlg(QStringLiteral("The Key Issued date must be less\rthan the Key Returned date."), mtError, mbOK);
@@ -108,7 +80,7 @@ void TfrmBookExtraInfo::btnSaveExtraInfoClick()
     AuditRoomNo = SelAllocRoomNo;
     AuditDocNo = SelAllocResvNo;
     AuditGuestName = SelAllocOccupantName;
-    if (radExtraInfoKeyReturned->isChecked()) {
+    if (ui->radExtraInfoKeyReturned->isChecked()) {
         KeyReturnedDate = returned.isValid() ? QDateTime(returned, QTime(0, 0)) : QDateTime();
         SetRoomKeyReturned();
     } else {

@@ -2,21 +2,26 @@
 #include "FormSlot.h"
 #include "QnForm.h"
 
+#include <memory>
+
 class QDateEdit;
-class QRadioButton;
+
+namespace Ui {
+class TfrmBookExtraInfo;
+}
 
 // The key dates of the room picked in the reservation editor's room grid.
 class TfrmBookExtraInfo : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmBookExtraInfo(QWidget* parent = nullptr);
+    ~TfrmBookExtraInfo() override;
     void FormShow() override;
     void btnSaveExtraInfoClick();
 
-    QDateEdit* dteKeyIssued = nullptr;
-    QDateEdit* dteKeyReturned = nullptr;
-    QRadioButton* radExtraInfoKeyIssued = nullptr;
-    QRadioButton* radExtraInfoKeyReturned = nullptr;
+
+private:
+    std::unique_ptr<Ui::TfrmBookExtraInfo> ui;
 };
 
 extern TFormSlot<TfrmBookExtraInfo> frmBookExtraInfo;

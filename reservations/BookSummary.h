@@ -2,9 +2,12 @@
 #include "FormSlot.h"
 #include "QnForm.h"
 
-class QLabel;
-class QPlainTextEdit;
-class TDataGrid;
+#include <memory>
+
+namespace Ui {
+class TfrmBookSummary;
+class TfrmRoomAllocHelp;
+}
 
 // The current bookings of one room (opened from a booked night of the allocation calendar); a
 // double-click removes that room from the reservation being worked on.
@@ -12,10 +15,12 @@ class TfrmBookSummary : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmBookSummary(QWidget* parent = nullptr);
+    ~TfrmBookSummary() override;
     void grdRoomSummaryDblClickCell(int column, int row);
 
-    TDataGrid* grdRoomSummary = nullptr;
-    QLabel* lblTotal = nullptr;
+
+private:
+    std::unique_ptr<Ui::TfrmBookSummary> ui;
 };
 
 // How to work the allocation form.
@@ -23,7 +28,10 @@ class TfrmRoomAllocHelp : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmRoomAllocHelp(QWidget* parent = nullptr);
-    QPlainTextEdit* memHelp = nullptr;
+    ~TfrmRoomAllocHelp() override;
+
+private:
+    std::unique_ptr<Ui::TfrmRoomAllocHelp> ui;
 };
 
 extern TFormSlot<TfrmBookSummary> frmBookSummary;

@@ -1,4 +1,5 @@
 #include "CustomLetText.h"
+#include "ui_CustomLetText.h"
 
 #include "DataSet.h"
 #include "GlobalText.h"
@@ -16,42 +17,15 @@
 
 TFormSlot<TfrmCustomText> frmCustomText("frmCustomText");
 
-TfrmCustomText::TfrmCustomText(QWidget* parent) : TQnForm(parent)
+TfrmCustomText::TfrmCustomText(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmCustomText)
 {
-    setObjectName(QStringLiteral("frmCustomText"));
-    setWindowTitle(QStringLiteral("Letter Text"));
-    auto* layout = new QVBoxLayout(this);
-    auto* fields = new QFormLayout;
-    edtSalu = new QLineEdit(this);
-    edtSalu->setObjectName(QStringLiteral("edtSalu"));
-    edtSalu->setMaxLength(20);
-    memCustLetText = new QPlainTextEdit(this);
-    memCustLetText->setObjectName(QStringLiteral("memCustLetText"));
-    memCustLetText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    memCustLetText->setTabChangesFocus(true);
-    memCustLetText->setMinimumSize(520, 260);
-    fields->addRow(QStringLiteral("* Salutation:"), edtSalu);
-    fields->addRow(QStringLiteral("* Letter Text:"), memCustLetText);
-    layout->addLayout(fields);
-    auto* buttons = new QHBoxLayout;
-    btnReset = new QPushButton(QStringLiteral("&Reset"), this);
-    btnReset->setObjectName(QStringLiteral("btnReset"));
-    btnReset->setToolTip(QStringLiteral("Reset with original text"));
-    btnOK = new QPushButton(QStringLiteral("&Print"), this);
-    btnOK->setObjectName(QStringLiteral("btnOK"));
-    btnCancel = new QPushButton(QStringLiteral("&Close"), this);
-    btnCancel->setObjectName(QStringLiteral("btnCancel"));
-    // Enter in the salutation must not print: only a chosen button does.
-    for (QPushButton* b : {btnReset, btnOK, btnCancel}) {
-        b->setAutoDefault(false);
-        buttons->addWidget(b);
-    }
-    buttons->insertStretch(1);
-    layout->addLayout(buttons);
-    connect(btnReset, &QPushButton::clicked, this, &TfrmCustomText::LoadConfirmationText);
-    connect(btnOK, &QPushButton::clicked, this, &TfrmCustomText::btnOKClick);
-    connect(btnCancel, &QPushButton::clicked, this, &QDialog::reject);
+    ui->setupUi(this);
+    connect(ui->btnReset, &QPushButton::clicked, this, &TfrmCustomText::LoadConfirmationText);
+    connect(ui->btnOK, &QPushButton::clicked, this, &TfrmCustomText::btnOKClick);
+    connect(ui->btnCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
+
+TfrmCustomText::~TfrmCustomText() = default;
 
 void TfrmCustomText::FormShow()
 {
@@ -60,15 +34,15 @@ void TfrmCustomText::FormShow()
 
 void TfrmCustomText::LoadConfirmationText()
 {
-    memCustLetText->clear();
-    edtSalu->clear();
+    ui->memCustLetText->clear();
+    ui->edtSalu->clear();
     LetterId = QStringLiteral("RVCONF");
     FetchLetter();
     TCustomADODataSet& q = QnDataMod->LettersQuery;
     q.Open();
     if (q.RecordCount() > 0) {
-        edtSalu->setText(q.FieldByName(QStringLiteral("LetSalu")).AsString().trimmed());
-        memCustLetText->setPlainText(q.FieldByName(QStringLiteral("LetText")).AsString().trimmed());
+        ui->edtSalu->setText(q.FieldByName(QStringLiteral("LetSalu")).AsString().trimmed());
+        ui->memCustLetText->setPlainText(q.FieldByName(QStringLiteral("LetText")).AsString().trimmed());
     }
     q.Close();
 }
@@ -76,7 +50,7 @@ void TfrmCustomText::LoadConfirmationText()
 void TfrmCustomText::btnOKClick()
 {
     accept();
-    LetterSalu = edtSalu->text();
-    LetterBody = memCustLetText->toPlainText();
+    LetterSalu = ui->edtSalu->text();
+    LetterBody = ui->memCustLetText->toPlainText();
     PrintReservationConfirmation(parentWidget());
 }

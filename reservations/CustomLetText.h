@@ -2,9 +2,11 @@
 #include "FormSlot.h"
 #include "QnForm.h"
 
-class QLineEdit;
-class QPlainTextEdit;
-class QPushButton;
+#include <memory>
+
+namespace Ui {
+class TfrmCustomText;
+}
 
 // The confirmation's letter text for one print: salutation and text start from the template
 // "RVCONF"; Print hands them to the confirmation (nothing is stored).
@@ -12,12 +14,8 @@ class TfrmCustomText : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmCustomText(QWidget* parent = nullptr);
+    ~TfrmCustomText() override;
 
-    QLineEdit* edtSalu;
-    QPlainTextEdit* memCustLetText;
-    QPushButton* btnReset;
-    QPushButton* btnOK;
-    QPushButton* btnCancel;
 
     void LoadConfirmationText();
 
@@ -26,6 +24,9 @@ public slots:
 
 protected:
     void FormShow() override;
+
+private:
+    std::unique_ptr<Ui::TfrmCustomText> ui;
 };
 
 extern TFormSlot<TfrmCustomText> frmCustomText;

@@ -1,4 +1,5 @@
 #include "QNRoomOverview.h"
+#include "ui_QNRoomOverview.h"
 
 #include "Canvas.h"
 #include "CanvasDocument.h"
@@ -161,44 +162,28 @@ void DrawBrochure(TCanvas& c)
     c.SetBold(false);
 }
 
-TfrmRoomOverview::TfrmRoomOverview(QWidget* parent) : TQnForm(parent)
+TfrmRoomOverview::TfrmRoomOverview(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmRoomOverview)
 {
-    setObjectName(QStringLiteral("frmRoomOverview"));
-    setWindowTitle(QStringLiteral("Tolvane - Room Overview"));
-    resize(1000, 560);
-    auto* layout = new QVBoxLayout(this);
-    grdRoomOverview = new TDataGrid(this);
-    grdRoomOverview->setObjectName(QStringLiteral("grdRoomOverview"));
-    grdRoomOverview->SetColumns({{"RoomNo", "Room #"},
-                                 {"RoomName", "Room Name"},
-                                 {"RoomTypeDesc", "Type"},
-                                 {"RoomDesc", "Description"},
-                                 {"RoomSleeps", "Sleeps", Qt::AlignRight | Qt::AlignVCenter},
-                                 {"RoomPrintBroch", "Brochure"},
-                                 {"RoomBedType", "Bed Type"},
-                                 {"RoomBedNo", "Bed No."},
-                                 {"RoomFloorNo", "Floor No."}});
-    layout->addWidget(grdRoomOverview);
-    auto* buttons = new QHBoxLayout;
-    btnPrintBrochure = new QPushButton(QStringLiteral("&Brochure"), this);
-    btnPrintBrochure->setObjectName(QStringLiteral("btnPrintBrochure"));
-    btnPrintBrochure->setToolTip(QStringLiteral("Print a brochure"));
-    btnCloseOverView = new QPushButton(QStringLiteral("&Close"), this);
-    btnCloseOverView->setObjectName(QStringLiteral("btnCloseOverView"));
-    for (QPushButton* b : {btnPrintBrochure, btnCloseOverView})
-        b->setAutoDefault(false);
-    buttons->addStretch();
-    buttons->addWidget(btnPrintBrochure);
-    buttons->addWidget(btnCloseOverView);
-    layout->addLayout(buttons);
-    connect(btnCloseOverView, &QPushButton::clicked, this, &TfrmRoomOverview::btnCloseOverViewClick);
-    connect(btnPrintBrochure, &QPushButton::clicked, this, &TfrmRoomOverview::btnPrintBrochureClick);
+    ui->setupUi(this);
+    ui->grdRoomOverview->SetColumns({{"RoomNo", "Room #"},
+                                     {"RoomName", "Room Name"},
+                                     {"RoomTypeDesc", "Type"},
+                                     {"RoomDesc", "Description"},
+                                     {"RoomSleeps", "Sleeps", Qt::AlignRight | Qt::AlignVCenter},
+                                     {"RoomPrintBroch", "Brochure"},
+                                     {"RoomBedType", "Bed Type"},
+                                     {"RoomBedNo", "Bed No."},
+                                     {"RoomFloorNo", "Floor No."}});
+    connect(ui->btnCloseOverView, &QPushButton::clicked, this, &TfrmRoomOverview::btnCloseOverViewClick);
+    connect(ui->btnPrintBrochure, &QPushButton::clicked, this, &TfrmRoomOverview::btnPrintBrochureClick);
 }
+
+TfrmRoomOverview::~TfrmRoomOverview() = default;
 
 void TfrmRoomOverview::FormShow()
 {
     TCustomADODataSet& rooms = QnDataMod->ADORoomDataSet;
-    grdRoomOverview->SetDataSource(&QnDataMod->RoomDataSource);
+    ui->grdRoomOverview->SetDataSource(&QnDataMod->RoomDataSource);
     rooms.Close();
     rooms.Open();
 }

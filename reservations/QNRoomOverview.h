@@ -2,9 +2,13 @@
 #include "FormSlot.h"
 #include "QnForm.h"
 
-class QPushButton;
+#include <memory>
+
 class TCanvas;
-class TDataGrid;
+
+namespace Ui {
+class TfrmRoomOverview;
+}
 
 // Every room with its type and bed data, and the room brochure: the organisation's letterhead and,
 // for each room marked for the brochure, its name, long description and up to two pictures.
@@ -12,10 +16,8 @@ class TfrmRoomOverview : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmRoomOverview(QWidget* parent = nullptr);
+    ~TfrmRoomOverview() override;
 
-    TDataGrid* grdRoomOverview;
-    QPushButton* btnCloseOverView;
-    QPushButton* btnPrintBrochure;
 
 public slots:
     void btnCloseOverViewClick();
@@ -24,6 +26,9 @@ public slots:
 
 protected:
     void FormShow() override;
+
+private:
+    std::unique_ptr<Ui::TfrmRoomOverview> ui;
 };
 
 extern TFormSlot<TfrmRoomOverview> frmRoomOverview;

@@ -1,4 +1,5 @@
 #include "Availability.h"
+#include "ui_Availability.h"
 
 #include "AlertWindow.h"
 #include "AvailabilityFigures.h"
@@ -44,30 +45,6 @@ namespace {
 QColor rgb(int r, int g, int b)
 {
     return QColor(r, g, b);
-}
-
-QPushButton* availabilityButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLineEdit* figure(QWidget* parent, const QString& name)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(name);
-    e->setReadOnly(true);
-    e->setMaximumWidth(90);
-    return e;
-}
-
-QLabel* label(QWidget* parent, const QString& name, const QString& text = {})
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
 }
 
 } // namespace
@@ -222,63 +199,17 @@ void DrawAvailabilityCalendar(TCanvas& c, const TAvailabilityModel& m)
 
 // --- The form ---
 
-TfrmAvailability::TfrmAvailability(QWidget* parent) : TQnForm(parent, Qt::WindowStaysOnTopHint)
+TfrmAvailability::TfrmAvailability(QWidget* parent) : TQnForm(parent, Qt::WindowStaysOnTopHint), ui(new Ui::TfrmAvailability)
 {
-    setObjectName(QStringLiteral("frmAvailability"));
-    setWindowTitle(QStringLiteral("Tolvane Availability"));
-    resize(1200, 720);
-
-    dteAvailDate = new QCalendarWidget(this);
-    dteAvailDate->setObjectName(QStringLiteral("dteAvailDate"));
-    dteAvailDate->setMaximumSize(300, 190);
-    lblToday = label(this, QStringLiteral("lblToday"));
-    progAvailBar = new QProgressBar(this);
-    progAvailBar->setObjectName(QStringLiteral("progAvailBar"));
-    progAvailBar->setRange(0, 100);
-    progAvailBar->setFormat(QStringLiteral("%v%"));
-    edtGuestDetails = new QLineEdit(this);
-    edtGuestDetails->setObjectName(QStringLiteral("edtGuestDetails"));
-    edtGuestDetails->setReadOnly(true);
-    edtAmountDue = figure(this, QStringLiteral("edtAmountDue"));
-    btnFind = availabilityButton(this, "btnFind", QStringLiteral("Find"));
-    btnFind->setEnabled(false); // searching the calendar is not offered
-    btnViewRoomDetails = availabilityButton(this, "btnViewRoomDetails", QStringLiteral("Rooms"));
-    btnRefresh = availabilityButton(this, "btnRefresh", QStringLiteral("Refresh"));
-    btnPrintFreeRoomList = availabilityButton(this, "btnPrintFreeRoomList", QStringLiteral("Free Rooms"));
-    btnAvailClose = availabilityButton(this, "btnAvailClose", QStringLiteral("&Close"));
-    btnOnlineConsole = availabilityButton(this, "btnOnlineConsole", QStringLiteral("Online Console "));
-    btnOnlineConsole->hide();
-
-    auto* top = new QGridLayout;
-    auto* calendar = new QVBoxLayout;
-    calendar->addWidget(dteAvailDate);
-    calendar->addWidget(lblToday);
-    top->addLayout(calendar, 0, 0, 4, 1);
-    top->addWidget(new QLabel(QStringLiteral("Capacity Occupied:"), this), 0, 1);
-    top->addWidget(progAvailBar, 0, 2, 1, 2);
-    top->addWidget(new QLabel(QStringLiteral("Guest Snapshot: "), this), 1, 1);
-    top->addWidget(edtGuestDetails, 1, 2);
-    top->addWidget(edtAmountDue, 1, 3);
-    auto* buttons = new QHBoxLayout;
-    for (QPushButton* b : {btnFind, btnViewRoomDetails, btnRefresh, btnPrintFreeRoomList, btnOnlineConsole, btnAvailClose})
-        buttons->addWidget(b);
-    top->addLayout(buttons, 2, 1, 1, 3);
-    top->setColumnStretch(2, 1);
-
-    pgAvailability = new QTabWidget(this);
-    pgAvailability->setObjectName(QStringLiteral("pgAvailability"));
+    ui->setupUi(this);
+    ui->progAvailBar->setRange(0, 100);
+    ui->btnFind->setEnabled(false); // searching the calendar is not offered
+    ui->btnOnlineConsole->hide();
+    ui->edtOccPerc->hide();
 
     model_ = new TAvailabilityModel(this);
-    grdAvailGrid = new QTableView;
-    grdAvailGrid->setObjectName(QStringLiteral("grdAvailGrid"));
-    grdAvailGrid->setModel(model_);
-    grdAvailGrid->setItemDelegate(new TAvailabilityDelegate(grdAvailGrid));
-    grdAvailGrid->horizontalHeader()->setDefaultSectionSize(75);
-    grdAvailGrid->verticalHeader()->hide();
-    grdAvailGrid->verticalHeader()->setDefaultSectionSize(22);
-    grdAvailGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grdAvailGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grdAvailGrid->setContextMenuPolicy(Qt::CustomContextMenu);
+    ui->grdAvailGrid->setModel(model_);
+    ui->grdAvailGrid->setItemDelegate(new TAvailabilityDelegate(ui->grdAvailGrid));
     popAvailGrid = new QMenu(this);
     popSelectRoom = popAvailGrid->addAction(QStringLiteral("&New Reservation"));
     popSelectRoom->setObjectName(QStringLiteral("popSelectRoom"));
@@ -288,117 +219,43 @@ TfrmAvailability::TfrmAvailability(QWidget* parent) : TQnForm(parent, Qt::Window
     popCalendarMonthly = popAvailGrid->addAction(QStringLiteral("&Calendar Monthly View"));
     popCalendarMonthly->setObjectName(QStringLiteral("popCalendarMonthly"));
     popCalendarMonthly->setEnabled(false);
-    pgAvailability->addTab(grdAvailGrid, QStringLiteral("Room Availability"));
 
-    grdAvailRates = new TDataGrid;
-    grdAvailRates->setObjectName(QStringLiteral("grdAvailRates"));
-    grdAvailRates->setToolTip(QStringLiteral("Right click to search"));
     popAvailRates = new QMenu(this);
     SearchforRates1 = popAvailRates->addAction(QStringLiteral("Search for Rates"));
     SearchforRates1->setObjectName(QStringLiteral("SearchforRates1"));
-    grdAvailRates->SetPopupMenu(popAvailRates);
-    pgAvailability->addTab(grdAvailRates, QStringLiteral("Rates Table"));
-
-    auto* occupancy = new QWidget;
-    occupancy->setObjectName(QStringLiteral("tabOccupancy"));
-    auto* stats = new QGroupBox(QStringLiteral("Occupancy Statistics"), occupancy);
-    lblTotalRooms = label(stats, QStringLiteral("lblTotalRooms"), QStringLiteral("0"));
-    edtTotalBooked = figure(stats, QStringLiteral("edtTotalBooked"));
-    edtTotalFree = figure(stats, QStringLiteral("edtTotalFree"));
-    edtOccPerc = figure(stats, QStringLiteral("edtOccPerc"));
-    edtOccPerc->hide();
-    lblTotBedNights = label(stats, QStringLiteral("lblTotBedNights"));
-    lblBedNightsperAnnum = label(stats, QStringLiteral("lblBedNightsperAnnum"));
-    lblBedNightsPerMonth = label(stats, QStringLiteral("lblBedNightsPerMonth"));
-    auto* statsLayout = new QGridLayout(stats);
-    int line = 0;
-    const auto row = [&](const QString& caption, QWidget* w) {
-        statsLayout->addWidget(new QLabel(caption, stats), line, 0);
-        statsLayout->addWidget(w, line++, 1);
-    };
-    row(QStringLiteral("Rooms:"), lblTotalRooms);
-    row(QStringLiteral("Booked:"), edtTotalBooked);
-    row(QStringLiteral("Available:"), edtTotalFree);
-    row(QStringLiteral("Capacity (beds):"), lblTotBedNights);
-    row(QStringLiteral("Bed Nights per Annum:"), lblBedNightsperAnnum);
-    row(QStringLiteral("Bed Nights per Month:"), lblBedNightsPerMonth);
-    const QStringList heads = {QStringLiteral("Nights"), QStringLiteral("Adults"), QStringLiteral("Child"), QStringLiteral("Bed Nights")};
-    for (int i = 0; i < heads.size(); ++i)
-        statsLayout->addWidget(new QLabel(heads[i], stats), 0, 3 + i);
-    const auto statusRow = [&](int at, const QString& caption, const QString& prefix, QLineEdit** edits) {
-        statsLayout->addWidget(new QLabel(caption, stats), at, 2);
-        const QStringList suffix = {QStringLiteral("Nights"), QStringLiteral("Adults"), QStringLiteral("Child"), QStringLiteral("BN")};
-        for (int i = 0; i < 4; ++i) {
-            edits[i] = figure(stats, QStringLiteral("edt") + prefix + suffix[i]);
-            statsLayout->addWidget(edits[i], at, 3 + i);
-        }
-    };
-    QLineEdit* prov[4];
-    QLineEdit* conf[4];
-    QLineEdit* check[4];
-    statusRow(1, StatusProvisional, QStringLiteral("Prov"), prov);
-    statusRow(2, StatusConfirmed, QStringLiteral("Conf"), conf);
-    statusRow(3, StatusCheckedIn, QStringLiteral("Check"), check);
-    edtProvNights = prov[0], edtProvAdults = prov[1], edtProvChild = prov[2], edtProvBN = prov[3];
-    edtConfNights = conf[0], edtConfAdults = conf[1], edtConfChild = conf[2], edtConfBN = conf[3];
-    edtCheckNights = check[0], edtCheckAdults = check[1], edtCheckChild = check[2], edtCheckBN = check[3];
-    auto* occupancyLayout = new QVBoxLayout(occupancy);
-    occupancyLayout->addWidget(stats);
-    occupancyLayout->addStretch();
-    pgAvailability->addTab(occupancy, QStringLiteral("Occupancy"));
-
-    grdInHouse = new TDataGrid;
-    grdInHouse->setObjectName(QStringLiteral("grdInHouse"));
-    pgAvailability->addTab(grdInHouse, QStringLiteral("Guests Inhouse"));
-
-    lblAvailRoomDesc = label(this, QStringLiteral("lblAvailRoomDesc"));
-    auto* legend = new QHBoxLayout;
-    legend->addWidget(lblAvailRoomDesc, 1);
-    const QList<QPair<QString, QString>> legendColours = {{QStringLiteral("Available"), QStringLiteral("#FFFFFF")},
-                                                          {StatusProvisional, QStringLiteral("#EA7500")},
-                                                          {StatusConfirmed, QStringLiteral("#2894FF")},
-                                                          {StatusCheckedIn, QStringLiteral("#00B000")},
-                                                          {StatusCheckedOut, QStringLiteral("#FF5B5B")}};
-    for (const auto& [text, colour] : legendColours) {
-        auto* l = new QLabel(text, this);
-        l->setStyleSheet(QStringLiteral("QLabel { font-weight: bold; color: %1; background: #404040; padding: 2px 6px; }").arg(colour));
-        legend->addWidget(l);
-    }
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(pgAvailability, 1);
-    layout->addLayout(legend);
+    ui->grdAvailRates->SetPopupMenu(popAvailRates);
 
     alertAvailability = new TAlertWindow(this);
     alertAvailability->setObjectName(QStringLiteral("alertAvailability"));
     alertAvailability->SetHideDelay(4000);
 
-    connect(dteAvailDate, &QCalendarWidget::selectionChanged, this, &TfrmAvailability::dteAvailDateSelectDate);
-    connect(btnRefresh, &QPushButton::clicked, this, &TfrmAvailability::dteAvailDateSelectDate);
-    connect(grdAvailGrid, &QTableView::doubleClicked, this, &TfrmAvailability::grdAvailGridDblClickCell);
-    connect(grdAvailGrid, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint& at) { popAvailGrid->popup(grdAvailGrid->viewport()->mapToGlobal(at)); });
+    connect(ui->dteAvailDate, &QCalendarWidget::selectionChanged, this, &TfrmAvailability::dteAvailDateSelectDate);
+    connect(ui->btnRefresh, &QPushButton::clicked, this, &TfrmAvailability::dteAvailDateSelectDate);
+    connect(ui->grdAvailGrid, &QTableView::doubleClicked, this, &TfrmAvailability::grdAvailGridDblClickCell);
+    connect(ui->grdAvailGrid, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& at) { popAvailGrid->popup(ui->grdAvailGrid->viewport()->mapToGlobal(at)); });
     connect(popSelectRoom, &QAction::triggered, this, &TfrmAvailability::popSelectRoomClick);
     connect(SearchforRates1, &QAction::triggered, this, &TfrmAvailability::SearchforRates1Click);
     connect(popPrintGrid, &QAction::triggered, this, &TfrmAvailability::popPrintGridClick);
-    connect(btnViewRoomDetails, &QPushButton::clicked, this, &TfrmAvailability::btnViewRoomDetailsClick);
-    connect(btnPrintFreeRoomList, &QPushButton::clicked, this, &TfrmAvailability::btnPrintFreeRoomListClick);
-    connect(btnAvailClose, &QPushButton::clicked, this, &QWidget::hide);
+    connect(ui->btnViewRoomDetails, &QPushButton::clicked, this, &TfrmAvailability::btnViewRoomDetailsClick);
+    connect(ui->btnPrintFreeRoomList, &QPushButton::clicked, this, &TfrmAvailability::btnPrintFreeRoomListClick);
+    connect(ui->btnAvailClose, &QPushButton::clicked, this, &QWidget::hide);
 }
+
+TfrmAvailability::~TfrmAvailability() = default;
 
 void TfrmAvailability::FormShow()
 {
-    pgAvailability->setCurrentIndex(0);
-    edtGuestDetails->clear();
-    lblAvailRoomDesc->clear();
-    lblTotBedNights->clear();
-    edtAmountDue->setText(QStringLiteral("0.00"));
+    ui->pgAvailability->setCurrentIndex(0);
+    ui->edtGuestDetails->clear();
+    ui->lblAvailRoomDesc->clear();
+    ui->lblTotBedNights->clear();
+    ui->edtAmountDue->setText(QStringLiteral("0.00"));
     const QDate today = QDate::currentDate();
-    lblToday->setText(QStringLiteral("Today: ") + ShortDateText(today));
+    ui->lblToday->setText(QStringLiteral("Today: ") + ShortDateText(today));
     // Every showing rebuilds for today, also when today is already the selected day.
-    const QSignalBlocker quiet(dteAvailDate);
-    dteAvailDate->setSelectedDate(today);
+    const QSignalBlocker quiet(ui->dteAvailDate);
+    ui->dteAvailDate->setSelectedDate(today);
     BuildAvailability(today);
     LoadAvailabilityRatesGrid();
     FetchStatusTotals();
@@ -407,7 +264,7 @@ void TfrmAvailability::FormShow()
 
 void TfrmAvailability::dteAvailDateSelectDate()
 {
-    BuildAvailability(dteAvailDate->selectedDate());
+    BuildAvailability(ui->dteAvailDate->selectedDate());
 }
 
 void TfrmAvailability::BuildAvailability(const QDate& date)
@@ -427,8 +284,8 @@ void TfrmAvailability::BuildAvailability(const QDate& date)
     }
     model_->SetOccupancy(shown, QDate::currentDate());
     AvailRoomCount = model_->rowCount();
-    lblTotalRooms->setText(QString::number(AvailRoomCount));
-    grdAvailGrid->setColumnWidth(0, 90);
+    ui->lblTotalRooms->setText(QString::number(AvailRoomCount));
+    ui->grdAvailGrid->setColumnWidth(0, 90);
     QApplication::restoreOverrideCursor();
     if (AvailRoomCount == 0)
         MessageDlg(QStringLiteral("Room set up is not complete, the availability cannot\rbe displayed completely. "
@@ -443,20 +300,20 @@ void TfrmAvailability::computeOccupancy()
     for (int r = 0; r < AvailRoomCount; ++r)
         if (model_->StayAt(r, 0))
             ++AvailBookedCount;
-    const TOccupancyFigures f = OccupancyFigures(AvailBookedCount, lblTotalRooms->text().toInt());
-    edtTotalBooked->setText(QString::number(f.Booked));
-    edtTotalFree->setText(QString::number(f.Free));
-    edtOccPerc->setText(QString::number(f.Percent, 'f', 2));
-    progAvailBar->setValue(qRound(f.Percent));
+    const TOccupancyFigures f = OccupancyFigures(AvailBookedCount, ui->lblTotalRooms->text().toInt());
+    ui->edtTotalBooked->setText(QString::number(f.Booked));
+    ui->edtTotalFree->setText(QString::number(f.Free));
+    ui->edtOccPerc->setText(QString::number(f.Percent, 'f', 2));
+    ui->progAvailBar->setValue(qRound(f.Percent));
     if (f.Rooms < 1)
         return;
     if (f.Alert)
         alertAvailability->ShowAlert(OccupancyAlertText(f.Percent));
     ReadTotalRoomSleeps();
     const TBedNights beds = BedNights(TotalRoomBeds);
-    lblTotBedNights->setText(QString::number(beds.Night));
-    lblBedNightsperAnnum->setText(QString::number(beds.Annum));
-    lblBedNightsPerMonth->setText(QString::number(beds.Month));
+    ui->lblTotBedNights->setText(QString::number(beds.Night));
+    ui->lblBedNightsperAnnum->setText(QString::number(beds.Annum));
+    ui->lblBedNightsPerMonth->setText(QString::number(beds.Month));
 }
 
 void TfrmAvailability::FetchStatusTotals()
@@ -473,11 +330,11 @@ void TfrmAvailability::FetchStatusTotals()
     for (q.First(); !q.Eof(); q.Next()) {
         const QString status = q.FieldByName(QStringLiteral("ResvStatus")).AsString().trimmed();
         if (status == StatusProvisional)
-            fill({edtProvNights, edtProvAdults, edtProvChild, edtProvBN});
+            fill({ui->edtProvNights, ui->edtProvAdults, ui->edtProvChild, ui->edtProvBN});
         else if (status == StatusConfirmed)
-            fill({edtConfNights, edtConfAdults, edtConfChild, edtConfBN});
+            fill({ui->edtConfNights, ui->edtConfAdults, ui->edtConfChild, ui->edtConfBN});
         else if (status == StatusCheckedIn)
-            fill({edtCheckNights, edtCheckAdults, edtCheckChild, edtCheckBN});
+            fill({ui->edtCheckNights, ui->edtCheckAdults, ui->edtCheckChild, ui->edtCheckBN});
     }
     q.Close();
 }
@@ -496,23 +353,23 @@ void TfrmAvailability::grdAvailGridDblClickCell(const QModelIndex& index)
     if (FetchRoomDetails()) {
         TADOQuery& q = QnDataMod->RoomQuery;
         const auto text = [&](const char* f) { return q.FieldByName(QString::fromLatin1(f)).AsString().trimmed(); };
-        lblAvailRoomDesc->setText(q.IsEmpty() ? SelectedRoomNo + QStringLiteral(": ")
+        ui->lblAvailRoomDesc->setText(q.IsEmpty() ? SelectedRoomNo + QStringLiteral(": ")
                                               : SelectedRoomNo + QStringLiteral(": ") + text("RoomTypeDesc") + QStringLiteral(">")
                                                     + text("RoomDesc") + QStringLiteral(" - Sleeps: ") + text("RoomSleeps"));
         q.Close();
     }
     const TRoomStay* stay = index.column() > 0 ? model_->StayAt(index.row(), index.column() - 1) : nullptr;
     SelectedResvNo = stay ? stay->ResvNo : QString();
-    edtGuestDetails->clear();
-    edtAmountDue->setText(QStringLiteral("0.00"));
+    ui->edtGuestDetails->clear();
+    ui->edtAmountDue->setText(QStringLiteral("0.00"));
     if (SelectedResvNo.isEmpty() || !FetchReservationSummary())
         return;
     TADOQuery& q = QnDataMod->ResvSummaryQuery;
     const auto text = [&](const char* f) { return q.FieldByName(QString::fromLatin1(f)).AsString().trimmed(); };
     if (!q.IsEmpty()) {
-        edtGuestDetails->setText(text("GuestFirstName") + QStringLiteral("  ") + text("GuestSurname") + QStringLiteral(";  Adults: ")
+        ui->edtGuestDetails->setText(text("GuestFirstName") + QStringLiteral("  ") + text("GuestSurname") + QStringLiteral(";  Adults: ")
                                  + text("ResvAdults") + QStringLiteral(";  Child: ") + text("ResvChild"));
-        edtAmountDue->setText(text("ResvTotal"));
+        ui->edtAmountDue->setText(text("ResvTotal"));
     }
     q.Close();
 }
@@ -535,7 +392,7 @@ void TfrmAvailability::popPrintGridClick()
 
 void TfrmAvailability::SearchforRates1Click()
 {
-    ShowGridFind(grdAvailRates, this);
+    ShowGridFind(ui->grdAvailRates, this);
 }
 
 void TfrmAvailability::btnViewRoomDetailsClick()

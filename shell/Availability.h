@@ -8,17 +8,15 @@
 #include <QPair>
 #include <QStyledItemDelegate>
 
-class QCalendarWidget;
-class QLabel;
-class QLineEdit;
+#include <memory>
+
 class QMenu;
-class QProgressBar;
-class QPushButton;
-class QTabWidget;
-class QTableView;
 class TAlertWindow;
 class TCanvas;
-class TDataGrid;
+
+namespace Ui {
+class TfrmAvailability;
+}
 
 // The year's calendar: one row a room, column 0 the room number, then a column a night from the
 // chosen date. A night holds the number of the stay on it; the delegate paints its status colours.
@@ -67,33 +65,9 @@ class TfrmAvailability : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmAvailability(QWidget* parent = nullptr);
+    ~TfrmAvailability() override;
 
-    QCalendarWidget* dteAvailDate;
-    QLabel* lblToday;
-    QProgressBar* progAvailBar;
-    QLineEdit* edtGuestDetails;
-    QLineEdit* edtAmountDue;
-    QPushButton* btnFind;
-    QPushButton* btnViewRoomDetails;
-    QPushButton* btnRefresh;
-    QPushButton* btnPrintFreeRoomList;
-    QPushButton* btnAvailClose;
-    QPushButton* btnOnlineConsole; // kept hidden: the online bookings have a console of their own
-    QTabWidget* pgAvailability;
-    QTableView* grdAvailGrid;
-    TDataGrid* grdAvailRates;
-    TDataGrid* grdInHouse;
-    QLabel* lblAvailRoomDesc;
-    QLabel* lblTotalRooms;
-    QLineEdit* edtTotalBooked;
-    QLineEdit* edtTotalFree;
-    QLineEdit* edtOccPerc;
-    QLabel* lblTotBedNights;
-    QLabel* lblBedNightsperAnnum;
-    QLabel* lblBedNightsPerMonth;
-    QLineEdit* edtProvNights, *edtProvAdults, *edtProvChild, *edtProvBN;
-    QLineEdit* edtConfNights, *edtConfAdults, *edtConfChild, *edtConfBN;
-    QLineEdit* edtCheckNights, *edtCheckAdults, *edtCheckChild, *edtCheckBN;
+    // The calendar's and the rates page's pop-up menus, and the occupancy alert.
     QMenu* popAvailGrid;
     QAction* popSelectRoom;
     QAction* popPrintGrid;
@@ -120,6 +94,7 @@ public slots:
     void btnPrintFreeRoomListClick();
 
 private:
+    std::unique_ptr<Ui::TfrmAvailability> ui;
     void computeOccupancy();
     TAvailabilityModel* model_;
 };

@@ -1,4 +1,6 @@
 #include "Diarix.h"
+#include "ui_Diarix.h"
+#include "ui_DiarixNotes.h"
 
 #include "DataGrid.h"
 #include "DocumentText.h"
@@ -13,40 +15,18 @@
 #include "TextLimit.h"
 
 #include <QCalendarWidget>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
-#include <QVBoxLayout>
 #include <algorithm>
 
 TFormSlot<TfrmDiarix> frmDiarix("frmDiarix");
 TFormSlot<TfrmDiarixNotes> frmDiarixNotes("frmDiarixNotes");
 
 namespace {
-
-QPushButton* button(QWidget* parent, const char* name, const QString& caption, const QString& hint = {})
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    if (!hint.isEmpty())
-        b->setToolTip(hint);
-    return b;
-}
-
-QLineEdit* edit(QWidget* parent, const char* name, int maxLength)
-{
-    auto* e = new QLineEdit(parent);
-    e->setObjectName(QString::fromLatin1(name));
-    e->setMaxLength(maxLength);
-    return e;
-}
 
 // The first and last occurrence of a row under its rule: the days it can be shown on.
 void occurrenceBounds(const QDateTime& start, const QDateTime& end, const QString& rule, QDateTime& max, QDateTime& min)
@@ -123,111 +103,11 @@ int TDiarixAlarm::Check()
 // Planner form
 // ---------------------------------------------------------------------------------------------
 
-TfrmDiarix::TfrmDiarix(QWidget* parent) : TQnForm(parent), Alarm(this)
+TfrmDiarix::TfrmDiarix(QWidget* parent) : TQnForm(parent), Alarm(this), ui(new Ui::TfrmDiarix)
 {
-    setObjectName(QStringLiteral("frmDiarix"));
-    setWindowTitle(QStringLiteral("Tolvane Diarix"));
+    ui->setupUi(this);
     setWindowFlag(Qt::WindowMaximizeButtonHint);
-    resize(1100, 680);
-
-    pgDiarix = new QTabWidget(this);
-    pgDiarix->setObjectName(QStringLiteral("pgDiarix"));
-
-    // Planner page.
-    auto* tabDiarix = new QWidget;
-    tabDiarix->setObjectName(QStringLiteral("tabDiarix"));
-    auto* left = new QVBoxLayout;
-    dteCalDiarix = new QCalendarWidget(tabDiarix);
-    dteCalDiarix->setObjectName(QStringLiteral("dteCalDiarix"));
-    dteCalDiarix->setFixedWidth(260);
-    lblToday = new QLabel(tabDiarix);
-    lblToday->setObjectName(QStringLiteral("lblToday"));
-    edtSubject = edit(tabDiarix, "edtSubject", 30);
-    edtLocation = edit(tabDiarix, "edtLocation", 30);
-    btnNumDays = new QSpinBox(tabDiarix);
-    btnNumDays->setObjectName(QStringLiteral("btnNumDays"));
-    btnNumDays->setRange(1, 31);
-    btnNumDays->setValue(7);
-    btnTLRecurrEdit = button(tabDiarix, "btnTLRecurrEdit", QStringLiteral("&Recurrent"), QStringLiteral("Create recurrent appointment"));
-    btnTLRefresh = button(tabDiarix, "btnTLRefresh", QStringLiteral("&Refresh"), QStringLiteral("Refresh Diarix Display"));
-    auto* fields = new QGridLayout;
-    auto* subjectLabel = new QLabel(QStringLiteral("Subject:"), tabDiarix);
-    subjectLabel->setBuddy(edtSubject);
-    auto* locationLabel = new QLabel(QStringLiteral("Location:"), tabDiarix);
-    locationLabel->setBuddy(edtLocation);
-    auto* daysLabel = new QLabel(QStringLiteral("Days to Display:"), tabDiarix);
-    daysLabel->setBuddy(btnNumDays);
-    fields->addWidget(subjectLabel, 0, 0);
-    fields->addWidget(edtSubject, 0, 1);
-    fields->addWidget(locationLabel, 1, 0);
-    fields->addWidget(edtLocation, 1, 1);
-    fields->addWidget(daysLabel, 2, 0);
-    fields->addWidget(btnNumDays, 2, 1);
-    left->addWidget(dteCalDiarix);
-    left->addWidget(lblToday);
-    left->addLayout(fields);
-    left->addWidget(btnTLRecurrEdit);
-    left->addWidget(btnTLRefresh);
-    left->addStretch();
-    auto* right = new QVBoxLayout;
-    auto* nav = new QHBoxLayout;
-    btnPlannerPrev = button(tabDiarix, "btnPlannerPrev", QStringLiteral("<"), QStringLiteral("Previous day"));
-    btnPlannerNext = button(tabDiarix, "btnPlannerNext", QStringLiteral(">"), QStringLiteral("Next day"));
-    nav->addWidget(btnPlannerPrev);
-    nav->addStretch();
-    nav->addWidget(btnPlannerNext);
-    plnDiarix = new TPlanner(tabDiarix);
-    plnDiarix->setObjectName(QStringLiteral("plnDiarix"));
-    right->addLayout(nav);
-    right->addWidget(plnDiarix, 1);
-    auto* plannerPage = new QHBoxLayout(tabDiarix);
-    plannerPage->addLayout(left);
-    plannerPage->addLayout(right, 1);
-    pgDiarix->addTab(tabDiarix, QStringLiteral("Diarix"));
-
-    // Appointment list page.
-    auto* tabAppointments = new QWidget;
-    tabAppointments->setObjectName(QStringLiteral("tabAppointments"));
-    dteDiarixSearch = new QCalendarWidget(tabAppointments);
-    dteDiarixSearch->setObjectName(QStringLiteral("dteDiarixSearch"));
-    dteDiarixSearch->setFixedWidth(260);
-    grdDiarix = new TDataGrid(tabAppointments);
-    grdDiarix->setObjectName(QStringLiteral("grdDiarix"));
-    grdDiarix->SetHeaderBold(true);
-    lblRDRecords = new QLabel(tabAppointments);
-    lblRDRecords->setObjectName(QStringLiteral("lblRDRecords"));
-    lblDiarixRecurr = new QLabel(QStringLiteral("** Recurring Appointments not displayed"), tabAppointments);
-    lblDiarixRecurr->setObjectName(QStringLiteral("lblDiarixRecurr"));
-    btnPrintTLAppointments = button(tabAppointments, "btnPrintTLAppointments", QStringLiteral("&Print List"));
-    btnRefreshList = button(tabAppointments, "btnRefreshList", QStringLiteral("&Refresh"));
-    auto* listLeft = new QVBoxLayout;
-    listLeft->addWidget(dteDiarixSearch);
-    listLeft->addWidget(lblRDRecords);
-    listLeft->addWidget(lblDiarixRecurr);
-    listLeft->addWidget(btnPrintTLAppointments);
-    listLeft->addWidget(btnRefreshList);
-    TabChain({btnPrintTLAppointments, btnRefreshList, grdDiarix});
-    listLeft->addStretch();
-    auto* listPage = new QHBoxLayout(tabAppointments);
-    listPage->addLayout(listLeft);
-    listPage->addWidget(grdDiarix, 1);
-    pgDiarix->addTab(tabAppointments, QStringLiteral("Appointment List"));
-
-    // Scratch pad page.
-    auto* tabScratch = new QWidget;
-    tabScratch->setObjectName(QStringLiteral("tabDiarixScratchPad"));
-    memDiarix = new QPlainTextEdit(tabScratch);
-    memDiarix->setObjectName(QStringLiteral("memDiarix"));
-    btnSaveScratchPad = button(tabScratch, "btnSaveScratchPad", QStringLiteral("&Save"));
-    auto* scratchPage = new QVBoxLayout(tabScratch);
-    scratchPage->addWidget(memDiarix, 1);
-    scratchPage->addWidget(btnSaveScratchPad, 0, Qt::AlignRight);
-    pgDiarix->addTab(tabScratch, QStringLiteral("Scratch Pad"));
-
-    btnCloseDiarix = button(this, "btnCloseDiarix", QStringLiteral("&Close"));
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(pgDiarix, 1);
-    layout->addWidget(btnCloseDiarix, 0, Qt::AlignRight);
+    ui->grdDiarix->SetHeaderBold(true);
 
     mnuTLPopPlanner = new QMenu(this);
     mnuTLPopPlanner->setObjectName(QStringLiteral("mnuTLPopPlanner"));
@@ -239,61 +119,63 @@ TfrmDiarix::TfrmDiarix(QWidget* parent) : TQnForm(parent), Alarm(this)
     popEditTLItem->setObjectName(QStringLiteral("popEditTLItem"));
     popDeleteAppointment = mnuPopTLItem->addAction(QStringLiteral("&Delete Appointment"));
     popDeleteAppointment->setObjectName(QStringLiteral("popDeleteAppointment"));
-    plnDiarix->SetGridPopup(mnuTLPopPlanner);
-    plnDiarix->SetItemPopup(mnuPopTLItem);
+    ui->plnDiarix->SetGridPopup(mnuTLPopPlanner);
+    ui->plnDiarix->SetItemPopup(mnuPopTLItem);
 
-    connect(dteCalDiarix, &QCalendarWidget::clicked, this, &TfrmDiarix::dteCalDiarixSelectDate);
-    connect(dteCalDiarix, &QCalendarWidget::activated, this, &TfrmDiarix::dteCalDiarixSelectDate);
-    connect(btnNumDays, &QSpinBox::valueChanged, this, &TfrmDiarix::btnNumDaysChange);
-    connect(btnTLRefresh, &QPushButton::clicked, this, &TfrmDiarix::ReloadDiarixPlanner);
-    connect(btnTLRecurrEdit, &QPushButton::clicked, this, &TfrmDiarix::btnTLRecurrEditClick);
-    connect(btnPlannerPrev, &QPushButton::clicked, this, &TfrmDiarix::plnDiarixPlannerPrev);
-    connect(btnPlannerNext, &QPushButton::clicked, this, &TfrmDiarix::plnDiarixPlannerNext);
+    connect(ui->dteCalDiarix, &QCalendarWidget::clicked, this, &TfrmDiarix::dteCalDiarixSelectDate);
+    connect(ui->dteCalDiarix, &QCalendarWidget::activated, this, &TfrmDiarix::dteCalDiarixSelectDate);
+    connect(ui->btnNumDays, &QSpinBox::valueChanged, this, &TfrmDiarix::btnNumDaysChange);
+    connect(ui->btnTLRefresh, &QPushButton::clicked, this, &TfrmDiarix::ReloadDiarixPlanner);
+    connect(ui->btnTLRecurrEdit, &QPushButton::clicked, this, &TfrmDiarix::btnTLRecurrEditClick);
+    connect(ui->btnPlannerPrev, &QPushButton::clicked, this, &TfrmDiarix::plnDiarixPlannerPrev);
+    connect(ui->btnPlannerNext, &QPushButton::clicked, this, &TfrmDiarix::plnDiarixPlannerNext);
     connect(popNewAppointment, &QAction::triggered, this, &TfrmDiarix::popNewAppointmentClick);
     connect(popEditTLItem, &QAction::triggered, this, &TfrmDiarix::popEditTLItemClick);
     connect(popDeleteAppointment, &QAction::triggered, this, &TfrmDiarix::popDeleteAppointmentClick);
-    connect(plnDiarix, &TPlanner::InsertRequested, this, &TfrmDiarix::popNewAppointmentClick);
-    connect(plnDiarix, &TPlanner::DeleteRequested, this, &TfrmDiarix::popDeleteAppointmentClick);
-    connect(plnDiarix, &TPlanner::ItemDoubleClicked, this, &TfrmDiarix::popEditTLItemClick);
-    connect(plnDiarix, &TPlanner::ItemMoved, this, &TfrmDiarix::itemChanged);
-    connect(plnDiarix, &TPlanner::ItemSized, this, &TfrmDiarix::itemChanged);
-    connect(plnDiarix, &TPlanner::ItemRightClicked, this, [this](const QString& key) { DiarixSelectedKey = key; });
-    connect(plnDiarix, &TPlanner::NothingRightClicked, this, [] {
+    connect(ui->plnDiarix, &TPlanner::InsertRequested, this, &TfrmDiarix::popNewAppointmentClick);
+    connect(ui->plnDiarix, &TPlanner::DeleteRequested, this, &TfrmDiarix::popDeleteAppointmentClick);
+    connect(ui->plnDiarix, &TPlanner::ItemDoubleClicked, this, &TfrmDiarix::popEditTLItemClick);
+    connect(ui->plnDiarix, &TPlanner::ItemMoved, this, &TfrmDiarix::itemChanged);
+    connect(ui->plnDiarix, &TPlanner::ItemSized, this, &TfrmDiarix::itemChanged);
+    connect(ui->plnDiarix, &TPlanner::ItemRightClicked, this, [this](const QString& key) { DiarixSelectedKey = key; });
+    connect(ui->plnDiarix, &TPlanner::NothingRightClicked, this, [] {
         MessageDlg(QStringLiteral("First click to select the Appointment, then\rRight click the caption to select a menu options."),
                    mtInformation, mbOK);
     });
-    connect(pgDiarix, &QTabWidget::currentChanged, this, [this, tabAppointments](int) {
-        if (pgDiarix->currentWidget() == tabAppointments)
+    connect(ui->pgDiarix, &QTabWidget::currentChanged, this, [this](int) {
+        if (ui->pgDiarix->currentWidget() == ui->tabAppointments)
             tabAppointmentsShow();
     });
-    connect(dteDiarixSearch, &QCalendarWidget::clicked, this, &TfrmDiarix::dteDiarixSearchSelectDate);
-    connect(dteDiarixSearch, &QCalendarWidget::activated, this, &TfrmDiarix::dteDiarixSearchSelectDate);
-    connect(btnRefreshList, &QPushButton::clicked, this, [] { LoadDiarixList(); });
-    connect(btnPrintTLAppointments, &QPushButton::clicked, this, &TfrmDiarix::btnPrintTLAppointmentsClick);
-    connect(btnSaveScratchPad, &QPushButton::clicked, this, &TfrmDiarix::btnSaveScratchPadClick);
-    connect(btnCloseDiarix, &QPushButton::clicked, this, &QDialog::hide);
+    connect(ui->dteDiarixSearch, &QCalendarWidget::clicked, this, &TfrmDiarix::dteDiarixSearchSelectDate);
+    connect(ui->dteDiarixSearch, &QCalendarWidget::activated, this, &TfrmDiarix::dteDiarixSearchSelectDate);
+    connect(ui->btnRefreshList, &QPushButton::clicked, this, [] { LoadDiarixList(); });
+    connect(ui->btnPrintTLAppointments, &QPushButton::clicked, this, &TfrmDiarix::btnPrintTLAppointmentsClick);
+    connect(ui->btnSaveScratchPad, &QPushButton::clicked, this, &TfrmDiarix::btnSaveScratchPadClick);
+    connect(ui->btnCloseDiarix, &QPushButton::clicked, this, &QDialog::hide);
 }
+
+TfrmDiarix::~TfrmDiarix() = default;
 
 void TfrmDiarix::FormShow()
 {
     ReadRegionalSettings();
-    plnDiarix->SetDateFormat(RegShortDate);
-    edtSubject->setText(QStringLiteral("Appointment"));
-    edtLocation->setText(QStringLiteral("N/A"));
-    memDiarix->clear();
-    pgDiarix->setCurrentIndex(0);
+    ui->plnDiarix->SetDateFormat(RegShortDate);
+    ui->edtSubject->setText(QStringLiteral("Appointment"));
+    ui->edtLocation->setText(QStringLiteral("N/A"));
+    ui->memDiarix->clear();
+    ui->pgDiarix->setCurrentIndex(0);
     const QDate today = QDate::currentDate();
-    lblToday->setText(QStringLiteral("Today: ") + ShortDateText(today));
-    dteCalDiarix->setSelectedDate(today);
-    dteDiarixSearch->setSelectedDate(today);
+    ui->lblToday->setText(QStringLiteral("Today: ") + ShortDateText(today));
+    ui->dteCalDiarix->setSelectedDate(today);
+    ui->dteDiarixSearch->setSelectedDate(today);
     DiarixFromDate = QDateTime::currentDateTime();
     DiarixItemMoved = false;
-    btnNumDays->setValue(7);
-    plnDiarix->SetNumberOfDays(7);
-    plnDiarix->SetFirstDay(today);
+    ui->btnNumDays->setValue(7);
+    ui->plnDiarix->SetNumberOfDays(7);
+    ui->plnDiarix->SetFirstDay(today);
     LoadDiarixItems();
-    memDiarix->setPlainText(LoadDiarixScratchPad());
-    plnDiarix->setFocus();
+    ui->memDiarix->setPlainText(LoadDiarixScratchPad());
+    ui->plnDiarix->setFocus();
 }
 
 void TfrmDiarix::LoadDiarixItems()
@@ -304,27 +186,27 @@ void TfrmDiarix::LoadDiarixItems()
 void TfrmDiarix::RefreshDiarixItems()
 {
     const QDate first = DiarixFromDate.isValid() ? DiarixFromDate.date() : QDate::currentDate();
-    plnDiarix->SetFirstDay(first);
+    ui->plnDiarix->SetFirstDay(first);
     bool ok = false;
     const QVector<TDiaryRow> rows = FetchDiarixItems(first, &ok);
     if (ok) { // after a failed read the planner keeps what it showed
         rows_.clear();
         for (const TDiaryRow& r : rows)
             rows_.insert(r.Id, r);
-        plnDiarix->SetItems(DiarixOccurrences(rows, first, plnDiarix->NumberOfDays()));
+        ui->plnDiarix->SetItems(DiarixOccurrences(rows, first, ui->plnDiarix->NumberOfDays()));
     }
     ArmDiarixAlarm();
 }
 
 void TfrmDiarix::ReloadDiarixPlanner()
 {
-    plnDiarix->SetItems({});
+    ui->plnDiarix->SetItems({});
     LoadDiarixItems();
 }
 
 void TfrmDiarix::ArmDiarixAlarm()
 {
-    Alarm.Arm(plnDiarix->Items());
+    Alarm.Arm(ui->plnDiarix->Items());
 }
 
 void TfrmDiarix::dteCalDiarixSelectDate(const QDate& date)
@@ -336,44 +218,44 @@ void TfrmDiarix::dteCalDiarixSelectDate(const QDate& date)
 
 void TfrmDiarix::btnNumDaysChange(int days)
 {
-    plnDiarix->SetNumberOfDays(days);
+    ui->plnDiarix->SetNumberOfDays(days);
     RefreshDiarixItems();
 }
 
 void TfrmDiarix::plnDiarixPlannerPrev()
 {
-    DiarixFromDate = QDateTime(plnDiarix->FirstDay().addDays(-1), QTime(0, 0));
+    DiarixFromDate = QDateTime(ui->plnDiarix->FirstDay().addDays(-1), QTime(0, 0));
     ReloadDiarixPlanner();
 }
 
 void TfrmDiarix::plnDiarixPlannerNext()
 {
-    DiarixFromDate = QDateTime(plnDiarix->FirstDay().addDays(1), QTime(0, 0));
+    DiarixFromDate = QDateTime(ui->plnDiarix->FirstDay().addDays(1), QTime(0, 0));
     ReloadDiarixPlanner();
 }
 
 void TfrmDiarix::popNewAppointmentClick()
 {
-    const QDateTime start = plnDiarix->SelectionStart();
+    const QDateTime start = ui->plnDiarix->SelectionStart();
     if (!start.isValid()) {
         MessageDlg(QStringLiteral("Select the time of the appointment in the planner first."), mtInformation, mbOK);
         return;
     }
     DiarixNewKey = NewGuidString();
-    dbTLDaySourceInsertItem(start, plnDiarix->SelectionEnd());
+    dbTLDaySourceInsertItem(start, ui->plnDiarix->SelectionEnd());
     RefreshDiarixItems();
 }
 
 void TfrmDiarix::dbTLDaySourceInsertItem(const QDateTime& start, const QDateTime& end)
 {
-    const QString location = edtLocation->text();
-    QString subject = edtSubject->text().trimmed();
+    const QString location = ui->edtLocation->text();
+    QString subject = ui->edtSubject->text().trimmed();
     if (subject.isEmpty())
         subject = QStringLiteral("Appointment");
     const QString notes = subject + QStringLiteral("\r(Location ") + location + QLatin1Char(')');
-    edtSubject->setText(QStringLiteral("Appointment"));
+    ui->edtSubject->setText(QStringLiteral("Appointment"));
     InsertDiarixItem(DiarixNewKey, start, end, subject, location, notes);
-    edtLocation->setText(QStringLiteral("N/A"));
+    ui->edtLocation->setText(QStringLiteral("N/A"));
 }
 
 void TfrmDiarix::itemChanged(const QString& key, const QDateTime& start, const QDateTime& end)
@@ -404,7 +286,7 @@ void TfrmDiarix::dbTLDaySourceUpdateItem(const QString& key, const QDateTime& st
 
 void TfrmDiarix::popDeleteAppointmentClick()
 {
-    const QString key = plnDiarix->SelectedKey();
+    const QString key = ui->plnDiarix->SelectedKey();
     if (key.isEmpty()) {
         MessageDlg(QStringLiteral("The appointment was not selected.\rRight mouse click to select it."), mtInformation, mbOK);
         return;
@@ -421,7 +303,7 @@ void TfrmDiarix::dbTLDaySourceDeleteItem(const QString& key)
 
 void TfrmDiarix::popEditTLItemClick()
 {
-    const QString key = plnDiarix->SelectedKey();
+    const QString key = ui->plnDiarix->SelectedKey();
     if (key.isEmpty()) {
         MessageDlg(QStringLiteral("The appointment was not selected.\rClick to select it."), mtInformation, mbOK);
         return;
@@ -433,7 +315,7 @@ void TfrmDiarix::popEditTLItemClick()
 
 void TfrmDiarix::btnTLRecurrEditClick()
 {
-    const QString key = plnDiarix->SelectedKey();
+    const QString key = ui->plnDiarix->SelectedKey();
     if (key.isEmpty() || !rows_.contains(key)) {
         MessageDlg(QStringLiteral("Please select the appointment\rto be recurring."), mtInformation, mbOK);
         return;
@@ -455,7 +337,7 @@ void TfrmDiarix::btnTLRecurrEditClick()
 void TfrmDiarix::tabAppointmentsShow()
 {
     DiarixListDate = DiarixFromDate.isValid() ? DiarixFromDate.date() : QDate::currentDate();
-    dteDiarixSearch->setSelectedDate(DiarixListDate);
+    ui->dteDiarixSearch->setSelectedDate(DiarixListDate);
     LoadDiarixList();
 }
 
@@ -470,83 +352,43 @@ void TfrmDiarix::btnPrintTLAppointmentsClick()
     const QStringList titles{QStringLiteral("Tolvane - User Id ") + LogonId + QString(18, QLatin1Char(' '))
                                  + QStringLiteral("DIARIX Appointment List - Day View  -  ") + ShortDateText(DiarixListDate),
                              QStringLiteral(" ")};
-    PrintGrid(*grdDiarix, titles, this, QStringLiteral("Diarix Appointment List"));
+    PrintGrid(*ui->grdDiarix, titles, this, QStringLiteral("Diarix Appointment List"));
 }
 
 void TfrmDiarix::btnSaveScratchPadClick()
 {
-    SaveDiarixScratchPad(memDiarix->toPlainText());
+    SaveDiarixScratchPad(ui->memDiarix->toPlainText());
 }
 
 // ---------------------------------------------------------------------------------------------
 // Notes form
 // ---------------------------------------------------------------------------------------------
 
-TfrmDiarixNotes::TfrmDiarixNotes(QWidget* parent) : TQnForm(parent)
+TfrmDiarixNotes::TfrmDiarixNotes(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmDiarixNotes)
 {
-    setObjectName(QStringLiteral("frmDiarixNotes"));
-    setWindowTitle(QStringLiteral("Diarix Notes"));
-    edtSubject = edit(this, "edtSubject", 40);
-    edtLocation = edit(this, "edtLocation", 30);
-    auto readOnly = [this](const char* name) {
-        QLineEdit* e = edit(this, name, 40);
-        e->setReadOnly(true);
-        e->setFocusPolicy(Qt::NoFocus);
+    ui->setupUi(this);
+    for (QLineEdit* e : {ui->edtStartDate, ui->edtStartTime, ui->edtEndDate, ui->edtEndTime})
         e->setBackgroundRole(QPalette::Button);
-        return e;
-    };
-    edtStartDate = readOnly("edtStartDate");
-    edtStartTime = readOnly("edtStartTime");
-    edtEndDate = readOnly("edtEndDate");
-    edtEndTime = readOnly("edtEndTime");
-    memNotes = new QPlainTextEdit(this);
-    memNotes->setObjectName(QStringLiteral("memNotes"));
-    LimitTextLength(memNotes, 1199);
-    btnSaveTLNotes = button(this, "btnSaveTLNotes", QStringLiteral("&Save"));
-    btnCloseTLNotes = button(this, "btnCloseTLNotes", QStringLiteral("&Close"));
-    auto* grid = new QGridLayout;
-    auto label = [this](const QString& text, QWidget* buddy) {
-        auto* l = new QLabel(text, this);
-        l->setBuddy(buddy);
-        return l;
-    };
-    grid->addWidget(label(QStringLiteral("&Subject:"), edtSubject), 0, 0);
-    grid->addWidget(edtSubject, 0, 1, 1, 3);
-    grid->addWidget(label(QStringLiteral("&Location:"), edtLocation), 1, 0);
-    grid->addWidget(edtLocation, 1, 1, 1, 3);
-    grid->addWidget(new QLabel(QStringLiteral("Start:"), this), 2, 0);
-    grid->addWidget(edtStartDate, 2, 1);
-    grid->addWidget(edtStartTime, 2, 2);
-    grid->addWidget(new QLabel(QStringLiteral("End:"), this), 3, 0);
-    grid->addWidget(edtEndDate, 3, 1);
-    grid->addWidget(edtEndTime, 3, 2);
-    grid->addWidget(label(QStringLiteral("&Notes:"), memNotes), 4, 0, Qt::AlignTop);
-    grid->addWidget(memNotes, 4, 1, 1, 3);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSaveTLNotes);
-    buttons->addWidget(btnCloseTLNotes);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid, 1);
-    layout->addLayout(buttons);
-    resize(560, 420);
-    connect(btnSaveTLNotes, &QPushButton::clicked, this, &TfrmDiarixNotes::btnSaveTLNotesClick);
-    connect(btnCloseTLNotes, &QPushButton::clicked, this, &QDialog::reject);
+    LimitTextLength(ui->memNotes, 1199);
+    connect(ui->btnSaveTLNotes, &QPushButton::clicked, this, &TfrmDiarixNotes::btnSaveTLNotesClick);
+    connect(ui->btnCloseTLNotes, &QPushButton::clicked, this, &QDialog::reject);
 }
+
+TfrmDiarixNotes::~TfrmDiarixNotes() = default;
 
 void TfrmDiarixNotes::FormShow()
 {
-    edtSubject->setFocus();
+    ui->edtSubject->setFocus();
     ClearDiarixNotes();
     LoadDiarixNotes();
 }
 
 void TfrmDiarixNotes::ClearDiarixNotes()
 {
-    edtSubject->clear();
-    edtLocation->clear();
-    memNotes->clear();
-    for (QLineEdit* e : {edtStartDate, edtStartTime, edtEndDate, edtEndTime})
+    ui->edtSubject->clear();
+    ui->edtLocation->clear();
+    ui->memNotes->clear();
+    for (QLineEdit* e : {ui->edtStartDate, ui->edtStartTime, ui->edtEndDate, ui->edtEndTime})
         e->clear();
     DiarixNoteSubject.clear();
     DiarixNoteLocation.clear();
@@ -558,20 +400,20 @@ void TfrmDiarixNotes::LoadDiarixNotes()
     TDiaryRow row;
     if (!FetchDiarixNotes(row))
         return;
-    edtSubject->setText(row.Subject.trimmed());
-    edtLocation->setText(row.Location.trimmed());
-    edtStartDate->setText(ShortDateText(row.Start.date()));
-    edtStartTime->setText(QLocale().toString(row.Start.time(), QLocale::ShortFormat));
-    edtEndDate->setText(ShortDateText(row.End.date()));
-    edtEndTime->setText(QLocale().toString(row.End.time(), QLocale::ShortFormat));
-    memNotes->setPlainText(row.Notes.trimmed());
+    ui->edtSubject->setText(row.Subject.trimmed());
+    ui->edtLocation->setText(row.Location.trimmed());
+    ui->edtStartDate->setText(ShortDateText(row.Start.date()));
+    ui->edtStartTime->setText(QLocale().toString(row.Start.time(), QLocale::ShortFormat));
+    ui->edtEndDate->setText(ShortDateText(row.End.date()));
+    ui->edtEndTime->setText(QLocale().toString(row.End.time(), QLocale::ShortFormat));
+    ui->memNotes->setPlainText(row.Notes.trimmed());
 }
 
 void TfrmDiarixNotes::btnSaveTLNotesClick()
 {
-    DiarixNoteSubject = edtSubject->text().trimmed();
-    DiarixNoteLocation = edtLocation->text().trimmed();
-    DiarixNoteText = memNotes->toPlainText().trimmed();
+    DiarixNoteSubject = ui->edtSubject->text().trimmed();
+    DiarixNoteLocation = ui->edtLocation->text().trimmed();
+    DiarixNoteText = ui->memNotes->toPlainText().trimmed();
     if (UpdateDiarixNotes())
         accept(); // a failed save keeps what was typed
 }

@@ -8,15 +8,14 @@
 #include <QTimer>
 #include <functional>
 
-class QCalendarWidget;
-class QLabel;
-class QLineEdit;
+#include <memory>
+
 class QMenu;
-class QPlainTextEdit;
-class QPushButton;
-class QSpinBox;
-class QTabWidget;
-class TDataGrid;
+
+namespace Ui {
+class TfrmDiarix;
+class TfrmDiarixNotes;
+}
 
 // The diary's alarm: each occurrence alarms once, LeadMinutes before its start, with the text
 // naming the time the alarm was last armed. The clock can be replaced (tests).
@@ -44,27 +43,9 @@ class TfrmDiarix : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmDiarix(QWidget* parent = nullptr);
+    ~TfrmDiarix() override;
 
-    QTabWidget* pgDiarix;
-    QCalendarWidget* dteCalDiarix;
-    QLabel* lblToday;
-    QLineEdit* edtSubject;
-    QLineEdit* edtLocation;
-    QSpinBox* btnNumDays;
-    QPushButton* btnTLRecurrEdit;
-    QPushButton* btnTLRefresh;
-    QPushButton* btnPlannerPrev;
-    QPushButton* btnPlannerNext;
-    TPlanner* plnDiarix;
-    QCalendarWidget* dteDiarixSearch;
-    TDataGrid* grdDiarix;
-    QLabel* lblRDRecords;
-    QLabel* lblDiarixRecurr;
-    QPushButton* btnPrintTLAppointments;
-    QPushButton* btnRefreshList;
-    QPlainTextEdit* memDiarix;
-    QPushButton* btnSaveScratchPad;
-    QPushButton* btnCloseDiarix;
+    // The planner's pop-up menus: on an empty slot, on an appointment.
     QMenu* mnuTLPopPlanner;
     QAction* popNewAppointment;
     QMenu* mnuPopTLItem;
@@ -100,6 +81,7 @@ public slots:
     void dbTLDaySourceDeleteItem(const QString& key);
 
 private:
+    std::unique_ptr<Ui::TfrmDiarix> ui;
     void itemChanged(const QString& key, const QDateTime& start, const QDateTime& end);
     QHash<QString, TDiaryRow> rows_;
 };
@@ -109,16 +91,7 @@ class TfrmDiarixNotes : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmDiarixNotes(QWidget* parent = nullptr);
-
-    QLineEdit* edtSubject;
-    QLineEdit* edtLocation;
-    QLineEdit* edtStartDate;
-    QLineEdit* edtStartTime;
-    QLineEdit* edtEndDate;
-    QLineEdit* edtEndTime;
-    QPlainTextEdit* memNotes;
-    QPushButton* btnSaveTLNotes;
-    QPushButton* btnCloseTLNotes;
+    ~TfrmDiarixNotes() override;
 
     void ClearDiarixNotes();
     void LoadDiarixNotes();
@@ -127,6 +100,8 @@ public slots:
     void FormShow() override;
     void btnSaveTLNotesClick();
 
+private:
+    std::unique_ptr<Ui::TfrmDiarixNotes> ui;
 };
 
 extern TFormSlot<TfrmDiarix> frmDiarix;

@@ -1,4 +1,7 @@
 #include "ToDoList.h"
+#include "ui_AboutQuendles.h"
+#include "ui_AllocPayment.h"
+#include "ui_ToDoList.h"
 
 #include "CanvasDocument.h"
 #include "DataGrid.h"
@@ -57,42 +60,18 @@ void drawToDoList(TCanvas& c, const QString& text)
     }
 }
 
-QPushButton* toDoButton(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setAutoDefault(false);
-    return b;
-}
 } // namespace
 
-TfrmToDo::TfrmToDo(QWidget* parent) : TQnForm(parent)
+TfrmToDo::TfrmToDo(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmToDo)
 {
-    setObjectName(QStringLiteral("frmToDo"));
-    setWindowTitle(QStringLiteral("To Do List"));
-    auto* group = new QGroupBox(QStringLiteral("Tasks"), this);
-    group->setObjectName(QStringLiteral("grpTasks"));
-    memToDo = new QPlainTextEdit(group);
-    memToDo->setObjectName(QStringLiteral("memToDo"));
-    LimitTextLength(memToDo, MaxLength);
-    auto* groupLayout = new QVBoxLayout(group);
-    groupLayout->addWidget(memToDo);
-    btnSave = toDoButton(this, "btnSave", QStringLiteral("&Save"));
-    btnPrint = toDoButton(this, "btnPrint", QStringLiteral("&Print"));
-    btnClose = toDoButton(this, "btnClose", QStringLiteral("&Close"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnSave);
-    buttons->addWidget(btnPrint);
-    buttons->addWidget(btnClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(group, 1);
-    layout->addLayout(buttons);
-    resize(520, 460);
-    connect(btnSave, &QPushButton::clicked, this, &TfrmToDo::btnSaveClick);
-    connect(btnPrint, &QPushButton::clicked, this, &TfrmToDo::btnPrintClick);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::hide);
+    ui->setupUi(this);
+    LimitTextLength(ui->memToDo, MaxLength);
+    connect(ui->btnSave, &QPushButton::clicked, this, &TfrmToDo::btnSaveClick);
+    connect(ui->btnPrint, &QPushButton::clicked, this, &TfrmToDo::btnPrintClick);
+    connect(ui->btnClose, &QPushButton::clicked, this, &QDialog::hide);
 }
+
+TfrmToDo::~TfrmToDo() = default;
 
 void TfrmToDo::FormShow()
 {
@@ -102,25 +81,25 @@ void TfrmToDo::FormShow()
 void TfrmToDo::LoadToDoText()
 {
     LetterId = kToDoId;
-    memToDo->clear();
+    ui->memToDo->clear();
     emailFlag_ = QStringLiteral("N");
     FetchLetter();
     TADOQuery& q = QnDataMod->LettersQuery;
     q.Open();
     if (!q.IsEmpty()) {
-        memToDo->setPlainText(q.FieldByName(QStringLiteral("LetText")).AsString().trimmed());
+        ui->memToDo->setPlainText(q.FieldByName(QStringLiteral("LetText")).AsString().trimmed());
         const QString flag = q.FieldByName(QStringLiteral("LetEmailText")).AsString().trimmed();
         if (!flag.isEmpty())
             emailFlag_ = flag;
     }
     q.Close();
-    memToDo->setFocus();
+    ui->memToDo->setFocus();
 }
 
 void TfrmToDo::btnSaveClick()
 {
     LetterSalu.clear();
-    LetterBody = memToDo->toPlainText().trimmed();
+    LetterBody = ui->memToDo->toPlainText().trimmed();
     LetterSubject.clear();
     LetterEmailFlag = emailFlag_;
     LetterId = kToDoId;
@@ -131,79 +110,37 @@ void TfrmToDo::btnPrintClick()
 {
     ReadCompanyDetails();
     // The memo as it stands: an edit not saved yet is printed too.
-    const QString text = memToDo->toPlainText();
+    const QString text = ui->memToDo->toPlainText();
     TReportOptions options;
     options.FileName = QStringLiteral("ToDoList.pdf");
     RunReport(this, options, [&](TCanvas& c) { drawToDoList(c, text); });
 }
 
-TfrmAllocPayment::TfrmAllocPayment(QWidget* parent) : TQnForm(parent)
+TfrmAllocPayment::TfrmAllocPayment(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmAllocPayment)
 {
-    setObjectName(QStringLiteral("frmAllocPayment"));
-    setWindowTitle(QStringLiteral("Reservation Payment Allocation"));
-    grdAllocPayment = new TDataGrid(this);
-    grdAllocPayment->setObjectName(QStringLiteral("grdAllocPayment"));
-    btnClose = button(this, "btnClose", QStringLiteral("&Close"));
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(btnClose);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(grdAllocPayment, 1);
-    layout->addLayout(buttons);
-    resize(640, 400);
-    connect(btnClose, &QPushButton::clicked, this, &TfrmAllocPayment::btnCloseClick);
+    ui->setupUi(this);
+    connect(ui->btnClose, &QPushButton::clicked, this, &TfrmAllocPayment::btnCloseClick);
 }
+
+TfrmAllocPayment::~TfrmAllocPayment() = default;
 
 void TfrmAllocPayment::btnCloseClick()
 {
     hide();
 }
 
-TfrmAboutQuendles::TfrmAboutQuendles(QWidget* parent) : TQnForm(parent)
+TfrmAboutQuendles::TfrmAboutQuendles(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmAboutQuendles)
 {
-    setObjectName(QStringLiteral("frmAboutQuendles"));
-    setWindowTitle(QStringLiteral("About Tolvane"));
-    auto label = [this](const char* name) {
-        auto* l = new QLabel(this);
-        l->setObjectName(QString::fromLatin1(name));
-        l->setTextFormat(Qt::PlainText);
-        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        return l;
-    };
-    auto* product = new QLabel(QStringLiteral("Tolvane"), this);
-    product->setObjectName(QStringLiteral("lblProductTitle"));
-    QFont big = product->font();
+    ui->setupUi(this);
+    // Twice the size of the form's own font, whatever that is.
+    QFont big = ui->lblProductTitle->font();
     big.setPointSizeF(big.pointSizeF() * 2);
     big.setBold(true);
-    product->setFont(big);
-    lblVersion = new QLabel(QStringLiteral("Version 1.3"), this);
-    lblVersion->setObjectName(QStringLiteral("lblVersion"));
-    lblproduct = label("lblproduct");
-    lblOS = label("lblOS");
-    lblComputerNAme = label("lblComputerNAme");
-    lblWinDir = label("lblWinDir");
-    lblSysDir = label("lblSysDir");
-    lblTempDir = label("lblTempDir");
-    lblTradeMarks = label("lblTradeMarks");
-    lblPlatforms = label("lblPlatforms");
-    auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("Product Name:"), lblproduct);
-    form->addRow(QStringLiteral("Windows Version:"), lblOS);
-    form->addRow(QStringLiteral("Computer Name:"), lblComputerNAme);
-    form->addRow(QStringLiteral("Windows Directory:"), lblWinDir);
-    form->addRow(QStringLiteral("System Directory:"), lblSysDir);
-    form->addRow(QStringLiteral("Temp Directory:"), lblTempDir);
-    form->addRow(QStringLiteral("Legal Trademarks:"), lblTradeMarks);
-    form->addRow(QStringLiteral("Platforms:"), lblPlatforms);
-    btnClose = toDoButton(this, "btnClose", QStringLiteral("&Close"));
-    btnClose->setDefault(true);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(product);
-    layout->addWidget(lblVersion);
-    layout->addLayout(form);
-    layout->addWidget(btnClose, 0, Qt::AlignRight);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::accept);
+    ui->lblProductTitle->setFont(big);
+    connect(ui->btnClose, &QPushButton::clicked, this, &QDialog::accept);
 }
+
+TfrmAboutQuendles::~TfrmAboutQuendles() = default;
 
 void TfrmAboutQuendles::FormShow()
 {
@@ -221,12 +158,12 @@ void TfrmAboutQuendles::FillAboutLabels()
 {
     TExeInfo info;
     info.SetVersionInfo(ProgramVersionInfo());
-    lblSysDir->setText(info.SystemDir().trimmed());
-    lblWinDir->setText(info.WindowsDir().trimmed());
-    lblComputerNAme->setText(info.ComputerName().trimmed());
-    lblOS->setText(AboutOsText);
-    lblproduct->setText(info.VersionInfo().ProductName.trimmed());
-    lblTempDir->setText(info.TempDir().trimmed());
-    lblTradeMarks->setText(info.VersionInfo().LegalTradeMark.trimmed());
-    lblPlatforms->setText(info.VersionInfo().Comments.trimmed());
+    ui->lblSysDir->setText(info.SystemDir().trimmed());
+    ui->lblWinDir->setText(info.WindowsDir().trimmed());
+    ui->lblComputerNAme->setText(info.ComputerName().trimmed());
+    ui->lblOS->setText(AboutOsText);
+    ui->lblproduct->setText(info.VersionInfo().ProductName.trimmed());
+    ui->lblTempDir->setText(info.TempDir().trimmed());
+    ui->lblTradeMarks->setText(info.VersionInfo().LegalTradeMark.trimmed());
+    ui->lblPlatforms->setText(info.VersionInfo().Comments.trimmed());
 }

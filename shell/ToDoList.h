@@ -2,21 +2,21 @@
 #include "FormSlot.h"
 #include "QnForm.h"
 
-class QLabel;
-class QPlainTextEdit;
-class QPushButton;
-class TDataGrid;
+#include <memory>
+
+namespace Ui {
+class TfrmAboutQuendles;
+class TfrmAllocPayment;
+class TfrmToDo;
+}
 
 // "To Do List": one free-text task list shared by every user, kept as the letter template "TODO".
 class TfrmToDo : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmToDo(QWidget* parent = nullptr);
+    ~TfrmToDo() override;
 
-    QPlainTextEdit* memToDo;
-    QPushButton* btnSave;
-    QPushButton* btnPrint;
-    QPushButton* btnClose;
 
     static constexpr int MaxLength = 900;
     void LoadToDoText();
@@ -27,6 +27,7 @@ public slots:
     void btnPrintClick();
 
 private:
+    std::unique_ptr<Ui::TfrmToDo> ui;
     QString emailFlag_; // the row's own flag, written back as it was
 };
 
@@ -35,17 +36,7 @@ class TfrmAboutQuendles : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmAboutQuendles(QWidget* parent = nullptr);
-
-    QLabel* lblproduct;
-    QLabel* lblVersion;
-    QLabel* lblOS;
-    QLabel* lblComputerNAme;
-    QLabel* lblWinDir;
-    QLabel* lblSysDir;
-    QLabel* lblTempDir;
-    QLabel* lblTradeMarks;
-    QLabel* lblPlatforms;
-    QPushButton* btnClose;
+    ~TfrmAboutQuendles() override;
 
     void BuildAboutOsText();
     void FillAboutLabels();
@@ -53,6 +44,8 @@ public:
 public slots:
     void FormShow() override;
 
+private:
+    std::unique_ptr<Ui::TfrmAboutQuendles> ui;
 };
 
 // "Reservation Payment Allocation": made with the other forms and never opened by the program; an
@@ -61,12 +54,13 @@ class TfrmAllocPayment : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmAllocPayment(QWidget* parent = nullptr);
-
-    TDataGrid* grdAllocPayment;
-    QPushButton* btnClose;
+    ~TfrmAllocPayment() override;
 
 public slots:
     void btnCloseClick();
+
+private:
+    std::unique_ptr<Ui::TfrmAllocPayment> ui;
 };
 
 extern TFormSlot<TfrmToDo> frmToDo;

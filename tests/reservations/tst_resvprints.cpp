@@ -6,6 +6,7 @@
 #include "Connection.h"
 #include "DataSet.h"
 #include "DocumentFields.h"
+#include "FormControls.h"
 #include "GlobalLists.h"
 #include "GlobalText.h"
 #include "MessageService.h"
@@ -317,14 +318,14 @@ private slots:
         const QString pdf = dir.filePath("editor-confirmation.pdf");
         TModalScript modal;
         modal.Then([&](QDialog*) {
-            QCOMPARE(text.edtSalu->text(), QString("Dear"));
-            QCOMPARE(text.memCustLetText->toPlainText(), QString("We look forward to your stay."));
-            text.edtSalu->setText("Hello");
-            text.memCustLetText->setPlainText("Edited for this print.");
-            text.btnReset->click(); // back to the template
-            QCOMPARE(text.edtSalu->text(), QString("Dear"));
-            text.memCustLetText->setPlainText("Edited for this print.");
-            text.btnOK->click();
+            QCOMPARE(Control<QLineEdit>(&text, "edtSalu")->text(), QString("Dear"));
+            QCOMPARE(Control<QPlainTextEdit>(&text, "memCustLetText")->toPlainText(), QString("We look forward to your stay."));
+            Control<QLineEdit>(&text, "edtSalu")->setText("Hello");
+            Control<QPlainTextEdit>(&text, "memCustLetText")->setPlainText("Edited for this print.");
+            Control<QPushButton>(&text, "btnReset")->click(); // back to the template
+            QCOMPARE(Control<QLineEdit>(&text, "edtSalu")->text(), QString("Dear"));
+            Control<QPlainTextEdit>(&text, "memCustLetText")->setPlainText("Edited for this print.");
+            Control<QPushButton>(&text, "btnOK")->click();
         });
         modal.Then([&](QDialog* d) {
             QCOMPARE(d->windowTitle(), QString("Print Options"));
@@ -349,9 +350,9 @@ private slots:
         exec("DELETE FROM qn_LETTERS WHERE LetID = 'RVCONF'");
         TModalScript again;
         again.Then([&](QDialog*) {
-            QVERIFY(text.edtSalu->text().isEmpty());
-            QVERIFY(text.memCustLetText->toPlainText().isEmpty());
-            text.btnCancel->click();
+            QVERIFY(Control<QLineEdit>(&text, "edtSalu")->text().isEmpty());
+            QVERIFY(Control<QPlainTextEdit>(&text, "memCustLetText")->toPlainText().isEmpty());
+            Control<QPushButton>(&text, "btnCancel")->click();
         });
         printConf->click();
         QCOMPARE(again.ShownNames(), QStringList{"frmCustomText"});
@@ -492,10 +493,10 @@ private slots:
         QStringList rooms;
         modal.Then([&](QDialog* d) {
             auto* f = static_cast<TfrmRoomOverview*>(d);
-            for (int r = 1; r <= f->grdRoomOverview->RowCount(); ++r)
-                rooms << f->grdRoomOverview->Cells(1, r);
-            QCOMPARE(f->grdRoomOverview->HeaderText(9), QString("Floor No."));
-            f->btnCloseOverView->click();
+            for (int r = 1; r <= Control<TDataGrid>(f, "grdRoomOverview")->RowCount(); ++r)
+                rooms << Control<TDataGrid>(f, "grdRoomOverview")->Cells(1, r);
+            QCOMPARE(Control<TDataGrid>(f, "grdRoomOverview")->HeaderText(9), QString("Floor No."));
+            Control<QPushButton>(f, "btnCloseOverView")->click();
         });
         ShowModal(&form);
         QCOMPARE(rooms, (QStringList{"101", "102"}));

@@ -317,8 +317,8 @@ private slots:
         });
         modal.Then([&](QDialog* form) {
             auto* o = static_cast<TfrmRoomOverview*>(form);
-            for (int r = 1; r <= o->grdRoomOverview->RowCount(); ++r)
-                overviewRooms << o->grdRoomOverview->Cells(1, r).trimmed();
+            for (int r = 1; r <= Control<TDataGrid>(o, "grdRoomOverview")->RowCount(); ++r)
+                overviewRooms << Control<TDataGrid>(o, "grdRoomOverview")->Cells(1, r).trimmed();
             form->reject();
         });
         modal.Then([&](QDialog* form) {
@@ -546,8 +546,8 @@ private slots:
         EnteredShiftUserId = "U1";
         LoadResvRoomAllocGrid();
         LoadRoomSummaryGrid();
-        QCOMPARE(summary->grdRoomSummary->RowCount(), 2);
-        QCOMPARE(summary->grdRoomSummary->Value(1, 1).toString().trimmed(), QString("RV-000002"));
+        QCOMPARE(Control<TDataGrid>(summary, "grdRoomSummary")->RowCount(), 2);
+        QCOMPARE(Control<TDataGrid>(summary, "grdRoomSummary")->Value(1, 1).toString().trimmed(), QString("RV-000002"));
 
         TMessageScript messages;
         messages.Answer(answer); // a warning first takes one answer and goes on
@@ -568,7 +568,7 @@ private slots:
             QCOMPARE(r["resvadults"].toInt(), 2);
             QCOMPARE(r["resvtotal"].toDouble(), 600.0);
             QCOMPARE(r["resvbednights"].toInt(), 6);
-            QCOMPARE(summary->grdRoomSummary->RowCount(), 1);
+            QCOMPARE(Control<TDataGrid>(summary, "grdRoomSummary")->RowCount(), 1);
         }
         frmBookSummary = nullptr;
         frmQuendleRoomAlloc = nullptr;
@@ -690,15 +690,15 @@ private slots:
         EnteredShiftUserId = "U1";
         TfrmBookExtraInfo keys;
         keys.FormShow();
-        QVERIFY(keys.radExtraInfoKeyIssued->isChecked());
-        QCOMPARE(KeyPickerDate(keys.dteKeyIssued), storedIssued);
-        QCOMPARE(keys.dteKeyReturned->text(), QString("no date"));
+        QVERIFY(Control<QRadioButton>(&keys, "radExtraInfoKeyIssued")->isChecked());
+        QCOMPARE(KeyPickerDate(Control<QDateEdit>(&keys, "dteKeyIssued")), storedIssued);
+        QCOMPARE(Control<QDateEdit>(&keys, "dteKeyReturned")->text(), QString("no date"));
         if (issuedShift != 99)
-            keys.dteKeyIssued->setDate(kKeyDay.addDays(issuedShift));
+            Control<QDateEdit>(&keys, "dteKeyIssued")->setDate(kKeyDay.addDays(issuedShift));
         if (returnedShift != 99)
-            keys.dteKeyReturned->setDate(kKeyDay.addDays(returnedShift));
+            Control<QDateEdit>(&keys, "dteKeyReturned")->setDate(kKeyDay.addDays(returnedShift));
         if (returning)
-            keys.radExtraInfoKeyReturned->setChecked(true);
+            Control<QRadioButton>(&keys, "radExtraInfoKeyReturned")->setChecked(true);
         TMessageScript messages;
         keys.btnSaveExtraInfoClick();
         QCOMPARE(messages.Texts().join('|'), error);
@@ -724,7 +724,7 @@ private slots:
         SelAllocRoomNo.clear();
         TfrmBookExtraInfo keys;
         keys.FormShow();
-        keys.dteKeyIssued->setDate(kKeyDay);
+        Control<QDateEdit>(&keys, "dteKeyIssued")->setDate(kKeyDay);
         TMessageScript messages;
         keys.btnSaveExtraInfoClick();
         QCOMPARE(messages.Texts(), QStringList{"No room was selected.\rRight Click on the Grid to select a room."});

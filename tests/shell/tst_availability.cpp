@@ -6,6 +6,7 @@
 #include "CanvasDocument.h"
 #include "DataGrid.h"
 #include "DocumentText.h"
+#include "FormControls.h"
 #include "FormLookup.h"
 #include "GlobalLists.h"
 #include "GlobalText.h"
@@ -161,13 +162,13 @@ void TstAvailability::calendarShowsTheStaysOfTheChosenYear()
              QColor(196, 21, 38));
 
     QCOMPARE(form->AvailBookedCount, 2);
-    QCOMPARE(form->lblTotalRooms->text(), QStringLiteral("5"));
-    QCOMPARE(form->edtTotalBooked->text(), QStringLiteral("2"));
-    QCOMPARE(form->edtTotalFree->text(), QStringLiteral("3"));
-    QCOMPARE(form->edtOccPerc->text(), QStringLiteral("40.00"));
-    QCOMPARE(form->lblTotBedNights->text(), QStringLiteral("10"));
-    QCOMPARE(form->lblBedNightsperAnnum->text(), QStringLiteral("3650"));
-    QCOMPARE(form->lblBedNightsPerMonth->text(), QStringLiteral("304"));
+    QCOMPARE(Control<QLabel>(form, "lblTotalRooms")->text(), QStringLiteral("5"));
+    QCOMPARE(Control<QLineEdit>(form, "edtTotalBooked")->text(), QStringLiteral("2"));
+    QCOMPARE(Control<QLineEdit>(form, "edtTotalFree")->text(), QStringLiteral("3"));
+    QCOMPARE(Control<QLineEdit>(form, "edtOccPerc")->text(), QStringLiteral("40.00"));
+    QCOMPARE(Control<QLabel>(form, "lblTotBedNights")->text(), QStringLiteral("10"));
+    QCOMPARE(Control<QLabel>(form, "lblBedNightsperAnnum")->text(), QStringLiteral("3650"));
+    QCOMPARE(Control<QLabel>(form, "lblBedNightsPerMonth")->text(), QStringLiteral("304"));
     QVERIFY(!form->alertAvailability->isVisible());
     QVERIFY(messages.Texts().isEmpty());
 }
@@ -183,14 +184,14 @@ void TstAvailability::pastDateCountsCheckedOutStaysAndRaisesTheAlert()
     storeStay("RS-4", StatusCancelled, past.addDays(-2), today, "104");
     storeStay("RS-5", StatusProvisional, past, past.addDays(1), "105");
     form->show();
-    form->dteAvailDate->setSelectedDate(past);
+    Control<QCalendarWidget>(form, "dteAvailDate")->setSelectedDate(past);
 
     QCOMPARE(cell(1, 0), ShortDateText(past));
     QCOMPARE((QStringList{cell(1, 3), cell(3, 3), cell(4, 3)}), (QStringList{"RS-3", "RS-3", ""}));
     QCOMPARE(cell(1, 4), QString());
     QCOMPARE(form->AvailBookedCount, 4);
-    QCOMPARE(form->edtOccPerc->text(), QStringLiteral("80.00"));
-    QCOMPARE(form->progAvailBar->value(), 80);
+    QCOMPARE(Control<QLineEdit>(form, "edtOccPerc")->text(), QStringLiteral("80.00"));
+    QCOMPARE(Control<QProgressBar>(form, "progAvailBar")->value(), 80);
     QVERIFY(form->alertAvailability->isVisible());
     QVERIFY(form->alertAvailability->Text().endsWith("Occupancy Level has reached 80%.\r"));
     QCOMPARE(form->alertAvailability->HideDelay(), 4000);
@@ -205,9 +206,9 @@ void TstAvailability::noRoomsTellsTheSetUpIsIncomplete()
                                            "Check the room type and room details."});
     QCOMPARE(form->Model()->rowCount(), 0);
     QCOMPARE(cell(0, 0), QStringLiteral("Rooms"));
-    QCOMPARE(form->lblTotalRooms->text(), QStringLiteral("0"));
-    QCOMPARE(form->edtTotalBooked->text(), QStringLiteral("0"));
-    QCOMPARE(form->edtOccPerc->text(), QStringLiteral("0.00"));
+    QCOMPARE(Control<QLabel>(form, "lblTotalRooms")->text(), QStringLiteral("0"));
+    QCOMPARE(Control<QLineEdit>(form, "edtTotalBooked")->text(), QStringLiteral("0"));
+    QCOMPARE(Control<QLineEdit>(form, "edtOccPerc")->text(), QStringLiteral("0.00"));
     QVERIFY(!form->alertAvailability->isVisible());
 }
 
@@ -228,7 +229,7 @@ void TstAvailability::showingFillsRatesTotalsAndGuestsInHouse()
     storeStay("RS-3", StatusConfirmed, today.addDays(8), today.addDays(9), "102");
     form->show();
 
-    TDataGrid* rates = form->grdAvailRates;
+    TDataGrid* rates = Control<TDataGrid>(form, "grdAvailRates");
     QCOMPARE(rates->RowCount(), 3);
     QCOMPARE(rates->Cells(3, 0), QStringLiteral("Adult Rack Rates"));
     QCOMPARE(rates->Cells(1, 1), QStringLiteral("ANY"));
@@ -236,17 +237,17 @@ void TstAvailability::showingFillsRatesTotalsAndGuestsInHouse()
     QCOMPARE(rates->Cells(9, 2), QStringLiteral("Summer"));
     QCOMPARE(rates->Cells(1, 3), QStringLiteral("LOW"));
     QCOMPARE(rates->Cells(9, 3), QString()); // a rate without a season stays listed
-    TDataGrid* inHouse = form->grdInHouse;
+    TDataGrid* inHouse = Control<TDataGrid>(form, "grdInHouse");
     QCOMPARE(inHouse->RowCount(), 1);
     QCOMPARE(inHouse->Cells(10, 0), QStringLiteral("NightsBridge #"));
     QCOMPARE(inHouse->Cells(1, 1), QStringLiteral("RS-1"));
     QCOMPARE(inHouse->Cells(4, 1), QStringLiteral("101"));
     // Per status: two confirmed bookings of 2 and 1 nights, one checked-in of 3.
-    QCOMPARE(form->edtConfNights->text(), QStringLiteral("3"));
-    QCOMPARE(form->edtConfAdults->text(), QStringLiteral("4"));
-    QCOMPARE(form->edtConfBN->text(), QStringLiteral("12"));
-    QCOMPARE(form->edtCheckNights->text(), QStringLiteral("3"));
-    QCOMPARE(form->edtProvNights->text(), QString());
+    QCOMPARE(Control<QLineEdit>(form, "edtConfNights")->text(), QStringLiteral("3"));
+    QCOMPARE(Control<QLineEdit>(form, "edtConfAdults")->text(), QStringLiteral("4"));
+    QCOMPARE(Control<QLineEdit>(form, "edtConfBN")->text(), QStringLiteral("12"));
+    QCOMPARE(Control<QLineEdit>(form, "edtCheckNights")->text(), QStringLiteral("3"));
+    QCOMPARE(Control<QLineEdit>(form, "edtProvNights")->text(), QString());
     QVERIFY(messages.Texts().isEmpty());
 
     // The rates grid's pop-up searches it.
@@ -277,14 +278,14 @@ void TstAvailability::snapshotOfAFreeAndATakenNight()
     form->show();
 
     form->grdAvailGridDblClickCell(form->Model()->index(0, 2));
-    QCOMPARE(form->lblAvailRoomDesc->text(), QStringLiteral("101: Double>Sea view - Sleeps: 2"));
-    QCOMPARE(form->edtGuestDetails->text(), QStringLiteral("Ann  Smith;  Adults: 2;  Child: 1"));
-    QVERIFY(form->edtAmountDue->text().startsWith("950.5"));
+    QCOMPARE(Control<QLabel>(form, "lblAvailRoomDesc")->text(), QStringLiteral("101: Double>Sea view - Sleeps: 2"));
+    QCOMPARE(Control<QLineEdit>(form, "edtGuestDetails")->text(), QStringLiteral("Ann  Smith;  Adults: 2;  Child: 1"));
+    QVERIFY(Control<QLineEdit>(form, "edtAmountDue")->text().startsWith("950.5"));
 
     form->grdAvailGridDblClickCell(form->Model()->index(1, 1));
-    QCOMPARE(form->lblAvailRoomDesc->text(), QStringLiteral("102: Double>Sea view - Sleeps: 2"));
-    QCOMPARE(form->edtGuestDetails->text(), QString());
-    QCOMPARE(form->edtAmountDue->text(), QStringLiteral("0.00"));
+    QCOMPARE(Control<QLabel>(form, "lblAvailRoomDesc")->text(), QStringLiteral("102: Double>Sea view - Sleeps: 2"));
+    QCOMPARE(Control<QLineEdit>(form, "edtGuestDetails")->text(), QString());
+    QCOMPARE(Control<QLineEdit>(form, "edtAmountDue")->text(), QStringLiteral("0.00"));
     QVERIFY(messages.Texts().isEmpty());
 }
 
@@ -299,10 +300,10 @@ void TstAvailability::snapshotOfACellNoLongerShown()
     QVERIFY(stale.isValid());
     exec("DELETE FROM QN_ROOMS WHERE RoomNo = '102'");
     form->BuildAvailability(today);
-    form->lblAvailRoomDesc->setText("kept");
+    Control<QLabel>(form, "lblAvailRoomDesc")->setText("kept");
     form->grdAvailGridDblClickCell(stale);
     QCOMPARE(messages.Texts(), QStringList{"Please click on the grid to select: the cell clicked is no longer on the grid."});
-    QCOMPARE(form->lblAvailRoomDesc->text(), QString("kept"));
+    QCOMPARE(Control<QLabel>(form, "lblAvailRoomDesc")->text(), QString("kept"));
 }
 
 // The calendar's read failing says what it was fetching, the database's words on the next line;
@@ -349,7 +350,7 @@ void TstAvailability::freeRoomsListShowsTheChosenNight()
     storeRooms(2);
     storeStay("RS-1", StatusConfirmed, today.addDays(1), today.addDays(3), "102");
     form->show();
-    form->dteAvailDate->setSelectedDate(today.addDays(2));
+    Control<QCalendarWidget>(form, "dteAvailDate")->setSelectedDate(today.addDays(2));
     QTemporaryDir dir;
     const QString pdf = dir.filePath("free.pdf");
     TModalScript modal;

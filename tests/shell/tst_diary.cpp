@@ -1,6 +1,7 @@
 // The diary, the to-do list and the about box over a test database.
 #include "Diarix.h"
 #include "Diary.h"
+#include "FormControls.h"
 #include "GlobalText.h"
 #include "MessageService.h"
 #include "ModalService.h"
@@ -46,7 +47,7 @@ class TstDiary : public QObject {
     QStringList plannerKeys()
     {
         QStringList keys;
-        for (const TPlannerItem& i : diary->plnDiarix->Items())
+        for (const TPlannerItem& i : Control<TPlanner>(diary, "plnDiarix")->Items())
             keys << i.Key;
         return keys;
     }
@@ -100,8 +101,8 @@ void TstDiary::newAppointmentTakesTheEditsOrTheDefaults()
     diary->show();
     const QDate today = QDate::currentDate();
     // Left as the form opens them: the default subject and location.
-    diary->plnDiarix->SelectCells(today, 20, 21);
-    diary->edtSubject->clear();
+    Control<TPlanner>(diary, "plnDiarix")->SelectCells(today, 20, 21);
+    Control<QLineEdit>(diary, "edtSubject")->clear();
     diary->popNewAppointmentClick();
     QVariantMap r = row("SELECT DiarySubject, DiaryNotes, DiaryLocation, DiaryUserId, DiaryStartTime, DiaryEndTime, "
                         "DiaryMaxTime, DiaryMinTime FROM TL_DIARY");
@@ -112,19 +113,19 @@ void TstDiary::newAppointmentTakesTheEditsOrTheDefaults()
     QCOMPARE(r.value("diaryendtime").toDateTime(), QDateTime(today, QTime(11, 0)));
     QCOMPARE(r.value("diarymaxtime").toDateTime(), QDateTime(today, QTime(10, 0)));
     QCOMPARE(r.value("diarymintime").toDateTime(), QDateTime(today, QTime(11, 0)));
-    QCOMPARE(diary->plnDiarix->Items().size(), 1);
+    QCOMPARE(Control<TPlanner>(diary, "plnDiarix")->Items().size(), 1);
 
-    diary->plnDiarix->SelectCells(today, 24, 24);
-    diary->edtSubject->setText("  Supplier meeting ");
-    diary->edtLocation->setText("Office 2");
+    Control<TPlanner>(diary, "plnDiarix")->SelectCells(today, 24, 24);
+    Control<QLineEdit>(diary, "edtSubject")->setText("  Supplier meeting ");
+    Control<QLineEdit>(diary, "edtLocation")->setText("Office 2");
     diary->popNewAppointmentClick();
     r = row("SELECT DiarySubject, DiaryNotes, DiaryLocation FROM TL_DIARY WHERE DiarySubject <> 'Appointment'");
     QCOMPARE(r.value("diarysubject").toString(), QStringLiteral("Supplier meeting"));
     QCOMPARE(r.value("diarynotes").toString(), QStringLiteral("Supplier meeting\r(Location Office 2)"));
     QCOMPARE(r.value("diarylocation").toString(), QStringLiteral("Office 2"));
     // The edits are set back for the next one.
-    QCOMPARE(diary->edtSubject->text(), QStringLiteral("Appointment"));
-    QCOMPARE(diary->edtLocation->text(), QStringLiteral("N/A"));
+    QCOMPARE(Control<QLineEdit>(diary, "edtSubject")->text(), QStringLiteral("Appointment"));
+    QCOMPARE(Control<QLineEdit>(diary, "edtLocation")->text(), QStringLiteral("N/A"));
     QVERIFY(messages.Texts().isEmpty());
 }
 
@@ -155,8 +156,8 @@ void TstDiary::anotherUsersAppointmentsAreNeverReadOrChanged()
 
     DiarixListDate = at.date();
     LoadDiarixList();
-    QCOMPARE(diary->grdDiarix->RowCount(), 1);
-    QCOMPARE(diary->grdDiarix->Cells(1, 1), QStringLiteral("{mine} subject"));
+    QCOMPARE(Control<TDataGrid>(diary, "grdDiarix")->RowCount(), 1);
+    QCOMPARE(Control<TDataGrid>(diary, "grdDiarix")->Cells(1, 1), QStringLiteral("{mine} subject"));
 }
 
 void TstDiary::plannerReadsWhatCanStillOccurAndListsOneDay()
@@ -173,10 +174,10 @@ void TstDiary::plannerReadsWhatCanStillOccurAndListsOneDay()
     QCOMPARE(plannerKeys(), (QStringList{"{first}", "{second}", "{next}"}));
 
     diary->dteDiarixSearchSelectDate(day);
-    QCOMPARE(diary->grdDiarix->RowCount(), 2);
-    QCOMPARE(diary->grdDiarix->Cells(1, 1), QStringLiteral("{first} subject"));
-    QCOMPARE(diary->grdDiarix->Cells(1, 2), QStringLiteral("{second} subject"));
-    QCOMPARE(diary->lblRDRecords->text(), QStringLiteral("2 Appointment(s)"));
+    QCOMPARE(Control<TDataGrid>(diary, "grdDiarix")->RowCount(), 2);
+    QCOMPARE(Control<TDataGrid>(diary, "grdDiarix")->Cells(1, 1), QStringLiteral("{first} subject"));
+    QCOMPARE(Control<TDataGrid>(diary, "grdDiarix")->Cells(1, 2), QStringLiteral("{second} subject"));
+    QCOMPARE(Control<QLabel>(diary, "lblRDRecords")->text(), QStringLiteral("2 Appointment(s)"));
 }
 
 void TstDiary::weeklyRecurrenceIsShownOnItsDates()
@@ -187,8 +188,8 @@ void TstDiary::weeklyRecurrenceIsShownOnItsDates()
     addRow("{weekly}", "anna", QDateTime(monday, QTime(9, 0)), QDateTime(monday, QTime(10, 0)));
     diary->show();
     diary->dteCalDiarixSelectDate(monday);
-    diary->btnNumDays->setValue(31);
-    diary->plnDiarix->SelectItem("{weekly}");
+    Control<QSpinBox>(diary, "btnNumDays")->setValue(31);
+    Control<TPlanner>(diary, "plnDiarix")->SelectItem("{weekly}");
     modal.Then([](QDialog* d) {
         auto* dialog = qobject_cast<TRecurrenceDialog*>(d);
         QVERIFY(dialog);
@@ -204,17 +205,17 @@ void TstDiary::weeklyRecurrenceIsShownOnItsDates()
     QCOMPARE(r.value("diaryrecurr").toString(), QStringLiteral("RRULE:FREQ=WEEKLY;INTERVAL=1;BYDAY=MO,TH;COUNT=5"));
     QCOMPARE(r.value("diarymaxtime").toDateTime(), QDateTime(QDate(2027, 3, 15), QTime(9, 0)));
     QList<QDate> shown;
-    for (const TPlannerItem& i : diary->plnDiarix->Items()) {
+    for (const TPlannerItem& i : Control<TPlanner>(diary, "plnDiarix")->Items()) {
         QVERIFY(i.Recurrent);
         shown << i.Start.date();
     }
     QCOMPARE(shown, (QList<QDate>{{2027, 3, 1}, {2027, 3, 4}, {2027, 3, 8}, {2027, 3, 11}, {2027, 3, 15}}));
     // A later first day still finds the series through its last occurrence.
     diary->dteCalDiarixSelectDate(QDate(2027, 3, 12));
-    QCOMPARE(diary->plnDiarix->Items().size(), 1);
+    QCOMPARE(Control<TPlanner>(diary, "plnDiarix")->Items().size(), 1);
 
     // Without a selection nothing is asked.
-    diary->plnDiarix->SelectItem({});
+    Control<TPlanner>(diary, "plnDiarix")->SelectItem({});
     diary->btnTLRecurrEditClick();
     QCOMPARE(messages.Texts().last(), QStringLiteral("Please select the appointment\rto be recurring."));
 }
@@ -227,10 +228,10 @@ void TstDiary::movedAppointmentIsStillFound()
     diary->show();
     diary->dteCalDiarixSelectDate(day);
     // Drag the item two days to the right and one hour down.
-    const QRect item = diary->plnDiarix->ItemRect("{m}");
+    const QRect item = Control<TPlanner>(diary, "plnDiarix")->ItemRect("{m}");
     QVERIFY(!item.isNull());
-    const QRect target = diary->plnDiarix->CellRect(day.addDays(2), 20);
-    QWidget* vp = diary->plnDiarix->viewport();
+    const QRect target = Control<TPlanner>(diary, "plnDiarix")->CellRect(day.addDays(2), 20);
+    QWidget* vp = Control<TPlanner>(diary, "plnDiarix")->viewport();
     const QPoint from = item.center();
     const QPoint to(target.center().x(), from.y() + 2 * (target.height()));
     QTest::mousePress(vp, Qt::LeftButton, {}, from);
@@ -274,7 +275,7 @@ void TstDiary::rightClickFindsAnItemACellOrNothing()
     addRow("{r}", "anna", QDateTime(day, QTime(9, 0)), QDateTime(day, QTime(10, 0)));
     diary->show();
     diary->dteCalDiarixSelectDate(day);
-    TPlanner* planner = diary->plnDiarix;
+    TPlanner* planner = Control<TPlanner>(diary, "plnDiarix");
     const QRect cell = planner->CellRect(day.addDays(1), 30);
     const QPoint at = where == "item" ? planner->ItemRect("{r}").center()
                       : where == "cell" ? cell.center()
@@ -298,24 +299,24 @@ void TstDiary::notesFormSavesTrimmedTexts()
     addRow("{n}", "anna", QDateTime(day, QTime(9, 0)), QDateTime(day, QTime(10, 0)));
     diary->show();
     diary->dteCalDiarixSelectDate(day);
-    diary->plnDiarix->SelectItem("{n}");
+    Control<TPlanner>(diary, "plnDiarix")->SelectItem("{n}");
     modal.Then([](QDialog* d) {
         auto* f = qobject_cast<TfrmDiarixNotes*>(d);
         QVERIFY(f);
-        QCOMPARE(f->edtSubject->text(), QStringLiteral("{n} subject"));
-        QCOMPARE(f->edtLocation->text(), QStringLiteral("Hall"));
-        QVERIFY(!f->edtStartTime->text().isEmpty());
-        f->edtSubject->setText("  Renewal ");
-        f->edtLocation->setText(" Lobby ");
-        f->memNotes->setPlainText("\n  Bring the contract  \n");
-        f->btnSaveTLNotes->click();
+        QCOMPARE(Control<QLineEdit>(f, "edtSubject")->text(), QStringLiteral("{n} subject"));
+        QCOMPARE(Control<QLineEdit>(f, "edtLocation")->text(), QStringLiteral("Hall"));
+        QVERIFY(!Control<QLineEdit>(f, "edtStartTime")->text().isEmpty());
+        Control<QLineEdit>(f, "edtSubject")->setText("  Renewal ");
+        Control<QLineEdit>(f, "edtLocation")->setText(" Lobby ");
+        Control<QPlainTextEdit>(f, "memNotes")->setPlainText("\n  Bring the contract  \n");
+        Control<QPushButton>(f, "btnSaveTLNotes")->click();
     });
     diary->popEditTLItemClick();
     const QVariantMap r = row("SELECT DiarySubject, DiaryLocation, DiaryNotes FROM TL_DIARY");
     QCOMPARE(r.value("diarysubject").toString(), QStringLiteral("Renewal"));
     QCOMPARE(r.value("diarylocation").toString(), QStringLiteral("Lobby"));
     QCOMPARE(r.value("diarynotes").toString(), QStringLiteral("Bring the contract"));
-    QCOMPARE(diary->plnDiarix->Items().value(0).Caption, QStringLiteral("Renewal"));
+    QCOMPARE(Control<TPlanner>(diary, "plnDiarix")->Items().value(0).Caption, QStringLiteral("Renewal"));
 }
 
 void TstDiary::scratchPadIsMadeOnceThenUpdated()
@@ -359,17 +360,17 @@ void TstDiary::toDoListIsSavedTrimmedAndKeepsItsRow()
     TfrmToDo todo;
     frmToDo = &todo;
     todo.show();
-    todo.memToDo->setPlainText("\n\n  Order towels\nCall the plumber  \n\n");
+    Control<QPlainTextEdit>(&todo, "memToDo")->setPlainText("\n\n  Order towels\nCall the plumber  \n\n");
     todo.btnSaveClick();
     QCOMPARE(row("SELECT LetText FROM qn_LETTERS WHERE LetID = 'TODO'").value("lettext").toString(),
              QStringLiteral("Order towels\nCall the plumber"));
     QCOMPARE(count("SELECT COUNT(*) AS n FROM qn_LETTERS WHERE LetID = 'TODO'"), 1);
     todo.hide();
-    todo.memToDo->setPlainText("unsaved");
+    Control<QPlainTextEdit>(&todo, "memToDo")->setPlainText("unsaved");
     todo.show(); // read again on every show
-    QCOMPARE(todo.memToDo->toPlainText(), QStringLiteral("Order towels\nCall the plumber"));
-    todo.memToDo->setPlainText(QString(950, 'x'));
-    QCOMPARE(todo.memToDo->toPlainText().size(), TfrmToDo::MaxLength);
+    QCOMPARE(Control<QPlainTextEdit>(&todo, "memToDo")->toPlainText(), QStringLiteral("Order towels\nCall the plumber"));
+    Control<QPlainTextEdit>(&todo, "memToDo")->setPlainText(QString(950, 'x'));
+    QCOMPARE(Control<QPlainTextEdit>(&todo, "memToDo")->toPlainText().size(), TfrmToDo::MaxLength);
 
     // The print takes the memo as it stands, saved or not, and carries long lists to a second page.
     TestSql::Exec(conn(), "DELETE FROM QN_COMPANY");
@@ -377,7 +378,7 @@ void TstDiary::toDoListIsSavedTrimmedAndKeepsItsRow()
     QStringList tasks;
     for (int i = 1; i <= 55; ++i)
         tasks << QStringLiteral("Task number %1").arg(i);
-    todo.memToDo->setPlainText(tasks.join('\n'));
+    Control<QPlainTextEdit>(&todo, "memToDo")->setPlainText(tasks.join('\n'));
     const QString pdf = db->TempPath() + "/todo.pdf";
     TModalScript modal;
     modal.Then([&](QDialog* d) { QVERIFY(ChooseReportOutput(d, TReportDestination::File, pdf)); });
@@ -397,13 +398,13 @@ void TstDiary::aboutBoxTexts()
     TfrmAboutQuendles about;
     about.show();
     QCOMPARE(about.windowTitle(), QStringLiteral("About Tolvane"));
-    QCOMPARE(about.lblproduct->text(), QStringLiteral("Tolvane"));
-    QCOMPARE(about.lblVersion->text(), QStringLiteral("Version 1.3"));
-    QVERIFY(about.lblOS->text().contains(QStringLiteral(" (version ")));
-    QVERIFY(about.lblOS->text().endsWith(QLatin1Char(')')));
-    QCOMPARE(about.lblComputerNAme->text(), QSysInfo::machineHostName());
-    QVERIFY(about.lblTempDir->text().endsWith(QDir::separator()));
-    QVERIFY(!about.lblTradeMarks->text().isEmpty());
+    QCOMPARE(Control<QLabel>(&about, "lblproduct")->text(), QStringLiteral("Tolvane"));
+    QCOMPARE(Control<QLabel>(&about, "lblVersion")->text(), QStringLiteral("Version 1.3"));
+    QVERIFY(Control<QLabel>(&about, "lblOS")->text().contains(QStringLiteral(" (version ")));
+    QVERIFY(Control<QLabel>(&about, "lblOS")->text().endsWith(QLatin1Char(')')));
+    QCOMPARE(Control<QLabel>(&about, "lblComputerNAme")->text(), QSysInfo::machineHostName());
+    QVERIFY(Control<QLabel>(&about, "lblTempDir")->text().endsWith(QDir::separator()));
+    QVERIFY(!Control<QLabel>(&about, "lblTradeMarks")->text().isEmpty());
     QCOMPARE(TExeInfo().Version(), QStringLiteral("1.2.0.1"));
 }
 

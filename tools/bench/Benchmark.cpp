@@ -633,9 +633,9 @@ struct TBenchmark::TState {
         ops << TOperation{"Availability / open on today", "screen", [] {},
                           [this] {
                               availability->FormShow();
-                              availability->grdAvailGrid->grab(); // counts once painted
+                              availability->findChild<QTableView*>(QStringLiteral("grdAvailGrid"))->grab(); // counts once painted
                           },
-                          [this] { return availability->Model()->rowCount() + availability->grdInHouse->RowCount(); },
+                          [this] { return availability->Model()->rowCount() + availability->findChild<TDataGrid*>(QStringLiteral("grdInHouse"))->RowCount(); },
                           {}, {}, {}, {}};
         // The shift reports as printed: statements, rows and pages drawn, for the busiest day of
         // payments, the night after it over midnight and the month up to it.
