@@ -466,6 +466,28 @@ private slots:
         QCOMPARE(count(conn, "QN_SECURITY_USER WHERE LoginName = 'benchdesk'"), 0);
     }
 
+    // An editor opened first in a new process by a double click on its list's first row: the
+    // reservation editor shown, warm and (SQLite) cold, held to the editors' target, not the list's.
+    void opensAnEditorFirstInANewProcess()
+    {
+        const TStartUpFigures f = MeasureStartUp(QN_BENCH_PROGRAM, db->ConnectionPairs(), 0, {}, {"Reservation editor"});
+        QVERIFY2(f.Problem.isEmpty(), qPrintable(f.Problem));
+        QCOMPARE(f.FirstOpens.size(), 1);
+        QVERIFY(f.FirstOpens[0].Editor);
+        QCOMPARE(f.FirstOpens[0].Form, QString("frmNewReservation"));
+        QVERIFY(f.FirstOpens[0].WarmMs > 0);
+        QCOMPARE(f.FirstOpens[0].ColdMs > 0, conn.Backend() == TDbBackend::SQLite);
+        QVector<TBenchResult> rows = FirstOpenResults(f);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].Operation, QString("Reservation editor / first open in a new process"));
+        QCOMPARE(rows[0].Kind, QString("first open"));
+        rows[0].OursMs = rows[0].FirstMs = 80;
+        QCOMPARE(MissedTargets(rows[0], true), QString());
+        rows[0].OursMs = rows[0].FirstMs = 120;
+        QCOMPARE(MissedTargets(rows[0], true), QString("120.0 ms > 100"));
+        QCOMPARE(count(conn, "QN_SECURITY_USER WHERE LoginName = 'benchdesk'"), 0);
+    }
+
     // The program in a process of its own: logged in, its main window painted, Manage Guests shown.
     void startsTheProgramAsAClerkDoes()
     {

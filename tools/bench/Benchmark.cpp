@@ -55,6 +55,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QKeyEvent>
@@ -241,7 +242,7 @@ QString MissedTargets(const TBenchResult& r, bool sqlite)
     const bool check = r.Kind == QLatin1String("check");
     const bool screen = r.Kind == QLatin1String("screen");
     const bool firstOpen = r.Kind == QLatin1String("first open");
-    const double limit = (listOrSearch || quick || firstOpen) ? (sqlite ? kMaxListMsSqlite : kMaxListMsServer)
+    const double kindLimit = (listOrSearch || quick || firstOpen) ? (sqlite ? kMaxListMsSqlite : kMaxListMsServer)
                          : check                 ? kMaxCheckMs
                          : r.Kind == QLatin1String("calendar") ? kMaxCalendarMs
                          : screen                ? kMaxScreenMs
@@ -251,6 +252,7 @@ QString MissedTargets(const TBenchResult& r, bool sqlite)
                          : r.Kind == QLatin1String("preview") ? kMaxPreviewMs
                          : r.Kind == QLatin1String("start-up") ? kMaxStartUpMs
                                                  : kMaxMs;
+    const double limit = r.TargetMs > 0 ? r.TargetMs : kindLimit;
     const bool bulk = r.Kind == QLatin1String("bulk");
     if (bulk && r.FloorMs > 0 && r.OursMs / r.FloorMs > kMaxRatio)
         missed << QStringLiteral("ratio %1 > %2").arg(r.OursMs / r.FloorMs, 0, 'f', 1).arg(kMaxRatio);
@@ -1361,7 +1363,16 @@ QString sqliteFile(const QString& connectionPairs)
 
 } // namespace
 
-TStartUpFigures MeasureStartUp(const QString& program, const QString& connectionPairs, int runs, const QStringList& firstOpens)
+QVector<TEditorOpen> EditorOpens()
+{
+    return {{QStringLiteral("Reservation editor"), NavManageReservations},
+            {QStringLiteral("Invoice"), NavChangeAndCheckOut},
+            {QStringLiteral("Guest form"), NavManageGuests},
+            {QStringLiteral("Quotation editor"), NavManageQuotations}};
+}
+
+TStartUpFigures MeasureStartUp(const QString& program, const QString& connectionPairs, int runs, const QStringList& firstOpens,
+                               const QStringList& editorOpens)
 {
     TStartUpFigures f;
     QTemporaryDir home;
@@ -1419,11 +1430,16 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
     struct TProbeRun {
         QString Open;
         bool Cold = false;
+        bool Editor = false;
     };
     QVector<TProbeRun> probes(runs);
     for (const QString& caption : firstOpens) {
         probes.push_back({caption, false});
         probes.push_back({caption, true});
+    }
+    for (const QString& editor : editorOpens) {
+        probes.push_back({editor, false, true});
+        probes.push_back({editor, true, true});
     }
     for (int i = 0; i < probes.size() && f.Problem.isEmpty(); ++i) {
         const TProbeRun& run = probes[i];
@@ -1434,7 +1450,7 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
         p.setProcessEnvironment(env);
         QStringList args{QStringLiteral("--startup-probe"), home.path()};
         if (!run.Open.isEmpty())
-            args << QStringLiteral("--open") << run.Open;
+            args << (run.Editor ? QStringLiteral("--edit") : QStringLiteral("--open")) << run.Open;
         if (run.Cold)
             args << QStringLiteral("--cold") << file;
         QElapsedTimer t;
@@ -1461,11 +1477,18 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
                 else if (line.startsWith("opened ")) {
                     const QList<QByteArray> v = line.mid(7).split(' ');
                     auto it = std::find_if(f.FirstOpens.begin(), f.FirstOpens.end(),
-                                           [&run](const TStartUpFigures::TFirstOpen& o) { return o.Caption == run.Open; });
+                                           [&run](const TStartUpFigures::TFirstOpen& o) {
+                                               return o.Caption == run.Open && o.Editor == run.Editor;
+                                           });
                     if (it == f.FirstOpens.end())
-                        it = f.FirstOpens.insert(f.FirstOpens.end(), {run.Open});
+                        it = f.FirstOpens.insert(f.FirstOpens.end(), {run.Open, 0, 0, 0, run.Editor, {}});
                     (run.Cold ? it->ColdMs : it->WarmMs) = v.value(0).toDouble();
                     it->Rows = v.value(1).toInt();
+                }
+                else if (line.startsWith("form ")) {
+                    for (TStartUpFigures::TFirstOpen& o : f.FirstOpens)
+                        if (o.Caption == run.Open && o.Editor)
+                            o.Form = QString::fromUtf8(line.mid(5));
                 }
                 else
                     seen += line + ' ';
@@ -1493,6 +1516,8 @@ QVector<TBenchResult> FirstOpenResults(const TStartUpFigures& f)
         r.FirstMs = r.OursMs = r.P95Ms = r.MaxMs = o.WarmMs;
         r.ColdMs = o.ColdMs;
         r.Statements = 1;
+        if (o.Editor)
+            r.TargetMs = kMaxMs;
         rows << r;
     }
     return rows;
@@ -1572,6 +1597,41 @@ int RunStartUpProbe(int argc, char** argv)
         frmMainForm->grab();
         tell(QStringLiteral("opened %1 %2").arg(double(t.nsecsElapsed()) / 1e6, 0, 'f', 2)
                  .arg(grid && grid->model() ? grid->model()->rowCount() : 0));
+    }
+    const int edit = int(args.indexOf(QStringLiteral("--edit")));
+    if (edit > 0 && edit + 1 < args.size()) {
+        // The editor's first open in this process, as a clerk opens it: its list shown, then a double
+        // click on the list's first row, to the editor painted; the form is closed unchanged.
+        const QVector<TEditorOpen> editors = EditorOpens();
+        const auto e = std::find_if(editors.cbegin(), editors.cend(), [&](const TEditorOpen& o) { return o.Editor == args[edit + 1]; });
+        if (e == editors.cend()) {
+            tell(QStringLiteral("no editor %1").arg(args[edit + 1]));
+            return 1;
+        }
+        CurrentView = e->List;
+        frmMainForm->SelectExplorerItem();
+        app.processEvents();
+        frmMainForm->grab();
+        if (!grid || !grid->model() || grid->model()->rowCount() == 0) {
+            tell(QStringLiteral("no row in %1").arg(e->List));
+            return 1;
+        }
+        TModalScript modal;
+        QElapsedTimer t;
+        double ms = -1;
+        modal.Then([&](QDialog* form) {
+            app.processEvents();
+            form->grab();
+            ms = double(t.nsecsElapsed()) / 1e6;
+        });
+        t.start();
+        frmMainForm->grdMainGridDblClickCell(1, 1);
+        if (ms < 0 || modal.Shown().isEmpty()) {
+            tell(QStringLiteral("%1 not shown").arg(e->Editor));
+            return 1;
+        }
+        tell(QStringLiteral("opened %1 1").arg(ms, 0, 'f', 2));
+        tell(QStringLiteral("form %1").arg(modal.ShownNames().value(0)));
     }
     CurrentView = NavManageGuests;
     frmMainForm->SelectExplorerItem();

@@ -42,6 +42,7 @@ struct TBenchResult {
     double MaxMs = 0;
     double RowsMs = 0;     // ours, median of the part before the grid is painted (painted operations)
     double ColdMs = 0;     // a first open in a new process: with the database file out of the OS cache
+    double TargetMs = 0;   // a row's own target where its kind's does not fit (an editor's first open)
     double P99Ms = 0;      // several desks: of every save
     double PerSecond = 0;  // several desks: saves of all of them a second
     int Errors = 0;        // several desks: saves refused or failed
@@ -96,12 +97,21 @@ struct TStartUpFigures {
         double WarmMs = 0;
         double ColdMs = 0;
         int Rows = 0;
+        bool Editor = false; // an editor opened from its list's first row, to the form painted
+        QString Form;        // the editor's: the form shown
     };
     QVector<TFirstOpen> FirstOpens;
     QString Problem;
 };
 TStartUpFigures MeasureStartUp(const QString& program, const QString& connectionPairs, int runs,
-                               const QStringList& firstOpens = {});
+                               const QStringList& firstOpens = {}, const QStringList& editorOpens = {});
+// The editors a clerk opens from an explorer list by a double click on a row, opened first in a new
+// process: the editor's name, the list it is opened from.
+struct TEditorOpen {
+    QString Editor;
+    QString List;
+};
+QVector<TEditorOpen> EditorOpens();
 // A row of the table per first open.
 QVector<TBenchResult> FirstOpenResults(const TStartUpFigures& figures);
 // The start-up row of the table from the figures.

@@ -140,8 +140,13 @@ int run(const QString& pairs, bool server, const TBenchOptions& o, const QString
     for (const TExplorerView& v : ExplorerViews())
         if (o.Only.isEmpty() || (v.Caption + QStringLiteral(" / first open in a new process")).contains(o.Only, Qt::CaseInsensitive))
             opens << v.Caption;
-    if (!opens.isEmpty()) {
-        const TStartUpFigures first = MeasureStartUp(QCoreApplication::applicationFilePath(), pairs, 0, opens);
+    // And each editor's, from its list's first row.
+    QStringList edits;
+    for (const TEditorOpen& e : EditorOpens())
+        if (o.Only.isEmpty() || (e.Editor + QStringLiteral(" / first open in a new process")).contains(o.Only, Qt::CaseInsensitive))
+            edits << e.Editor;
+    if (!opens.isEmpty() || !edits.isEmpty()) {
+        const TStartUpFigures first = MeasureStartUp(QCoreApplication::applicationFilePath(), pairs, 0, opens, edits);
         results << FirstOpenResults(first);
         if (!first.Problem.isEmpty()) {
             TBenchResult r;
