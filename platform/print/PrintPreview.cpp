@@ -215,7 +215,7 @@ TPreviewDialog::TPreviewDialog(TPrintDocument& document, QWidget* owner, const Q
     setWindowTitle(caption);
     if (paper.isValid())
         printer_.setPageSize(paper);
-    printer_.setPageOrientation(document.Orientation());
+    // The pages set the printer's orientation and margins for the document.
     pages_ = new TPreviewPages(document, printer_, this);
     if (zoom > 0)
         pages_->SetZoom(zoom);

@@ -75,6 +75,20 @@ int runSecondDesk(int argc, char** argv)
 class TestBillProcs : public QObject {
     Q_OBJECT
 
+    // The second desk takes the bill with its writer and holds it; this desk's writer runs meanwhile
+    // and waits for it. shown: the messages this desk's writer showed.
+    void writeWhileTheOtherDeskHolds(const QString& first, const QString& then, QStringList& shown)
+    {
+        QProcess desk;
+        StartSecondDesk(desk, fx.db->ConnectionPairs(), {first});
+        WaitUntilHolding(desk);
+        TMessageScript script;
+        writeBill(then);
+        QVERIFY(desk.waitForFinished(60000));
+        QCOMPARE(QString::fromUtf8(desk.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts), QStringList{"committed"});
+        shown = script.Texts();
+    }
+
     TBillFixture fx;
 
     QString lineId(const QString& bill, const QString& where)
@@ -320,14 +334,11 @@ private slots:
             fx.addPayment("PAY-000002", "RV-000001", 100);
         QCOMPARE(fx.book("RV-000001"), QString("BL-000001"));
         fx.addPayment("PAY-000001", "RV-000001", 100);
-        QProcess desk;
-        StartSecondDesk(desk, fx.db->ConnectionPairs(), {first});
-        WaitUntilHolding(desk);
-        TMessageScript script;
-        writeBill(then);
-        QVERIFY(desk.waitForFinished(60000));
-        QCOMPARE(QString::fromUtf8(desk.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts), QStringList{"committed"});
-        QCOMPARE(script.Texts(), QStringList{refusal});
+        QStringList shown;
+        writeWhileTheOtherDeskHolds(first, then, shown);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(shown, QStringList{refusal});
         QVERIFY(WriteFailed);
         QCOMPARE(fx.row("SELECT BillStatus FROM qn_BILLHEADER").value("billstatus").toString(), status);
         QCOMPARE(fx.number("SELECT BillTotal AS v FROM qn_BILLHEADER"), total);
@@ -358,14 +369,11 @@ private slots:
         fx.addReservation("RV-000001", 100);
         QCOMPARE(fx.book("RV-000001"), QString("BL-000001"));
         fx.addPayment("PAY-000001", "RV-000001", 100);
-        QProcess desk;
-        StartSecondDesk(desk, fx.db->ConnectionPairs(), {first});
-        WaitUntilHolding(desk);
-        TMessageScript script;
-        writeBill(then);
-        QVERIFY(desk.waitForFinished(60000));
-        QCOMPARE(QString::fromUtf8(desk.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts), QStringList{"committed"});
-        QCOMPARE(script.Texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        QStringList shown;
+        writeWhileTheOtherDeskHolds(first, then, shown);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(shown, refusal.isEmpty() ? QStringList() : QStringList{refusal});
         for (const char* table : {"qn_RESERVA", "qn_BILLHEADER", "QN_BILLLINES", "qn_PAYMENT"})
             QVERIFY2(fx.count(table) == 0, table);
     }
