@@ -147,10 +147,6 @@ TfrmCreateBill::TfrmCreateBill(QWidget* parent) : TQnForm(parent)
     pagFreePos = new TPosPostingPage(posKind, pgcBill);
     pagFreePos->setObjectName(QStringLiteral("tabBillFreepos"));
     pgcBill->addTab(pagFreePos, QStringLiteral("FreePOS Transactions"));
-    grdFreePosBill = pagFreePos->Grid;
-    btnBookBillFreePos = pagFreePos->AutoPost;
-    btnBillCorrectFreePos = pagFreePos->Manual;
-    btnRefreshBillFreePos = pagFreePos->Refresh;
 
     auto* group = new QWidget(pgcBill);
     group->setObjectName(QStringLiteral("tabGroupList"));

@@ -44,10 +44,8 @@ public:
     TMoneyEdit *edtForexRate, *edtForexTax, *edtForexTot, *edtServiceCharge, *edtBillBal;
     QCheckBox *chkBillDayUseInd, *chkBillTaxInvoice;
     QPushButton *btnCheckOut, *btnPayment, *btnCancel, *btnPrint, *btnAddItem, *btnClose, *btnCalciulator, *btnViewFreePosMain;
-    // The point-of-sale page and its controls.
+    // The point-of-sale page.
     TPosPostingPage* pagFreePos;
-    TDataGrid* grdFreePosBill;
-    QPushButton *btnBookBillFreePos, *btnBillCorrectFreePos, *btnRefreshBillFreePos;
     QLineEdit* edtBillUserId;
 
     // State

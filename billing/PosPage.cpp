@@ -1,7 +1,7 @@
 #include "PosPage.h"
+#include "ui_PosPage.h"
 
 #include "AlertWindow.h"
-#include "BillForms.h"
 #include "DataGrid.h"
 #include "DataSet.h"
 #include "GlobalText.h"
@@ -11,28 +11,10 @@
 #include "QuendleProclib.h"
 #include "QuendlesDataMod.h"
 
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QIntValidator>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
-
-using namespace BillForms;
-
-namespace {
-
-const QString kErrorLabel = QStringLiteral("There are errors - see Err Msg on grid. Try manual  booking.");
-
-QString named(const char* base, const QString& suffix)
-{
-    return QLatin1String(base) + suffix;
-}
-
-} // namespace
 
 void SetupFreePosGrid(TDataGrid* grid, const QString& refHeader, bool regionalNumbers)
 {
@@ -74,84 +56,51 @@ void SetupFreePosGrid(TDataGrid* grid, const QString& refHeader, bool regionalNu
     grid->SetFooters({{14, TFooterKind::Sum, sum}, {15, TFooterKind::Sum, sum}});
 }
 
-TPosPostingPage::TPosPostingPage(const TPosPageKind& kind, QWidget* parent) : QWidget(parent), kind_(kind)
+TPosPostingPage::TPosPostingPage(const TPosPageKind& kind, QWidget* parent)
+    : QWidget(parent), ui(std::make_unique<Ui::TPosPostingPage>()), kind_(kind)
 {
-    const QString& sfx = kind_.Suffix;
-    Grid = new TDataGrid(this);
-    Grid->setObjectName(named("grdFreePosBill", sfx));
-    Grid->setToolTip(QStringLiteral("Double click to select"));
-    SetupFreePosGrid(Grid, QStringLiteral("Freepos Ref #"), kind_.RegionalNumbers);
+    ui->setupUi(this);
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->grdFreePosBill, ui->LBLPFOSERRORMSG, ui->btnBookBillFreePos,
+                                                     ui->btnRefreshBillFreePos, ui->edtFreePosBillId, ui->edtFreePosRoomId,
+                                                     ui->edtFreePosBillQty, ui->edtFreePosTaxID, ui->edtFreePosServDesc,
+                                                     ui->cboFreePosTaxID, ui->cboFreePosServType, ui->btnBillCorrectFreePos})
+        w->setObjectName(w->objectName() + kind_.Suffix);
+    SetupFreePosGrid(ui->grdFreePosBill, QStringLiteral("Freepos Ref #"), kind_.RegionalNumbers);
+    ui->LBLPFOSERRORMSG->setVisible(false);
+    ui->edtFreePosBillQty->setValidator(new QIntValidator(0, 999, ui->edtFreePosBillQty));
+    ui->cboFreePosTaxID->SetKeyField(QStringLiteral("TaxKeyID"));
+    ui->cboFreePosTaxID->SetListField(QStringLiteral("TaxKeyID;TaxPerc"));
+    ui->cboFreePosServType->SetKeyField(QStringLiteral("ServGUID"));
+    ui->cboFreePosServType->SetListField(QStringLiteral("ServDesc"));
 
-    ErrorLabel = new QLabel(kErrorLabel, this);
-    ErrorLabel->setObjectName(named("LBLPFOSERRORMSG", sfx));
-    ErrorLabel->setStyleSheet(QStringLiteral("color: red;"));
-    ErrorLabel->setVisible(false);
-    AutoPost = Button(this, qPrintable(named("btnBookBillFreePos", sfx)), QStringLiteral("A&uto Post"));
-    AutoPost->setToolTip(QStringLiteral("Post all Items"));
-    Refresh = Button(this, qPrintable(named("btnRefreshBillFreePos", sfx)), QStringLiteral("Refresh"));
-    Refresh->setToolTip(QStringLiteral("Resfresh display "));
-    auto* post = new QHBoxLayout;
-    post->addWidget(ErrorLabel, 1);
-    post->addWidget(AutoPost);
-    post->addWidget(Refresh);
+    alert_ = new TAlertWindow(this);
+    alert_->setObjectName(kind_.Suffix.isEmpty() ? QStringLiteral("alertGuestBill") : QStringLiteral("alertGuestSPLITBill"));
+    alert_->SetHideDelay(4000);
 
-    auto* panel = new QGroupBox(QStringLiteral("Manual Transaction Corrections and Booking"), this);
-    auto* pg = new QGridLayout(panel);
-    auto field = [&](const char* base, const QString& caption, int row, int col) {
-        auto* e = new QLineEdit(panel);
-        e->setObjectName(named(base, sfx));
-        e->setReadOnly(true);
-        pg->addWidget(new QLabel(caption, panel), row, col);
-        pg->addWidget(e, row, col + 1);
-        return e;
-    };
-    BillId = field("edtFreePosBillId", QStringLiteral("Invoice No.:"), 0, 0);
-    RoomId = field("edtFreePosRoomId", QStringLiteral("Room No.:"), 1, 0);
-    Quantity = field("edtFreePosBillQty", QStringLiteral("Quantity:"), 2, 0);
-    Quantity->setValidator(new QIntValidator(0, 999, Quantity));
-    TaxId = field("edtFreePosTaxID", QStringLiteral("Tax Id.:"), 0, 2);
-    ServDesc = field("edtFreePosServDesc", QStringLiteral("Description:"), 1, 2);
-    TaxPicker = new TDBLookupComboBox(panel);
-    TaxPicker->setObjectName(named("cboFreePosTaxID", sfx));
-    TaxPicker->setToolTip(QStringLiteral("Select Tax ID"));
-    TaxPicker->SetKeyField(QStringLiteral("TaxKeyID"));
-    TaxPicker->SetListField(QStringLiteral("TaxKeyID;TaxPerc"));
-    ServPicker = new TDBLookupComboBox(panel);
-    ServPicker->setObjectName(named("cboFreePosServType", sfx));
-    ServPicker->SetKeyField(QStringLiteral("ServGUID"));
-    ServPicker->SetListField(QStringLiteral("ServDesc"));
-    ServPicker->setMaxVisibleItems(30);
-    pg->addWidget(TaxPicker, 0, 4);
-    pg->addWidget(ServPicker, 1, 4);
-    Manual = Button(panel, qPrintable(named("btnBillCorrectFreePos", sfx)), QStringLiteral("&Manual"));
-    Manual->setToolTip(QStringLiteral("Manual correction"));
-    pg->addWidget(Manual, 2, 4);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Grid, 1);
-    layout->addLayout(post);
-    layout->addWidget(panel);
-
-    Alert = new TAlertWindow(this);
-    Alert->setObjectName(sfx.isEmpty() ? QStringLiteral("alertGuestBill") : QStringLiteral("alertGuestSPLITBill"));
-    Alert->SetHideDelay(4000);
-
-    connect(AutoPost, &QPushButton::clicked, this, &TPosPostingPage::AutoPostClick);
-    connect(Manual, &QPushButton::clicked, this, &TPosPostingPage::ManualClick);
-    connect(Refresh, &QPushButton::clicked, this, &TPosPostingPage::RefreshGrid);
-    connect(Grid, &TDataGrid::CellDoubleClicked, this, &TPosPostingPage::GridDoubleClick);
-    connect(TaxPicker, qOverload<int>(&QComboBox::activated), this, &TPosPostingPage::TaxPickerClick);
-    connect(ServPicker, qOverload<int>(&QComboBox::activated), this, &TPosPostingPage::ServPickerClick);
-    connect(Quantity, &QLineEdit::textEdited, this, [this](const QString& typed) {
+    connect(ui->btnBookBillFreePos, &QPushButton::clicked, this, &TPosPostingPage::AutoPostClick);
+    connect(ui->btnBillCorrectFreePos, &QPushButton::clicked, this, &TPosPostingPage::ManualClick);
+    connect(ui->btnRefreshBillFreePos, &QPushButton::clicked, this, &TPosPostingPage::RefreshGrid);
+    connect(ui->grdFreePosBill, &TDataGrid::CellDoubleClicked, this, &TPosPostingPage::GridDoubleClick);
+    connect(ui->cboFreePosTaxID, qOverload<int>(&QComboBox::activated), this, &TPosPostingPage::TaxPickerClick);
+    connect(ui->cboFreePosServType, qOverload<int>(&QComboBox::activated), this, &TPosPostingPage::ServPickerClick);
+    connect(ui->edtFreePosBillQty, &QLineEdit::textEdited, this, [this](const QString& typed) {
         if (kind_.ZeroQuantityBecomesOne && typed.toInt() == 0 && !typed.isEmpty())
-            Quantity->setText(QStringLiteral("1"));
+            ui->edtFreePosBillQty->setText(QStringLiteral("1"));
     });
+}
+
+TPosPostingPage::~TPosPostingPage() = default;
+
+void TPosPostingPage::HideErrorNote()
+{
+    ui->LBLPFOSERRORMSG->setVisible(false);
 }
 
 void TPosPostingPage::SetPostingEnabled(bool on)
 {
     editable_ = on;
-    for (QWidget* w : std::initializer_list<QWidget*>{TaxPicker, ServPicker, AutoPost, Manual, Refresh})
+    for (QWidget* w : std::initializer_list<QWidget*>{ui->cboFreePosTaxID, ui->cboFreePosServType, ui->btnBookBillFreePos,
+                                                     ui->btnBillCorrectFreePos, ui->btnRefreshBillFreePos})
         w->setEnabled(on);
 }
 
@@ -159,24 +108,25 @@ void TPosPostingPage::enableForRows()
 {
     // Refresh stays usable on an empty list: a sale rung up after the invoice opened is seen with it.
     const bool rows = editable_ && PosRowCount > 0;
-    for (QWidget* w : std::initializer_list<QWidget*>{TaxPicker, ServPicker, AutoPost, Manual})
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{ui->cboFreePosTaxID, ui->cboFreePosServType, ui->btnBookBillFreePos, ui->btnBillCorrectFreePos})
         w->setEnabled(rows);
-    Refresh->setEnabled(editable_);
+    ui->btnRefreshBillFreePos->setEnabled(editable_);
 }
 
 void TPosPostingPage::ClearCorrection()
 {
-    for (QLineEdit* e : {BillId, RoomId, TaxId, ServDesc})
+    for (QLineEdit* e : {ui->edtFreePosBillId, ui->edtFreePosRoomId, ui->edtFreePosTaxID, ui->edtFreePosServDesc})
         e->clear();
-    Quantity->setText(QStringLiteral("0"));
-    Quantity->setReadOnly(true);
+    ui->edtFreePosBillQty->setText(QStringLiteral("0"));
+    ui->edtFreePosBillQty->setReadOnly(true);
 }
 
 void TPosPostingPage::RefreshGrid()
 {
     // Re-read with the page's last statement; the footer follows the rows.
     kind_.LoadGrid();
-    Grid->RecalcFooters();
+    ui->grdFreePosBill->RecalcFooters();
     enableForRows();
 }
 
@@ -196,16 +146,16 @@ void TPosPostingPage::Load(const QString& usePos, QTabWidget* pages, QWidget* in
     pages->setTabVisible(index, true);
     PosLineStatusFilter = QStringLiteral("NEW");
     kind_.LoadGrid();
-    Grid->RecalcFooters();
+    ui->grdFreePosBill->RecalcFooters();
     TQnDataMod& dm = *QnDataMod;
     for (TCustomADODataSet* list : {static_cast<TCustomADODataSet*>(&dm.ADOTaxDataSet), static_cast<TCustomADODataSet*>(&dm.ADOServiceDataSet)}) {
         list->Close();
         list->Open();
     }
-    TaxPicker->SetListSource(&dm.TaxDataSource);
-    ServPicker->SetListSource(&dm.ServiceDataSource);
-    TaxPicker->setCurrentIndex(-1);
-    ServPicker->setCurrentIndex(-1);
+    ui->cboFreePosTaxID->SetListSource(&dm.TaxDataSource);
+    ui->cboFreePosServType->SetListSource(&dm.ServiceDataSource);
+    ui->cboFreePosTaxID->setCurrentIndex(-1);
+    ui->cboFreePosServType->setCurrentIndex(-1);
     if (PosRowCount < 1) {
         enableForRows();
         return;
@@ -214,40 +164,42 @@ void TPosPostingPage::Load(const QString& usePos, QTabWidget* pages, QWidget* in
     SetPostingEnabled(true);
     viewButton->setEnabled(true);
     pages->setCurrentWidget(this);
-    Alert->ShowAlert(kind_.AlertText);
+    alert_->ShowAlert(kind_.AlertText);
 }
 
 void TPosPostingPage::AutoPostClick()
 {
     if (!kind_.CheckUser())
         return;
-    ErrorLabel->setVisible(false);
+    ui->LBLPFOSERRORMSG->setVisible(false);
     if (AutoPostPosRows() > 0)
-        ErrorLabel->setVisible(true);
+        ui->LBLPFOSERRORMSG->setVisible(true);
     RefreshGrid();
     kind_.AfterPosting();
 }
 
 void TPosPostingPage::ManualClick()
 {
-    ErrorLabel->setVisible(false);
+    ui->LBLPFOSERRORMSG->setVisible(false);
     if (kind_.CheckUser()) {
         PosProcessMode = QStringLiteral("Manual");
         PosUserId = EnteredShiftUserId.trimmed();
-        if (BillId->text().trimmed().isEmpty()) {
+        if (ui->edtFreePosBillId->text().trimmed().isEmpty()) {
             MessageDlg(QStringLiteral("Please double click the grid to select\ra record to post manually."), mtInformation, mbOK);
-        } else if (ValidatePosManualFields(Quantity->text().toInt(), TaxId->text(), ServDesc->text())) {
+        } else if (ValidatePosManualFields(ui->edtFreePosBillQty->text().toInt(), ui->edtFreePosTaxID->text(),
+                                           ui->edtFreePosServDesc->text())) {
             // A row without a bill posts to the invoice shown.
-            PosLineBillNo = BillId->text().trimmed();
-            PreparePosBillLine(QStringLiteral("Manual"), Quantity->text().toInt(), TaxId->text(), ServDesc->text());
+            PosLineBillNo = ui->edtFreePosBillId->text().trimmed();
+            PreparePosBillLine(QStringLiteral("Manual"), ui->edtFreePosBillQty->text().toInt(), ui->edtFreePosTaxID->text(),
+                               ui->edtFreePosServDesc->text());
             PostFreePosBillLine();
-            CurBillNo = BillId->text().trimmed();
+            CurBillNo = ui->edtFreePosBillId->text().trimmed();
             ClearCorrection();
             RefreshGrid();
             kind_.AfterPosting();
         } else {
             SetFreePosError();
-            ErrorLabel->setVisible(true);
+            ui->LBLPFOSERRORMSG->setVisible(true);
             RefreshGrid();
         }
     }
@@ -256,11 +208,11 @@ void TPosPostingPage::ManualClick()
 
 void TPosPostingPage::GridDoubleClick(int column, int row)
 {
-    if (column < 1 || row < 1 || row > Grid->RowCount()) {
+    if (column < 1 || row < 1 || row > ui->grdFreePosBill->RowCount()) {
         MessageDlg(QStringLiteral("No selection was made.\rDouble Click on the grid to select a line."), mtInformation, mbOK);
         return;
     }
-    const QString ref = Grid->Value(3, row).toString().trimmed();
+    const QString ref = ui->grdFreePosBill->Value(3, row).toString().trimmed();
     if (ref.isEmpty())
         return;
     PosRefNo = ref.toInt();
@@ -277,31 +229,31 @@ void TPosPostingPage::GridDoubleClick(int column, int row)
     ClearPosRowBuffer();
     FillPosRowBuffer(staged, QString());
     ClearCorrection();
-    BillId->setText(PosLineBillNo.isEmpty() ? CurBillNo.trimmed() : PosLineBillNo);
-    RoomId->setText(PosLineRoomNumber);
-    Quantity->setText(QString::number(PosLineQtyValue));
+    ui->edtFreePosBillId->setText(PosLineBillNo.isEmpty() ? CurBillNo.trimmed() : PosLineBillNo);
+    ui->edtFreePosRoomId->setText(PosLineRoomNumber);
+    ui->edtFreePosBillQty->setText(QString::number(PosLineQtyValue));
     // Only what the row lacks is open for correction.
-    Quantity->setReadOnly(PosLineQtyValue >= 1);
-    TaxId->setText(PosLineTaxId);
-    ServDesc->setText(PosLineServDesc);
-    TaxPicker->setEnabled(PosLineTaxId.isEmpty());
-    ServPicker->setEnabled(PosLineServDesc.isEmpty() || PosLineServTypeId.isEmpty());
+    ui->edtFreePosBillQty->setReadOnly(PosLineQtyValue >= 1);
+    ui->edtFreePosTaxID->setText(PosLineTaxId);
+    ui->edtFreePosServDesc->setText(PosLineServDesc);
+    ui->cboFreePosTaxID->setEnabled(PosLineTaxId.isEmpty());
+    ui->cboFreePosServType->setEnabled(PosLineServDesc.isEmpty() || PosLineServTypeId.isEmpty());
 }
 
 void TPosPostingPage::TaxPickerClick()
 {
-    TaxId->setText(TaxPicker->KeyValue());
-    if (!TaxPicker->KeyValue().isEmpty())
-        PosLineTaxId = TaxPicker->KeyValue();
+    ui->edtFreePosTaxID->setText(ui->cboFreePosTaxID->KeyValue());
+    if (!ui->cboFreePosTaxID->KeyValue().isEmpty())
+        PosLineTaxId = ui->cboFreePosTaxID->KeyValue();
     else
         MessageDlg(kind_.NoTaxKeysText, mtInformation, mbOK);
 }
 
 void TPosPostingPage::ServPickerClick()
 {
-    ServDesc->setText(ServPicker->Text());
-    if (!ServPicker->KeyValue().isEmpty())
-        PosLineServTypeId = ServPicker->KeyValue();
+    ui->edtFreePosServDesc->setText(ui->cboFreePosServType->Text());
+    if (!ui->cboFreePosServType->KeyValue().isEmpty())
+        PosLineServTypeId = ui->cboFreePosServType->KeyValue();
     else
         MessageDlg(QStringLiteral("The service types are not setup.\rUse the option in Configure."), mtInformation, mbOK);
 }

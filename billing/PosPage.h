@@ -2,14 +2,15 @@
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
-class QLabel;
-class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class TAlertWindow;
 class TDataGrid;
-class TDBLookupComboBox;
+namespace Ui {
+class TPosPostingPage;
+}
 
 // The staging rows' columns, as the viewer and both invoices' pages show them; refHeader heads the
 // reference column.
@@ -33,19 +34,15 @@ class TPosPostingPage : public QWidget {
     Q_OBJECT
 public:
     TPosPostingPage(const TPosPageKind& kind, QWidget* parent);
-
-    TDataGrid* Grid;
-    QLabel* ErrorLabel;
-    QPushButton *AutoPost, *Refresh, *Manual;
-    QLineEdit *BillId, *RoomId, *Quantity, *TaxId, *ServDesc;
-    TDBLookupComboBox *TaxPicker, *ServPicker;
-    TAlertWindow* Alert;
+    ~TPosPostingPage() override;
 
     // Loads the page as the invoice opens, by the interface switch: "Y" shows it (in front, with
     // the alert, when rows wait), "N" or none hides it and disables viewButton, another value
     // leaves it as it is. The invoice page comes to the front first.
     void Load(const QString& usePos, QTabWidget* pages, QWidget* invoicePage, QPushButton* viewButton);
     void SetPostingEnabled(bool on);
+    // The line that sends the clerk to the grid's error messages goes.
+    void HideErrorNote();
     void ClearCorrection();
     void RefreshGrid();
 
@@ -57,6 +54,8 @@ public:
 
 private:
     void enableForRows(); // the posting controls by the rows listed; Refresh whenever the bill takes postings
+    std::unique_ptr<Ui::TPosPostingPage> ui;
+    TAlertWindow* alert_;
     TPosPageKind kind_;
     bool editable_ = true;
 };

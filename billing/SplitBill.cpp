@@ -191,7 +191,7 @@ TfrmSplitBill::TfrmSplitBill(QWidget* parent) : TQnForm(parent)
 
 void TfrmSplitBill::FormShow()
 {
-    pagFreePos->ErrorLabel->setVisible(false);
+    pagFreePos->HideErrorNote();
     pnlPayments->Clear();
     SplitBillStatusText.clear();
     SelBillLineId.clear();

@@ -7,7 +7,6 @@
 #include "DataGrid.h"
 #include "MessageService.h"
 #include "ModalService.h"
-#include "PosPage.h"
 #include "ProgramPath.h"
 #include "QuendlesDataMod.h"
 #include "SplitBill.h"
@@ -92,13 +91,15 @@ QList<TWay> buttonWays(const QList<QPushButton*>& buttons)
 }
 
 // The freePOS page's ways: Auto Post and Manual by click and letter, and the double click that
-// picks a row for Manual, followed by Manual's letter.
-QList<TWay> posWays(TPosPostingPage* page)
+// picks a row for Manual, followed by Manual's letter. Its controls' names end in suffix.
+QList<TWay> posWays(QWidget* form, const QString& suffix)
 {
-    QList<TWay> ways = buttonWays({page->AutoPost, page->Manual});
-    ways.append({"double click, then Manual", [page] {
-                     doubleClickRow(page->Grid, 1);
-                     pressLetter(page->Manual);
+    auto* manual = Control<QPushButton>(form, qPrintable("btnBillCorrectFreePos" + suffix));
+    QList<TWay> ways = buttonWays({Control<QPushButton>(form, qPrintable("btnBookBillFreePos" + suffix)), manual});
+    auto* grid = Control<TDataGrid>(form, qPrintable("grdFreePosBill" + suffix));
+    ways.append({"double click, then Manual", [grid, manual] {
+                     doubleClickRow(grid, 1);
+                     pressLetter(manual);
                  }});
     return ways;
 }
@@ -266,7 +267,7 @@ private slots:
             restrict(form, names(buttons) + QStringList{"popRemoveItem", "CreateSplitBill1", "popEditSplitBill", "btnBookBillFreePos",
                                                         "btnBillCorrectFreePos"});
             show = [this] { showInvoice(); };
-            ways = buttonWays(buttons) + posWays(f->pagFreePos);
+            ways = buttonWays(buttons) + posWays(f, "");
             ways.append({"Add Item pop-up item", [f] { f->popAddItem->trigger(); }});
             ways.append({"Reverse Item pop-up item", [f] {
                              f->grdBillLinesRightClick(3, 1);
@@ -294,7 +295,7 @@ private slots:
                 SplitRoomNo = "14";
                 frmSplitBill->show();
             };
-            ways = buttonWays(buttons) + posWays(s->pagFreePos);
+            ways = buttonWays(buttons) + posWays(s, "Split");
             ways.append({"Add Item pop-up item", [s] { s->popAddItem->trigger(); }});
             ways.append({"Reverse Item pop-up item", [s] {
                              s->grdSplitBillLinesRightClick(3, 1);

@@ -122,47 +122,53 @@ private slots:
         showInvoice("RV-000005");
         TfrmCreateBill* f = frmCreateBill;
         TPosPostingPage* page = f->pagFreePos;
+        auto* grid = Control<TDataGrid>(page, "grdFreePosBill");
+        auto* autoPost = Control<QPushButton>(page, "btnBookBillFreePos");
+        auto* manual = Control<QPushButton>(page, "btnBillCorrectFreePos");
+        auto* taxPicker = Control<TDBLookupComboBox>(page, "cboFreePosTaxID");
         QCOMPARE(f->pgcBill->currentWidget(), page);
         QVERIFY(f->pgcBill->isTabVisible(f->pgcBill->indexOf(page)));
-        QCOMPARE(page->Grid->RowCount(), 2);
-        QCOMPARE(page->Alert->Text(), QString("ACTION REQUIRED\r\rThere are freePOS Items to be charged."));
-        QVERIFY(f->btnBookBillFreePos->isEnabled());
+        QCOMPARE(grid->RowCount(), 2);
+        QCOMPARE(Control<TAlertWindow>(page, "alertGuestBill")->Text(),
+                 QString("ACTION REQUIRED\r\rThere are freePOS Items to be charged."));
+        QVERIFY(autoPost->isEnabled());
         QCOMPARE(f->edtServiceCharge->Value(), 100.0);
 
         TMessageScript messages;
-        QTest::mouseClick(f->btnBookBillFreePos, Qt::LeftButton); // no user id yet
+        QTest::mouseClick(autoPost, Qt::LeftButton); // no user id yet
         QCOMPARE(messages.Texts(), QStringList{"Enter the correct User Id assigned to you.\r\rCheck with your administrator."});
         QCOMPARE(count("QN_BILLLINES WHERE BillLinePOSRef IS NOT NULL"), 0);
         // The user id is asked for where it is typed: on the invoice page.
         QCOMPARE(f->pgcBill->currentIndex(), 0);
         QCOMPARE(f->focusWidget(), static_cast<QWidget*>(f->edtBillUserId));
         QTest::keyClicks(f->edtBillUserId, "U1");
-        QTest::mouseClick(f->btnBookBillFreePos, Qt::LeftButton);
+        QTest::mouseClick(autoPost, Qt::LeftButton);
         QCOMPARE(messages.Texts().size(), 1);
-        QVERIFY(page->ErrorLabel->isVisibleTo(page));
-        QCOMPARE(page->Grid->RowCount(), 1);
-        QCOMPARE(page->Grid->Cells(3, 1), QString("92"));
-        QCOMPARE(page->Grid->Value(17, 1).toString(), QString("* Error on Rec 92: / No Tax Id found /"));
+        QVERIFY(Control<QLabel>(page, "LBLPFOSERRORMSG")->isVisibleTo(page));
+        QCOMPARE(grid->RowCount(), 1);
+        QCOMPARE(grid->Cells(3, 1), QString("92"));
+        QCOMPARE(grid->Value(17, 1).toString(), QString("* Error on Rec 92: / No Tax Id found /"));
         QCOMPARE(f->grdBillLines->RowCount(), 2);
         QCOMPARE(f->edtServiceCharge->Value(), 125.0);
         QCOMPARE(row("SELECT FPosBillLineStatus FROM TL_FREEPOS WHERE FPosBillLineRefNoPK = 91").value("fposbilllinestatus").toString(),
                  QString("Posted"));
 
         // Manual without a picked row posts nothing.
-        QTest::mouseClick(f->btnBillCorrectFreePos, Qt::LeftButton);
+        QTest::mouseClick(manual, Qt::LeftButton);
         QCOMPARE(messages.Texts().last(), QString("Please double click the grid to select\ra record to post manually."));
         page->GridDoubleClick(3, 1);
-        QCOMPARE(page->BillId->text(), SelectedBillNo);
-        QCOMPARE(page->Quantity->text(), QString("2"));
-        QVERIFY(page->Quantity->isReadOnly());
-        QVERIFY(page->TaxPicker->isEnabled());
-        QVERIFY(!page->ServPicker->isEnabled());
-        page->TaxPicker->SetKeyValue("ZERO");
+        QCOMPARE(Control<QLineEdit>(page, "edtFreePosBillId")->text(), SelectedBillNo);
+        auto* quantity = Control<QLineEdit>(page, "edtFreePosBillQty");
+        QCOMPARE(quantity->text(), QString("2"));
+        QVERIFY(quantity->isReadOnly());
+        QVERIFY(taxPicker->isEnabled());
+        QVERIFY(!Control<TDBLookupComboBox>(page, "cboFreePosServType")->isEnabled());
+        taxPicker->SetKeyValue("ZERO");
         page->TaxPickerClick();
-        QCOMPARE(page->TaxId->text(), QString("ZERO"));
-        QTest::mouseClick(f->btnBillCorrectFreePos, Qt::LeftButton);
+        QCOMPARE(Control<QLineEdit>(page, "edtFreePosTaxID")->text(), QString("ZERO"));
+        QTest::mouseClick(manual, Qt::LeftButton);
         QCOMPARE(messages.Texts().size(), 2);
-        QCOMPARE(page->Grid->RowCount(), 0);
+        QCOMPARE(grid->RowCount(), 0);
         QCOMPARE(f->edtServiceCharge->Value(), 150.0);
         const QVariantMap line = row("SELECT BillLineTaxID, BillLineTaxAmount FROM QN_BILLLINES WHERE BillLinePOSRef = 92");
         QCOMPARE(line.value("billlinetaxid").toString(), QString("ZERO"));
@@ -179,22 +185,27 @@ private slots:
         showInvoice("RV-000008");
         TfrmCreateBill* f = frmCreateBill;
         TPosPostingPage* page = f->pagFreePos;
-        QCOMPARE(page->Grid->RowCount(), 0);
-        QVERIFY(page->Refresh->isEnabled());
-        QVERIFY(!page->AutoPost->isEnabled());
-        QVERIFY(!page->Manual->isEnabled());
+        auto* grid = Control<TDataGrid>(page, "grdFreePosBill");
+        auto* autoPost = Control<QPushButton>(page, "btnBookBillFreePos");
+        auto* manual = Control<QPushButton>(page, "btnBillCorrectFreePos");
+        auto* refresh = Control<QPushButton>(page, "btnRefreshBillFreePos");
+        QCOMPARE(grid->RowCount(), 0);
+        QVERIFY(refresh->isEnabled());
+        QVERIFY(!autoPost->isEnabled());
+        QVERIFY(!manual->isEnabled());
         stage(96, "RV-000008", "12", "VAT");
-        QTest::mouseClick(page->Refresh, Qt::LeftButton);
-        QCOMPARE(page->Grid->RowCount(), 1);
-        for (QWidget* w : std::initializer_list<QWidget*>{page->AutoPost, page->Manual, page->TaxPicker, page->ServPicker})
+        QTest::mouseClick(refresh, Qt::LeftButton);
+        QCOMPARE(grid->RowCount(), 1);
+        for (QWidget* w : std::initializer_list<QWidget*>{autoPost, manual, Control<QWidget>(page, "cboFreePosTaxID"),
+                                                         Control<QWidget>(page, "cboFreePosServType")})
             QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
         TMessageScript messages;
         QTest::keyClicks(f->edtBillUserId, "U1");
-        QTest::mouseClick(page->AutoPost, Qt::LeftButton);
+        QTest::mouseClick(autoPost, Qt::LeftButton);
         QCOMPARE(messages.Texts(), QStringList());
-        QCOMPARE(page->Grid->RowCount(), 0);
-        QVERIFY(!page->AutoPost->isEnabled());
-        QVERIFY(page->Refresh->isEnabled());
+        QCOMPARE(grid->RowCount(), 0);
+        QVERIFY(!autoPost->isEnabled());
+        QVERIFY(refresh->isEnabled());
     }
 
     void thePageFollowsTheSwitch_data()
@@ -221,7 +232,7 @@ private slots:
         TfrmCreateBill* f = frmCreateBill;
         QCOMPARE(f->pgcBill->isTabVisible(f->pgcBill->indexOf(f->pagFreePos)), visible);
         QCOMPARE(f->pgcBill->currentWidget() == f->pagFreePos, inFront);
-        QCOMPARE(f->btnBookBillFreePos->isEnabled(), inFront);
+        QCOMPARE(Control<QPushButton>(f, "btnBookBillFreePos")->isEnabled(), inFront);
         if (use != "Y")
             QVERIFY(!f->btnViewFreePosMain->isEnabled());
     }
