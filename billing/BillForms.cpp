@@ -2,15 +2,11 @@
 
 #include "GlobalText.h"
 #include "MessageService.h"
-#include "MoneyEdit.h"
 #include "QuendleProclib.h"
 
 #include <algorithm>
 #include <QComboBox>
 #include <QDialog>
-#include <QGridLayout>
-#include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -33,34 +29,6 @@ QPushButton* Button(QWidget* parent, const char* name, const QString& caption)
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(QLatin1String(name));
     return b;
-}
-
-QLabel* Label(QWidget* parent, const char* name, const QString& text)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(QLatin1String(name));
-    return l;
-}
-
-void AddCaptionedLabels(QGridLayout* grid, QWidget* parent, std::initializer_list<TCaptionedLabel> labels)
-{
-    for (const TCaptionedLabel& c : labels) {
-        *c.Label = Label(parent, c.Name);
-        grid->addWidget(new QLabel(QLatin1String(c.Caption), parent), c.Row, c.Col);
-        grid->addWidget(*c.Label, c.Row, c.Col + 1);
-    }
-}
-
-void AddDurationLabels(QGridLayout* grid, QWidget* parent, int row, int col, QLabel** from, QLabel** to)
-{
-    *from = Label(parent, "lblDurationFromV");
-    *to = Label(parent, "lblDurationToV");
-    auto* duration = new QHBoxLayout;
-    duration->addWidget(*from);
-    duration->addWidget(new QLabel(QStringLiteral("-"), parent));
-    duration->addWidget(*to);
-    grid->addWidget(new QLabel(QStringLiteral("Duration:"), parent), row, col);
-    grid->addLayout(duration, row, col + 1);
 }
 
 QString BillAddressText(const QString& name, const QString& add1, const QString& add2, const QString& postCode, const QString& town,
@@ -114,15 +82,6 @@ void ConnectPickList(QComboBox* list, QLineEdit* shown, const std::function<void
         shown->setText(list->currentText());
         picked(list->currentData().toString());
     });
-}
-
-TMoneyEdit* MoneyBox(QWidget* parent, const char* name, int decimals)
-{
-    auto* e = new TMoneyEdit(parent);
-    e->setObjectName(QLatin1String(name));
-    e->SetDecimals(decimals);
-    e->setReadOnly(true);
-    return e;
 }
 
 } // namespace BillForms

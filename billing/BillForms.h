@@ -1,13 +1,9 @@
 #pragma once
 #include <QString>
 #include <functional>
-#include <initializer_list>
 
 class QComboBox;
 class QDialog;
-class QGridLayout;
-class TMoneyEdit;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QWidget;
@@ -19,18 +15,6 @@ namespace BillForms {
 void NoDefaultButtons(QDialog* dialog);
 // A named push button.
 QPushButton* Button(QWidget* parent, const char* name, const QString& caption);
-// A named label.
-QLabel* Label(QWidget* parent, const char* name, const QString& text = QString());
-// Labels with their captions in a grid: the caption at (Row, Col), the label beside it.
-struct TCaptionedLabel {
-    QLabel** Label;
-    const char* Name;
-    const char* Caption;
-    int Row, Col;
-};
-void AddCaptionedLabels(QGridLayout* grid, QWidget* parent, std::initializer_list<TCaptionedLabel> labels);
-// The stay's "Duration:" caption at (row, col) and, beside it, its from and to labels around a dash.
-void AddDurationLabels(QGridLayout* grid, QWidget* parent, int row, int col, QLabel** from, QLabel** to);
 // A bill's name-and-address box: the name, the first address line, the second when there is one,
 // the post code and town, then the region and the country when given.
 QString BillAddressText(const QString& name, const QString& add1, const QString& add2, const QString& postCode, const QString& town,
@@ -43,8 +27,5 @@ void DigitsOnly(QLineEdit* edit);
 bool CheckClerk(QLineEdit* userIdBox);
 // A look-up list beside its read-only box: a pick shows its text in the box and hands on its key.
 void ConnectPickList(QComboBox* list, QLineEdit* shown, const std::function<void(const QString& key)>& picked);
-
-// A named read-only money box.
-TMoneyEdit* MoneyBox(QWidget* parent, const char* name, int decimals = 2);
 
 } // namespace BillForms

@@ -1,4 +1,5 @@
 #include "CreateBill.h"
+#include "ui_CreateBill.h"
 
 #include "BillAddItems.h"
 #include "BillForms.h"
@@ -40,9 +41,6 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QCloseEvent>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -50,7 +48,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 #include <utility>
 
 TFormSlot<TfrmCreateBill> frmCreateBill("frmCreateBill");
@@ -63,47 +60,13 @@ const QString kNoSplitPicked = QStringLiteral("No Bill was selected for editing.
 
 } // namespace
 
-TfrmCreateBill::TfrmCreateBill(QWidget* parent) : TQnForm(parent)
+TfrmCreateBill::TfrmCreateBill(QWidget* parent) : TQnForm(parent), ui(std::make_unique<Ui::TfrmCreateBill>())
 {
-    setObjectName(QStringLiteral("frmCreateBill"));
-    setWindowTitle(QStringLiteral("Tolvane - Invoice"));
+    ui->setupUi(this);
 
-    // Header
-    auto* header = new QGroupBox(this);
-    header->setObjectName(QStringLiteral("pnlBillHeader"));
-    auto* hg = new QGridLayout(header);
-    memNameAddress = new QPlainTextEdit(header);
-    memNameAddress->setObjectName(QStringLiteral("memNameAddress"));
-    memNameAddress->setReadOnly(true);
-    memNameAddress->setMaximumHeight(110);
-    hg->addWidget(new QLabel(QStringLiteral("Name and Address:"), header), 0, 0);
-    hg->addWidget(memNameAddress, 1, 0, 5, 1);
-    AddCaptionedLabels(hg, header, {
-        {&lblGuestNoV, "lblGuestNoV", "Guest No.: ", 0, 1},         {&lblResNoV, "lblResNoV", "Reservation No.:", 1, 1},
-        {&lblResvDateV, "lblResvDateV", "Date:", 2, 1},             {&lblPersonsV, "lblPersonsV", "Total Persons:", 3, 1},
-        {&lblRoomNumberV, "lblRoomNumberV", "Room No.:", 4, 1},     {&lblBillVATNoV, "lblBillVATNoV", "", 5, 1},
-        {&lblBillNoV, "lblBillNoV", "Invoice No.:", 0, 3},          {&lblDateTimeV, "lblDateTimeV", "Date:", 1, 3},
-        {&lblStatusV, "lblStatusV", "Status:", 2, 3},               {&lblCancReaV, "lblCancReaV", "Cancelled Reason:", 3, 3},
-        {&lblBillSentToV, "lblBillSentToV", "Bill to:", 4, 3},
-    });
-    AddDurationLabels(hg, header, 5, 3, &lblDurationFromV, &lblDurationToV);
-    edtResvTotal = MoneyBox(header, "edtResvTotal");
-    edtDeposit = MoneyBox(header, "edtDeposit");
-    hg->addWidget(new QLabel(QStringLiteral("Accomm. Total:"), header), 0, 5);
-    hg->addWidget(edtResvTotal, 0, 6);
-    hg->addWidget(new QLabel(QStringLiteral("Deposit:"), header), 1, 5);
-    hg->addWidget(edtDeposit, 1, 6);
+    payments_ = new TBillPaymentBox(QStringLiteral("pnlBillPayments"), QStringLiteral("lblExpDate"), this);
+    ui->layMain->insertWidget(1, payments_);
 
-    pnlBillPayments = new TBillPaymentBox(QStringLiteral("pnlBillPayments"), QStringLiteral("lblExpDate"), this);
-    lblPayMethodV = pnlBillPayments->Method;
-    lblCreditCardTypeV = pnlBillPayments->CardType;
-    lblCreditCardNoV = pnlBillPayments->CardNo;
-    lblExpDate = pnlBillPayments->Expiry;
-    lblAuthCodeV = pnlBillPayments->Comments;
-
-    // Pages
-    pgcBill = new QTabWidget(this);
-    pgcBill->setObjectName(QStringLiteral("pgcBill"));
     TBillPageKind pageKind;
     pageKind.PageName = QStringLiteral("tabBillDetails");
     pageKind.LinesName = QStringLiteral("grdBillLines");
@@ -113,27 +76,10 @@ TfrmCreateBill::TfrmCreateBill(QWidget* parent) : TQnForm(parent)
     pageKind.NoCurrencyText = QStringLiteral("N/A");
     pageKind.ClerkBox = true;
     pageKind.Widths = {80, 100, 268, 30, 120, 100, 50, 100, 100};
-    pagInvoice = new TBillPage(pageKind, pgcBill);
-    pgcBill->addTab(pagInvoice, QStringLiteral("Invoice"));
-    grdBillLines = pagInvoice->Lines;
-    popCreateBill = pagInvoice->Menu;
-    popAddItem = pagInvoice->AddItemAction;
-    popRemoveItem = pagInvoice->RemoveItemAction;
-    PrintBillSummary1 = popCreateBill->addAction(QStringLiteral("&Print Bill Summary"));
-    PrintBillSummary1->setObjectName(QStringLiteral("PrintBillSummary1"));
-    lblCurrName = pagInvoice->CurrencyName;
-    edtForexRate = pagInvoice->ForexRate;
-    edtForexTax = pagInvoice->ForexTax;
-    edtForexTot = pagInvoice->ForexTotal;
-    edtServiceCharge = pagInvoice->ServiceCharge;
-    chkBillDayUseInd = pagInvoice->DayUse;
-    chkBillTaxInvoice = pagInvoice->TaxInvoice;
-    edtBillUserId = pagInvoice->UserId;
-    btnCheckOut = pagInvoice->CheckOut;
-    btnPayment = pagInvoice->Payment;
-    btnCancel = pagInvoice->Cancel;
-    btnPrint = pagInvoice->Print;
-    btnAddItem = pagInvoice->AddItem;
+    invoicePage_ = new TBillPage(pageKind, ui->pgcBill);
+    ui->pgcBill->insertTab(0, invoicePage_, QStringLiteral("Invoice"));
+    auto* printSummary = invoicePage_->Menu->addAction(QStringLiteral("&Print Bill Summary"));
+    printSummary->setObjectName(QStringLiteral("PrintBillSummary1"));
 
     TPosPageKind posKind;
     posKind.AlertText = QStringLiteral("ACTION REQUIRED\r\rThere are freePOS Items to be charged.");
@@ -144,108 +90,82 @@ TfrmCreateBill::TfrmCreateBill(QWidget* parent) : TQnForm(parent)
         RefreshInvoiceLines();
         LoadInvoiceChargeTotals();
     };
-    pagFreePos = new TPosPostingPage(posKind, pgcBill);
-    pagFreePos->setObjectName(QStringLiteral("tabBillFreepos"));
-    pgcBill->addTab(pagFreePos, QStringLiteral("FreePOS Transactions"));
+    posPage_ = new TPosPostingPage(posKind, ui->pgcBill);
+    posPage_->setObjectName(QStringLiteral("tabBillFreepos"));
+    ui->pgcBill->insertTab(1, posPage_, QStringLiteral("FreePOS Transactions"));
+    ui->pgcBill->setCurrentIndex(0);
+    // The pages come into Tab's way after the frame's widgets: the grids and buttons that follow
+    // them on the form follow them in Tab's way too.
+    TabChain({LastTabStopOf(posPage_), ui->grdGroupList, ui->grdSplitBill, ui->btnCalciulator, ui->btnViewFreePosMain, ui->btnClose,
+              ui->edtBillBal});
 
-    auto* group = new QWidget(pgcBill);
-    group->setObjectName(QStringLiteral("tabGroupList"));
-    pgcBill->addTab(group, QStringLiteral("Group List"));
-    grdGroupList = new TDataGrid(group);
-    grdGroupList->setObjectName(QStringLiteral("grdGroupList"));
-    popGroupList = new QMenu(this);
-    popGroupList->setObjectName(QStringLiteral("popGroupList"));
-    CreateSplitBill1 = popGroupList->addAction(QStringLiteral("Create a Split Invoice"));
-    CreateSplitBill1->setObjectName(QStringLiteral("CreateSplitBill1"));
-    PrintGroupList1 = popGroupList->addAction(QStringLiteral("&Print Group List"));
-    PrintGroupList1->setObjectName(QStringLiteral("PrintGroupList1"));
-    grdGroupList->SetPopupMenu(popGroupList);
-    (new QVBoxLayout(group))->addWidget(grdGroupList);
+    auto* groupMenu = new QMenu(this);
+    groupMenu->setObjectName(QStringLiteral("popGroupList"));
+    createSplitBill_ = groupMenu->addAction(QStringLiteral("Create a Split Invoice"));
+    createSplitBill_->setObjectName(QStringLiteral("CreateSplitBill1"));
+    auto* printGroupList = groupMenu->addAction(QStringLiteral("&Print Group List"));
+    printGroupList->setObjectName(QStringLiteral("PrintGroupList1"));
+    ui->grdGroupList->SetPopupMenu(groupMenu);
+    auto* splitMenu = new QMenu(this);
+    splitMenu->setObjectName(QStringLiteral("popMenuEditsplitBill"));
+    auto* editSplitBill = splitMenu->addAction(QStringLiteral("Edit Split Invoice"));
+    editSplitBill->setObjectName(QStringLiteral("popEditSplitBill"));
+    ui->grdSplitBill->SetPopupMenu(splitMenu);
 
-    auto* splits = new QWidget(pgcBill);
-    splits->setObjectName(QStringLiteral("tabSplitBill"));
-    pgcBill->addTab(splits, QStringLiteral("Split Invoices"));
-    grdSplitBill = new TDataGrid(splits);
-    grdSplitBill->setObjectName(QStringLiteral("grdSplitBill"));
-    popMenuEditsplitBill = new QMenu(this);
-    popMenuEditsplitBill->setObjectName(QStringLiteral("popMenuEditsplitBill"));
-    popEditSplitBill = popMenuEditsplitBill->addAction(QStringLiteral("Edit Split Invoice"));
-    popEditSplitBill->setObjectName(QStringLiteral("popEditSplitBill"));
-    grdSplitBill->SetPopupMenu(popMenuEditsplitBill);
-    (new QVBoxLayout(splits))->addWidget(grdSplitBill);
-
-    btnCalciulator = Button(this, "btnCalciulator", QStringLiteral("Calculator"));
-    edtBillBal = MoneyBox(this, "edtBillBal");
-    edtBillBal->setVisible(false);
-    btnClose = Button(this, "btnClose", QStringLiteral("&Close"));
-    btnViewFreePosMain = Button(this, "btnViewFreePosMain", QStringLiteral("freePOS"));
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(btnCalciulator);
-    bottom->addWidget(btnViewFreePosMain);
-    bottom->addStretch();
-    bottom->addWidget(btnClose);
-    TabChain({btnCalciulator, btnViewFreePosMain, btnClose});
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(header, 3);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(pnlBillPayments);
-    layout->addWidget(pgcBill, 1);
-    layout->addLayout(bottom);
-    resize(1240, 720);
     NoDefaultButtons(this);
     layOutGrids();
 
-    connect(btnAddItem, &QPushButton::clicked, this, &TfrmCreateBill::AddItemClick);
-    connect(popAddItem, &QAction::triggered, this, &TfrmCreateBill::AddItemClick);
+    connect(invoicePage_->AddItem, &QPushButton::clicked, this, &TfrmCreateBill::AddItemClick);
+    connect(invoicePage_->AddItemAction, &QAction::triggered, this, &TfrmCreateBill::AddItemClick);
     // One action, two ways: a policy that closes the button closes the grid's pop-up item too.
-    LinkPolicy({btnAddItem, popAddItem});
-    connect(popRemoveItem, &QAction::triggered, this, &TfrmCreateBill::RemoveItemClick);
-    connect(grdBillLines, &TDataGrid::CellRightClicked, this, &TfrmCreateBill::grdBillLinesRightClick);
-    connect(btnCheckOut, &QPushButton::clicked, this, &TfrmCreateBill::btnCheckOutClick);
-    connect(btnCancel, &QPushButton::clicked, this, &TfrmCreateBill::btnCancelClick);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnPrint, &QPushButton::clicked, this, &TfrmCreateBill::btnPrintClick);
-    connect(PrintBillSummary1, &QAction::triggered, this, [this] {
-        PrintGrid(*grdBillLines, {QStringLiteral("Bill Summary - ") + InvoiceBillNo}, this, QStringLiteral("prdPrintBillLines"));
+    LinkPolicy({invoicePage_->AddItem, invoicePage_->AddItemAction});
+    connect(invoicePage_->RemoveItemAction, &QAction::triggered, this, &TfrmCreateBill::RemoveItemClick);
+    connect(invoicePage_->Lines, &TDataGrid::CellRightClicked, this, &TfrmCreateBill::grdBillLinesRightClick);
+    connect(invoicePage_->CheckOut, &QPushButton::clicked, this, &TfrmCreateBill::btnCheckOutClick);
+    connect(invoicePage_->Cancel, &QPushButton::clicked, this, &TfrmCreateBill::btnCancelClick);
+    connect(ui->btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(invoicePage_->Print, &QPushButton::clicked, this, &TfrmCreateBill::btnPrintClick);
+    connect(printSummary, &QAction::triggered, this, [this] {
+        PrintGrid(*invoicePage_->Lines, {QStringLiteral("Bill Summary - ") + InvoiceBillNo}, this, QStringLiteral("prdPrintBillLines"));
     });
-    connect(PrintGroupList1, &QAction::triggered, this, [this] {
-        PrintGrid(*grdGroupList,
-                  {lblResNoV->text() + QStringLiteral("  Group Booking Accommodation Summary"),
-                   QStringLiteral("Arrival: ") + lblDurationFromV->text() + QStringLiteral(" Departure: ") + lblDurationToV->text(),
+    connect(printGroupList, &QAction::triggered, this, [this] {
+        PrintGrid(*ui->grdGroupList,
+                  {ui->lblResNoV->text() + QStringLiteral("  Group Booking Accommodation Summary"),
+                   QStringLiteral("Arrival: ") + ui->lblDurationFromV->text() + QStringLiteral(" Departure: ") + ui->lblDurationToV->text(),
                    QStringLiteral("Reservation Date: ") + InvoiceResvDate},
                   this, QStringLiteral("prdPrintGroupList"));
     });
-    connect(chkBillDayUseInd, &QCheckBox::clicked, this, [this] {
+    connect(invoicePage_->DayUse, &QCheckBox::clicked, this, [this] {
         if (InvoiceDayUseInd == QLatin1String("Y"))
-            chkBillDayUseInd->setChecked(true);
+            invoicePage_->DayUse->setChecked(true);
     });
-    connect(btnPayment, &QPushButton::clicked, this, &TfrmCreateBill::PaymentClick);
-    connect(btnCalciulator, &QPushButton::clicked, this, [] { ShowCalculator(); });
-    connect(btnViewFreePosMain, &QPushButton::clicked, this, [] { ShowModal(frmFreePos); });
-    connect(grdGroupList, &TDataGrid::CellRightClicked, this, &TfrmCreateBill::grdGroupListRightClick);
-    connect(grdSplitBill, &TDataGrid::CellRightClicked, this, &TfrmCreateBill::grdSplitBillRightClick);
-    connect(CreateSplitBill1, &QAction::triggered, this, &TfrmCreateBill::CreateSplitBillClick);
-    connect(popEditSplitBill, &QAction::triggered, this, &TfrmCreateBill::EditSplitBillClick);
+    connect(invoicePage_->Payment, &QPushButton::clicked, this, &TfrmCreateBill::PaymentClick);
+    connect(ui->btnCalciulator, &QPushButton::clicked, this, [] { ShowCalculator(); });
+    connect(ui->btnViewFreePosMain, &QPushButton::clicked, this, [] { ShowModal(frmFreePos); });
+    connect(ui->grdGroupList, &TDataGrid::CellRightClicked, this, &TfrmCreateBill::grdGroupListRightClick);
+    connect(ui->grdSplitBill, &TDataGrid::CellRightClicked, this, &TfrmCreateBill::grdSplitBillRightClick);
+    connect(createSplitBill_, &QAction::triggered, this, &TfrmCreateBill::CreateSplitBillClick);
+    connect(editSplitBill, &QAction::triggered, this, &TfrmCreateBill::EditSplitBillClick);
 }
+
+TfrmCreateBill::~TfrmCreateBill() = default;
 
 void TfrmCreateBill::layOutGrids()
 {
-    pagInvoice->LayOutLines();
+    invoicePage_->LayOutLines();
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     const auto centre = Qt::AlignCenter;
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
-    grdBillLines->SetShowSelection(true);
-    grdGroupList->SetColumns({{QStringLiteral("AllocRoomNo"), QStringLiteral("Room #"), left, 100},
+    invoicePage_->Lines->SetShowSelection(true);
+    ui->grdGroupList->SetColumns({{QStringLiteral("AllocRoomNo"), QStringLiteral("Room #"), left, 100},
                               {QStringLiteral("AllocGuestName"), QStringLiteral("Guest Name"), left, 390},
                               {QStringLiteral("AllocNoAdults"), QStringLiteral("Adults"), centre, 45},
                               {QStringLiteral("AllocRateAdult"), QStringLiteral("Adult Rate"), right, 120, 2},
                               {QStringLiteral("AllocNoChild"), QStringLiteral("Child"), centre, 45},
                               {QStringLiteral("AllocRateChild"), QStringLiteral("Child Rate"), right, 120, 2},
                               {QStringLiteral("AllocRateIDFK"), QStringLiteral("Rate Type"), left, 120}});
-    grdGroupList->SetFooters({{3}, {4}, {5}, {6}});
-    grdSplitBill->SetColumns({{QStringLiteral("BillNo"), QStringLiteral("Invoice #"), left, 80},
+    ui->grdGroupList->SetFooters({{3}, {4}, {5}, {6}});
+    ui->grdSplitBill->SetColumns({{QStringLiteral("BillNo"), QStringLiteral("Invoice #"), left, 80},
                               {QStringLiteral("BillDate"), QStringLiteral("Date"), left, 80},
                               {QStringLiteral("BillGuestNoFK"), QStringLiteral("Guest #"), left, 80},
                               {QStringLiteral("BillGuestName"), QStringLiteral("Name"), left, 390},
@@ -253,7 +173,7 @@ void TfrmCreateBill::layOutGrids()
                               {QStringLiteral("BillStatus"), QStringLiteral("Status"), left, 100},
                               {QStringLiteral("BillRoomNo"), QStringLiteral("Room #"), left, 100},
                               {QStringLiteral("BillSplitFlag"), QStringLiteral("Split"), centre, 40}});
-    grdSplitBill->SetFooters({{5}});
+    ui->grdSplitBill->SetFooters({{5}});
 }
 
 void TfrmCreateBill::loadGrids()
@@ -266,10 +186,10 @@ void TfrmCreateBill::loadGrids()
 
 void TfrmCreateBill::FormShow()
 {
-    edtBillUserId->clear();
-    edtServiceCharge->SetValue(0);
-    pgcBill->setCurrentIndex(0);
-    lblCancReaV->clear();
+    invoicePage_->UserId->clear();
+    invoicePage_->ServiceCharge->SetValue(0);
+    ui->pgcBill->setCurrentIndex(0);
+    ui->lblCancReaV->clear();
     SelBillLineId.clear();
     SelBillLineServType.clear();
     if (CurrentView == NavCreateBill) {
@@ -286,8 +206,8 @@ void TfrmCreateBill::FormShow()
 
 void TfrmCreateBill::CreateInvoice()
 {
-    lblStatusV->setText(StatusOpen);
-    lblDateTimeV->setText(QDate::currentDate().toString(QLocale().dateFormat(QLocale::ShortFormat)));
+    ui->lblStatusV->setText(StatusOpen);
+    ui->lblDateTimeV->setText(QDate::currentDate().toString(QLocale().dateFormat(QLocale::ShortFormat)));
     LoadInvoiceGuest();
     LoadInvoiceReservation();
     FillInvoiceAddress();
@@ -297,20 +217,20 @@ void TfrmCreateBill::CreateInvoice()
     // Marking the reservation billed, the header, the stay and the open payments: one unit.
     AutoBookReservationCharges();
     if (!BillCreatedOk) {
-        lblBillNoV->clear();
+        ui->lblBillNoV->clear();
         InvoiceBillNo.clear();
         DisableInvoiceEditing();
         return;
     }
-    lblBillNoV->setText(SelectedBillNo);
+    ui->lblBillNoV->setText(SelectedBillNo);
     CurBillNo = SelectedBillNo;
     InvoiceBillNo = SelectedBillNo;
     loadGrids();
     LoadInvoiceChargeTotals();
     if (InvoiceCurrInd == QLatin1String("Y")) {
         // Right after the booking the box shows the stay's tax and total.
-        edtForexTax->SetValue(RoundMoney(LineTaxAmount * InvoiceCurrRate));
-        edtForexTot->SetValue(RoundMoney(ResvTotalForBill * InvoiceCurrRate));
+        invoicePage_->ForexTax->SetValue(RoundMoney(LineTaxAmount * InvoiceCurrRate));
+        invoicePage_->ForexTotal->SetValue(RoundMoney(ResvTotalForBill * InvoiceCurrRate));
     }
     LoadInvoicePosTab();
 }
@@ -318,9 +238,9 @@ void TfrmCreateBill::CreateInvoice()
 void TfrmCreateBill::LoadInvoicePosTab()
 {
     CurBillNo = InvoiceBillNo;
-    CurBillResvNo = lblResNoV->text().trimmed();
-    pagFreePos->Load(UsePosInterface, pgcBill, pgcBill->widget(0), btnViewFreePosMain);
-    if (lblStatusV->text() == StatusPaid || lblStatusV->text() == StatusCancelled)
+    CurBillResvNo = ui->lblResNoV->text().trimmed();
+    posPage_->Load(UsePosInterface, ui->pgcBill, ui->pgcBill->widget(0), ui->btnViewFreePosMain);
+    if (ui->lblStatusV->text() == StatusPaid || ui->lblStatusV->text() == StatusCancelled)
         DisableInvoiceEditing();
 }
 
@@ -345,10 +265,10 @@ void TfrmCreateBill::LoadInvoice()
     }
     if (CurBillStatus != StatusOpen)
         setEditing(false);
-    lblBillNoV->setText(CurBillNo);
-    lblStatusV->setText(CurBillStatus);
-    lblDateTimeV->setText(CurBillDate);
-    lblCancReaV->setText(CurBillCancRea);
+    ui->lblBillNoV->setText(CurBillNo);
+    ui->lblStatusV->setText(CurBillStatus);
+    ui->lblDateTimeV->setText(CurBillDate);
+    ui->lblCancReaV->setText(CurBillCancRea);
     loadGrids();
     LoadInvoicePosTab();
 }
@@ -359,7 +279,7 @@ void TfrmCreateBill::LoadInvoiceGuest()
         return;
     TCustomADODataSet& q = QnDataMod->GuestQuery;
     if (!q.Eof()) {
-        lblGuestNoV->setText(FieldText(q, "GuestNo"));
+        ui->lblGuestNoV->setText(FieldText(q, "GuestNo"));
         CurBillGuestNo = FieldText(q, "GuestNo");
         CurBillAccountNo = FieldText(q, "GuestAccNo");
         guestTitle_ = FieldText(q, "GuestTitleDesc");
@@ -385,15 +305,15 @@ void TfrmCreateBill::LoadInvoiceReservation()
     TCustomADODataSet& q = QnDataMod->ResvQuery;
     if (!q.Eof()) {
         const QString no = FieldText(q, "ResvNo");
-        lblResNoV->setText(no);
+        ui->lblResNoV->setText(no);
         BillResvNo = no;
         CurBillResvNo = no;
         InvoiceResvDate = ShortDateText(q.FieldByName(QStringLiteral("ResvDate")).AsDateTime().date());
-        lblResvDateV->setText(InvoiceResvDate);
+        ui->lblResvDateV->setText(InvoiceResvDate);
         InvoiceArrivalText = ShortDateText(q.FieldByName(QStringLiteral("ResvDateArrive")).AsDateTime().date());
         InvoiceDepartText = ShortDateText(q.FieldByName(QStringLiteral("ResvDateDepart")).AsDateTime().date());
-        lblDurationFromV->setText(InvoiceArrivalText);
-        lblDurationToV->setText(InvoiceDepartText);
+        ui->lblDurationFromV->setText(InvoiceArrivalText);
+        ui->lblDurationToV->setText(InvoiceDepartText);
         InvoiceDepartDate = q.FieldByName(QStringLiteral("ResvDateDepart")).AsDateTime().date();
         InvoiceArriveDate = q.FieldByName(QStringLiteral("ResvDateArrive")).AsDateTime().date();
         InvoiceTotalNights = q.FieldByName(QStringLiteral("ResvTotalNights")).AsInteger();
@@ -402,14 +322,14 @@ void TfrmCreateBill::LoadInvoiceReservation()
         SelectedForexId = FieldText(q, "ResvCurrencyIdFK");
         InvoiceCurrRate = q.FieldByName(QStringLiteral("ResvCurrencyRate")).AsFloat();
         InvoiceDayUseInd = FieldText(q, "ResvDayUseInd");
-        chkBillDayUseInd->setChecked(InvoiceDayUseInd == QLatin1String("Y"));
+        invoicePage_->DayUse->setChecked(InvoiceDayUseInd == QLatin1String("Y"));
         InvoiceBillToInd = FieldText(q, "ResvBillAddressInd");
-        lblBillSentToV->setText(InvoiceBillToInd);
+        ui->lblBillSentToV->setText(InvoiceBillToInd);
         InvoiceAgentId = FieldText(q, "ResvAgentIdFK");
-        lblPersonsV->setText(QString::number(q.FieldByName(QStringLiteral("ResvAdults")).AsInteger() +
+        ui->lblPersonsV->setText(QString::number(q.FieldByName(QStringLiteral("ResvAdults")).AsInteger() +
                                              q.FieldByName(QStringLiteral("ResvChild")).AsInteger()));
         ResvTotalForBill = q.FieldByName(QStringLiteral("ResvTotal")).AsFloat();
-        edtResvTotal->SetValue(ResvTotalForBill);
+        ui->edtResvTotal->SetValue(ResvTotalForBill);
         typedDeposit_ = q.FieldByName(QStringLiteral("ResvDeposit")).AsFloat();
         LineTaxId = FieldText(q, "ResvTaxKeyIdFK");
         SelectedServGuid = FieldText(q, "ResvServIdFK");
@@ -418,7 +338,7 @@ void TfrmCreateBill::LoadInvoiceReservation()
     showDepositPaid();
     forexSign_.clear();
     if (InvoiceCurrInd != QLatin1String("Y")) {
-        pagInvoice->ClearCurrency();
+        invoicePage_->ClearCurrency();
     } else {
         ReadCurrency();
         forexSign_ = CurForexSign;
@@ -435,11 +355,11 @@ void TfrmCreateBill::LoadInvoiceReservation()
         taCountry_ = CurTaCountry;
         taPostCode_ = CurTaPostCode;
         taVatNo_ = CurTaVatNo;
-        lblBillVATNoV->setText(QStringLiteral("VAT/Tax No.: ") + taVatNo_);
+        ui->lblBillVATNoV->setText(QStringLiteral("VAT/Tax No.: ") + taVatNo_);
     } else if (InvoiceBillToInd == QLatin1String("G")) {
-        lblBillVATNoV->setText(QStringLiteral("VAT/Tax No.: ") + guestTaxNo_);
+        ui->lblBillVATNoV->setText(QStringLiteral("VAT/Tax No.: ") + guestTaxNo_);
     } else {
-        lblBillVATNoV->clear();
+        ui->lblBillVATNoV->clear();
     }
 }
 
@@ -451,7 +371,7 @@ void TfrmCreateBill::FillInvoiceAddress()
     else if (InvoiceBillToInd.isEmpty() || InvoiceBillToInd == QLatin1String("G"))
         text = BillAddressText(guestTitle_ + QLatin1Char(' ') + guestFirst_ + QLatin1Char(' ') + guestSurname_, guestAdd1_, guestAdd2_,
                                guestPostCode_, guestCity_, guestState_, guestCountry_);
-    memNameAddress->setPlainText(text);
+    ui->memNameAddress->setPlainText(text);
 }
 
 void TfrmCreateBill::LoadInvoiceRooms()
@@ -461,31 +381,31 @@ void TfrmCreateBill::LoadInvoiceRooms()
     TCustomADODataSet& q = QnDataMod->RoomsBookedQuery;
     const QString room = q.Eof() ? QString() : FieldText(q, "AllocRoomNo");
     q.Close();
-    lblRoomNumberV->setText(room);
+    ui->lblRoomNumberV->setText(room);
     AuditRoomNo = room;
 }
 
 void TfrmCreateBill::LoadInvoicePaymentDetails()
 {
-    pnlBillPayments->Clear();
+    payments_->Clear();
     if (!FetchReservationPayment())
         return;
     TCustomADODataSet& q = QnDataMod->ResvQuery;
     if (!q.Eof()) {
-        lblPayMethodV->setText(FieldText(q, "PayMethodDesc"));
+        payments_->Method->setText(FieldText(q, "PayMethodDesc"));
         SelectedCardTypeId = FieldText(q, "ResvCardTypeIdFK");
         const QString stored = FieldText(q, "ResvCreditCardNo");
         // Shown masked to its last four digits.
-        lblCreditCardNoV->setText(stored.isEmpty() ? QString() : MaskCardNumber(CardNumberFromStorage(stored)));
-        lblAuthCodeV->setText(FieldText(q, "ResvPayComments"));
+        payments_->CardNo->setText(stored.isEmpty() ? QString() : MaskCardNumber(CardNumberFromStorage(stored)));
+        payments_->Comments->setText(FieldText(q, "ResvPayComments"));
         if (!SelectedCardTypeId.isEmpty())
-            lblExpDate->setText(q.FieldByName(QStringLiteral("ResvExpDate")).AsDateTime().date().toString(QStringLiteral("MM/yyyy")));
+            payments_->Expiry->setText(q.FieldByName(QStringLiteral("ResvExpDate")).AsDateTime().date().toString(QStringLiteral("MM/yyyy")));
     }
     q.Close();
     if (!SelectedCardTypeId.isEmpty()) {
         FetchCardTypeDesc();
         TCustomADODataSet& c = QnDataMod->CreditCardQuery;
-        lblCreditCardTypeV->setText(c.Eof() ? QString() : FieldText(c, "CardTypeDesc"));
+        payments_->CardType->setText(c.Eof() ? QString() : FieldText(c, "CardTypeDesc"));
         c.Close();
     }
 }
@@ -502,13 +422,13 @@ void TfrmCreateBill::PrepareInvoiceHeader()
 
 void TfrmCreateBill::LoadInvoiceChargeTotals()
 {
-    edtServiceCharge->SetValue(0);
+    invoicePage_->ServiceCharge->SetValue(0);
     InvoiceChargesTax = 0;
     if (SumBillCharges()) {
         TCustomADODataSet& q = QnDataMod->QNQuery;
         if (!q.Eof()) {
             ShowStatusSimple(QStringLiteral("Service charges fetched."));
-            edtServiceCharge->SetValue(q.FieldByName(QStringLiteral("TotServiceCharge")).AsFloat());
+            invoicePage_->ServiceCharge->SetValue(q.FieldByName(QStringLiteral("TotServiceCharge")).AsFloat());
             InvoiceChargesTax = q.FieldByName(QStringLiteral("TotServiceChargeTax")).AsFloat();
         }
         q.Close();
@@ -521,23 +441,23 @@ void TfrmCreateBill::LoadInvoiceChargeTotals()
 
 void TfrmCreateBill::ShowInvoiceForexTotals()
 {
-    pagInvoice->ShowCurrency(forexSign_, InvoiceCurrRate, InvoiceChargesTax);
+    invoicePage_->ShowCurrency(forexSign_, InvoiceCurrRate, InvoiceChargesTax);
 }
 
 void TfrmCreateBill::RefreshInvoiceLines()
 {
     SelectedBillNo = InvoiceBillNo;
     LoadBillLinesGrid();
-    grdBillLines->RecalcFooters();
+    invoicePage_->Lines->RecalcFooters();
 }
 
 void TfrmCreateBill::setEditing(bool on)
 {
-    for (QAction* a : {popAddItem, popRemoveItem, CreateSplitBill1})
+    for (QAction* a : {invoicePage_->AddItemAction, invoicePage_->RemoveItemAction, createSplitBill_})
         a->setEnabled(on);
-    for (QPushButton* b : {btnAddItem, btnPayment, btnCancel, btnCheckOut})
+    for (QPushButton* b : {invoicePage_->AddItem, invoicePage_->Payment, invoicePage_->Cancel, invoicePage_->CheckOut})
         b->setEnabled(on);
-    pagFreePos->SetPostingEnabled(on);
+    posPage_->SetPostingEnabled(on);
 }
 
 void TfrmCreateBill::EnableInvoiceEditing()
@@ -552,7 +472,7 @@ void TfrmCreateBill::DisableInvoiceEditing()
 
 bool TfrmCreateBill::CheckInvoiceUserId()
 {
-    return CheckClerk(edtBillUserId);
+    return CheckClerk(invoicePage_->UserId);
 }
 
 void TfrmCreateBill::AddItemClick()
@@ -571,7 +491,7 @@ void TfrmCreateBill::PaymentClick()
     if (!CheckInvoiceUserId())
         return;
     CurBillNo = InvoiceBillNo;
-    PaymentFormUserId = edtBillUserId->text().trimmed();
+    PaymentFormUserId = invoicePage_->UserId->text().trimmed();
     ::InvoiceResvStatus = InvoiceResvStatus;
     BillCallerTag.clear();
     ShowModal(frmEnterPayment);
@@ -583,13 +503,13 @@ void TfrmCreateBill::PaymentClick()
 
 void TfrmCreateBill::showDepositPaid()
 {
-    const QString resvNo = lblResNoV->text().trimmed();
+    const QString resvNo = ui->lblResNoV->text().trimmed();
     ResvDepositsPaid = 0;
     if (!resvNo.isEmpty()) {
         SelectedResvNo = resvNo;
         SumResvDeposits();
     }
-    edtDeposit->SetValue(RoundMoney(typedDeposit_ + ResvDepositsPaid));
+    ui->edtDeposit->SetValue(RoundMoney(typedDeposit_ + ResvDepositsPaid));
 }
 
 void TfrmCreateBill::RemoveItemClick()
@@ -609,12 +529,12 @@ void TfrmCreateBill::RemoveItemClick()
 
 void TfrmCreateBill::grdBillLinesRightClick(int column, int row)
 {
-    pagInvoice->PickLine(column, row, lblStatusV->text());
+    invoicePage_->PickLine(column, row, ui->lblStatusV->text());
 }
 
 void TfrmCreateBill::PrepareSplitBillFromRoom()
 {
-    SelectedResvNo = lblResNoV->text().trimmed();
+    SelectedResvNo = ui->lblResNoV->text().trimmed();
     ReadRoomAllocation();
     SplitResvNo = SelectedResvNo;
     SplitResvDate = InvoiceResvDate;
@@ -629,25 +549,25 @@ void TfrmCreateBill::PrepareSplitBillFromRoom()
 void TfrmCreateBill::grdGroupListRightClick(int column, int row)
 {
     SelBillRoomNo.clear();
-    if (column < 1 || row < 1 || row > grdGroupList->RowCount()) {
+    if (column < 1 || row < 1 || row > ui->grdGroupList->RowCount()) {
         MessageDlg(QStringLiteral("No guest was selected to create a split bill.\rRight Click on the Grid to select the guest."), mtInformation, mbOK);
         return;
     }
-    SelBillRoomNo = grdGroupList->Value(1, row).toString().trimmed();
-    SplitBillGuestName = grdGroupList->Value(2, row).toString().trimmed();
+    SelBillRoomNo = ui->grdGroupList->Value(1, row).toString().trimmed();
+    SplitBillGuestName = ui->grdGroupList->Value(2, row).toString().trimmed();
     PrepareSplitBillFromRoom();
 }
 
 void TfrmCreateBill::grdSplitBillRightClick(int column, int row)
 {
     SelectedSplitBillNo.clear();
-    if (column < 1 || row < 1 || row > grdSplitBill->RowCount()) {
+    if (column < 1 || row < 1 || row > ui->grdSplitBill->RowCount()) {
         MessageDlg(kNoSplitPicked, mtInformation, mbOK);
         return;
     }
-    SelectedSplitBillNo = grdSplitBill->Value(1, row).toString().trimmed();
-    BillGuestNo = grdSplitBill->Value(3, row).toString().trimmed();
-    SelBillRoomNo = grdSplitBill->Value(7, row).toString().trimmed();
+    SelectedSplitBillNo = ui->grdSplitBill->Value(1, row).toString().trimmed();
+    BillGuestNo = ui->grdSplitBill->Value(3, row).toString().trimmed();
+    SelBillRoomNo = ui->grdSplitBill->Value(7, row).toString().trimmed();
     PrepareSplitBillFromRoom();
 }
 
@@ -659,9 +579,9 @@ void TfrmCreateBill::showSplitBill(const QString& mode)
     // The invoice's own bill again for what follows here.
     CurBillNo = InvoiceBillNo;
     SelectedBillNo = InvoiceBillNo;
-    SelectedResvNo = lblResNoV->text().trimmed();
+    SelectedResvNo = ui->lblResNoV->text().trimmed();
     LoadSplitBillGrid();
-    grdSplitBill->RecalcFooters();
+    ui->grdSplitBill->RecalcFooters();
 }
 
 void TfrmCreateBill::CreateSplitBillClick()
@@ -691,7 +611,7 @@ void TfrmCreateBill::EditSplitBillClick()
 
 void TfrmCreateBill::saveTotals()
 {
-    if (grdBillLines->RowCount() == 0 || InvoiceBillNo.isEmpty())
+    if (invoicePage_->Lines->RowCount() == 0 || InvoiceBillNo.isEmpty())
         return;
     CurBillNo = InvoiceBillNo;
     UpdateBillTotals();
@@ -700,18 +620,18 @@ void TfrmCreateBill::saveTotals()
 TInvoicePrintForm TfrmCreateBill::InvoicePrintForm() const
 {
     TInvoicePrintForm f;
-    f.Address = memNameAddress->toPlainText().split(QLatin1Char('\n'));
-    f.VatText = lblBillVATNoV->text();
-    f.GuestNo = lblGuestNoV->text();
-    f.ResvNo = lblResNoV->text();
-    f.Duration = lblDurationFromV->text() + QStringLiteral(" - ") + lblDurationToV->text();
-    f.RoomNo = lblRoomNumberV->text();
-    f.PayMethod = lblPayMethodV->text();
-    f.CardNo = lblCreditCardNoV->text(); // masked as shown
-    f.CardType = lblCreditCardTypeV->text();
-    f.BillNo = lblBillNoV->text().trimmed();
-    f.Status = lblStatusV->text();
-    pagInvoice->FillPrintForm(f);
+    f.Address = ui->memNameAddress->toPlainText().split(QLatin1Char('\n'));
+    f.VatText = ui->lblBillVATNoV->text();
+    f.GuestNo = ui->lblGuestNoV->text();
+    f.ResvNo = ui->lblResNoV->text();
+    f.Duration = ui->lblDurationFromV->text() + QStringLiteral(" - ") + ui->lblDurationToV->text();
+    f.RoomNo = ui->lblRoomNumberV->text();
+    f.PayMethod = payments_->Method->text();
+    f.CardNo = payments_->CardNo->text(); // masked as shown
+    f.CardType = payments_->CardType->text();
+    f.BillNo = ui->lblBillNoV->text().trimmed();
+    f.Status = ui->lblStatusV->text();
+    invoicePage_->FillPrintForm(f);
     f.BillToInd = InvoiceBillToInd;
     f.GuestName = guestTitle_ + QLatin1Char(' ') + guestFirst_ + QLatin1Char(' ') + guestSurname_;
     f.GuestAddress = {guestAdd1_ + QStringLiteral("  ") + guestAdd2_, guestCity_ + QStringLiteral("  ") + guestState_,
@@ -721,7 +641,7 @@ TInvoicePrintForm TfrmCreateBill::InvoicePrintForm() const
 
 void TfrmCreateBill::btnPrintClick()
 {
-    if (lblBillNoV->text().trimmed().isEmpty())
+    if (ui->lblBillNoV->text().trimmed().isEmpty())
         return; // no invoice was created
     ReadCompanyDetails();
     ReadTaxInclusiveFlag();
@@ -729,7 +649,7 @@ void TfrmCreateBill::btnPrintClick()
     // The stored sums follow the lines before they are printed beside them. The lines are read
     // before the output is chosen: an invoice whose lines could not be read is not printed at all.
     saveTotals();
-    SelectedBillNo = lblBillNoV->text().trimmed();
+    SelectedBillNo = ui->lblBillNoV->text().trimmed();
     QVector<TInvoicePrintLine> lines;
     TInvoicePrintTotals totals;
     if (!ReadInvoicePrintLines(lines, totals))
@@ -769,7 +689,7 @@ bool TfrmCreateBill::ValidateCheckOut()
     if (!CheckInvoiceUserId())
         return false;
     if (MoneyCents(BillTotalSum) != 0) {
-        edtBillBal->SetValue(grdBillLines->FooterValue(9));
+        ui->edtBillBal->SetValue(invoicePage_->Lines->FooterValue(9));
         MessageBox(this, QStringLiteral("The Bill cannot be finalized, a balance of ") + FormatRegionalNumber(BillTotalSum, 2) + QStringLiteral(" is open."),
                    QStringLiteral("Balance owing"), MB_OK | MB_ICONINFORMATION);
         return false;
@@ -786,7 +706,7 @@ bool TfrmCreateBill::ValidateCheckOut()
     if (InvoiceUnallocatedCount > 0) {
         MessageBox(this,
                    QStringLiteral("There are  ") + QString::number(InvoiceUnallocatedCount) + QStringLiteral(" unallocated payment(s) for this reservation.\r") +
-                       QStringLiteral("The Reservation # is ") + lblResNoV->text() + QStringLiteral("\r") +
+                       QStringLiteral("The Reservation # is ") + ui->lblResNoV->text() + QStringLiteral("\r") +
                        QStringLiteral(" Use the Manage Payments option to allocate them for this reservation and then finalize this bill."),
                    QStringLiteral("Unallocated payments"), MB_OK | MB_ICONINFORMATION);
         return false;
@@ -799,7 +719,7 @@ void TfrmCreateBill::btnCheckOutClick()
 {
     if (!ValidateCheckOut())
         return;
-    const QString question = QStringLiteral("CHECK: \rHave all freePOS items been charged?\rHas the RESV amount ") + edtResvTotal->text() +
+    const QString question = QStringLiteral("CHECK: \rHave all freePOS items been charged?\rHas the RESV amount ") + ui->edtResvTotal->text() +
                              QStringLiteral(" been billed?\r") + QStringLiteral("Has the RESV amount been adjusted for the correct period of stay?\r") +
                              QStringLiteral("SPLIT BILLS: Have the correct splits been charged?\r") + QStringLiteral(" \r") +
                              QStringLiteral("The bill status will be changed to PAID.\r") +
@@ -853,8 +773,8 @@ void TfrmCreateBill::btnCancelClick()
 void TfrmCreateBill::FinalizeInvoice(const QString& reason)
 {
     // PrepareInvoiceStatusChange: the sums are stored from the lines by the finaliser itself.
-    CurBillNo = lblBillNoV->text().trimmed();
-    BillResvNo = lblResNoV->text().trimmed();
+    CurBillNo = ui->lblBillNoV->text().trimmed();
+    BillResvNo = ui->lblResNoV->text().trimmed();
     CurBillCancRea = InvoiceNewBillStatus == StatusCancelled ? reason.trimmed() : QString();
     CurBillStatus = InvoiceNewBillStatus;
     UpdateResvBillForCheckOut();
@@ -866,8 +786,8 @@ void TfrmCreateBill::ShowStoredInvoiceStatus()
     // The status as stored, whatever was intended.
     SelectedBillNo = InvoiceBillNo;
     ReadReservationBillHeader();
-    lblStatusV->setText(CurBillStatus);
-    lblCancReaV->setText(CurBillCancRea);
+    ui->lblStatusV->setText(CurBillStatus);
+    ui->lblCancReaV->setText(CurBillCancRea);
     setEditing(CurBillStatus == StatusOpen);
 }
 

@@ -2,21 +2,16 @@
 #include "FormSlot.h"
 #include <QDate>
 #include "QnForm.h"
+#include <memory>
 
 class QAction;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
 class TBillPage;
 class TBillPaymentBox;
-class TDataGrid;
-class TMoneyEdit;
 class TPosPostingPage;
 struct TInvoicePrintForm;
+namespace Ui {
+class TfrmCreateBill;
+}
 
 // The reservation invoice: creates the bill of a reservation (CurrentView "Create Bill") or shows
 // an existing one ("Change and CheckOut", "Manage Reservations"), and is the hub of its postings,
@@ -25,28 +20,7 @@ class TfrmCreateBill : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmCreateBill(QWidget* parent = nullptr);
-
-    // Header
-    QPlainTextEdit* memNameAddress;
-    QLabel *lblBillVATNoV, *lblBillSentToV, *lblGuestNoV, *lblResNoV, *lblResvDateV, *lblPersonsV, *lblDurationFromV,
-        *lblDurationToV, *lblRoomNumberV, *lblCancReaV, *lblBillNoV, *lblDateTimeV, *lblStatusV;
-    TMoneyEdit *edtResvTotal, *edtDeposit;
-    // Payment details
-    TBillPaymentBox* pnlBillPayments;
-    QLabel *lblPayMethodV, *lblCreditCardTypeV, *lblCreditCardNoV, *lblExpDate, *lblAuthCodeV;
-    // Pages
-    QTabWidget* pgcBill;
-    TBillPage* pagInvoice; // the page "Invoice"
-    TDataGrid *grdBillLines, *grdGroupList, *grdSplitBill;
-    QMenu *popCreateBill, *popGroupList, *popMenuEditsplitBill;
-    QAction *popAddItem, *popRemoveItem, *PrintBillSummary1, *CreateSplitBill1, *PrintGroupList1, *popEditSplitBill;
-    QLabel* lblCurrName;
-    TMoneyEdit *edtForexRate, *edtForexTax, *edtForexTot, *edtServiceCharge, *edtBillBal;
-    QCheckBox *chkBillDayUseInd, *chkBillTaxInvoice;
-    QPushButton *btnCheckOut, *btnPayment, *btnCancel, *btnPrint, *btnAddItem, *btnClose, *btnCalciulator, *btnViewFreePosMain;
-    // The point-of-sale page.
-    TPosPostingPage* pagFreePos;
-    QLineEdit* edtBillUserId;
+    ~TfrmCreateBill() override;
 
     // State
     QString InvoiceBillNo, InvoiceBillToInd, InvoiceCurrInd, InvoiceDayUseInd, InvoiceResvDate, InvoiceResvStatus,
@@ -101,6 +75,12 @@ protected:
     void done(int result) override;
 
 private:
+    std::unique_ptr<Ui::TfrmCreateBill> ui;
+    // Made here with their kind, placed in the frame: the payment details and the first two pages.
+    TBillPaymentBox* payments_;
+    TBillPage* invoicePage_;
+    TPosPostingPage* posPage_;
+    QAction* createSplitBill_;
     void layOutGrids();
     void loadGrids();
     void setEditing(bool on);

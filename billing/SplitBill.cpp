@@ -1,4 +1,5 @@
 #include "SplitBill.h"
+#include "ui_SplitBill.h"
 
 #include "BillAddItems.h"
 #include "BillForms.h"
@@ -31,9 +32,6 @@
 
 #include <QAction>
 #include <QCheckBox>
-#include <QGridLayout>
-#include <QGroupBox>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -41,7 +39,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabWidget>
-#include <QVBoxLayout>
 #include <cmath>
 
 TFormSlot<TfrmSplitBill> frmSplitBill("frmSplitBill");
@@ -49,54 +46,13 @@ QString SplitResvDate;
 
 using namespace BillForms;
 
-TfrmSplitBill::TfrmSplitBill(QWidget* parent) : TQnForm(parent)
+TfrmSplitBill::TfrmSplitBill(QWidget* parent) : TQnForm(parent), ui(std::make_unique<Ui::TfrmSplitBill>())
 {
-    setObjectName(QStringLiteral("frmSplitBill"));
-    setWindowTitle(QStringLiteral("Tolvane Split Invoice"));
+    ui->setupUi(this);
 
-    auto* header = new QGroupBox(this);
-    auto* hg = new QGridLayout(header);
-    memSplitBillNameAddress = new QPlainTextEdit(header);
-    memSplitBillNameAddress->setObjectName(QStringLiteral("memSplitBillNameAddress"));
-    memSplitBillNameAddress->setReadOnly(true);
-    memSplitBillNameAddress->setMaximumHeight(100);
-    lblVatTaxNoSplitBill = Label(header, "lblVatTaxNoSplitBill");
-    hg->addWidget(memSplitBillNameAddress, 0, 0, 5, 1);
-    hg->addWidget(lblVatTaxNoSplitBill, 5, 0);
-    AddCaptionedLabels(hg, header,
-                       {{&lblResNoV, "lblResNoV", "Reservation No.:", 0, 1},   {&lblResvDateV, "lblResvDateV", "Date:", 1, 1},
-                        {&lblPersonsV, "lblPersonsV", "Total Persons:", 2, 1}, {&lblRoomNumberV, "lblRoomNumberV", "Room No.:", 3, 1},
-                        {&lblBillNoV, "lblBillNoV", "Invoice No.:", 0, 3},     {&lblDateTimeV, "lblDateTimeV", "Date:", 1, 3},
-                        {&lblStatusV, "lblStatusV", "Status:", 2, 3}});
-    AddDurationLabels(hg, header, 4, 1, &lblDurationFromV, &lblDurationToV);
-    edtSplitResvTotal = MoneyBox(header, "edtSplitResvTotal");
-    hg->addWidget(new QLabel(QStringLiteral("Accommodation Total:"), header), 3, 3);
-    hg->addWidget(edtSplitResvTotal, 3, 4);
+    payments_ = new TBillPaymentBox(QString(), QStringLiteral("lblExpDateV"), this);
+    ui->layMain->insertWidget(1, payments_);
 
-    auto* guest = new QGroupBox(QStringLiteral("Guest Name"), this);
-    auto* gl = new QHBoxLayout(guest);
-    edtGuestNumber = new QLineEdit(guest);
-    edtGuestNumber->setObjectName(QStringLiteral("edtGuestNumber"));
-    edtGuestNumber->setReadOnly(true);
-    btnNewSplitGuest = Button(guest, "btnNewSplitGuest", QStringLiteral("Create &Guest"));
-    btnOldSplitGuest = Button(guest, "btnOldSplitGuest", QStringLiteral("&Old Guest"));
-    btnOldSplitGuest->setToolTip(QStringLiteral("Find a returning guest"));
-    btnViewSplitGuest = Button(guest, "btnViewSplitGuest", QStringLiteral("&View"));
-    btnViewSplitGuest->setToolTip(QStringLiteral("Edit Guest Details"));
-    gl->addWidget(new QLabel(QStringLiteral("* Guest Number:"), guest));
-    gl->addWidget(edtGuestNumber);
-    for (QPushButton* b : {btnNewSplitGuest, btnOldSplitGuest, btnViewSplitGuest})
-        gl->addWidget(b);
-
-    pnlPayments = new TBillPaymentBox(QString(), QStringLiteral("lblExpDateV"), this);
-    lblPayMethodV = pnlPayments->Method;
-    lblCreditCardTypeV = pnlPayments->CardType;
-    lblCreditCardNoV = pnlPayments->CardNo;
-    lblExpDateV = pnlPayments->Expiry;
-    lblAuthCodeV = pnlPayments->Comments;
-
-    pgSplitBill = new QTabWidget(this);
-    pgSplitBill->setObjectName(QStringLiteral("pgSplitBill"));
     TBillPageKind pageKind;
     pageKind.PageName = QStringLiteral("tabSplitBillInvoice");
     pageKind.LinesName = QStringLiteral("grdSplitBillLines");
@@ -106,25 +62,8 @@ TfrmSplitBill::TfrmSplitBill(QWidget* parent) : TQnForm(parent)
     pageKind.PaymentMethod = true;
     pageKind.Hints = true;
     pageKind.Widths = {110, 120, 320, 40, 95, 120, 60, 100, 150};
-    pagInvoice = new TBillPage(pageKind, pgSplitBill);
-    pgSplitBill->addTab(pagInvoice, QStringLiteral("Invoice"));
-    grdSplitBillLines = pagInvoice->Lines;
-    popSplitBill = pagInvoice->Menu;
-    popAddItem = pagInvoice->AddItemAction;
-    popRemoveItem = pagInvoice->RemoveItemAction;
-    btnCheckOut = pagInvoice->CheckOut;
-    btnCancel = pagInvoice->Cancel;
-    btnPayment = pagInvoice->Payment;
-    btnAddItem = pagInvoice->AddItem;
-    btnPayMethod = pagInvoice->PayMethod;
-    chkBillTaxInvoice = pagInvoice->TaxInvoice;
-    btnPrint = pagInvoice->Print;
-    chkDayUse = pagInvoice->DayUse;
-    edtServiceCharge = pagInvoice->ServiceCharge;
-    edtForexRate = pagInvoice->ForexRate;
-    edtForexTot = pagInvoice->ForexTotal;
-    edtForexTax = pagInvoice->ForexTax;
-    lblCurrName = pagInvoice->CurrencyName;
+    invoicePage_ = new TBillPage(pageKind, ui->pgSplitBill);
+    ui->pgSplitBill->addTab(invoicePage_, QStringLiteral("Invoice"));
 
     TPosPageKind posKind;
     posKind.Suffix = QStringLiteral("Split");
@@ -141,58 +80,41 @@ TfrmSplitBill::TfrmSplitBill(QWidget* parent) : TQnForm(parent)
         if (SplitCurrInd == QLatin1String("Y"))
             ShowSplitForexTotals();
     };
-    pagFreePos = new TPosPostingPage(posKind, pgSplitBill);
-    pagFreePos->setObjectName(QStringLiteral("tabSplitBillFreeposTxn"));
-    pgSplitBill->addTab(pagFreePos, QStringLiteral("freePOS Transactions"));
+    posPage_ = new TPosPostingPage(posKind, ui->pgSplitBill);
+    posPage_->setObjectName(QStringLiteral("tabSplitBillFreeposTxn"));
+    ui->pgSplitBill->addTab(posPage_, QStringLiteral("freePOS Transactions"));
+    // The pages come into Tab's way after the frame's widgets: the buttons that follow them on the
+    // form follow them in Tab's way too.
+    TabChain({LastTabStopOf(posPage_), ui->edtSplitBillBal, ui->btnViewFreePosMainSplit, ui->btnClose, ui->btnCalciulator});
 
-    edtSplitBillBal = MoneyBox(this, "edtSplitBillBal");
-    edtSplitBillBal->setVisible(false);
-    btnViewFreePosMainSplit = Button(this, "btnViewFreePosMainSplit", QStringLiteral("freePOS"));
-    btnViewFreePosMainSplit->setToolTip(QStringLiteral("Show all freePOS transactions "));
-    btnClose = Button(this, "btnClose", QStringLiteral("&Close"));
-    btnCalciulator = Button(this, "btnCalciulator", QStringLiteral("Calculator"));
-    btnCalciulator->setVisible(false);
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(btnViewFreePosMainSplit);
-    bottom->addStretch();
-    bottom->addWidget(btnClose);
-
-    auto* top = new QHBoxLayout;
-    top->addWidget(header, 3);
-    top->addWidget(guest, 2);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addWidget(pnlPayments);
-    layout->addWidget(pgSplitBill, 1);
-    layout->addLayout(bottom);
-    resize(1240, 720);
     NoDefaultButtons(this);
+    invoicePage_->LayOutLines();
 
-    pagInvoice->LayOutLines();
-
-    connect(btnNewSplitGuest, &QPushButton::clicked, this, &TfrmSplitBill::btnNewSplitGuestClick);
-    connect(btnOldSplitGuest, &QPushButton::clicked, this, &TfrmSplitBill::btnOldSplitGuestClick);
-    connect(btnViewSplitGuest, &QPushButton::clicked, this, &TfrmSplitBill::btnViewSplitGuestClick);
-    connect(btnPayMethod, &QPushButton::clicked, this, &TfrmSplitBill::btnPayMethodClick);
-    connect(btnPayment, &QPushButton::clicked, this, &TfrmSplitBill::btnPaymentClick);
-    connect(btnAddItem, &QPushButton::clicked, this, &TfrmSplitBill::btnAddItemClick);
-    connect(popAddItem, &QAction::triggered, this, &TfrmSplitBill::btnAddItemClick);
+    connect(ui->btnNewSplitGuest, &QPushButton::clicked, this, &TfrmSplitBill::btnNewSplitGuestClick);
+    connect(ui->btnOldSplitGuest, &QPushButton::clicked, this, &TfrmSplitBill::btnOldSplitGuestClick);
+    connect(ui->btnViewSplitGuest, &QPushButton::clicked, this, &TfrmSplitBill::btnViewSplitGuestClick);
+    connect(invoicePage_->PayMethod, &QPushButton::clicked, this, &TfrmSplitBill::btnPayMethodClick);
+    connect(invoicePage_->Payment, &QPushButton::clicked, this, &TfrmSplitBill::btnPaymentClick);
+    connect(invoicePage_->AddItem, &QPushButton::clicked, this, &TfrmSplitBill::btnAddItemClick);
+    connect(invoicePage_->AddItemAction, &QAction::triggered, this, &TfrmSplitBill::btnAddItemClick);
     // One action, two ways: a policy that closes the button closes the grid's pop-up item too.
-    LinkPolicy({btnAddItem, popAddItem});
-    connect(popRemoveItem, &QAction::triggered, this, &TfrmSplitBill::popRemoveItemClick);
-    connect(grdSplitBillLines, &TDataGrid::CellRightClicked, this, &TfrmSplitBill::grdSplitBillLinesRightClick);
-    connect(btnCheckOut, &QPushButton::clicked, this, &TfrmSplitBill::btnCheckOutClick);
-    connect(btnCancel, &QPushButton::clicked, this, &TfrmSplitBill::btnCancelClick);
-    connect(btnPrint, &QPushButton::clicked, this, &TfrmSplitBill::btnPrintClick);
-    connect(btnClose, &QPushButton::clicked, this, &QDialog::reject);
-    connect(btnViewFreePosMainSplit, &QPushButton::clicked, this, [] { ShowModal(frmFreePos); });
-    connect(btnCalciulator, &QPushButton::clicked, this, [] { ShowCalculator(); });
+    LinkPolicy({invoicePage_->AddItem, invoicePage_->AddItemAction});
+    connect(invoicePage_->RemoveItemAction, &QAction::triggered, this, &TfrmSplitBill::popRemoveItemClick);
+    connect(invoicePage_->Lines, &TDataGrid::CellRightClicked, this, &TfrmSplitBill::grdSplitBillLinesRightClick);
+    connect(invoicePage_->CheckOut, &QPushButton::clicked, this, &TfrmSplitBill::btnCheckOutClick);
+    connect(invoicePage_->Cancel, &QPushButton::clicked, this, &TfrmSplitBill::btnCancelClick);
+    connect(invoicePage_->Print, &QPushButton::clicked, this, &TfrmSplitBill::btnPrintClick);
+    connect(ui->btnClose, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->btnViewFreePosMainSplit, &QPushButton::clicked, this, [] { ShowModal(frmFreePos); });
+    connect(ui->btnCalciulator, &QPushButton::clicked, this, [] { ShowCalculator(); });
 }
+
+TfrmSplitBill::~TfrmSplitBill() = default;
 
 void TfrmSplitBill::FormShow()
 {
-    pagFreePos->HideErrorNote();
-    pnlPayments->Clear();
+    posPage_->HideErrorNote();
+    payments_->Clear();
     SplitBillStatusText.clear();
     SelBillLineId.clear();
     SelBillLineServType.clear();
@@ -212,9 +134,9 @@ void TfrmSplitBill::FormShow()
 
 void TfrmSplitBill::CreateSplitInvoice()
 {
-    edtServiceCharge->SetValue(0);
+    invoicePage_->ServiceCharge->SetValue(0);
     SplitChargesTax = 0;
-    edtGuestNumber->setText(BillGuestNo);
+    ui->edtGuestNumber->setText(BillGuestNo);
     ShowSplitBillGuest();
     CurBillGuestNo = BillGuestNo;
     CurBillGuestName = SplitBillGuestName;
@@ -230,8 +152,8 @@ void TfrmSplitBill::CreateSplitInvoice()
     InsertSplitBill();
     if (!BillCreatedOk) {
         // No bill: nothing can be posted on this form.
-        lblBillNoV->clear();
-        lblStatusV->clear();
+        ui->lblBillNoV->clear();
+        ui->lblStatusV->clear();
         CurBillNo.clear();
         setEditing(false);
         return;
@@ -240,9 +162,9 @@ void TfrmSplitBill::CreateSplitInvoice()
     SplitBillNoKept = SelectedSplitBillNo;
     LoadSplitBillLinesGrid();
     ShowSplitBillHeader();
-    lblStatusV->setText(StatusOpen);
+    ui->lblStatusV->setText(StatusOpen);
     SplitBillStatusText = StatusOpen;
-    lblDateTimeV->setText(QDate::currentDate().toString(QLocale().dateFormat(QLocale::ShortFormat)));
+    ui->lblDateTimeV->setText(QDate::currentDate().toString(QLocale().dateFormat(QLocale::ShortFormat)));
     EnableSplitInvoiceEditing();
     LoadSplitPosTab();
 }
@@ -250,7 +172,7 @@ void TfrmSplitBill::CreateSplitInvoice()
 void TfrmSplitBill::LoadSplitInvoice()
 {
     SplitBillNoKept = SelectedSplitBillNo.trimmed(); // the bill picked in the invoice's split list
-    edtGuestNumber->setText(BillGuestNo);
+    ui->edtGuestNumber->setText(BillGuestNo);
     ShowSplitBillGuest();
     LoadSplitChargeTotals();
     ShowSplitBillHeader();
@@ -260,39 +182,39 @@ void TfrmSplitBill::LoadSplitInvoice()
     SplitBillNoKept = CurSplitBillNo;
     SplitBillStatusText = CurSplitBillStatus;
     CurBillNo = CurSplitBillNo;
-    lblBillNoV->setText(CurSplitBillNo);
-    lblDateTimeV->setText(CurSplitBillDate);
-    lblStatusV->setText(CurSplitBillStatus);
+    ui->lblBillNoV->setText(CurSplitBillNo);
+    ui->lblDateTimeV->setText(CurSplitBillDate);
+    ui->lblStatusV->setText(CurSplitBillStatus);
     setEditing(CurSplitBillStatus == StatusOpen);
     ShowSplitPaymentDetails();
     RefreshSplitForex();
     LoadSplitBillLinesGrid();
-    grdSplitBillLines->RecalcFooters();
+    invoicePage_->Lines->RecalcFooters();
     LoadSplitPosTab();
 }
 
 void TfrmSplitBill::ShowSplitBillHeader()
 {
-    lblResNoV->setText(SplitResvNo);
-    lblResvDateV->setText(SplitResvDate);
-    lblBillNoV->setText(SelectedSplitBillNo);
-    lblPersonsV->setText(QString::number(SplitPersons));
+    ui->lblResNoV->setText(SplitResvNo);
+    ui->lblResvDateV->setText(SplitResvDate);
+    ui->lblBillNoV->setText(SelectedSplitBillNo);
+    ui->lblPersonsV->setText(QString::number(SplitPersons));
     const QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    lblDurationFromV->setText(SplitFromDate.toString(format));
-    lblDurationToV->setText(SplitToDate.toString(format));
-    lblRoomNumberV->setText(SplitRoomNo);
-    edtSplitResvTotal->SetValue(SplitRoomTotal);
+    ui->lblDurationFromV->setText(SplitFromDate.toString(format));
+    ui->lblDurationToV->setText(SplitToDate.toString(format));
+    ui->lblRoomNumberV->setText(SplitRoomNo);
+    ui->edtSplitResvTotal->SetValue(SplitRoomTotal);
 }
 
 void TfrmSplitBill::ShowSplitBillGuest()
 {
     CurGuestNo = BillGuestNo.trimmed();
     ReadGuestDetails();
-    memSplitBillNameAddress->setPlainText(BillAddressText(CurGuestTitleDesc + QLatin1Char(' ') + CurGuestFirstName + QLatin1Char(' ') +
+    ui->memSplitBillNameAddress->setPlainText(BillAddressText(CurGuestTitleDesc + QLatin1Char(' ') + CurGuestFirstName + QLatin1Char(' ') +
                                                               CurGuestSurname,
                                                           CurGuestAdd1, CurGuestAdd2, CurGuestPostCode, CurGuestCity, CurGuestState,
                                                           CurGuestCountry));
-    lblVatTaxNoSplitBill->setText(QStringLiteral("VAT/Tax No.: ") + CurGuestTaxNo);
+    ui->lblVatTaxNoSplitBill->setText(QStringLiteral("VAT/Tax No.: ") + CurGuestTaxNo);
 }
 
 void TfrmSplitBill::ShowSplitPaymentDetails()
@@ -300,23 +222,23 @@ void TfrmSplitBill::ShowSplitPaymentDetails()
     SelectedSplitBillNo = SplitBillNoKept;
     const TSplitPayDetails d = LoadSplitBillPaymentMethod();
     SplitCurrInd = d.Found ? d.CurrInd : QString();
-    lblPayMethodV->setText(d.MethodDesc);
-    lblCreditCardNoV->setText(d.CardMasked);
-    lblCreditCardTypeV->setText(d.CardTypeDesc);
-    lblAuthCodeV->setText(d.Comments);
-    lblExpDateV->setText(d.CardTypeId.isEmpty() ? QString() : d.ExpiryText);
+    payments_->Method->setText(d.MethodDesc);
+    payments_->CardNo->setText(d.CardMasked);
+    payments_->CardType->setText(d.CardTypeDesc);
+    payments_->Comments->setText(d.Comments);
+    payments_->Expiry->setText(d.CardTypeId.isEmpty() ? QString() : d.ExpiryText);
 }
 
 void TfrmSplitBill::LoadSplitChargeTotals()
 {
-    edtServiceCharge->SetValue(0);
+    invoicePage_->ServiceCharge->SetValue(0);
     SplitChargesTax = 0;
     SelectedSplitBillNo = SplitBillNoKept.isEmpty() ? SelectedSplitBillNo : SplitBillNoKept;
     if (!SumSplitBillCharges())
         return;
     TCustomADODataSet& q = QnDataMod->QNQuery;
     if (!q.Eof()) {
-        edtServiceCharge->SetValue(q.FieldByName(QStringLiteral("TotServiceCharge")).AsFloat());
+        invoicePage_->ServiceCharge->SetValue(q.FieldByName(QStringLiteral("TotServiceCharge")).AsFloat());
         SplitChargesTax = q.FieldByName(QStringLiteral("TotServiceChargeTax")).AsFloat();
     }
     q.Close();
@@ -330,41 +252,42 @@ void TfrmSplitBill::RefreshSplitForex()
         ShowSplitForexTotals();
         return;
     }
-    pagInvoice->ClearCurrency();
+    invoicePage_->ClearCurrency();
 }
 
 void TfrmSplitBill::ShowSplitForexTotals()
 {
     // The bill's own rate, not the currency's rate of today.
-    pagInvoice->ShowCurrency(SplitCurrSign, SplitPayCurrRate, SplitChargesTax);
+    invoicePage_->ShowCurrency(SplitCurrSign, SplitPayCurrRate, SplitChargesTax);
 }
 
 void TfrmSplitBill::RefreshSplitBillLines()
 {
     SelectedSplitBillNo = SplitBillNoKept;
     LoadSplitBillLinesGrid();
-    grdSplitBillLines->RecalcFooters();
+    invoicePage_->Lines->RecalcFooters();
 }
 
 void TfrmSplitBill::CalcSplitBillTotals()
 {
-    SplitTaxSum = grdSplitBillLines->FooterValue(8);
-    SplitBalanceSum = grdSplitBillLines->FooterValue(9);
-    SplitAmountSum = grdSplitBillLines->FooterValue(6);
+    SplitTaxSum = invoicePage_->Lines->FooterValue(8);
+    SplitBalanceSum = invoicePage_->Lines->FooterValue(9);
+    SplitAmountSum = invoicePage_->Lines->FooterValue(6);
     BillTaxTotalSum = SplitTaxSum;
     BillTotalSum = SplitBalanceSum;
     BillValueSpentSum = SplitAmountSum;
-    edtSplitBillBal->SetValue(0);
+    ui->edtSplitBillBal->SetValue(0);
 }
 
 void TfrmSplitBill::setEditing(bool on)
 {
-    for (QPushButton* b : {btnPayMethod, btnCheckOut, btnCancel, btnPayment, btnAddItem, btnNewSplitGuest, btnOldSplitGuest})
+    for (QPushButton* b : {invoicePage_->PayMethod, invoicePage_->CheckOut, invoicePage_->Cancel, invoicePage_->Payment, invoicePage_->AddItem,
+                           ui->btnNewSplitGuest, ui->btnOldSplitGuest})
         b->setEnabled(on);
-    btnPrint->setEnabled(on || !SplitBillNoKept.isEmpty());
-    for (QAction* a : {popAddItem, popRemoveItem})
+    invoicePage_->Print->setEnabled(on || !SplitBillNoKept.isEmpty());
+    for (QAction* a : {invoicePage_->AddItemAction, invoicePage_->RemoveItemAction})
         a->setEnabled(on);
-    pagFreePos->SetPostingEnabled(on);
+    posPage_->SetPostingEnabled(on);
 }
 
 void TfrmSplitBill::EnableSplitInvoiceEditing()
@@ -381,7 +304,7 @@ void TfrmSplitBill::LoadSplitPosTab()
 {
     CurBillNo = SplitBillNoKept;
     CurBillResvNo = SplitResvNo;
-    pagFreePos->Load(UsePosInterface, pgSplitBill, pgSplitBill->widget(0), btnViewFreePosMainSplit);
+    posPage_->Load(UsePosInterface, ui->pgSplitBill, ui->pgSplitBill->widget(0), ui->btnViewFreePosMainSplit);
     if (SplitBillStatusText == StatusPaid || SplitBillStatusText == StatusCancelled)
         DisableSplitInvoiceEditing();
 }
@@ -393,7 +316,7 @@ void TfrmSplitBill::guestChosen(const QString& guestNo)
         return;
     SelectedGuestNo = guestNo;
     BillGuestNo = guestNo;
-    edtGuestNumber->setText(BillGuestNo);
+    ui->edtGuestNumber->setText(BillGuestNo);
     CurBillNo = SplitBillNoKept;
     UpdateSplitBillGuest();
     ShowSplitBillGuest();
@@ -403,7 +326,7 @@ void TfrmSplitBill::btnNewSplitGuestClick()
 {
     GuestFormMode = QStringLiteral("New");
     frmCreateQuendle->setWindowTitle(QStringLiteral("Create Quendle"));
-    AuditRoomNo = lblRoomNumberV->text();
+    AuditRoomNo = ui->lblRoomNumberV->text();
     ShowModal(frmCreateQuendle);
     guestChosen(frmCreateQuendle->SavedGuestNo());
 }
@@ -418,9 +341,9 @@ void TfrmSplitBill::btnOldSplitGuestClick()
 void TfrmSplitBill::btnViewSplitGuestClick()
 {
     frmCreateQuendle->setWindowTitle(QStringLiteral("View Quendle"));
-    SelectedGuestNo = edtGuestNumber->text().trimmed();
+    SelectedGuestNo = ui->edtGuestNumber->text().trimmed();
     GuestFormMode = QStringLiteral("Change");
-    AuditRoomNo = lblRoomNumberV->text();
+    AuditRoomNo = ui->lblRoomNumberV->text();
     ShowModal(frmCreateQuendle);
 }
 
@@ -457,7 +380,7 @@ void TfrmSplitBill::btnAddItemClick()
 
 void TfrmSplitBill::grdSplitBillLinesRightClick(int column, int row)
 {
-    pagInvoice->PickLine(column, row, lblStatusV->text());
+    invoicePage_->PickLine(column, row, ui->lblStatusV->text());
 }
 
 void TfrmSplitBill::popRemoveItemClick()
@@ -479,7 +402,7 @@ void TfrmSplitBill::popRemoveItemClick()
 
 void TfrmSplitBill::saveTotals()
 {
-    if (grdSplitBillLines->RowCount() == 0 || SplitBillNoKept.isEmpty())
+    if (invoicePage_->Lines->RowCount() == 0 || SplitBillNoKept.isEmpty())
         return;
     CurBillNo = SplitBillNoKept;
     UpdateBillTotals();
@@ -525,7 +448,7 @@ void TfrmSplitBill::btnCheckOutClick()
 {
     if (!ValidateSplitCheckOut())
         return;
-    const QString question = QStringLiteral("CHECK: \rHave all freePOS items been charged?\rHas the RESV amount ") + edtSplitResvTotal->text() +
+    const QString question = QStringLiteral("CHECK: \rHave all freePOS items been charged?\rHas the RESV amount ") + ui->edtSplitResvTotal->text() +
                              QStringLiteral(" been billed?\r") + QStringLiteral("Has the RESV amount been adjusted for the correct period of stay?\r") +
                              QStringLiteral(" \r") + QStringLiteral("The bill status will be changed to PAID.\r") +
                              QStringLiteral("This action CANNOT be UNDONE. Do you wish to continue?");
@@ -555,8 +478,8 @@ void TfrmSplitBill::finalise(const QString& status)
 {
     // PrepareSplitBillFinalize: the sums are stored from the lines by the finaliser itself.
     CurBillCancRea.clear();
-    CurBillNo = lblBillNoV->text().trimmed();
-    BillResvNo = lblResNoV->text().trimmed();
+    CurBillNo = ui->lblBillNoV->text().trimmed();
+    BillResvNo = ui->lblResNoV->text().trimmed();
     CurBillStatus = status;
     AuditStatus = status;
     AuditTxnDesc = status == StatusPaid ? QStringLiteral("Split Bill paid & checked-out") : QStringLiteral("Split Bill cancelled");
@@ -566,7 +489,7 @@ void TfrmSplitBill::finalise(const QString& status)
     CurSplitBillStatus.clear();
     ReadSplitBillHeader();
     SplitBillStatusText = CurSplitBillStatus;
-    lblStatusV->setText(CurSplitBillStatus);
+    ui->lblStatusV->setText(CurSplitBillStatus);
     setEditing(CurSplitBillStatus == StatusOpen);
 }
 
@@ -574,24 +497,24 @@ TInvoicePrintForm TfrmSplitBill::SplitPrintForm() const
 {
     TInvoicePrintForm f;
     f.Split = true;
-    f.Address = memSplitBillNameAddress->toPlainText().split(QLatin1Char('\n'));
-    f.VatText = lblVatTaxNoSplitBill->text();
-    f.GuestNo = edtGuestNumber->text().trimmed();
-    f.ResvNo = lblResNoV->text();
-    f.Duration = lblDurationFromV->text() + QStringLiteral(" - ") + lblDurationToV->text();
-    f.RoomNo = lblRoomNumberV->text();
-    f.PayMethod = lblPayMethodV->text();
-    f.CardNo = lblCreditCardNoV->text(); // masked as shown
-    f.CardType = lblCreditCardTypeV->text();
-    f.BillNo = lblBillNoV->text().trimmed();
-    f.Status = lblStatusV->text();
-    pagInvoice->FillPrintForm(f);
+    f.Address = ui->memSplitBillNameAddress->toPlainText().split(QLatin1Char('\n'));
+    f.VatText = ui->lblVatTaxNoSplitBill->text();
+    f.GuestNo = ui->edtGuestNumber->text().trimmed();
+    f.ResvNo = ui->lblResNoV->text();
+    f.Duration = ui->lblDurationFromV->text() + QStringLiteral(" - ") + ui->lblDurationToV->text();
+    f.RoomNo = ui->lblRoomNumberV->text();
+    f.PayMethod = payments_->Method->text();
+    f.CardNo = payments_->CardNo->text(); // masked as shown
+    f.CardType = payments_->CardType->text();
+    f.BillNo = ui->lblBillNoV->text().trimmed();
+    f.Status = ui->lblStatusV->text();
+    invoicePage_->FillPrintForm(f);
     return f;
 }
 
 void TfrmSplitBill::btnPrintClick()
 {
-    if (lblBillNoV->text().trimmed().isEmpty())
+    if (ui->lblBillNoV->text().trimmed().isEmpty())
         return;
     ReadCompanyDetails();
     ReadTaxInclusiveFlag();
@@ -600,7 +523,7 @@ void TfrmSplitBill::btnPrintClick()
     saveTotals();
     // The reservation invoice's number comes back once the lines are read.
     const QString kept = SelectedBillNo;
-    SelectedBillNo = lblBillNoV->text().trimmed();
+    SelectedBillNo = ui->lblBillNoV->text().trimmed();
     QVector<TInvoicePrintLine> lines;
     TInvoicePrintTotals totals;
     const bool read = ReadInvoicePrintLines(lines, totals);

@@ -1,21 +1,15 @@
 #pragma once
 #include "FormSlot.h"
 #include "QnForm.h"
+#include <memory>
 
-class QAction;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPlainTextEdit;
-class QPushButton;
-class QTabWidget;
 class TBillPage;
 class TBillPaymentBox;
-class TDataGrid;
-class TMoneyEdit;
 class TPosPostingPage;
 struct TInvoicePrintForm;
+namespace Ui {
+class TfrmSplitBill;
+}
 
 // The reservation date text the split invoice shows, handed over with the room.
 extern QString SplitResvDate;
@@ -27,26 +21,7 @@ class TfrmSplitBill : public TQnForm {
     Q_OBJECT
 public:
     explicit TfrmSplitBill(QWidget* parent = nullptr);
-
-    QPlainTextEdit* memSplitBillNameAddress;
-    QLabel *lblVatTaxNoSplitBill, *lblResNoV, *lblResvDateV, *lblPersonsV, *lblDurationFromV, *lblDurationToV, *lblRoomNumberV,
-        *lblBillNoV, *lblDateTimeV, *lblStatusV;
-    TMoneyEdit* edtSplitResvTotal;
-    QLineEdit* edtGuestNumber;
-    QPushButton *btnNewSplitGuest, *btnOldSplitGuest, *btnViewSplitGuest;
-    TBillPaymentBox* pnlPayments;
-    QLabel *lblPayMethodV, *lblCreditCardTypeV, *lblAuthCodeV, *lblExpDateV, *lblCreditCardNoV;
-    QTabWidget* pgSplitBill;
-    TBillPage* pagInvoice; // the page "Invoice"
-    TDataGrid* grdSplitBillLines;
-    QMenu* popSplitBill;
-    QAction *popAddItem, *popRemoveItem;
-    QPushButton *btnCheckOut, *btnCancel, *btnPayment, *btnAddItem, *btnPayMethod, *btnPrint, *btnViewFreePosMainSplit, *btnClose;
-    QPushButton* btnCalciulator; // hidden: the invoice's calculator
-    QCheckBox *chkBillTaxInvoice, *chkDayUse;
-    TMoneyEdit *edtServiceCharge, *edtForexRate, *edtForexTot, *edtForexTax, *edtSplitBillBal;
-    QLabel* lblCurrName;
-    TPosPostingPage* pagFreePos;
+    ~TfrmSplitBill() override;
 
     // State
     QString SplitBillNoKept, SplitCurrInd, SplitCurrSign;
@@ -87,6 +62,11 @@ protected:
     void done(int result) override;
 
 private:
+    std::unique_ptr<Ui::TfrmSplitBill> ui;
+    // Made here with their kind, placed in the frame: the payment details and the two pages.
+    TBillPaymentBox* payments_;
+    TBillPage* invoicePage_;
+    TPosPostingPage* posPage_;
     void setEditing(bool on);
     void finalise(const QString& status);
     void saveTotals();

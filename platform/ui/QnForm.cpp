@@ -95,6 +95,15 @@ void TabChain(std::initializer_list<QWidget*> widgets)
     }
 }
 
+QWidget* LastTabStopOf(QWidget* page)
+{
+    QWidget* last = page;
+    for (QWidget* w = page->nextInFocusChain(); w != page && page->isAncestorOf(w); w = w->nextInFocusChain())
+        if (w->focusPolicy() & Qt::TabFocus)
+            last = w;
+    return last;
+}
+
 void ShowOwnedBy(QWidget* form, QWidget* opener)
 {
     if (!form)

@@ -24,6 +24,9 @@ void SetFormPolicyHook(TFormPolicyHook* hook);
 // Tab passes the widgets in the order given (a form whose widgets are made in another order than
 // they are laid out).
 void TabChain(std::initializer_list<QWidget*> widgets);
+// The last widget inside page that Tab reaches (page itself when none): where Tab goes on from a
+// page made in code after its form's Designer widgets.
+QWidget* LastTabStopOf(QWidget* page);
 TFormPolicyHook* FormPolicyHook();
 
 // Shows the form as a window of the opener: a window of the main window would not answer while

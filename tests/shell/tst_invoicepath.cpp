@@ -114,27 +114,27 @@ private slots:
         modal.Then([&](QDialog*) {
             TfrmCreateBill* f = frmCreateBill;
             QCOMPARE(f->windowTitle(), QString("New Bill"));
-            QCOMPARE(f->lblBillNoV->text(), QString("BL-000001"));
-            QCOMPARE(f->memNameAddress->toPlainText(), QString(" Ann Smith\n1 Long Street\n8001  Cape Town"));
-            QCOMPARE(f->grdBillLines->RowCount(), 1);
-            QTest::keyClicks(f->edtBillUserId, "U1");
-            QTest::mouseClick(f->btnAddItem, Qt::LeftButton);
-            QCOMPARE(f->grdBillLines->RowCount(), 2);
-            QCOMPARE(f->edtServiceCharge->Value(), 160.0);
+            QCOMPARE(Control<QLabel>(f, "lblBillNoV")->text(), QString("BL-000001"));
+            QCOMPARE(Control<QPlainTextEdit>(f, "memNameAddress")->toPlainText(), QString(" Ann Smith\n1 Long Street\n8001  Cape Town"));
+            QCOMPARE(Control<TDataGrid>(f, "grdBillLines")->RowCount(), 1);
+            QTest::keyClicks(Control<QLineEdit>(f, "edtBillUserId"), "U1");
+            QTest::mouseClick(Control<QPushButton>(f, "btnAddItem"), Qt::LeftButton);
+            QCOMPARE(Control<TDataGrid>(f, "grdBillLines")->RowCount(), 2);
+            QCOMPARE(Control<TMoneyEdit>(f, "edtServiceCharge")->Value(), 160.0);
             // The beer is picked with a right click and reversed.
-            const int beer = GridRowOf(f->grdBillLines, 3, "Beer");
+            const int beer = GridRowOf(Control<TDataGrid>(f, "grdBillLines"), 3, "Beer");
             QVERIFY(beer > 0);
             f->grdBillLinesRightClick(3, beer);
-            f->popRemoveItem->trigger();
-            QCOMPARE(f->grdBillLines->RowCount(), 3);
-            QCOMPARE(f->edtServiceCharge->Value(), 100.0);
+            Control<QAction>(f, "popRemoveItem")->trigger();
+            QCOMPARE(Control<TDataGrid>(f, "grdBillLines")->RowCount(), 3);
+            QCOMPARE(Control<TMoneyEdit>(f, "edtServiceCharge")->Value(), 100.0);
             allocatePayment("PAY-000001", "RV-000001", "BL-000001", 100);
             f->RefreshInvoiceLines();
-            QCOMPARE(f->grdBillLines->FooterValue(9), 0.0);
-            QTest::mouseClick(f->btnCheckOut, Qt::LeftButton);
-            status = f->lblStatusV->text();
-            balance = QString::number(f->grdBillLines->FooterValue(9));
-            QVERIFY(!f->btnAddItem->isEnabled());
+            QCOMPARE(Control<TDataGrid>(f, "grdBillLines")->FooterValue(9), 0.0);
+            QTest::mouseClick(Control<QPushButton>(f, "btnCheckOut"), Qt::LeftButton);
+            status = Control<QLabel>(f, "lblStatusV")->text();
+            balance = QString::number(Control<TDataGrid>(f, "grdBillLines")->FooterValue(9));
+            QVERIFY(!Control<QPushButton>(f, "btnAddItem")->isEnabled());
         });
         modal.Then([&](QDialog* add) {
             auto* f = static_cast<TfrmBillAddItems*>(add);
@@ -189,7 +189,7 @@ private slots:
         QString title, shownBill;
         modal.Then([&](QDialog* d) {
             title = d->windowTitle();
-            shownBill = frmCreateBill->lblBillNoV->text();
+            shownBill = Control<QLabel>(frmCreateBill, "lblBillNoV")->text();
             d->reject();
         });
         Control<QAction>(frmMainForm, "ChangeBill")->trigger();
@@ -222,14 +222,14 @@ private slots:
         f->LoadInvoicePaymentDetails();
         f->RefreshInvoiceLines();
         f->LoadInvoiceChargeTotals();
-        f->chkBillTaxInvoice->setChecked(true);
-        QCOMPARE(f->lblCreditCardNoV->text(), QString("************1111"));
+        Control<QCheckBox>(f, "chkBillTaxInvoice")->setChecked(true);
+        QCOMPARE(Control<QLabel>(f, "lblCreditCardNoV")->text(), QString("************1111"));
 
         const QString pdf = folder.path() + "/invoice.pdf";
         TModalScript modal;
         modal.Then([&](QDialog* d) { QVERIFY(ChooseReportOutput(d, TReportDestination::File, pdf)); });
         TMessageScript messages;
-        QTest::mouseClick(f->btnPrint, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(f, "btnPrint"), Qt::LeftButton);
         QCOMPARE(messages.Texts(), QStringList());
         QCOMPARE(modal.Pending(), 0); // the output choice was shown
         const QStringList pages = PdfPageTexts(pdf, false);
@@ -271,10 +271,12 @@ private slots:
         const struct {
             QAction* action;
             QStringList texts;
-        } cases[] = {{f->PrintBillSummary1, {"Bill Summary - " + bill, "Accommodation", "Service Charges", "Balance"}},
-                     {f->PrintGroupList1,
+        } cases[] = {{Control<QAction>(f, "PrintBillSummary1"), {"Bill Summary - " + bill, "Accommodation", "Service Charges", "Balance"}},
+                     {Control<QAction>(f, "PrintGroupList1"),
                       {"RV-000004 Group Booking Accommodation Summary", // the PDF text folds the two blanks
-                       "Arrival: " + f->lblDurationFromV->text() + " Departure: " + f->lblDurationToV->text(), "Reservation Date: "}}};
+                       "Arrival: " + Control<QLabel>(f, "lblDurationFromV")->text() + " Departure: " +
+                           Control<QLabel>(f, "lblDurationToV")->text(),
+                       "Reservation Date: "}}};
         for (const auto& c : cases) {
             QFile::remove(pdf);
             TModalScript modal;
@@ -311,7 +313,7 @@ private slots:
         showInvoice("RV-000005", kToday, "N");
         const QString bill = SelectedBillNo;
         TfrmCreateBill* f = frmCreateBill;
-        f->edtBillUserId->setText("U1");
+        Control<QLineEdit>(f, "edtBillUserId")->setText("U1");
         TMessageScript messages;
         TModalScript modal;
         QString kept;
@@ -326,7 +328,7 @@ private slots:
             kept = Control<QLineEdit>(d, "edtAddItem")->text();
             d->reject();
         });
-        QTest::mouseClick(f->btnAddItem, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(f, "btnAddItem"), Qt::LeftButton);
         QCOMPARE(messages.Texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
         // A refused item stays in the dialog as typed.
         QCOMPARE(kept, refusal.isEmpty() ? QString() : item);
@@ -342,7 +344,7 @@ private slots:
         }
         QCOMPARE(row("SELECT BillTotal FROM qn_BILLHEADER WHERE BillNo = :PNo", {{"PNo", bill}}).value("billtotal").toDouble(),
                  100.0 + total);
-        QCOMPARE(f->edtServiceCharge->Value(), 100.0 + total);
+        QCOMPARE(Control<TMoneyEdit>(f, "edtServiceCharge")->Value(), 100.0 + total);
     }
 
     void checkOutAndCancelRules_data()
@@ -398,14 +400,14 @@ private slots:
             sql("INSERT INTO qn_PAYMENT (PayNo, PayResvNoFK, PayAmount, PayStatus) VALUES ('PAY-000002', 'RV-000002', 5, 'Unallocated')");
         TfrmCreateBill* f = frmCreateBill;
         f->RefreshInvoiceLines();
-        f->edtBillUserId->setText(userId);
+        Control<QLineEdit>(f, "edtBillUserId")->setText(userId);
         TMessageScript messages;
         TModalScript modal;
         modal.Then([&](QDialog*) {
             Control<QLineEdit>(frmResvFinalizeBill, "edtResvCancelledReason")->setText(reason);
             QTest::mouseClick(Control<QPushButton>(frmResvFinalizeBill, "btnResvOK"), Qt::LeftButton);
         });
-        QTest::mouseClick(action == "check-out" ? f->btnCheckOut : f->btnCancel, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(f, action == "check-out" ? "btnCheckOut" : "btnCancel"), Qt::LeftButton);
         const QStringList shown = messages.Texts();
         if (message.isEmpty()) {
             // Only the questions (and the day-use notice) were shown, each answered Yes.
@@ -417,11 +419,11 @@ private slots:
             QVERIFY2(!shown.isEmpty() && shown.last().startsWith(message), qPrintable(shown.join(" | ")));
         }
         QCOMPARE(row("SELECT BillStatus FROM qn_BILLHEADER WHERE BillNo = :PNo", {{"PNo", bill}}).value("billstatus").toString(), status);
-        QCOMPARE(f->lblStatusV->text(), status);
-        QCOMPARE(f->btnCheckOut->isEnabled(), status == "Open");
+        QCOMPARE(Control<QLabel>(f, "lblStatusV")->text(), status);
+        QCOMPARE(Control<QPushButton>(f, "btnCheckOut")->isEnabled(), status == "Open");
         QCOMPARE(row("SELECT ResvStatus FROM qn_RESERVA").value("resvstatus").toString(), QString(status == "Open" ? "Checked-In" : "Checked-Out"));
         if (status == "Cancelled")
-            QCOMPARE(f->lblCancReaV->text(), QString("no show"));
+            QCOMPARE(Control<QLabel>(f, "lblCancReaV")->text(), QString("no show"));
     }
 };
 

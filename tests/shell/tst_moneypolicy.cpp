@@ -205,7 +205,7 @@ class TestMoneyPolicy : public QObject {
     {
         SelectedBillNo = mainBill;
         ShowOpenInvoice("RV-000030");
-        frmCreateBill->edtBillUserId->setText("U1");
+        Control<QLineEdit>(frmCreateBill, "edtBillUserId")->setText("U1");
     }
 
 private slots:
@@ -263,28 +263,32 @@ private slots:
         std::function<void()> show;
         if (form == "frmCreateBill") {
             TfrmCreateBill* f = frmCreateBill;
-            const QList<QPushButton*> buttons{f->btnAddItem, f->btnPayment, f->btnCheckOut, f->btnCancel, f->btnPrint};
+            const QList<QPushButton*> buttons{Control<QPushButton>(f, "btnAddItem"), Control<QPushButton>(f, "btnPayment"),
+                                              Control<QPushButton>(f, "btnCheckOut"), Control<QPushButton>(f, "btnCancel"),
+                                              Control<QPushButton>(f, "btnPrint")};
             restrict(form, names(buttons) + QStringList{"popRemoveItem", "CreateSplitBill1", "popEditSplitBill", "btnBookBillFreePos",
                                                         "btnBillCorrectFreePos"});
             show = [this] { showInvoice(); };
             ways = buttonWays(buttons) + posWays(f, "");
-            ways.append({"Add Item pop-up item", [f] { f->popAddItem->trigger(); }});
+            ways.append({"Add Item pop-up item", [f] { Control<QAction>(f, "popAddItem")->trigger(); }});
             ways.append({"Reverse Item pop-up item", [f] {
                              f->grdBillLinesRightClick(3, 1);
-                             f->popRemoveItem->trigger();
+                             Control<QAction>(f, "popRemoveItem")->trigger();
                          }});
             ways.append({"Create a Split Invoice pop-up item", [f] {
                              f->grdGroupListRightClick(1, 1);
-                             f->CreateSplitBill1->trigger();
+                             Control<QAction>(f, "CreateSplitBill1")->trigger();
                          }});
             ways.append({"Edit Split Invoice pop-up item", [f] {
                              f->grdSplitBillRightClick(1, 1);
-                             f->popEditSplitBill->trigger();
+                             Control<QAction>(f, "popEditSplitBill")->trigger();
                          }});
         } else if (form == "frmSplitBill") {
             TfrmSplitBill* s = frmSplitBill;
-            const QList<QPushButton*> buttons{s->btnAddItem,  s->btnPayment, s->btnPayMethod,     s->btnCheckOut,
-                                              s->btnCancel,   s->btnPrint,   s->btnNewSplitGuest, s->btnOldSplitGuest};
+            const QList<QPushButton*> buttons{Control<QPushButton>(s, "btnAddItem"),       Control<QPushButton>(s, "btnPayment"),
+                                              Control<QPushButton>(s, "btnPayMethod"),     Control<QPushButton>(s, "btnCheckOut"),
+                                              Control<QPushButton>(s, "btnCancel"),        Control<QPushButton>(s, "btnPrint"),
+                                              Control<QPushButton>(s, "btnNewSplitGuest"), Control<QPushButton>(s, "btnOldSplitGuest")};
             restrict(form, names(buttons) + QStringList{"popRemoveItem", "btnBookBillFreePosSplit", "btnBillCorrectFreePosSplit"});
             show = [this] {
                 showInvoice();
@@ -296,10 +300,10 @@ private slots:
                 frmSplitBill->show();
             };
             ways = buttonWays(buttons) + posWays(s, "Split");
-            ways.append({"Add Item pop-up item", [s] { s->popAddItem->trigger(); }});
+            ways.append({"Add Item pop-up item", [s] { Control<QAction>(s, "popAddItem")->trigger(); }});
             ways.append({"Reverse Item pop-up item", [s] {
                              s->grdSplitBillLinesRightClick(3, 1);
-                             s->popRemoveItem->trigger();
+                             Control<QAction>(s, "popRemoveItem")->trigger();
                          }});
         } else {
             TfrmSundryBill* b = frmSundryBill;

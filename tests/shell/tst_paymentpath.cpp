@@ -172,8 +172,8 @@ private slots:
         QCOMPARE(bill, QString("BL-000001"));
         ShowOpenInvoice("RV-000001");
         TfrmCreateBill* invoice = frmCreateBill;
-        QCOMPARE(invoice->grdBillLines->FooterText(9), QString("100.00"));
-        QTest::keyClicks(invoice->edtBillUserId, "U1");
+        QCOMPARE(Control<TDataGrid>(invoice, "grdBillLines")->FooterText(9), QString("100.00"));
+        QTest::keyClicks(Control<QLineEdit>(invoice, "edtBillUserId"), "U1");
         TMessageScript messages;
         TModalScript modal;
         modal.Then([&](QDialog* d) {
@@ -196,11 +196,11 @@ private slots:
             QTest::mouseClick(Control<QPushButton>(f, "btnOk"), Qt::LeftButton);
             QVERIFY(!f->isVisible());
         });
-        QTest::mouseClick(invoice->btnPayment, Qt::LeftButton);
+        QTest::mouseClick(Control<QPushButton>(invoice, "btnPayment"), Qt::LeftButton);
         QCOMPARE(modal.ShownNames(), QStringList{"frmEnterPayment"});
         QCOMPARE(messages.Texts(), QStringList());
-        QCOMPARE(invoice->grdBillLines->FooterText(9), QString("0.00"));
-        QCOMPARE(invoice->grdBillLines->RowCount(), 2);
+        QCOMPARE(Control<TDataGrid>(invoice, "grdBillLines")->FooterText(9), QString("0.00"));
+        QCOMPARE(Control<TDataGrid>(invoice, "grdBillLines")->RowCount(), 2);
         QCOMPARE(payStatus("PAY-000001"), QString("Allocated"));
         QCOMPARE(billTotal(bill), 0.0);
         const QVariantMap p = row("SELECT PayBillNoFK, PayCCVNo, PayCreditCardNo, PayShiftUser FROM qn_PAYMENT");
@@ -274,8 +274,8 @@ private slots:
         const QString bill = bookedReservation("RV-000001");
         ShowOpenInvoice("RV-000001");
         TfrmCreateBill* invoice = frmCreateBill;
-        QCOMPARE(invoice->edtDeposit->Value(), 0.0);
-        QTest::keyClicks(invoice->edtBillUserId, "U1");
+        QCOMPARE(Control<TMoneyEdit>(invoice, "edtDeposit")->Value(), 0.0);
+        QTest::keyClicks(Control<QLineEdit>(invoice, "edtBillUserId"), "U1");
         TMessageScript messages;
         const auto pay = [&](const QString& amount, bool deposit) {
             TModalScript modal;
@@ -287,14 +287,14 @@ private slots:
                 QTest::keyClicks(Control<QLineEdit>(f, "edtPayUserId"), "U1");
                 QTest::mouseClick(Control<QPushButton>(f, "btnOk"), Qt::LeftButton);
             });
-            QTest::mouseClick(invoice->btnPayment, Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(invoice, "btnPayment"), Qt::LeftButton);
         };
         pay("908.50", true);
         pay("20.00", false);
         QCOMPARE(messages.Texts(), QStringList());
         QCOMPARE(payStatus("PAY-000001"), QString("Allocated"));
         QCOMPARE(row("SELECT PayDepInd FROM qn_PAYMENT WHERE PayNo = 'PAY-000001'").value("paydepind").toString(), QString("Y"));
-        QCOMPARE(invoice->edtDeposit->Value(), 908.5);
+        QCOMPARE(Control<TMoneyEdit>(invoice, "edtDeposit")->Value(), 908.5);
         QCOMPARE(recordDeposit("RV-000001"), 908.5);
         invoice->hide();
         QCOMPARE(editorDeposit("RV-000001"), (QPair<double, double>{908.5, -808.5}));
@@ -324,7 +324,7 @@ private slots:
         QCOMPARE(recordDeposit("RV-000001"), 908.5);
         QCOMPARE(editorDeposit("RV-000001"), (QPair<double, double>{908.5, -808.5}));
         ShowOpenInvoice("RV-000001");
-        QCOMPARE(frmCreateBill->edtDeposit->Value(), 908.5);
+        QCOMPARE(Control<TMoneyEdit>(frmCreateBill, "edtDeposit")->Value(), 908.5);
         QCOMPARE(billTotal(bill), 100.0 - 908.5 - 20.0);
     }
 

@@ -121,35 +121,37 @@ private slots:
         stage(93, "RV-000006", "12", "VAT"); // another reservation's
         showInvoice("RV-000005");
         TfrmCreateBill* f = frmCreateBill;
-        TPosPostingPage* page = f->pagFreePos;
+        TPosPostingPage* page = Control<TPosPostingPage>(f, "tabBillFreepos");
+        auto* pages = Control<QTabWidget>(f, "pgcBill");
         auto* grid = Control<TDataGrid>(page, "grdFreePosBill");
         auto* autoPost = Control<QPushButton>(page, "btnBookBillFreePos");
         auto* manual = Control<QPushButton>(page, "btnBillCorrectFreePos");
         auto* taxPicker = Control<TDBLookupComboBox>(page, "cboFreePosTaxID");
-        QCOMPARE(f->pgcBill->currentWidget(), page);
-        QVERIFY(f->pgcBill->isTabVisible(f->pgcBill->indexOf(page)));
+        QCOMPARE(pages->currentWidget(), page);
+        QVERIFY(pages->isTabVisible(pages->indexOf(page)));
         QCOMPARE(grid->RowCount(), 2);
         QCOMPARE(Control<TAlertWindow>(page, "alertGuestBill")->Text(),
                  QString("ACTION REQUIRED\r\rThere are freePOS Items to be charged."));
         QVERIFY(autoPost->isEnabled());
-        QCOMPARE(f->edtServiceCharge->Value(), 100.0);
+        QCOMPARE(Control<TMoneyEdit>(f, "edtServiceCharge")->Value(), 100.0);
 
         TMessageScript messages;
         QTest::mouseClick(autoPost, Qt::LeftButton); // no user id yet
         QCOMPARE(messages.Texts(), QStringList{"Enter the correct User Id assigned to you.\r\rCheck with your administrator."});
         QCOMPARE(count("QN_BILLLINES WHERE BillLinePOSRef IS NOT NULL"), 0);
         // The user id is asked for where it is typed: on the invoice page.
-        QCOMPARE(f->pgcBill->currentIndex(), 0);
-        QCOMPARE(f->focusWidget(), static_cast<QWidget*>(f->edtBillUserId));
-        QTest::keyClicks(f->edtBillUserId, "U1");
+        QCOMPARE(pages->currentIndex(), 0);
+        auto* userId = Control<QLineEdit>(f, "edtBillUserId");
+        QCOMPARE(f->focusWidget(), static_cast<QWidget*>(userId));
+        QTest::keyClicks(userId, "U1");
         QTest::mouseClick(autoPost, Qt::LeftButton);
         QCOMPARE(messages.Texts().size(), 1);
         QVERIFY(Control<QLabel>(page, "LBLPFOSERRORMSG")->isVisibleTo(page));
         QCOMPARE(grid->RowCount(), 1);
         QCOMPARE(grid->Cells(3, 1), QString("92"));
         QCOMPARE(grid->Value(17, 1).toString(), QString("* Error on Rec 92: / No Tax Id found /"));
-        QCOMPARE(f->grdBillLines->RowCount(), 2);
-        QCOMPARE(f->edtServiceCharge->Value(), 125.0);
+        QCOMPARE(Control<TDataGrid>(f, "grdBillLines")->RowCount(), 2);
+        QCOMPARE(Control<TMoneyEdit>(f, "edtServiceCharge")->Value(), 125.0);
         QCOMPARE(row("SELECT FPosBillLineStatus FROM TL_FREEPOS WHERE FPosBillLineRefNoPK = 91").value("fposbilllinestatus").toString(),
                  QString("Posted"));
 
@@ -169,7 +171,7 @@ private slots:
         QTest::mouseClick(manual, Qt::LeftButton);
         QCOMPARE(messages.Texts().size(), 2);
         QCOMPARE(grid->RowCount(), 0);
-        QCOMPARE(f->edtServiceCharge->Value(), 150.0);
+        QCOMPARE(Control<TMoneyEdit>(f, "edtServiceCharge")->Value(), 150.0);
         const QVariantMap line = row("SELECT BillLineTaxID, BillLineTaxAmount FROM QN_BILLLINES WHERE BillLinePOSRef = 92");
         QCOMPARE(line.value("billlinetaxid").toString(), QString("ZERO"));
         QCOMPARE(line.value("billlinetaxamount").toDouble(), 3.26);
@@ -184,7 +186,7 @@ private slots:
         UsePosInterface = "Y";
         showInvoice("RV-000008");
         TfrmCreateBill* f = frmCreateBill;
-        TPosPostingPage* page = f->pagFreePos;
+        TPosPostingPage* page = Control<TPosPostingPage>(f, "tabBillFreepos");
         auto* grid = Control<TDataGrid>(page, "grdFreePosBill");
         auto* autoPost = Control<QPushButton>(page, "btnBookBillFreePos");
         auto* manual = Control<QPushButton>(page, "btnBillCorrectFreePos");
@@ -200,7 +202,7 @@ private slots:
                                                          Control<QWidget>(page, "cboFreePosServType")})
             QVERIFY2(w->isEnabled(), qPrintable(w->objectName()));
         TMessageScript messages;
-        QTest::keyClicks(f->edtBillUserId, "U1");
+        QTest::keyClicks(Control<QLineEdit>(f, "edtBillUserId"), "U1");
         QTest::mouseClick(autoPost, Qt::LeftButton);
         QCOMPARE(messages.Texts(), QStringList());
         QCOMPARE(grid->RowCount(), 0);
@@ -230,11 +232,13 @@ private slots:
             stage(95, "RV-000007", "12", "VAT");
         showInvoice("RV-000007");
         TfrmCreateBill* f = frmCreateBill;
-        QCOMPARE(f->pgcBill->isTabVisible(f->pgcBill->indexOf(f->pagFreePos)), visible);
-        QCOMPARE(f->pgcBill->currentWidget() == f->pagFreePos, inFront);
+        auto* pages = Control<QTabWidget>(f, "pgcBill");
+        auto* page = Control<TPosPostingPage>(f, "tabBillFreepos");
+        QCOMPARE(pages->isTabVisible(pages->indexOf(page)), visible);
+        QCOMPARE(pages->currentWidget() == page, inFront);
         QCOMPARE(Control<QPushButton>(f, "btnBookBillFreePos")->isEnabled(), inFront);
         if (use != "Y")
-            QVERIFY(!f->btnViewFreePosMain->isEnabled());
+            QVERIFY(!Control<QPushButton>(f, "btnViewFreePosMain")->isEnabled());
     }
 
     // A group's room billed on its own: created from the group list with the room's stay as the
@@ -251,11 +255,11 @@ private slots:
         showInvoice("RV-000010");
         TfrmCreateBill* f = frmCreateBill;
         const QString mainBill = SelectedBillNo;
-        const int room = GridRowOf(f->grdGroupList, 1, "14");
+        const int room = GridRowOf(Control<TDataGrid>(f, "grdGroupList"), 1, "14");
         QVERIFY(room > 0);
         f->grdGroupListRightClick(1, room);
         QCOMPARE(SplitRoomTotal, 240.0); // two nights of two adults at 50 and a child at 20
-        f->edtBillUserId->setText("U1");
+        Control<QLineEdit>(f, "edtBillUserId")->setText("U1");
 
         const QString pdf = folder.path() + "/split.pdf";
         TMessageScript messages;
@@ -272,40 +276,40 @@ private slots:
         });
         modal.Then([&](QDialog* d) {
             auto* s = static_cast<TfrmSplitBill*>(d);
-            split = s->lblBillNoV->text();
-            QCOMPARE(s->lblStatusV->text(), QString("Open"));
-            QCOMPARE(s->lblRoomNumberV->text(), QString("14"));
-            QCOMPARE(s->edtSplitResvTotal->Value(), 240.0);
-            QCOMPARE(s->lblPayMethodV->text(), QString("Cash"));
-            QCOMPARE(s->grdSplitBillLines->RowCount(), 0);
-            QVERIFY(!s->pgSplitBill->isTabVisible(1));
+            split = Control<QLabel>(s, "lblBillNoV")->text();
+            QCOMPARE(Control<QLabel>(s, "lblStatusV")->text(), QString("Open"));
+            QCOMPARE(Control<QLabel>(s, "lblRoomNumberV")->text(), QString("14"));
+            QCOMPARE(Control<TMoneyEdit>(s, "edtSplitResvTotal")->Value(), 240.0);
+            QCOMPARE(Control<QLabel>(s, "lblPayMethodV")->text(), QString("Cash"));
+            QCOMPARE(Control<TDataGrid>(s, "grdSplitBillLines")->RowCount(), 0);
+            QVERIFY(!Control<QTabWidget>(s, "pgSplitBill")->isTabVisible(1));
             post(split, "Room 14", 240);
             s->RefreshSplitBillLines();
             s->LoadSplitChargeTotals();
-            QCOMPARE(s->edtServiceCharge->Value(), 240.0);
-            QTest::mouseClick(s->btnCheckOut, Qt::LeftButton);
+            QCOMPARE(Control<TMoneyEdit>(s, "edtServiceCharge")->Value(), 240.0);
+            QTest::mouseClick(Control<QPushButton>(s, "btnCheckOut"), Qt::LeftButton);
             refusals << messages.Texts().value(messages.Texts().size() - 1);
             allocatePayment("PAY-000001", split, 240);
             s->RefreshSplitBillLines();
-            QTest::mouseClick(s->btnCancel, Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(s, "btnCancel"), Qt::LeftButton);
             refusals << messages.Texts().value(messages.Texts().size() - 1);
-            QCOMPARE(s->lblStatusV->text(), QString("Open"));
-            QTest::mouseClick(s->btnPrint, Qt::LeftButton);
-            QTest::mouseClick(s->btnCheckOut, Qt::LeftButton);
-            QCOMPARE(s->lblStatusV->text(), QString("Paid"));
-            QVERIFY(!s->btnAddItem->isEnabled());
-            QVERIFY(s->btnPrint->isEnabled());
+            QCOMPARE(Control<QLabel>(s, "lblStatusV")->text(), QString("Open"));
+            QTest::mouseClick(Control<QPushButton>(s, "btnPrint"), Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(s, "btnCheckOut"), Qt::LeftButton);
+            QCOMPARE(Control<QLabel>(s, "lblStatusV")->text(), QString("Paid"));
+            QVERIFY(!Control<QPushButton>(s, "btnAddItem")->isEnabled());
+            QVERIFY(Control<QPushButton>(s, "btnPrint")->isEnabled());
             // Its hidden calculator button is the invoice's calculator.
-            QVERIFY(s->btnCalciulator->isHidden());
-            s->btnCalciulator->click();
+            QVERIFY(Control<QPushButton>(s, "btnCalciulator")->isHidden());
+            Control<QPushButton>(s, "btnCalciulator")->click();
             QVERIFY(frmCalc->isVisible());
             if (auto* pad = Control<TMoneyEdit>(frmCalc, "AdvMoneyEdit1")->findChild<TCalcPad*>())
                 pad->close();
             frmCalc->hide();
-            QTest::mouseClick(s->btnClose, Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(s, "btnClose"), Qt::LeftButton);
         });
         modal.Then([&](QDialog* d) { QVERIFY(ChooseReportOutput(d, TReportDestination::File, pdf)); });
-        f->CreateSplitBill1->trigger();
+        Control<QAction>(f, "CreateSplitBill1")->trigger();
         QCOMPARE(modal.ShownNames().mid(0, 2), (QStringList{"frmSplitPayMeth", "frmSplitBill"}));
         QCOMPARE(modal.Pending(), 0); // the print's output choice was shown
         QVERIFY(split.startsWith("BL-") && split != mainBill);
@@ -321,7 +325,7 @@ private slots:
         QCOMPARE(row("SELECT ResvStatus FROM qn_RESERVA").value("resvstatus").toString(), QString("Checked-In"));
         // The invoice's own bill is the one it works on again, and its split list shows the new one.
         QCOMPARE(SelectedBillNo, mainBill);
-        QCOMPARE(GridRowOf(f->grdSplitBill, 1, split), 1);
+        QCOMPARE(GridRowOf(Control<TDataGrid>(f, "grdSplitBill"), 1, split), 1);
 
         const QStringList pages = PdfPageTexts(pdf, false);
         QCOMPARE(pages.size(), 1);
@@ -363,7 +367,7 @@ private slots:
                 {{"PDate", QDateTime(kToday, QTime(0, 0))}, {"PMain", mainBill}});
         ShowOpenInvoice("RV-000011");
         TfrmCreateBill* f = frmCreateBill;
-        f->edtBillUserId->setText("U1");
+        Control<QLineEdit>(f, "edtBillUserId")->setText("U1");
 
         TMessageScript messages;
         TModalScript modal;
@@ -380,20 +384,20 @@ private slots:
         modal.Then([&](QDialog* d) {
             auto* s = qobject_cast<TfrmSplitBill*>(d);
             QVERIFY(s);
-            split = s->lblBillNoV->text().trimmed();
+            split = Control<QLabel>(s, "lblBillNoV")->text().trimmed();
             auto look = [&] {
-                guests << s->edtGuestNumber->text() + " / " +
+                guests << Control<QLineEdit>(s, "edtGuestNumber")->text() + " / " +
                               row("SELECT BillGuestNoFK FROM qn_BILLHEADER WHERE BillNo = :PNo", {{"PNo", split}}).value("billguestnofk").toString();
-                addresses << s->memSplitBillNameAddress->toPlainText();
+                addresses << Control<QPlainTextEdit>(s, "memSplitBillNameAddress")->toPlainText();
             };
             look();
-            QTest::mouseClick(s->btnOldSplitGuest, Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(s, "btnOldSplitGuest"), Qt::LeftButton);
             look();
-            QTest::mouseClick(s->btnNewSplitGuest, Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(s, "btnNewSplitGuest"), Qt::LeftButton);
             look();
-            QTest::mouseClick(s->btnOldSplitGuest, Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(s, "btnOldSplitGuest"), Qt::LeftButton);
             look();
-            QTest::mouseClick(s->btnClose, Qt::LeftButton);
+            QTest::mouseClick(Control<QPushButton>(s, "btnClose"), Qt::LeftButton);
         });
         modal.Then([](QDialog*) {}); // the quick search, closed without a pick
         modal.Then([](QDialog*) {}); // the new guest form, closed without a save
@@ -404,11 +408,11 @@ private slots:
             q->popSelectGuestClick();
         });
         if (existing) {
-            f->grdSplitBillRightClick(1, GridRowOf(f->grdSplitBill, 1, "BL-000080"));
-            f->popEditSplitBill->trigger();
+            f->grdSplitBillRightClick(1, GridRowOf(Control<TDataGrid>(f, "grdSplitBill"), 1, "BL-000080"));
+            Control<QAction>(f, "popEditSplitBill")->trigger();
         } else {
-            f->grdGroupListRightClick(1, GridRowOf(f->grdGroupList, 1, "14"));
-            f->CreateSplitBill1->trigger();
+            f->grdGroupListRightClick(1, GridRowOf(Control<TDataGrid>(f, "grdGroupList"), 1, "14"));
+            Control<QAction>(f, "CreateSplitBill1")->trigger();
         }
         QStringList shown{"frmSplitBill", "frmQuendleQuickSearch", "frmCreateQuendle", "frmQuendleQuickSearch"};
         if (!existing)
@@ -423,7 +427,8 @@ private slots:
         QCOMPARE(addresses[2], addresses[0]);
         QVERIFY2(addresses[3].contains("Bob Jones"), qPrintable(addresses[3]));
         // The invoice's split list shows the bill with its new guest.
-        QCOMPARE(f->grdSplitBill->Cells(3, GridRowOf(f->grdSplitBill, 1, split)).trimmed(), QString("QN-000002"));
+        auto* splits = Control<TDataGrid>(f, "grdSplitBill");
+        QCOMPARE(splits->Cells(3, GridRowOf(splits, 1, split)).trimmed(), QString("QN-000002"));
     }
 
     // The main invoice opened through its split bill's row shows its own totals, in the
@@ -442,12 +447,12 @@ private slots:
         SelectedBillNo = "BL-000090"; // the split bill's row of Change and CheckOut
         ShowOpenInvoice("RV-000012");
         TfrmCreateBill* f = frmCreateBill;
-        QCOMPARE(f->lblBillNoV->text(), mainBill);
-        QCOMPARE(f->edtServiceCharge->Value(), 100.0);
-        QCOMPARE(f->lblCurrName->text(), QString("USD"));
-        QCOMPARE(f->edtForexRate->Value(), 2.0);
-        QCOMPARE(f->edtForexTot->Value(), 200.0);
-        QCOMPARE(GridRowOf(f->grdSplitBill, 1, "BL-000090"), 1);
+        QCOMPARE(Control<QLabel>(f, "lblBillNoV")->text(), mainBill);
+        QCOMPARE(Control<TMoneyEdit>(f, "edtServiceCharge")->Value(), 100.0);
+        QCOMPARE(Control<QLabel>(f, "lblCurrName")->text(), QString("USD"));
+        QCOMPARE(Control<TMoneyEdit>(f, "edtForexRate")->Value(), 2.0);
+        QCOMPARE(Control<TMoneyEdit>(f, "edtForexTot")->Value(), 200.0);
+        QCOMPARE(GridRowOf(Control<TDataGrid>(f, "grdSplitBill"), 1, "BL-000090"), 1);
     }
 
     // The viewer lists what waits, or a day's rows posted and waiting alike; it changes nothing.

@@ -150,7 +150,7 @@ inline void ShowOpenInvoice(const QString& resv)
     SelectedBillStatus = "Open";
     CurrentView = NavChangeAndCheckOut;
     frmCreateBill->show();
-    QCOMPARE(frmCreateBill->lblStatusV->text(), QString("Open"));
+    QCOMPARE(Control<QLabel>(frmCreateBill, "lblStatusV")->text(), QString("Open"));
 }
 
 // A tax-free line of the room service on bill, as the add-line dialog posts it.

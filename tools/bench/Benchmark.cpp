@@ -631,7 +631,7 @@ struct TBenchmark::TState {
                               SelectedResvNo = billResvNo;
                           },
                           [this] { invoice->FormShow(); },
-                          [this] { return invoice->grdBillLines->RowCount() + 1; }, {}, {}, {}, {}, {}, invoice.get()};
+                          [this] { return control<TDataGrid>(invoice.get(), "grdBillLines")->RowCount() + 1; }, {}, {}, {}, {}, {}, invoice.get()};
         ops << TOperation{"Availability / open on today", "screen", [] {},
                           [this] {
                               availability->FormShow();
