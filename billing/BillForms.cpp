@@ -16,21 +16,6 @@
 
 namespace BillForms {
 
-void NoDefaultButtons(QDialog* dialog)
-{
-    for (QPushButton* b : dialog->findChildren<QPushButton*>()) {
-        b->setAutoDefault(false);
-        b->setDefault(false);
-    }
-}
-
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption)
-{
-    auto* b = new QPushButton(caption, parent);
-    b->setObjectName(QLatin1String(name));
-    return b;
-}
-
 QString BillAddressText(const QString& name, const QString& add1, const QString& add2, const QString& postCode, const QString& town,
                         const QString& region, const QString& country)
 {

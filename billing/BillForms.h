@@ -3,18 +3,11 @@
 #include <functional>
 
 class QComboBox;
-class QDialog;
 class QLineEdit;
-class QPushButton;
-class QWidget;
 
 // Small helpers the bill forms share.
 namespace BillForms {
 
-// Enter never presses a button the clerk did not pick: no button of the dialog is a default.
-void NoDefaultButtons(QDialog* dialog);
-// A named push button.
-QPushButton* Button(QWidget* parent, const char* name, const QString& caption);
 // A bill's name-and-address box: the name, the first address line, the second when there is one,
 // the post code and town, then the region and the country when given.
 QString BillAddressText(const QString& name, const QString& add1, const QString& add2, const QString& postCode, const QString& town,

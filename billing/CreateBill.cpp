@@ -112,7 +112,6 @@ TfrmCreateBill::TfrmCreateBill(QWidget* parent) : TQnForm(parent), ui(std::make_
     editSplitBill->setObjectName(QStringLiteral("popEditSplitBill"));
     ui->grdSplitBill->SetPopupMenu(splitMenu);
 
-    NoDefaultButtons(this);
     layOutGrids();
 
     connect(invoicePage_->AddItem, &QPushButton::clicked, this, &TfrmCreateBill::AddItemClick);

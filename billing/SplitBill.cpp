@@ -87,7 +87,6 @@ TfrmSplitBill::TfrmSplitBill(QWidget* parent) : TQnForm(parent), ui(std::make_un
     // form follow them in Tab's way too.
     TabChain({LastTabStopOf(posPage_), ui->edtSplitBillBal, ui->btnViewFreePosMainSplit, ui->btnClose, ui->btnCalciulator});
 
-    NoDefaultButtons(this);
     invoicePage_->LayOutLines();
 
     connect(ui->btnNewSplitGuest, &QPushButton::clicked, this, &TfrmSplitBill::btnNewSplitGuestClick);
