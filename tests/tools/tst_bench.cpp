@@ -11,6 +11,9 @@
 #include "TestDb.h"
 #include "TestSql.h"
 
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
 #include <QTest>
 #include <QVector>
 
@@ -21,6 +24,24 @@ constexpr double kScale = 0.005; // 300 guests, 450 reservations, 2500 audit row
 int count(TADOConnection& conn, const QString& from)
 {
     return TestSql::FirstRow(conn, "SELECT COUNT(*) AS n FROM " + from).value("n").toInt();
+}
+
+// Every stored value of a table's rows, in key order: the same text after a benchmark's run that
+// wrote nothing of its own.
+QStringList rowsOf(TADOConnection& conn, const QString& table, const QString& key)
+{
+    QSqlQuery q(conn.Database());
+    q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    if (!q.exec("SELECT * FROM " + table + " ORDER BY " + key))
+        return {q.lastError().text()};
+    QStringList rows;
+    while (q.next()) {
+        QStringList values;
+        for (int c = 0; c < q.record().count(); ++c)
+            values << (q.isNull(c) ? "NULL" : q.value(c).toString());
+        rows << values.join('|');
+    }
+    return rows;
 }
 
 } // namespace
@@ -466,25 +487,42 @@ private slots:
         QCOMPARE(count(conn, "QN_SECURITY_USER WHERE LoginName = 'benchdesk'"), 0);
     }
 
-    // An editor opened first in a new process by a double click on its list's first row: the
-    // reservation editor shown, warm and (SQLite) cold, held to the editors' target, not the list's.
+    // An editor opened first in a new process by a double click on its list's first row, warm and
+    // (SQLite) cold, held to its own target, not the list's: the reservation editor shown, and the
+    // allocation calendar from that editor's "Allocate Room", timed from the click to the calendar
+    // painted. That button saves the reservation first: its row is written back as it was.
+    void opensAnEditorFirstInANewProcess_data()
+    {
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("form");
+        QTest::addColumn<double>("target");
+        QTest::newRow("reservation editor") << "Reservation editor" << "frmNewReservation" << 100.0;
+        QTest::newRow("allocation calendar") << "Allocation calendar" << "frmQuendleRoomAlloc" << 150.0;
+    }
     void opensAnEditorFirstInANewProcess()
     {
-        const TStartUpFigures f = MeasureStartUp(QN_BENCH_PROGRAM, db->ConnectionPairs(), 0, {}, {"Reservation editor"});
+        QFETCH(QString, editor);
+        QFETCH(QString, form);
+        QFETCH(double, target);
+        const QStringList reservations = rowsOf(conn, "qn_RESERVA", "ResvNo");
+        const int audit = count(conn, "QN_SHIFTAUDIT");
+        const TStartUpFigures f = MeasureStartUp(QN_BENCH_PROGRAM, db->ConnectionPairs(), 0, {}, {editor});
         QVERIFY2(f.Problem.isEmpty(), qPrintable(f.Problem));
         QCOMPARE(f.FirstOpens.size(), 1);
         QVERIFY(f.FirstOpens[0].Editor);
-        QCOMPARE(f.FirstOpens[0].Form, QString("frmNewReservation"));
+        QCOMPARE(f.FirstOpens[0].Form, form);
         QVERIFY(f.FirstOpens[0].WarmMs > 0);
         QCOMPARE(f.FirstOpens[0].ColdMs > 0, conn.Backend() == TDbBackend::SQLite);
+        QCOMPARE(rowsOf(conn, "qn_RESERVA", "ResvNo"), reservations);
+        QCOMPARE(count(conn, "QN_SHIFTAUDIT"), audit);
         QVector<TBenchResult> rows = FirstOpenResults(f);
         QCOMPARE(rows.size(), 1);
-        QCOMPARE(rows[0].Operation, QString("Reservation editor / first open in a new process"));
+        QCOMPARE(rows[0].Operation, editor + " / first open in a new process");
         QCOMPARE(rows[0].Kind, QString("first open"));
-        rows[0].OursMs = rows[0].FirstMs = 80;
+        rows[0].OursMs = rows[0].FirstMs = target - 20;
         QCOMPARE(MissedTargets(rows[0], true), QString());
-        rows[0].OursMs = rows[0].FirstMs = 120;
-        QCOMPARE(MissedTargets(rows[0], true), QString("120.0 ms > 100"));
+        rows[0].OursMs = rows[0].FirstMs = target + 20;
+        QCOMPARE(MissedTargets(rows[0], true), QString("%1 ms > %2").arg(target + 20, 0, 'f', 1).arg(target));
         QCOMPARE(count(conn, "QN_SECURITY_USER WHERE LoginName = 'benchdesk'"), 0);
     }
 

@@ -67,6 +67,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QPushButton>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
@@ -1363,12 +1364,72 @@ QString sqliteFile(const QString& connectionPairs)
 
 } // namespace
 
+namespace {
+
+// A reservation's stored row as read, to be written back after a save the benchmark made: every
+// column with its stored value (numbers as their text), so no clerk's list sees the save.
+struct TReservationRow {
+    int GridRow = 0;
+    QString ResvNo;
+    QSqlRecord Row;
+
+    static std::optional<TReservationRow> Read(const QString& resvNo)
+    {
+        QSqlQuery q(QnDataMod->ADOConnection.Database());
+        q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+        q.prepare(QStringLiteral("SELECT * FROM qn_RESERVA WHERE ResvNo = ?"));
+        q.addBindValue(resvNo);
+        if (!q.exec() || !q.next())
+            return std::nullopt;
+        return TReservationRow{0, resvNo, q.record()};
+    }
+    bool WriteBack() const
+    {
+        QStringList set;
+        for (int i = 0; i < Row.count(); ++i)
+            set << Row.fieldName(i) + QStringLiteral(" = ?");
+        QSqlQuery q(QnDataMod->ADOConnection.Database());
+        q.prepare(QStringLiteral("UPDATE qn_RESERVA SET %1 WHERE ResvNo = ?").arg(set.join(QStringLiteral(", "))));
+        for (int i = 0; i < Row.count(); ++i) {
+            // A server's timestamp comes as a local time and would be bound as UTC: its text instead.
+            const QVariant v = Row.value(i);
+            q.addBindValue(v.typeId() == QMetaType::QDateTime && !v.isNull()
+                               ? QVariant(v.toDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss.zzz")))
+                               : v);
+        }
+        q.addBindValue(ResvNo);
+        return q.exec() && q.numRowsAffected() == 1;
+    }
+};
+
+// The first reservation of Manage Reservations still to be roomed (Provisional or Confirmed) and
+// without an agent's commission, whose percentage the editor's box does not take back as stored.
+std::optional<TReservationRow> reservationToRoom(const TDataGrid& grid)
+{
+    constexpr int kStatusColumn = 3; // the list's layout: number, booked, status, ...
+    for (int row = 1; row <= grid.RowCount(); ++row) {
+        const QString status = grid.Value(kStatusColumn, row).toString().trimmed();
+        if (status != StatusProvisional && status != StatusConfirmed)
+            continue;
+        std::optional<TReservationRow> r = TReservationRow::Read(grid.Value(1, row).toString().trimmed());
+        const QString commission = r ? r->Row.value(QStringLiteral("ResvComInd")).toString().trimmed() : QString();
+        if (r && commission != QLatin1String("RC") && commission != QLatin1String("FB")) {
+            r->GridRow = row;
+            return r;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
 QVector<TEditorOpen> EditorOpens()
 {
-    return {{QStringLiteral("Reservation editor"), NavManageReservations},
-            {QStringLiteral("Invoice"), NavChangeAndCheckOut},
-            {QStringLiteral("Guest form"), NavManageGuests},
-            {QStringLiteral("Quotation editor"), NavManageQuotations}};
+    return {{QStringLiteral("Reservation editor"), NavManageReservations, {}, kMaxMs},
+            {QStringLiteral("Invoice"), NavChangeAndCheckOut, {}, kMaxMs},
+            {QStringLiteral("Guest form"), NavManageGuests, {}, kMaxMs},
+            {QStringLiteral("Quotation editor"), NavManageQuotations, {}, kMaxMs},
+            {QStringLiteral("Allocation calendar"), NavManageReservations, QStringLiteral("btnAllocRoom"), kMaxCalendarMs}};
 }
 
 TStartUpFigures MeasureStartUp(const QString& program, const QString& connectionPairs, int runs, const QStringList& firstOpens,
@@ -1517,7 +1578,9 @@ QVector<TBenchResult> FirstOpenResults(const TStartUpFigures& f)
         r.ColdMs = o.ColdMs;
         r.Statements = 1;
         if (o.Editor)
-            r.TargetMs = kMaxMs;
+            for (const TEditorOpen& e : EditorOpens())
+                if (e.Editor == o.Caption)
+                    r.TargetMs = e.TargetMs;
         rows << r;
     }
     return rows;
@@ -1616,22 +1679,47 @@ int RunStartUpProbe(int argc, char** argv)
             tell(QStringLiteral("no row in %1").arg(e->List));
             return 1;
         }
+        const bool byButton = !e->Button.isEmpty();
+        // A form opened from the editor's button saves the reservation first: one still to be
+        // roomed, whose row is written back as it was once the form is closed.
+        const std::optional<TReservationRow> kept = byButton ? reservationToRoom(*grid) : std::nullopt;
+        if (byButton && !kept) {
+            tell(QStringLiteral("no reservation to room in %1").arg(e->List));
+            return 1;
+        }
+        const int row = kept ? kept->GridRow : 1;
         TModalScript modal;
         QElapsedTimer t;
         double ms = -1;
+        if (byButton)
+            modal.Then([&](QDialog* editor) {
+                app.processEvents();
+                auto* user = editor->findChild<QLineEdit*>(QStringLiteral("edtResvUserId"));
+                auto* button = editor->findChild<QPushButton*>(e->Button);
+                if (!user || !button)
+                    return;
+                user->setText(QStringLiteral("FD01")); // the clerk's shift id, which the save asks for
+                t.start();
+                button->click();
+            });
         modal.Then([&](QDialog* form) {
             app.processEvents();
             form->grab();
             ms = double(t.nsecsElapsed()) / 1e6;
         });
-        t.start();
-        frmMainForm->grdMainGridDblClickCell(1, 1);
-        if (ms < 0 || modal.Shown().isEmpty()) {
+        if (!byButton)
+            t.start();
+        frmMainForm->grdMainGridDblClickCell(1, row);
+        if (kept && !kept->WriteBack()) {
+            tell(QStringLiteral("reservation %1 not written back").arg(kept->ResvNo));
+            return 1;
+        }
+        if (ms < 0 || modal.Shown().size() != (byButton ? 2 : 1)) {
             tell(QStringLiteral("%1 not shown").arg(e->Editor));
             return 1;
         }
         tell(QStringLiteral("opened %1 1").arg(ms, 0, 'f', 2));
-        tell(QStringLiteral("form %1").arg(modal.ShownNames().value(0)));
+        tell(QStringLiteral("form %1").arg(modal.ShownNames().constLast()));
     }
     CurrentView = NavManageGuests;
     frmMainForm->SelectExplorerItem();

@@ -106,10 +106,13 @@ struct TStartUpFigures {
 TStartUpFigures MeasureStartUp(const QString& program, const QString& connectionPairs, int runs,
                                const QStringList& firstOpens = {}, const QStringList& editorOpens = {});
 // The editors a clerk opens from an explorer list by a double click on a row, opened first in a new
-// process: the editor's name, the list it is opened from.
+// process: the editor's name, the list it is opened from; a form opened from that editor by a
+// button of it (the allocation calendar by "Allocate Room") is timed from the button's click.
 struct TEditorOpen {
     QString Editor;
     QString List;
+    QString Button = {};  // the editor's button that opens the form timed; empty: the editor itself
+    double TargetMs = 0;  // its first open's
 };
 QVector<TEditorOpen> EditorOpens();
 // A row of the table per first open.
