@@ -191,9 +191,19 @@ TOccupancy ReadOccupancy(TCustomADODataSet& q, const TOccupancyQuery& ask)
         params.append({QStringLiteral("PChkOut"), StatusCheckedOut});
     }
     QString sql = QStringLiteral("SELECT a.AllocRoomNo, r.ResvNo, r.ResvStatus, r.ResvDateArrive, r.ResvDateDepart "
-                                 "FROM QN_ROOMALLOC a INNER JOIN qn_RESERVA r ON r.ResvNo = a.AllocResvNo "
-                                 "WHERE r.ResvStatus IN (")
-                  + statuses + QStringLiteral(") AND r.ResvDateArrive < :PEnd AND r.ResvDateDepart > :PStart");
+                                 "FROM QN_ROOMALLOC a INNER JOIN qn_RESERVA r ON r.ResvNo = a.AllocResvNo WHERE ");
+    if (ask.WithCheckedOut) {
+        // The checked-out stays are most of the years: the window's are found by the departure's
+        // index (a range closed at the far end, as SQLite's planner takes it), and the status is
+        // compared where no index reads it, so no engine starts from every checked-out stay.
+        sql += QStringLiteral("r.ResvNo IN (SELECT d.ResvNo FROM qn_RESERVA d WHERE d.ResvDateDepart > :PStart "
+                              "AND d.ResvDateDepart <= :PLast) AND COALESCE(r.ResvStatus, '') IN (")
+               + statuses + QStringLiteral(") AND r.ResvDateArrive < :PEnd");
+        params.append({QStringLiteral("PLast"), QDate(9999, 12, 31)});
+    } else {
+        sql += QStringLiteral("r.ResvStatus IN (") + statuses
+               + QStringLiteral(") AND r.ResvDateArrive < :PEnd AND r.ResvDateDepart > :PStart");
+    }
     // A whole hotel's rows are cheaper read and dropped than matched against a long list.
     if (!ask.AllRooms)
         sql += QStringLiteral(" AND a.AllocRoomNo IN ") + roomList(occ.Rooms, params);
