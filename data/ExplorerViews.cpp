@@ -116,6 +116,28 @@ QString guestStartsWith(const char* column, const char* param)
 // takes a date's index only for a range closed at both ends.
 const QString kOpenEnd = QStringLiteral(" <= :PLastDate");
 
+// The rows booked after a date (the recent ones), closed at the far end as above. Written when it
+// runs (see expandRecent): for a long list's blocks the date is read from the rows instead of its
+// index, so that they walk the order's index, whose newest numbers are the recent bookings, and
+// stop after one block rather than sort every recent row.
+QString recentFrom(const char* column, const char* param)
+{
+    return QStringLiteral("{recent %1 %2}").arg(QLatin1String(column), QLatin1String(param));
+}
+
+// indexed: the window for its date's index (otherwise, on SQLite, for no index).
+QString expandRecent(QString sql, bool indexed)
+{
+    static const QRegularExpression mark(QStringLiteral("\\{recent (\\w+) (\\w+)\\}"));
+    QRegularExpressionMatch m;
+    while ((m = mark.match(sql)).hasMatch()) {
+        const QString column = (indexed ? QString() : QStringLiteral("+")) + m.captured(1);
+        sql.replace(m.capturedStart(), m.capturedLength(),
+                    QStringLiteral("%1 > :%2 AND %1").arg(column, m.captured(2)) + kOpenEnd);
+    }
+    return sql;
+}
+
 // ---- Bound values
 
 TExplorerParam fixedText(const char* name, const QString* global)
@@ -208,7 +230,7 @@ QVector<TExplorerView> buildCatalogue()
         v.GridHourglass = true;
         v.GridDateDaysBack = 60;
         v.CountPanel = 0;
-        v.List = list("ListRecentReservations", {QStringLiteral("ResvDate > :PQueryDate"), "ResvDate" + kOpenEnd},
+        v.List = list("ListRecentReservations", {recentFrom("ResvDate", "PQueryDate")},
                       {bound("PQueryDate", TBindSource::GridDate), bound("PLastDate", TBindSource::LastDate)});
         v.Searches = {
             search("SearchReservationsByDateRange", "ALL", {}, {}, "ResvDate",
@@ -566,7 +588,7 @@ QString filtered(const TExplorerView& v, const TExplorerQuery& q, bool withRange
     QString sql = q.OwnBase ? q.Select : v.Select;
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    return expandStartsWith(sql, indexed);
+    return expandRecent(expandStartsWith(sql, indexed), indexed);
 }
 
 void bindStatement(TCustomADODataSet& ds, const TExplorerView& v, const TExplorerQuery& q, bool withRange)

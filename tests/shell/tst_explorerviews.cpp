@@ -713,6 +713,30 @@ private slots:
         QCOMPARE(grid()->columnWidth(10), 90);
     }
 
+    // A list of more recent bookings than ten blocks is read block by block in its own order: the
+    // newest numbers first, the older bookings left out, every row of the window counted and shown.
+    void aLongRecentListShowsTheNewestBookingsFirst()
+    {
+        CurrentView = "Manage Reservations";
+        ListRecentReservations();
+        const int before = QnDataMod->ADOTLMainGridDataSet.RecordCount();
+        auto cleanup = qScopeGuard([&] { fx->Sql("DELETE FROM qn_RESERVA WHERE ResvNo LIKE 'RV-1%'"); });
+        QStringList recent;
+        for (int i = 0; i < 2400; ++i) {
+            const QByteArray no = QString("RV-1%1").arg(i, 5, 10, QChar('0')).toLatin1();
+            const bool older = i % 7 == 3;
+            reservation(no.constData(), "QN-000002", "Confirmed", older ? -70 : -(i % 50), 1, 2, "N", "NO", "", "TYP-A",
+                        "SRC-A", "PM-1");
+            if (!older)
+                recent.prepend(QString::fromLatin1(no));
+        }
+        ListRecentReservations();
+        QCOMPARE(QnDataMod->ADOTLMainGridDataSet.RecordCount(), before + int(recent.size()));
+        const QStringList shown = shownKeys(); // every block read
+        QCOMPARE(shown.size(), before + int(recent.size()));
+        QCOMPARE(shown.mid(0, recent.size()), recent);
+    }
+
     // The payable list leaves out the two statuses whichever of them sorts first.
     void payableWhateverOrderTheStatusesSortIn()
     {
