@@ -58,7 +58,7 @@ QString startsWith(const char* column, const char* param)
 
 const QRegularExpression& startsWithMark()
 {
-    static const QRegularExpression mark(QStringLiteral("\\{startsWith (\\w+) (\\w+)\\}"));
+    static const QRegularExpression mark(QStringLiteral("\\{startsWith (\\w+) (\\w+)( indexed)?\\}"));
     return mark;
 }
 
@@ -81,7 +81,7 @@ QString expandStartsWith(QString sql, bool indexed)
     QRegularExpressionMatch m;
     while ((m = startsWithMark().match(sql)).hasMatch())
         sql.replace(m.capturedStart(), m.capturedLength(),
-                    UpperStartsWithSql(engine, m.captured(1), m.captured(2), ranged, indexed));
+                    UpperStartsWithSql(engine, m.captured(1), m.captured(2), ranged, indexed || m.hasCaptured(3)));
     return sql;
 }
 
@@ -106,10 +106,13 @@ QString sameNumber(const char* column, const char* param)
 }
 
 // "Starts with" on a guest column in a view of reservations: the matching guests are found first and
-// their reservations through the guest number's index, instead of every reservation's guest.
+// their reservations through the guest number's index, instead of every reservation's guest. The
+// guests' range keeps its index for a long list's blocks too: without it the guests are scanned,
+// and the reservations are not walked in their order either.
 QString guestStartsWith(const char* column, const char* param)
 {
-    return QStringLiteral("ResvGuestNoFK IN (SELECT GuestNo FROM qn_GUESTS WHERE %1)").arg(startsWith(column, param));
+    return QStringLiteral("ResvGuestNoFK IN (SELECT GuestNo FROM qn_GUESTS WHERE {startsWith %1 %2 indexed})")
+        .arg(QLatin1String(column), QLatin1String(param));
 }
 
 // The far end of a window that runs from a date onwards. It changes no result, but SQLite's planner

@@ -713,28 +713,47 @@ private slots:
         QCOMPARE(grid()->columnWidth(10), 90);
     }
 
-    // A list of more recent bookings than ten blocks is read block by block in its own order: the
-    // newest numbers first, the older bookings left out, every row of the window counted and shown.
-    void aLongRecentListShowsTheNewestBookingsFirst()
+    // A list of more bookings than ten blocks is read block by block in its own order, every row
+    // counted and shown: the recent bookings newest first with the older ones left out, and the
+    // reservations of a town's guests (found through the guests' index) newest first.
+    void aLongListShowsTheNewestBookingsFirst_data()
     {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<bool>("withOlder");
+        QTest::newRow("recent bookings") << "" << "" << false;
+        QTest::newRow("a town's guests") << "Town/City" << "berlin w" << true;
+    }
+    void aLongListShowsTheNewestBookingsFirst()
+    {
+        QFETCH(QString, option);
+        QFETCH(QString, value);
+        QFETCH(bool, withOlder);
         CurrentView = "Manage Reservations";
-        ListRecentReservations();
+        SearchValue = value;
+        const auto open = [&] {
+            if (!option.isEmpty())
+                return RunExplorerSearch(CurrentView, option);
+            RunExplorerList(CurrentView);
+            return true;
+        };
+        QVERIFY(open());
         const int before = QnDataMod->ADOTLMainGridDataSet.RecordCount();
         auto cleanup = qScopeGuard([&] { fx->Sql("DELETE FROM qn_RESERVA WHERE ResvNo LIKE 'RV-1%'"); });
-        QStringList recent;
+        QStringList newest;
         for (int i = 0; i < 2400; ++i) {
             const QByteArray no = QString("RV-1%1").arg(i, 5, 10, QChar('0')).toLatin1();
             const bool older = i % 7 == 3;
             reservation(no.constData(), "QN-000002", "Confirmed", older ? -70 : -(i % 50), 1, 2, "N", "NO", "", "TYP-A",
                         "SRC-A", "PM-1");
-            if (!older)
-                recent.prepend(QString::fromLatin1(no));
+            if (withOlder || !older)
+                newest.prepend(QString::fromLatin1(no));
         }
-        ListRecentReservations();
-        QCOMPARE(QnDataMod->ADOTLMainGridDataSet.RecordCount(), before + int(recent.size()));
+        QVERIFY(open());
+        QCOMPARE(QnDataMod->ADOTLMainGridDataSet.RecordCount(), before + int(newest.size()));
         const QStringList shown = shownKeys(); // every block read
-        QCOMPARE(shown.size(), before + int(recent.size()));
-        QCOMPARE(shown.mid(0, recent.size()), recent);
+        QCOMPARE(shown.size(), before + int(newest.size()));
+        QCOMPARE(shown.mid(0, newest.size()), newest);
     }
 
     // The payable list leaves out the two statuses whichever of them sorts first.
