@@ -163,6 +163,14 @@ QString TMoneyEdit::Problem() const
     for (const QChar c : QLocale().groupSeparator())
         bare.remove(c);
     bare.remove(QLatin1Char(' '));
+    // The zeros the edit itself adds after the decimal point are not the user's characters: 13
+    // typed in a three-decimal edit shows "13.000" and still fits five.
+    if (const QString point = QLocale().decimalPoint(); bare.contains(point)) {
+        while (bare.endsWith(QLatin1Char('0')))
+            bare.chop(1);
+        if (bare.endsWith(point))
+            bare.chop(point.size());
+    }
     if (limit_ > 0 && bare.size() > limit_)
         return QStringLiteral("is longer than the %1 characters it takes: \"%2\".").arg(limit_).arg(typed);
     if (std::fabs(value) >= std::pow(10.0, kMoneyWholeDigits))

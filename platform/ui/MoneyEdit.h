@@ -17,8 +17,9 @@ public:
     // Whether a minus sign may be typed (off: a percentage or price that is never negative).
     void SetSigned(bool on);
     bool Signed() const { return signed_; }
-    // The most characters the amount may have, group separators not counted (0: no limit). A
-    // longer text is kept as typed and refused by the save's check, never cut to fit.
+    // The most characters the amount may have, group separators and the zeros closing its
+    // decimals not counted (0: no limit). A longer text is kept as typed and refused by the save's
+    // check, never cut to fit.
     void setMaxLength(int characters) { limit_ = characters; }
     int maxLength() const { return limit_; }
 

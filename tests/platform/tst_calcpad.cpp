@@ -43,6 +43,37 @@ private slots:
         QCOMPARE(calc.Error(), display == "Error");
     }
 
+    // The length limit counts what the user typed: the zeros the edit adds to close its decimals
+    // are not counted, every other character is.
+    void aLimitCountsTheTypedCharacters_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("whole, shown with three decimals") << "13" << true;
+        QTest::newRow("shown as the edit shows it") << "13.000" << true;
+        QTest::newRow("five characters") << "12.25" << true;
+        QTest::newRow("a hundred") << "100" << true;
+        QTest::newRow("six digits") << "123456" << false;
+        QTest::newRow("six with decimals") << "12.345" << false;
+        QTest::newRow("trailing zeros of a whole number count") << "100000" << false;
+    }
+    void aLimitCountsTheTypedCharacters()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, taken);
+        TMoneyEdit edit;
+        edit.SetDecimals(3);
+        edit.setMaxLength(5);
+        edit.setText(typed);
+        QCOMPARE(edit.IsValid(), taken);
+        if (taken) {
+            edit.SetValue(edit.Value());
+            QVERIFY2(edit.IsValid(), qPrintable(edit.text()));
+        } else {
+            QVERIFY(edit.Problem().startsWith("is longer than the 5 characters it takes"));
+        }
+    }
+
     void padPutsTheResultIntoItsEdit()
     {
         TMoneyEdit edit;

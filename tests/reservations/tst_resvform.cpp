@@ -366,6 +366,41 @@ private slots:
         QCOMPARE(r["resvcomperc"].toDouble(), 0.0);
     }
 
+    // A percentage shown with three decimals fits its five characters however it was set: the
+    // agent's, the stored one, or the one the clerk types.
+    void aCommissionOfTenPercentOrMoreIsSaved_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<double>("stored");
+        QTest::newRow("as loaded") << "" << 12.5;
+        QTest::newRow("typed whole") << "13" << 13.0;
+        QTest::newRow("typed with a decimal") << "10.25" << 10.25;
+    }
+    void aCommissionOfTenPercentOrMoreIsSaved()
+    {
+        QFETCH(QString, typed);
+        QFETCH(double, stored);
+        fx.storeReservation("RV-000007", "Confirmed",
+                            {{"resvcomind", "RC"}, {"resvagentidfk", "{TA-1}"}, {"resvagentref", "REF8"}, {"resvcomperc", 12.5}});
+        TMessageScript messages;
+        TStatusRecorder status;
+        openChange("RV-000007", [&](QDialog*) {
+            auto* percent = Control<TMoneyEdit>(form.get(), "edtResvCommPerc");
+            if (!typed.isEmpty()) {
+                percent->setFocus();
+                percent->selectAll();
+                QTest::keyClicks(percent, typed);
+                emit percent->editingFinished(); // left: shown with its three decimals
+            }
+            QCOMPARE(percent->text().size(), 6);
+            Control<QLineEdit>(form.get(), "edtResvUserId")->setText("U1");
+            Control<QPushButton>(form.get(), "btnSave")->click();
+            QCOMPARE(status.Panel[0], QString("Success - Reservation Number RV-000007 was updated."));
+        });
+        QCOMPARE(messages.Texts(), QStringList());
+        QCOMPARE(fx.row("SELECT ResvComPerc FROM qn_RESERVA WHERE ResvNo = 'RV-000007'")["resvcomperc"].toDouble(), stored);
+    }
+
     void guestNameAndAlertOnLoad_data()
     {
         QTest::addColumn<QString>("flag");
@@ -381,6 +416,7 @@ private slots:
                 {{"PFlag", flag}});
         fx.storeReservation("RV-000007", "Confirmed");
         TMessageScript messages;
+        TStatusRecorder status;
         openChange("RV-000007", [&](QDialog*) {
             QCOMPARE(Control<QLineEdit>(form.get(), "edtGuestName")->text(), QString("Ann Smith"));
             QCOMPARE(form->alertGuest->Text(), alert);
