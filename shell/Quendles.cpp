@@ -1216,7 +1216,5 @@ bool TfrmMainForm::runLogin()
         uilFormPolicfrmMainForm->Link({ways.begin(), ways.end()});
     for (const QList<QObject*>& ways : std::as_const(sharedActions_))
         uilFormPolicfrmMainForm->Link(ways);
-    // While the clerk types and the password is checked; no data is shown before the login.
-    QnDataMod->ADOConnection.MapCachedPages();
     return uilLoginDlg.Execute();
 }

@@ -112,7 +112,7 @@ public:
     void Checkpoint();
     // SQLite: maps the pages of the file that the OS already holds into this process, on a thread
     // of its own, so that the first lists of a new process do not fault them in one at a time.
-    // A desk starts it beside its login; nothing on PostgreSQL.
+    // The program starts it once connected, beside its login; nothing on PostgreSQL.
     void MapCachedPages();
 
     // Around every schema statement, whoever runs it. The kept column types are read again after
