@@ -1402,8 +1402,7 @@ struct TReservationRow {
     }
 };
 
-// The first reservation of Manage Reservations still to be roomed (Provisional or Confirmed) and
-// without an agent's commission, whose percentage the editor's box does not take back as stored.
+// The first reservation of Manage Reservations still to be roomed (Provisional or Confirmed).
 std::optional<TReservationRow> reservationToRoom(const TDataGrid& grid)
 {
     constexpr int kStatusColumn = 3; // the list's layout: number, booked, status, ...
@@ -1412,8 +1411,7 @@ std::optional<TReservationRow> reservationToRoom(const TDataGrid& grid)
         if (status != StatusProvisional && status != StatusConfirmed)
             continue;
         std::optional<TReservationRow> r = TReservationRow::Read(grid.Value(1, row).toString().trimmed());
-        const QString commission = r ? r->Row.value(QStringLiteral("ResvComInd")).toString().trimmed() : QString();
-        if (r && commission != QLatin1String("RC") && commission != QLatin1String("FB")) {
+        if (r) {
             r->GridRow = row;
             return r;
         }
