@@ -79,6 +79,24 @@ void createServerDatabase(const QString& pairs, bool fresh)
         maint.Execute(QStringLiteral("CREATE DATABASE %1 ENCODING 'UTF8' LC_COLLATE 'C.UTF-8' LC_CTYPE 'C.UTF-8' TEMPLATE template0").arg(name));
 }
 
+// The server's buffer pool and whether it lies in huge pages: without them every new desk's
+// connection faults the pool's pages in 4 kB at a time, which its first lists pay for.
+QString serverMemory(const QString& pairs)
+{
+    TADOConnection conn;
+    conn.ConnectionString = pairs;
+    conn.Open();
+    TADOQuery q(&conn);
+    QStringList said;
+    for (const char* setting : {"shared_buffers", "huge_pages"}) {
+        q.SetSQL(QStringLiteral("SELECT current_setting('%1') AS v").arg(QLatin1String(setting)));
+        q.Open();
+        said << QLatin1String(setting) + QLatin1Char(' ') + q.FieldByName(QStringLiteral("v")).AsString();
+        q.Close();
+    }
+    return said.join(QStringLiteral(", "));
+}
+
 int generate(const QString& pairs, bool server, bool fresh, const TGenerateOptions& o)
 {
     if (server)
@@ -158,6 +176,8 @@ int run(const QString& pairs, bool server, const TBenchOptions& o, const QString
     }
     const QString load = loadBefore + QStringLiteral(" before, ") + loadAverage() + QStringLiteral(" after (1, 5, 15 min)");
     const QByteArray tz = qgetenv("TZ");
+    if (server)
+        out() << "Server: " << serverMemory(pairs) << "\n";
     out() << "TZ: " << (qEnvironmentVariableIsSet("TZ") ? QString::fromLocal8Bit(tz) : QStringLiteral("(unset)"))
           << "; one local-time value: " << QString::number(localTimeMicros(), 'f', 2) << " us\n";
     out() << FormatResults(backend, results);
