@@ -98,6 +98,9 @@ CREATE TABLE qn_RESERVA (
     ResvConfDate VARCHAR(40)
 );
 CREATE INDEX ix_qn_reserva_resvguestnofk ON qn_RESERVA (ResvGuestNoFK);
+-- A guest's reservations of a status (the guest form's past stays): the guest's rows, not every
+-- reservation of the status; without statistics SQLite takes the index that matches the most terms.
+CREATE INDEX ix_qn_reserva_resvguestnofk_upper_resvstatus ON qn_RESERVA (ResvGuestNoFK, UPPER(TRIM(ResvStatus)));
 CREATE INDEX ix_qn_reserva_resvstatus ON qn_RESERVA (ResvStatus);
 CREATE INDEX ix_qn_reserva_resvdatearrive ON qn_RESERVA (ResvDateArrive);
 CREATE INDEX ix_qn_reserva_resvnightsbridgerefno ON qn_RESERVA (ResvNightsBridgeRefNo);
@@ -341,6 +344,8 @@ CREATE TABLE qn_BILLHEADER (
 );
 CREATE INDEX ix_qn_billheader_billresvnofk ON qn_BILLHEADER (BillResvNoFK);
 CREATE INDEX ix_qn_billheader_billguestnofk ON qn_BILLHEADER (BillGuestNoFK);
+-- A guest's bills of a status (the guest form's charges), likewise
+CREATE INDEX ix_qn_billheader_billguestnofk_upper_billstatus ON qn_BILLHEADER (BillGuestNoFK, UPPER(TRIM(BillStatus)));
 CREATE INDEX ix_qn_billheader_billstatus ON qn_BILLHEADER (BillStatus);
 -- the bills' date-range searches
 CREATE INDEX ix_qn_billheader_billdate ON qn_BILLHEADER (BillDate);
