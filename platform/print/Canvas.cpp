@@ -44,27 +44,37 @@ QFont TCanvasFont::ToQFont() const
     return font;
 }
 
-double CanvasTextWidth(const TCanvasFont& font, const QString& text)
+TCanvasMeasure::TCanvasMeasure() = default;
+TCanvasMeasure::~TCanvasMeasure() = default;
+
+double TCanvasMeasure::Width(const TCanvasFont& font, const QString& text)
 {
     if (text.isEmpty())
         return 0;
-    auto* device = const_cast<QImage*>(&measureDevice());
-    const QFontMetricsF metrics(font.ToQFont(), device);
-    return metrics.horizontalAdvance(text) / kMeasureDpi;
+    if (!metrics_ || !(font == font_)) {
+        auto* device = const_cast<QImage*>(&measureDevice());
+        metrics_ = std::make_unique<QFontMetricsF>(font.ToQFont(), device);
+        font_ = font;
+    }
+    return metrics_->horizontalAdvance(text) / kMeasureDpi;
 }
 
-double TCanvasItem::Left() const
+double TCanvasMeasure::Left(const TCanvasItem& item)
 {
-    switch (Align) {
+    switch (item.Align) {
     case TCanvasAlign::Left:
-        return X;
+        return item.X;
     case TCanvasAlign::Centre:
-        return X - CanvasTextWidth(Font, Text) / 2;
+        return item.X - Width(item.Font, item.Text) / 2;
     case TCanvasAlign::Right:
         break;
     }
-    return X - CanvasTextWidth(Font, Text);
+    return item.X - Width(item.Font, item.Text);
 }
+
+double CanvasTextWidth(const TCanvasFont& font, const QString& text) { return TCanvasMeasure().Width(font, text); }
+
+double TCanvasItem::Left() const { return TCanvasMeasure().Left(*this); }
 
 double TCanvasItem::Right() const
 {

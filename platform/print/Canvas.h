@@ -6,8 +6,10 @@
 #include <QStringList>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 class QFont;
+class QFontMetricsF;
 
 // A code-drawn document is written once onto a TCanvas: positions in inches from the top left corner
 // of the paper, fonts in points, text placed by its start (or its end, or its centre) on its
@@ -142,3 +144,17 @@ private:
 // Width of a text in a font, in inches, as the canvas measures it (hinting off, so the width on
 // paper does not depend on the device's resolution).
 double CanvasTextWidth(const TCanvasFont& font, const QString& text);
+
+// Measures as CanvasTextWidth does, keeping the metrics of the last font: the cells of a page share a
+// few fonts, and a font made for each cell costs as much as its measure.
+class TCanvasMeasure {
+public:
+    TCanvasMeasure();
+    ~TCanvasMeasure();
+    double Width(const TCanvasFont& font, const QString& text);
+    double Left(const TCanvasItem& item); // as TCanvasItem::Left
+
+private:
+    TCanvasFont font_;
+    std::unique_ptr<QFontMetricsF> metrics_;
+};

@@ -24,6 +24,9 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -70,13 +73,20 @@ void PaintCanvasPage(const TCanvasPage& page, QPainter& painter)
     const double dx = painter.device()->logicalDpiX();
     const double dy = painter.device()->logicalDpiY();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // The font and pen the painter holds for texts: set again only when a text's font differs (or a
+    // rectangle's pen came between), since a font made and resolved per cell costs as much as its text.
+    const TCanvasFont* textFont = nullptr;
+    TCanvasMeasure measure;
     for (const TCanvasItem& item : page.Items) {
         switch (item.Kind) {
         case TCanvasItem::TextItem: {
-            painter.setFont(QFont(item.Font.ToQFont(), painter.device()));
-            painter.setPen(item.Font.Color);
+            if (!textFont || !(*textFont == item.Font)) {
+                painter.setFont(QFont(item.Font.ToQFont(), painter.device()));
+                painter.setPen(item.Font.Color);
+                textFont = &item.Font;
+            }
             // The start is placed from the canvas's own measure, so tab columns line up on any device.
-            painter.drawText(QPointF(item.Left() * dx, item.Y * dy), item.Text);
+            painter.drawText(QPointF(measure.Left(item) * dx, item.Y * dy), item.Text);
             break;
         }
         case TCanvasItem::RectItem: {
@@ -88,6 +98,7 @@ void PaintCanvasPage(const TCanvasPage& page, QPainter& painter)
                 pen.setWidthF(item.PenWidth / 72.0 * dx);
                 pen.setJoinStyle(Qt::MiterJoin);
                 painter.setPen(pen);
+                textFont = nullptr;
                 painter.setBrush(Qt::NoBrush);
                 painter.drawRect(r);
             }
@@ -101,8 +112,37 @@ void PaintCanvasPage(const TCanvasPage& page, QPainter& painter)
     painter.restore();
 }
 
+namespace {
+
+// The PDF engine compresses each page through two buffers of 16 MB made afresh, which glibc maps
+// from the system and gives back one by one: every page faults them in again, and its writing costs
+// more than its compression. While a file is written the heap keeps them (only a block over 32 MB is
+// mapped on its own); once it is, what the heap holds free is given back, and a block of 16 MB or more
+// is mapped on its own again.
+class TPdfHeap {
+public:
+    TPdfHeap()
+    {
+#if defined(__GLIBC__)
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024 * 1024);
+#endif
+    }
+    ~TPdfHeap()
+    {
+#if defined(__GLIBC__)
+        mallopt(M_MMAP_THRESHOLD, 16 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
+        malloc_trim(0);
+#endif
+    }
+};
+
+} // namespace
+
 bool SaveCanvasPdf(const TCanvas& canvas, const QString& path, const std::function<void(int)>& pageStarted)
 {
+    const TPdfHeap heap;
     QPdfWriter writer(path);
     writer.setResolution(1200);
     writer.setPageSize(pageSizeOf(canvas.Paper()));
