@@ -492,7 +492,11 @@ QVector<TExplorerView> buildCatalogue()
         v.Layout = TExplorerLayout::SundryPayment;
         v.FooterColumns = {5};
         v.GridDateDaysBack = 0;
-        v.List = list("ListTodaysSundryPayments", {same("PayStatus", "PPayStatus"), QStringLiteral("PayDate = :PQueryDate")},
+        // The day as a range closed at both ends, the same rows: for an equality SQLite walks every
+        // payment of the status in the list's order (through the unallocated payments' index)
+        // instead of reading the day's.
+        v.List = list("ListTodaysSundryPayments",
+                      {same("PayStatus", "PPayStatus"), QStringLiteral("PayDate BETWEEN :PQueryDate AND :PQueryDate")},
                       {fixedText("PPayStatus", &kPayAllocated), bound("PQueryDate", TBindSource::GridDate)});
         v.Searches = {
             search("SearchSundryPaymentsByDateRange", "ALL", {}, {}, "PayDate",
