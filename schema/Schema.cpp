@@ -67,6 +67,12 @@ QList<QPair<QString, QString>> engineIndexes(TDbBackend engine)
         out.append({QStringLiteral("ix_qn_payment_upper_paystatus_count"),
                     QStringLiteral("CREATE INDEX ix_qn_payment_upper_paystatus_count ON qn_PAYMENT (UPPER(TRIM(PayStatus))) "
                                    "INCLUDE (PayStatus, PayResvNoFK, PayMethodIdFK, PayAmount)")});
+    } else {
+        // The same on SQLite, in the lists' order: the first block is the index's first entries, and
+        // a new process reads a few pages of it instead of a page of the table for each payment.
+        out.append({QStringLiteral("ix_qn_payment_upper_paystatus_count"),
+                    QStringLiteral("CREATE INDEX ix_qn_payment_upper_paystatus_count ON qn_PAYMENT (UPPER(TRIM(PayStatus)), "
+                                   "UPPER(PayNo), PayNo, PayStatus, PayResvNoFK, PayMethodIdFK, PayAmount)")});
     }
     return out;
 }

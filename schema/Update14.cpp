@@ -83,6 +83,13 @@ const char* const kFreePosIndexes[][2] = {
      "CREATE INDEX ix_tl_freepos_fposresvno_status ON TL_FREEPOS (FPosResvNo, UPPER(TRIM(FPosBillLineStatus)))"},
 };
 
+// The reservations of some statuses (those still to be paid) counted and summed from the index
+// alone: they lie all over the table, a page of it for each. It carries a column of this update.
+const char* const kStatusCountIndex[2] = {
+    "ix_qn_reserva_upper_resvstatus_count",
+    "CREATE INDEX ix_qn_reserva_upper_resvstatus_count ON qn_RESERVA (UPPER(TRIM(ResvStatus)), ResvStatus, "
+    "ResvGuestNoFK, ResvDeposit, ResvTotal, ResvShadowDeposit)"};
+
 const char* const kCreateMaintenance =
     "CREATE TABLE TL_MAINTENANCE ("
     "MaintGuidKeyPK VARCHAR(40) NOT NULL PRIMARY KEY, "
@@ -163,6 +170,7 @@ QStringList Update14ApplyStatements()
     for (int i = 17; i < int(std::size(kColumns)); ++i)
         out << addColumn(kColumns[i]);
     out << QStringLiteral("CREATE UNIQUE INDEX %1 ON QN_BILLLINES (BillLineContraOf)").arg(QLatin1String(kContraIndex));
+    out << QString::fromLatin1(kStatusCountIndex[1]);
     return out;
 }
 
@@ -171,6 +179,7 @@ QList<QPair<QString, QString>> Update14Indexes()
     QList<QPair<QString, QString>> out;
     for (const auto& index : kFreePosIndexes)
         out.append({QString::fromLatin1(index[0]), QString::fromLatin1(index[1])});
+    out.append({QString::fromLatin1(kStatusCountIndex[0]), QString::fromLatin1(kStatusCountIndex[1])});
     return out;
 }
 
@@ -180,6 +189,7 @@ QStringList Update14UndoStatements()
     // The order of the original undo: bill lines, parameters, guests, reservations, maintenance,
     // guests, allocations, rooms, reservations.
     QStringList out;
+    out << QStringLiteral("DROP INDEX %1").arg(QLatin1String(kStatusCountIndex[0])); // before its column goes
     out << QStringLiteral("DROP INDEX %1").arg(QLatin1String(kContraIndex));
     out << columnsOf("QN_BILLLINES", 20, 21);
     out << QStringLiteral("DROP TABLE TL_FREEPOS");

@@ -358,6 +358,10 @@ CREATE INDEX ix_qn_billheader_upper_billcurridfk ON qn_BILLHEADER (UPPER(TRIM(Bi
 -- the lists' order, newest number first (whatever the letter case of numbers from older data), and
 -- the number that breaks its ties
 CREATE INDEX ix_qn_billheader_order_billno ON qn_BILLHEADER (UPPER(BillNo), BillNo);
+-- A type's bills of a status (the open sundry bills) in the lists' order, with the columns their
+-- count, sums and date window read: the few bills of a type are not looked for among every bill of
+-- the status, and the count reads no row of the table.
+CREATE INDEX ix_qn_billheader_upper_billtype_billstatus_order ON qn_BILLHEADER (UPPER(TRIM(BillType)), UPPER(TRIM(BillStatus)), UPPER(BillNo), BillNo, BillType, BillStatus, BillDate, BillPayMethodFK, BillTotal);
 
 -- Bill lines: charges, credits, contra lines and payment allocations.
 -- Lines are never changed or deleted, a correction is a contra line.
