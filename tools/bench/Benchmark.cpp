@@ -1336,6 +1336,17 @@ protected:
     }
 };
 
+// Until the paint the window system asks for has been done (the events that bring it are handled
+// whole, the paint with them); a window system that never asks: the window drawn here instead.
+void awaitPaint(const TFirstPaint& paint, QWidget* window)
+{
+    const QDeadlineTimer limit(10000);
+    while (!paint.Seen && !limit.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    if (!paint.Seen)
+        window->grab();
+}
+
 } // namespace
 
 namespace {
@@ -1640,22 +1651,20 @@ int RunStartUpProbe(int argc, char** argv)
     frmMainForm->show();
     QTimer wake;
     wake.start(50);
-    const QDeadlineTimer limit(10000);
-    while (!firstPaint.Seen && !limit.hasExpired())
-        app.processEvents(QEventLoop::WaitForMoreEvents);
-    if (!firstPaint.Seen)
-        frmMainForm->grab(); // a window system that never asks: drawn here instead
+    awaitPaint(firstPaint, frmMainForm);
     tell(QStringLiteral("painted"));
     auto* grid = frmMainForm->findChild<TDataGrid*>(QStringLiteral("grdMainGrid"));
     const int open = int(args.indexOf(QStringLiteral("--open")));
     if (open > 0 && open + 1 < args.size()) {
-        // The list's first open in this process, as the navigator opens it, to its painted grid.
+        // The list's first open in this process, as the navigator opens it, to its rows painted: the
+        // window's own paint of the grid, as for the main window, not a second drawing of the whole
+        // window into an image of its own.
+        TFirstPaint rowsPainted(grid ? grid->viewport() : frmMainForm);
         QElapsedTimer t;
         t.start();
         CurrentView = args[open + 1];
         frmMainForm->SelectExplorerItem();
-        app.processEvents();
-        frmMainForm->grab();
+        awaitPaint(rowsPainted, frmMainForm);
         tell(QStringLiteral("opened %1 %2").arg(double(t.nsecsElapsed()) / 1e6, 0, 'f', 2)
                  .arg(grid && grid->model() ? grid->model()->rowCount() : 0));
     }
