@@ -1365,6 +1365,20 @@ void dropFromCache(const QString& file)
     }
 }
 
+// The SQLite file (and its log) read through once, so that the warm runs find all of it in the OS
+// cache, as on a desk that has worked with it all day, whatever an earlier cold run dropped.
+void readIntoCache(const QString& file)
+{
+    for (const QString& path : {file, file + QStringLiteral("-wal")}) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            continue;
+        QByteArray block(1 << 20, Qt::Uninitialized);
+        while (f.read(block.data(), block.size()) > 0) {
+        }
+    }
+}
+
 // The SQLite file the pairs name; empty for a server.
 QString sqliteFile(const QString& connectionPairs)
 {
@@ -1502,15 +1516,16 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
         bool Cold = false;
         bool Editor = false;
     };
+    // Every warm run before the first cold one: a cold run leaves most of the file out of the OS
+    // cache, and a warm run after it would read from the disk what the one before it dropped.
     QVector<TProbeRun> probes(runs);
-    for (const QString& caption : firstOpens) {
-        probes.push_back({caption, false});
-        probes.push_back({caption, true});
+    for (const bool cold : {false, true}) {
+        for (const QString& caption : firstOpens)
+            probes.push_back({caption, cold});
+        for (const QString& editor : editorOpens)
+            probes.push_back({editor, cold, true});
     }
-    for (const QString& editor : editorOpens) {
-        probes.push_back({editor, false, true});
-        probes.push_back({editor, true, true});
-    }
+    bool warmed = false;
     for (int i = 0; i < probes.size() && f.Problem.isEmpty(); ++i) {
         const TProbeRun& run = probes[i];
         const QString file = sqliteFile(connectionPairs);
@@ -1523,6 +1538,10 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
             args << (run.Editor ? QStringLiteral("--edit") : QStringLiteral("--open")) << run.Open;
         if (run.Cold)
             args << QStringLiteral("--cold") << file;
+        else if (!run.Open.isEmpty() && !file.isEmpty() && !warmed) {
+            args << QStringLiteral("--warm") << file; // once, before the first warm first open
+            warmed = true;
+        }
         QElapsedTimer t;
         t.start();
         p.start(program, args);
@@ -1616,6 +1635,8 @@ int RunStartUpProbe(int argc, char** argv)
     for (int i = 1; i + 1 < argc; ++i)
         if (qstrcmp(argv[i], "--cold") == 0)
             dropFromCache(QFile::decodeName(argv[i + 1])); // before anything of this process opens it
+        else if (qstrcmp(argv[i], "--warm") == 0)
+            readIntoCache(QFile::decodeName(argv[i + 1])); // likewise: a descriptor closed drops a connection's locks
     TQnApplication app(argc, argv);
     const QStringList args = app.arguments();
     const int at = int(args.indexOf(QStringLiteral("--startup-probe")));
