@@ -146,7 +146,9 @@ bool ChangesSchema(const QString& sql)
     return w == QLatin1String("CREATE") || w == QLatin1String("ALTER") || w == QLatin1String("DROP");
 }
 
-TColumnType ParseColumnType(const QString& declared)
+namespace {
+
+TColumnType parseColumnType(const QString& declared)
 {
     static const QRegularExpression re(QStringLiteral(R"(^\s*([A-Z ]+?)\s*(?:\(\s*(\d+)\s*(?:,\s*(\d+)\s*)?\))?\s*$)"),
                                        QRegularExpression::CaseInsensitiveOption);
@@ -177,6 +179,21 @@ TColumnType ParseColumnType(const QString& declared)
         t.Kind = TColumnType::DateTime;
     }
     return t;
+}
+
+} // namespace
+
+TColumnType ParseColumnType(const QString& declared)
+{
+    // Every list read and every bound value asks for the types of its columns: each is parsed once.
+    thread_local QHash<QString, TColumnType> parsed;
+    auto found = parsed.constFind(declared);
+    if (found == parsed.cend()) {
+        if (parsed.size() >= 512)
+            parsed.clear();
+        found = parsed.insert(declared, parseColumnType(declared));
+    }
+    return found.value();
 }
 
 TADOConnection::TADOConnection(const QString& name)

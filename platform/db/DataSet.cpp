@@ -327,6 +327,26 @@ bool reversedOrder(const QString& ordered, QString& reversed)
     return true;
 }
 
+// The end of a long list is reached again and again: its reversed statement is worked out once.
+bool reversedPlan(const QString& ordered, QString& reversed)
+{
+    struct Plan {
+        bool ok;
+        QString reversed;
+    };
+    thread_local QHash<QString, Plan> plans;
+    auto found = plans.constFind(ordered);
+    if (found == plans.cend()) {
+        if (plans.size() >= 512)
+            plans.clear();
+        Plan plan;
+        plan.ok = reversedOrder(ordered, plan.reversed);
+        found = plans.insert(ordered, plan);
+    }
+    reversed = found->reversed;
+    return found->ok;
+}
+
 bool changesRows(const QString& sql)
 {
     static const QRegularExpression re(QStringLiteral(R"(^\s*(INSERT|UPDATE|DELETE)\b)"), QRegularExpression::CaseInsensitiveOption);
@@ -505,7 +525,7 @@ QDateTime parseDateTimeText(const QString& s)
 // Rows keep a date-time as its wall-clock fields in a UTC value: building a local-time value asks
 // the C library for the zone (a stat of /etc/localtime each time), which cost more than the rest of
 // a long list. Only the cells that are read become local values.
-QVariant storedValue(const QVariant& value, bool dateTimeColumn)
+QVariant storedValue(QVariant value, bool dateTimeColumn)
 {
     if (!value.isValid() || value.isNull())
         return QVariant();
@@ -1060,6 +1080,8 @@ QVector<QVector<QVariant>> TCustomADODataSet::readRows(const QString& ordered, i
         }
     }
     QVector<QVector<QVariant>> rows;
+    if (limit > 0)
+        rows.reserve(limit);
     while (q.next()) {
         QVector<QVariant> row(width);
         for (int c = 0; c < width; ++c)
@@ -1130,7 +1152,7 @@ void TCustomADODataSet::FetchLast()
     const int total = totalRows_;
     const int last = std::min(blockRows_ > 0 ? blockRows_ : total, total - first);
     QString reversed;
-    if (last >= total - first || !reversedOrder(orderedSql_, reversed)) {
+    if (last >= total - first || !reversedPlan(orderedSql_, reversed)) {
         FetchAll(); // the end is the next block anyway
         return;
     }

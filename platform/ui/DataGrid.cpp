@@ -17,6 +17,7 @@
 #include <QStyledItemDelegate>
 #include <QTextLayout>
 #include <QtMath>
+#include <optional>
 #include <QApplication>
 
 // Maps the grid's columns (fixed column first) onto the data source's fields.
@@ -51,7 +52,7 @@ public:
     }
     // Field positions and shown texts hold until the rows, the columns or the formats change.
     mutable QVector<int> fields;            // per grid column; empty until asked
-    mutable QVector<QStringList> rowTexts;  // per row read, its cells as shown; empty until painted
+    mutable QVector<QVector<QString>> rowTexts; // per row read, its cells as shown; a null text until asked
     void forget()
     {
         fields.clear();
@@ -107,18 +108,22 @@ public:
         }
         return text(v);
     }
-    // A read row's cell as shown, formatted once for all its cells.
+    // A read row's cell as shown, formatted once: the widths read the number cells of a block's
+    // rows, the paint every cell of the rows in view.
     const QString& shownText(int row, int column) const
     {
         if (rowTexts.size() <= row)
             rowTexts.resize(rowCount());
-        QStringList& texts = rowTexts[row];
-        if (texts.isEmpty()) {
-            texts.reserve(columns.size() + 1);
-            for (int c = 0; c <= columns.size(); ++c)
-                texts << cell(row, c, true);
+        QVector<QString>& texts = rowTexts[row];
+        if (texts.isEmpty())
+            texts.resize(columns.size() + 1);
+        QString& text = texts[column];
+        if (text.isNull()) {
+            text = cell(row, column, true);
+            if (text.isNull())
+                text = QStringLiteral(""); // formatted, and empty
         }
-        return texts[column];
+        return text;
     }
     QVariant data(const QModelIndex& index, int role) const override
     {
@@ -330,6 +335,66 @@ private:
     mutable int dpi_ = 0;
 };
 
+// What the columns are fitted to, measured once: a header's text, and a footer's or a number
+// cell's text in the grid's bold font. The widths are fitted again whenever the rows, the columns
+// or the footers change, and the texts repeat from one list to the next.
+class TDataGrid::Measures {
+public:
+    // As the header's own size hint for the section.
+    int HeaderHint(const QHeaderView* header, int section)
+    {
+        if (section < 0 || section >= header->count() || header->isSectionHidden(section))
+            return header->sectionSizeHint(section);
+        header->ensurePolished();
+        if (header->font() != hintFont_ || header->style() != hintStyle_ || header->isSortIndicatorShown() != hintSort_
+            || header->minimumSectionSize() != hintMin_ || header->maximumSectionSize() != hintMax_ || hints_.size() >= 1000) {
+            hints_.clear();
+            hintFont_ = header->font();
+            hintStyle_ = header->style();
+            hintSort_ = header->isSortIndicatorShown();
+            hintMin_ = header->minimumSectionSize();
+            hintMax_ = header->maximumSectionSize();
+        }
+        const QString text = header->model()->headerData(section, header->orientation(), Qt::DisplayRole).toString();
+        auto found = hints_.constFind(text);
+        if (found == hints_.cend())
+            found = hints_.insert(text, header->sectionSizeHint(section));
+        return found.value();
+    }
+    int Advance(const QFont& font, const QString& text)
+    {
+        if (font != advanceFont_ || advances_.size() >= 4000) {
+            advances_.clear();
+            advanceFont_ = font;
+            metrics_.emplace(font);
+        }
+        auto found = advances_.constFind(text);
+        if (found == advances_.cend())
+            found = advances_.insert(text, metrics_->horizontalAdvance(text));
+        return found.value();
+    }
+    // A style or a font of the grid's own: measured anew.
+    void Forget()
+    {
+        hints_.clear();
+        hintStyle_ = nullptr;
+        advances_.clear();
+        advanceFont_ = QFont();
+        metrics_.reset();
+    }
+
+private:
+    QHash<QString, int> hints_;
+    QFont hintFont_;
+    const QStyle* hintStyle_ = nullptr;
+    bool hintSort_ = false;
+    int hintMin_ = -1;
+    int hintMax_ = -1;
+    QHash<QString, int> advances_;
+    QFont advanceFont_;
+    std::optional<QFontMetrics> metrics_;
+};
+
 namespace {
 
 // "%.2n" and friends: the placeholder's decimals and whether it groups thousands.
@@ -424,7 +489,8 @@ private:
     TDataGrid* grid_;
 };
 
-TDataGrid::TDataGrid(QWidget* parent) : QTableView(parent), model_(new Model), footer_(new Footer(this))
+TDataGrid::TDataGrid(QWidget* parent)
+    : QTableView(parent), model_(new Model), footer_(new Footer(this)), measures_(std::make_unique<Measures>())
 {
     model_->setParent(this);
     setModel(model_);
@@ -461,6 +527,15 @@ TDataGrid::TDataGrid(QWidget* parent) : QTableView(parent), model_(new Model), f
     connect(horizontalHeader(), &QHeaderView::sectionResized, footer_, qOverload<>(&QWidget::update));
     connect(horizontalHeader(), &QHeaderView::sectionMoved, footer_, qOverload<>(&QWidget::update));
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, footer_, qOverload<>(&QWidget::update));
+}
+
+TDataGrid::~TDataGrid() = default;
+
+void TDataGrid::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::FontChange)
+        measures_->Forget();
+    QTableView::changeEvent(event);
 }
 
 void TDataGrid::SetDataSource(TDataSource* source)
@@ -523,21 +598,18 @@ int TDataGrid::contentWidth(int column) const
 {
     if (column <= 0 || column > model_->columns.size())
         return 0;
-    int need = horizontalHeader()->sectionSizeHint(column);
-    if (const QString footer = FooterText(column); !footer.isEmpty()) {
-        QFont bold = font();
-        bold.setBold(true);
-        need = qMax(need, QFontMetrics(bold).horizontalAdvance(footer) + 7); // the footer's 3 px each side and its rule
-    }
+    int need = measures_->HeaderHint(horizontalHeader(), column);
+    // The footer and the active cell are drawn bold.
+    QFont bold = font();
+    bold.setBold(true);
+    if (const QString footer = FooterText(column); !footer.isEmpty())
+        need = qMax(need, measures_->Advance(bold, footer) + 7); // the footer's 3 px each side and its rule
     if ((model_->columns[column - 1].Alignment & Qt::AlignHorizontal_Mask) == Qt::AlignRight) {
         // The rows read so far, no more than a block's worth: a number's width is seen in its first rows.
         const int rows = qMin(model_->rowCount(), 200);
         const int margin = 2 * (style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1) + 1;
-        QFont bold = font();
-        bold.setBold(true); // the active cell may be drawn bold
-        const QFontMetrics metrics(bold);
         for (int row = 0; row < rows; ++row)
-            need = qMax(need, metrics.horizontalAdvance(model_->data(model_->index(row, column), Qt::DisplayRole).toString()) + margin);
+            need = qMax(need, measures_->Advance(bold, model_->shownText(row, column)) + margin);
     }
     return need;
 }

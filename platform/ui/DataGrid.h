@@ -5,6 +5,7 @@
 
 #include <QMenu>
 #include <functional>
+#include <memory>
 class TDataSource;
 
 // A cell of the grid's floating footer row. Sum adds the column's values over every row of the
@@ -34,6 +35,7 @@ class TDataGrid : public QTableView {
     Q_OBJECT
 public:
     explicit TDataGrid(QWidget* parent = nullptr);
+    ~TDataGrid() override;
 
     void SetDataSource(TDataSource* source);
     TDataSource* DataSource() const { return source_; }
@@ -97,12 +99,14 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     bool viewportEvent(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
 private:
     class Model;
     class Footer;
     class CellPainter;
+    class Measures;
     void placeFooter();
     void fitVerticalRange();
     void stretchColumns();
@@ -113,6 +117,7 @@ private:
     Model* model_;
     Footer* footer_;
     CellPainter* cells_;
+    std::unique_ptr<Measures> measures_;
     TDataSource* source_ = nullptr;
     QPointer<QMenu> popup_;
     bool showSelection_ = true;

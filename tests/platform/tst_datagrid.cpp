@@ -269,6 +269,41 @@ private slots:
         QCOMPARE(grid->columnWidth(column == 1 ? 3 : 1), 60);
     }
 
+    // The widths are measured in the fonts shown: after a larger font the next fit widens a column
+    // for its header and, in the grid's own font, for its numbers.
+    void columnsFollowTheFonts_data()
+    {
+        QTest::addColumn<bool>("gridFont"); // else the header's font alone
+        QTest::newRow("the grid's font") << true;
+        QTest::newRow("the header's font") << false;
+    }
+    void columnsFollowTheFonts()
+    {
+        QFETCH(bool, gridFont);
+        grid->SetStretchTextColumns(false);
+        grid->SetColumns({{"LineID", "Line Number", Qt::AlignLeft | Qt::AlignVCenter, 20},
+                          {"LineAmount", "Am", Qt::AlignRight | Qt::AlignVCenter, 20, 2},
+                          {"LineQty", "Qty", Qt::AlignLeft | Qt::AlignVCenter, 60}});
+        open();
+        const int header = grid->columnWidth(1);
+        const int amount = grid->columnWidth(2);
+        QFont large = grid->font();
+        large.setPointSizeF(large.pointSizeF() * 2);
+        if (gridFont)
+            grid->setFont(large);
+        else
+            grid->horizontalHeader()->setFont(large);
+        open();
+        QVERIFY2(grid->columnWidth(1) > header, qPrintable(QString("%1 <= %2").arg(grid->columnWidth(1)).arg(header)));
+        QCOMPARE(grid->columnWidth(1), grid->horizontalHeader()->sectionSizeHint(1));
+        if (gridFont) {
+            QFont bold = large;
+            bold.setBold(true);
+            QVERIFY(grid->columnWidth(2) > amount);
+            QVERIFY(grid->columnWidth(2) > QFontMetrics(bold).horizontalAdvance("1,000.11"));
+        }
+    }
+
     void footerFollowsTheRowsUntilCleared()
     {
         grid->SetFooters({{2, TFooterKind::Sum, "%.2n"}, {1, TFooterKind::Count, "%d"}});
