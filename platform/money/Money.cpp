@@ -1,6 +1,8 @@
 #include "Money.h"
 
+#include <QHash>
 #include <QLocale>
+#include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -95,7 +97,22 @@ double ParseRegionalNumber(const QString& text, bool* ok)
 
 QString FormatRegionalNumber(double value, int places, bool groups)
 {
+    // A list shows many amounts alike, and shows them again: each text is made once in the locale
+    // of the moment. The key is the value's bits: -0.0 and NaN are values of their own.
+    struct Made {
+        QLocale locale;
+        QHash<std::pair<quint64, int>, QString> texts;
+    };
+    thread_local Made made;
     QLocale loc;
+    if (loc != made.locale || made.texts.size() >= 4096) {
+        made.texts.clear();
+        made.locale = loc;
+    }
+    const std::pair<quint64, int> key{std::bit_cast<quint64>(value), places * 2 + (groups ? 1 : 0)};
+    auto found = made.texts.constFind(key);
+    if (found != made.texts.cend())
+        return found.value();
     loc.setNumberOptions(groups ? QLocale::DefaultNumberOptions : QLocale::OmitGroupSeparator);
-    return loc.toString(RoundHalfAway(value, places), 'f', places);
+    return made.texts.insert(key, loc.toString(RoundHalfAway(value, places), 'f', places)).value();
 }

@@ -35,6 +35,23 @@ private slots:
         QCOMPARE(RoundHalfAway(value, places), expected);
     }
 
+    // An amount shows in the locale of the moment, however often it was shown before.
+    void formatsInTheLocaleOfTheMoment()
+    {
+        const QLocale saved;
+        const auto shown = [](const char* locale, double value, int places, bool groups) {
+            QLocale::setDefault(QLocale(QString::fromLatin1(locale)));
+            return FormatRegionalNumber(value, places, groups);
+        };
+        QCOMPARE(shown("en_GB", 1234.5, 2, true), QString("1,234.50"));
+        QCOMPARE(shown("de_DE", 1234.5, 2, true), QString("1.234,50"));
+        QCOMPARE(shown("de_DE", 1234.5, 2, false), QString("1234,50"));
+        QCOMPARE(shown("de_DE", 1234.5, 1, true), QString("1.234,5"));
+        QCOMPARE(shown("en_GB", 1234.5, 2, true), QString("1,234.50"));
+        QCOMPARE(shown("en_GB", -1234.5, 2, true), QString("-1,234.50"));
+        QLocale::setDefault(saved);
+    }
+
     void parsesTheRegionalFormat_data()
     {
         QTest::addColumn<QString>("locale");
