@@ -1289,6 +1289,20 @@ void TCustomADODataSet::Prior() { if (cursor_ > 0) SetRecNo(cursor_ - 1); }
 
 int TCustomADODataSet::fieldIndex(const QString& name) const
 {
+    // Reports and grids look fields up by name for every row and column: the names of a read are
+    // indexed once. A read shares no list with the one indexed, so a new one is indexed again.
+    if (indexedNames_.constData() != fieldNames_.constData() || indexedNames_.size() != fieldNames_.size()) {
+        indexedNames_ = fieldNames_;
+        nameIndex_.clear();
+        for (int i = 0; i < fieldNames_.size(); ++i) {
+            const QString folded = fieldNames_[i].toCaseFolded();
+            if (!nameIndex_.contains(folded)) // the first of a repeated name
+                nameIndex_.insert(folded, i);
+        }
+    }
+    if (const auto found = nameIndex_.constFind(name.toCaseFolded());
+        found != nameIndex_.cend() && fieldNames_[found.value()].compare(name, Qt::CaseInsensitive) == 0)
+        return found.value();
     for (int i = 0; i < fieldNames_.size(); ++i)
         if (fieldNames_[i].compare(name, Qt::CaseInsensitive) == 0)
             return i;

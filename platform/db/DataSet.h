@@ -137,6 +137,7 @@ public:
 
     TField FieldByName(const QString& name) const;      // any letter case; throws for an unknown field
     TField FindField(const QString& name) const;        // invalid field when unknown
+    int FieldIndex(const QString& name) const { return fieldIndex(name); } // any letter case; -1 when unknown
     // The current row's date of a date field from its stored wall-clock fields, without making a
     // local time of it (a report reads thousands); invalid when empty. Throws for an unknown field.
     QDate DateByName(const QString& name) const;
@@ -205,6 +206,9 @@ private:
     int rowsAffected_ = 0;
     int cursor_ = 0;
     QStringList fieldNames_;
+    // The names' positions by their folded spelling, for the names as they were when indexed.
+    mutable QStringList indexedNames_;
+    mutable QHash<QString, int> nameIndex_;
     QVector<QVector<QVariant>> rows_; // an empty row: not read yet (the rows before the last block)
     int holes_ = 0;                   // the rows of rows_ not read yet
 

@@ -121,11 +121,5 @@ Qt::ItemFlags TDataSource::flags(const QModelIndex& index) const
 
 int TDataSource::FieldColumn(const QString& fieldName) const
 {
-    if (!dataSet_)
-        return -1;
-    const QStringList names = dataSet_->FieldNames();
-    for (int i = 0; i < names.size(); ++i)
-        if (names[i].compare(fieldName, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+    return dataSet_ ? dataSet_->FieldIndex(fieldName) : -1;
 }

@@ -113,6 +113,25 @@ private slots:
         QCOMPARE(q.SQL(), QString("SELECT SampleID FROM qn_Sample WHERE SampleDesc = :PSampleDesc ORDER BY SampleID"));
     }
 
+    // A field is found by name in any letter case among the columns of the statement read last,
+    // read whole or in blocks, the first of a repeated name.
+    void fieldsAreFoundInTheColumnsReadLast()
+    {
+        TADOQuery q(conn.get());
+        q.SetSQL("SELECT SampleID, SampleDesc FROM qn_Sample ORDER BY SampleID");
+        q.Open();
+        QCOMPARE(q.FieldIndex("sampledesc"), 1);
+        QCOMPARE(q.FieldByName("SAMPLEID").AsString(), QString("A"));
+        q.Close();
+        q.SetSQL("SELECT SampleDesc, SampleID, SampleID AS sampleid FROM qn_Sample ORDER BY SampleID");
+        q.SetBlockRows(1);
+        q.Open();
+        QCOMPARE(q.FieldIndex("SampleDesc"), 0);
+        QCOMPARE(q.FieldIndex("sampleID"), 1);
+        QCOMPARE(q.FieldByName("SampleID").AsString(), QString("A"));
+        QCOMPARE(q.FieldIndex("Missing"), -1);
+    }
+
     void rowsAffected_data()
     {
         QTest::addColumn<QString>("sql");
