@@ -1731,8 +1731,9 @@ int RunStartUpProbe(int argc, char** argv)
                 button->click();
             });
         modal.Then([&](QDialog* form) {
-            app.processEvents();
-            form->grab();
+            // To the form's own first paint, as for the lists, not a second drawing of it.
+            TFirstPaint formPainted(form);
+            awaitPaint(formPainted, form);
             ms = double(t.nsecsElapsed()) / 1e6;
         });
         if (!byButton)
