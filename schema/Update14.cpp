@@ -189,7 +189,8 @@ QStringList Update14UndoStatements()
     // The order of the original undo: bill lines, parameters, guests, reservations, maintenance,
     // guests, allocations, rooms, reservations.
     QStringList out;
-    out << QStringLiteral("DROP INDEX %1").arg(QLatin1String(kStatusCountIndex[0])); // before its column goes
+    // Before its column goes; a database updated before the index existed may not have it.
+    out << QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(kStatusCountIndex[0]));
     out << QStringLiteral("DROP INDEX %1").arg(QLatin1String(kContraIndex));
     out << columnsOf("QN_BILLLINES", 20, 21);
     out << QStringLiteral("DROP TABLE TL_FREEPOS");

@@ -125,6 +125,12 @@ private slots:
 
         ApplyUpdate14(conn, q); // and again after an undo
         QCOMPARE(ReadCatalogue(conn), updated);
+
+        // A database updated before the update made its index on the reservations' statuses.
+        conn.Execute("DROP INDEX ix_qn_reserva_upper_resvstatus_count");
+        RemoveUpdate14(conn, q);
+        QCOMPARE(ReadCatalogue(conn), base);
+        QCOMPARE(FindUpdateTag(conn, q, kUpdateVersionTag14), QString());
     }
 
     // A database made before the column checks existed gets them from the update, on its old tables
