@@ -274,7 +274,20 @@ bool planBlocks(const QString& sql, bool keyed, QString& ordered, QString& unord
     return true;
 }
 
-// A list's statement is read again each time it is shown: its plan is worked out once.
+// A list's statements are read again each time it is shown: what is made of one is made once,
+// a few hundred kept. The plan returned holds until the next one is asked of the same store.
+template <typename Key, typename Plan, typename Make>
+const Plan& planOnce(QHash<Key, Plan>& plans, const Key& key, Make make)
+{
+    auto found = plans.constFind(key);
+    if (found == plans.cend()) {
+        if (plans.size() >= 512)
+            plans.clear();
+        found = plans.insert(key, make());
+    }
+    return found.value();
+}
+
 bool blockPlan(const QString& sql, bool keyed, QString& ordered, QString& unordered)
 {
     struct Plan {
@@ -282,19 +295,15 @@ bool blockPlan(const QString& sql, bool keyed, QString& ordered, QString& unorde
         QString ordered, unordered;
     };
     thread_local QHash<std::pair<QString, bool>, Plan> plans;
-    const std::pair<QString, bool> key{sql, keyed};
-    auto found = plans.constFind(key);
-    if (found == plans.cend()) {
-        if (plans.size() >= 512)
-            plans.clear();
-        Plan plan;
-        plan.ok = planBlocks(sql, keyed, plan.ordered, plan.unordered);
-        found = plans.insert(key, plan);
-    }
-    if (!found->ok)
+    const Plan& plan = planOnce(plans, std::pair<QString, bool>{sql, keyed}, [&] {
+        Plan p;
+        p.ok = planBlocks(sql, keyed, p.ordered, p.unordered);
+        return p;
+    });
+    if (!plan.ok)
         return false;
-    ordered = found->ordered;
-    unordered = found->unordered;
+    ordered = plan.ordered;
+    unordered = plan.unordered;
     return true;
 }
 
@@ -335,16 +344,13 @@ bool reversedPlan(const QString& ordered, QString& reversed)
         QString reversed;
     };
     thread_local QHash<QString, Plan> plans;
-    auto found = plans.constFind(ordered);
-    if (found == plans.cend()) {
-        if (plans.size() >= 512)
-            plans.clear();
-        Plan plan;
-        plan.ok = reversedOrder(ordered, plan.reversed);
-        found = plans.insert(ordered, plan);
-    }
-    reversed = found->reversed;
-    return found->ok;
+    const Plan& plan = planOnce(plans, ordered, [&] {
+        Plan p;
+        p.ok = reversedOrder(ordered, p.reversed);
+        return p;
+    });
+    reversed = plan.reversed;
+    return plan.ok;
 }
 
 bool changesRows(const QString& sql)
