@@ -78,9 +78,6 @@ void TQnDataMod::DataModuleCreate()
         ConnectionError = ConnectionStatusText; // the connection routine has shown why
         return;
     }
-    // While the main window is made and the login checks the password; nothing is shown from
-    // the pages before the login.
-    ADOConnection.MapCachedPages();
     ActivateSecurityTables();
 }
 

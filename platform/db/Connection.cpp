@@ -11,9 +11,7 @@
 #include <cmath>
 #include <condition_variable>
 #include <mutex>
-#include <cstdio>
 #include <string>
-#include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
 #include <thread>
@@ -324,60 +322,6 @@ void TADOConnection::Open()
                              .arg(link.Provider, where));
 }
 
-namespace {
-
-#ifndef MADV_POPULATE_READ
-#define MADV_POPULATE_READ 22
-#endif
-
-// The pages of the file's memory map that the OS already holds, mapped into this process. A
-// new process otherwise reaches each one through a page fault of its own, several microseconds
-// each, and a list's first read pays for thousands of them. Pages on the disk are left to the
-// reads that need them (a morning's first start reads no more than before); a kernel without
-// the call maps nothing here.
-void mapCachedPages(const std::string& path)
-{
-    FILE* maps = std::fopen("/proc/self/maps", "r");
-    if (!maps)
-        return;
-    const long page = ::sysconf(_SC_PAGESIZE);
-    char line[4096];
-    while (std::fgets(line, sizeof line, maps)) {
-        unsigned long from = 0, to = 0;
-        char perms[5] = {};
-        int name = 0;
-        if (std::sscanf(line, "%lx-%lx %4s %*s %*s %*s %n", &from, &to, perms, &name) < 3 || perms[0] != 'r' || name <= 0)
-            continue;
-        std::string mapped(line + name);
-        while (!mapped.empty() && (mapped.back() == '\n' || mapped.back() == ' '))
-            mapped.pop_back();
-        if (mapped != path || to <= from)
-            continue;
-        const size_t pages = (to - from) / page;
-        std::string held(pages, '\0');
-        // The map may be gone or remade by now (the file grew): a call that fails maps nothing.
-        if (::mincore(reinterpret_cast<void*>(from), pages * page, reinterpret_cast<unsigned char*>(held.data())) != 0)
-            continue;
-        for (size_t i = 0; i < pages;) {
-            if (!(held[i] & 1)) {
-                ++i;
-                continue;
-            }
-            // A run at a time of at most a megabyte: the call holds the process's map for reading,
-            // and the program's own mappings (a plugin loaded, a large block allocated) wait for it.
-            const size_t most = std::max<size_t>(1, (1 << 20) / page);
-            size_t end = i;
-            while (end < pages && end - i < most && (held[end] & 1))
-                ++end;
-            ::madvise(reinterpret_cast<void*>(from + i * page), (end - i) * page, MADV_POPULATE_READ);
-            i = end;
-        }
-    }
-    std::fclose(maps);
-}
-
-} // namespace
-
 void TADOConnection::openSqlite(const QString& file)
 {
     // A file or folder the program may not write to is reported as such, before SQLite opens it
@@ -386,6 +330,7 @@ void TADOConnection::openSqlite(const QString& file)
     if (info.exists() && (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable()))
         throw EDatabaseError(QStringLiteral("The database file %1 is read-only: Tolvane needs to write to the file and its folder.")
                                  .arg(file));
+    Engine::PrepareSqlitePageCache();
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
     db.setDatabaseName(file);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeout));
@@ -414,12 +359,11 @@ void TADOConnection::openSqlite(const QString& file)
         // WAL lets readers go on while one desk writes.
         Execute(QStringLiteral("PRAGMA journal_mode=WAL"));
         Execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
-        // A list of a large database reads many pages: a 32 MB page cache (the default holds 2 MB)
-        // and reads through a memory map, sized to hold the file as it grows, keep them out of
-        // system calls.
+        // A list of a large database reads many pages: a 32 MB page cache (the default holds 2 MB),
+        // in huge pages (PrepareSqlitePageCache). No memory map: each page of it a new process
+        // touches first costs a page fault, and a list's first read touches thousands of them;
+        // a read into the cache costs a system call in a few huge pages.
         Execute(QStringLiteral("PRAGMA cache_size=-32768"));
-        const qint64 mb = 1024 * 1024;
-        Execute(QStringLiteral("PRAGMA mmap_size=%1").arg(std::clamp(QFileInfo(file).size() * 2, 64 * mb, 4096 * mb)));
         // The log is copied back when the desk is idle (Checkpoint); a save does it only once the
         // log has grown large without an idle moment (a program without an event loop).
         Execute(QStringLiteral("PRAGMA wal_autocheckpoint=10000"));
@@ -432,16 +376,6 @@ void TADOConnection::openSqlite(const QString& file)
     // A database made before the column checks existed gets them now.
     if (columnChecksMissing())
         RefreshColumnChecks();
-}
-
-void TADOConnection::MapCachedPages()
-{
-    if (backend_ != TDbBackend::SQLite || !Connected())
-        return;
-    // The connection's reads have made the memory map by now.
-    const QString file = QFileInfo(Database().databaseName()).canonicalFilePath();
-    if (!file.isEmpty())
-        std::thread(mapCachedPages, QFile::encodeName(file).toStdString()).detach();
 }
 
 void TADOConnection::openServer(const TDataLink& link)

@@ -110,10 +110,6 @@ public:
     // SQLite: copies the write-ahead log back into the database file. A desk does it when it has
     // been idle a moment after a save, so that no save pays for it; nothing on PostgreSQL.
     void Checkpoint();
-    // SQLite: maps the pages of the file that the OS already holds into this process, on a thread
-    // of its own, so that the first lists of a new process do not fault them in one at a time.
-    // The program starts it once connected, beside its login; nothing on PostgreSQL.
-    void MapCachedPages();
 
     // Around every schema statement, whoever runs it. The kept column types are read again after
     // it; on SQLite a created or altered table gets its column checks again, and a column is

@@ -12,6 +12,10 @@
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
+#include <sys/mman.h>
+
+#include <cstdint>
+#include <mutex>
 
 namespace {
 
@@ -97,6 +101,32 @@ int OrderIndexWinsFrom(TDbBackend engine)
 {
     // Ten blocks of a list.
     return engine == TDbBackend::SQLite ? 2000 : 0;
+}
+
+void PrepareSqlitePageCache()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        constexpr size_t kHuge = size_t(2) << 20;
+        int header = 0;
+        if (sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &header) != SQLITE_OK)
+            return;
+        // A slot holds a 4 kB page (the databases' page size) and SQLite's header for it. Room for
+        // one connection's 32 MB cache (a desk keeps one): SQLite writes to every slot as it starts,
+        // so all of it is in memory from then on; a further connection's pages take the heap.
+        const int slot = (4096 + header + 7) & ~7;
+        const size_t bytes = ((size_t(8192) * size_t(slot)) + kHuge - 1) & ~(kHuge - 1);
+        void* mapped = ::mmap(nullptr, bytes + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        if (mapped == MAP_FAILED)
+            return;
+        // Huge pages only where the range is aligned to them; the slots' first writes fault in 2 MB
+        // at a time.
+        auto* start = reinterpret_cast<char*>((reinterpret_cast<uintptr_t>(mapped) + kHuge - 1) & ~(kHuge - 1));
+        ::madvise(start, bytes, MADV_HUGEPAGE);
+        // Already started (a connection opened before this call): SQLite keeps its own cache.
+        if (sqlite3_config(SQLITE_CONFIG_PAGECACHE, start, slot, int(bytes / size_t(slot))) != SQLITE_OK)
+            ::munmap(mapped, bytes + kHuge);
+    });
 }
 
 void InstallSqliteFunctions(const QSqlDatabase& db)

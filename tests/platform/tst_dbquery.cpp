@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QSignalSpy>
 #include <memory>
+#include <sqlite3.h>
 
 class TestDbQuery : public QObject {
     Q_OBJECT
@@ -986,6 +987,25 @@ private slots:
         conn->CommitTrans();
         QCOMPARE(QFileInfo(file).size(), before); // the save itself copied nothing back
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(file).size() > before, 10000);
+    }
+
+    // The pages a connection reads go into the page cache made for SQLite before its first
+    // connection, not onto the heap one fault at a time: made after SQLite started, it would
+    // silently be left unused.
+    void pagesAreReadIntoTheirOwnCache()
+    {
+        if (TestBackend::IsPostgres())
+            QSKIP("only SQLite keeps its pages in the program");
+        TADOQuery q(conn.get());
+        q.SetSQL("SELECT SampleID, SampleDesc FROM qn_Sample ORDER BY SampleID");
+        q.Open();
+        QCOMPARE(q.RecordCount(), 3);
+        sqlite3_int64 used = 0, highest = 0;
+        QCOMPARE(sqlite3_status64(SQLITE_STATUS_PAGECACHE_USED, &used, &highest, 0), SQLITE_OK);
+        QVERIFY(used > 0);
+        sqlite3_int64 overflow = 0;
+        QCOMPARE(sqlite3_status64(SQLITE_STATUS_PAGECACHE_OVERFLOW, &overflow, &highest, 0), SQLITE_OK);
+        QCOMPARE(overflow, sqlite3_int64(0)); // no page of 4 kB went to the heap instead
     }
 };
 
