@@ -183,7 +183,7 @@ int run(const QString& pairs, bool server, const TBenchOptions& o, const QString
     out() << FormatResults(backend, results);
     if (startUp.ResidentMb > 0)
         out() << "With Manage Guests shown (" << startUp.GuestRows << " rows in its grid): resident "
-              << QString::number(startUp.ResidentMb, 'f', 1) << " MB (the SQLite file's mapped pages included), anonymous "
+              << QString::number(startUp.ResidentMb, 'f', 1) << " MB, anonymous (the program's own and SQLite's page cache) "
               << QString::number(startUp.AnonymousMb, 'f', 1) << " MB, target below " << kMaxAnonymousMb << " MB: "
               << (startUp.AnonymousMb < kMaxAnonymousMb ? "held" : "missed") << "\n";
     if (startUp.PasswordMs > 0)
