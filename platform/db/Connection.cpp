@@ -21,6 +21,9 @@
 #include <QSqlQuery>
 #include <QTimer>
 
+// Each SQLite connection's page cache, in kB.
+constexpr int kSqliteCacheKb = 32768;
+
 // Closes a server connection's socket when a statement has had no answer by its deadline: libpq
 // blocks in the kernel, and a cancel request never reaches a frozen server.
 class TStatementWatch {
@@ -330,7 +333,7 @@ void TADOConnection::openSqlite(const QString& file)
     if (info.exists() && (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable()))
         throw EDatabaseError(QStringLiteral("The database file %1 is read-only: Tolvane needs to write to the file and its folder.")
                                  .arg(file));
-    Engine::PrepareSqlitePageCache();
+    Engine::PrepareSqlitePageCache(kSqliteCacheKb * 1024);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
     db.setDatabaseName(file);
     db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeout));
@@ -360,10 +363,10 @@ void TADOConnection::openSqlite(const QString& file)
         Execute(QStringLiteral("PRAGMA journal_mode=WAL"));
         Execute(QStringLiteral("PRAGMA synchronous=NORMAL"));
         // A list of a large database reads many pages: a 32 MB page cache (the default holds 2 MB),
-        // in huge pages (PrepareSqlitePageCache). No memory map: each page of it a new process
-        // touches first costs a page fault, and a list's first read touches thousands of them;
-        // a read into the cache costs a system call in a few huge pages.
-        Execute(QStringLiteral("PRAGMA cache_size=-32768"));
+        // in huge pages (PrepareSqlitePageCache). No memory map: a new process pays a page fault
+        // for each mapped page it touches first, and a list's first read touches thousands; a read
+        // into the cache costs a system call.
+        Execute(QStringLiteral("PRAGMA cache_size=-%1").arg(kSqliteCacheKb));
         // The log is copied back when the desk is idle (Checkpoint); a save does it only once the
         // log has grown large without an idle moment (a program without an event loop).
         Execute(QStringLiteral("PRAGMA wal_autocheckpoint=10000"));

@@ -14,6 +14,7 @@
 #include <sqlite3.h>
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <mutex>
 
@@ -103,19 +104,21 @@ int OrderIndexWinsFrom(TDbBackend engine)
     return engine == TDbBackend::SQLite ? 2000 : 0;
 }
 
-void PrepareSqlitePageCache()
+void PrepareSqlitePageCache(int cacheBytes)
 {
     static std::once_flag once;
-    std::call_once(once, [] {
+    std::call_once(once, [cacheBytes] {
         constexpr size_t kHuge = size_t(2) << 20;
         int header = 0;
         if (sqlite3_config(SQLITE_CONFIG_PCACHE_HDRSZ, &header) != SQLITE_OK)
             return;
         // A slot holds a 4 kB page (the databases' page size) and SQLite's header for it. Room for
-        // one connection's 32 MB cache (a desk keeps one): SQLite writes to every slot as it starts,
-        // so all of it is in memory from then on; a further connection's pages take the heap.
-        const int slot = (4096 + header + 7) & ~7;
-        const size_t bytes = ((size_t(8192) * size_t(slot)) + kHuge - 1) & ~(kHuge - 1);
+        // one connection's cache (a desk keeps one): SQLite writes to every slot as it starts, so
+        // all of it is in memory from then on; a further connection's pages take the heap.
+        constexpr int kPage = 4096;
+        const int slot = (kPage + header + 7) & ~7;
+        const size_t pages = size_t(std::max(cacheBytes, kPage) / kPage);
+        const size_t bytes = ((pages * size_t(slot)) + kHuge - 1) & ~(kHuge - 1);
         void* mapped = ::mmap(nullptr, bytes + kHuge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         if (mapped == MAP_FAILED)
             return;

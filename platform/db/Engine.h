@@ -33,10 +33,11 @@ bool PrefixRangeHelps(TDbBackend engine);
 // engine weighs both plans itself (PostgreSQL).
 int OrderIndexWinsFrom(TDbBackend engine);
 
-// Gives SQLite's page cache memory of its own, in huge pages where the system offers them, before
-// the process's first SQLite connection (later calls do nothing). A new process otherwise pays a
-// page fault for every 4 kB page of the cache its first lists fill.
-void PrepareSqlitePageCache();
+// Gives SQLite's page cache memory of its own for one connection's cache of cacheBytes, in huge
+// pages where the system offers them, before the process's first SQLite connection (later calls do
+// nothing). A new process otherwise pays a page fault for every 4 kB page of the cache its first
+// lists fill.
+void PrepareSqlitePageCache(int cacheBytes);
 
 // Registers a Unicode upper() on an SQLite connection: the built-in one folds ASCII letters only,
 // PostgreSQL folds every letter.
