@@ -70,7 +70,7 @@ TDbBackend mainGridEngine()
 // Whether a "starts with" gets a range of its own beside its LIKE.
 bool prefixRanged(TDbBackend engine)
 {
-    return Engine::PrefixRangeHelps(engine) && !UpperPrefixRange(SearchValue).IsEmpty();
+    return Engine::PrefixRangeHelps(engine) && !UpperPrefixRange(SearchValue, engine).IsEmpty();
 }
 
 // indexed: the range is written for the prefix index (otherwise for SQLite, for no index).
@@ -566,7 +566,7 @@ void bindAll(TCustomADODataSet& ds, const QVector<TExplorerParam>& params)
         ds.Parameters.ParamByName(p.Name).Value = valueOf(p);
         if (p.Source != TBindSource::SearchPrefix)
             continue;
-        const TUpperPrefixRange range = UpperPrefixRange(SearchValue);
+        const TUpperPrefixRange range = UpperPrefixRange(SearchValue, ds.Connection->Backend());
         if (prefixRanged(ds.Connection->Backend())) {
             ds.Parameters.ParamByName(PrefixLowParam(p.Name)).Value = range.Low;
             ds.Parameters.ParamByName(PrefixHighParam(p.Name)).Value = range.High;

@@ -172,7 +172,7 @@ void quickSearch(const QString& column, const QString& param, const QString& err
         MessageDlg(errorPrefix + e.Message, mtError, mbOK);
         return;
     }
-    const TUpperPrefixRange range = UpperPrefixRange(SearchValue);
+    const TUpperPrefixRange range = UpperPrefixRange(SearchValue, dm().ADOQuickSearchDataSet.Connection->Backend());
     QVector<QPair<QString, QVariant>> params{{param, LikeStartsWith(SearchValue)}};
     if (!range.IsEmpty())
         params += {{PrefixLowParam(param), range.Low}, {PrefixHighParam(param), range.High}};

@@ -41,6 +41,22 @@ const TPrefixColumn kPrefixColumns[] = {
     {"QN_QUOTES", "QuoteSurname"},
 };
 
+const char kReservationGuestIndex[] = "ix_qn_reserva_resvno_guestno";
+
+// Without statistics SQLite takes a key's own unique index for a join whatever another index holds.
+// One statistics row tells it that the reservation number with its guest finds one row per number
+// too, so that a join needing only the guest reads that index alone. The row count is SQLite's own
+// guess for a table without statistics: no other estimate of the table changes. Written with the
+// index; a later ANALYZE replaces it with the real figures.
+void writeReservationGuestStatistics(TADOConnection& conn)
+{
+    conn.Execute(QStringLiteral("ANALYZE sqlite_schema")); // makes sqlite_stat1 where it is missing
+    conn.Execute(QStringLiteral("DELETE FROM sqlite_stat1 WHERE idx = '%1'").arg(QLatin1String(kReservationGuestIndex)));
+    conn.Execute(QStringLiteral("INSERT INTO sqlite_stat1 (tbl, idx, stat) VALUES ('qn_RESERVA', '%1', '1048576 1 1')")
+                     .arg(QLatin1String(kReservationGuestIndex)));
+    conn.Execute(QStringLiteral("ANALYZE sqlite_schema")); // this connection reads the row at once
+}
+
 // The indexes whose statement differs by engine: name (lower case) -> statement
 QList<QPair<QString, QString>> engineIndexes(TDbBackend engine)
 {
@@ -57,11 +73,20 @@ QList<QPair<QString, QString>> engineIndexes(TDbBackend engine)
             key += QStringLiteral(", ") + QLatin1String(c.Carried);
         out.append({name, QStringLiteral("CREATE INDEX %1 ON %2 (%3)%4").arg(name, table, key, carried)});
     }
+    // A payment's reservation gives its guest from the index alone: the payment lists' count reads
+    // no reservation row (SQLite takes it through the statistics row written with it).
+    out.append({QLatin1String(kReservationGuestIndex),
+                pg ? QStringLiteral("CREATE INDEX %1 ON qn_RESERVA (ResvNo) INCLUDE (ResvGuestNoFK)").arg(QLatin1String(kReservationGuestIndex))
+                   : QStringLiteral("CREATE INDEX %1 ON qn_RESERVA (ResvNo, ResvGuestNoFK)").arg(QLatin1String(kReservationGuestIndex))});
+    // The lists' order, newest number first (whatever the letter case of numbers from older data),
+    // and the number that breaks its ties. On SQLite it carries the payer too: a search by payer
+    // that walks this order to its first block tests each payment's name in the index and reads
+    // the rows of the matches alone.
+    out.append(pg ? qMakePair(QStringLiteral("ix_qn_payment_order_payno"),
+                              QStringLiteral("CREATE INDEX ix_qn_payment_order_payno ON qn_PAYMENT (UPPER(PayNo), PayNo)"))
+                  : qMakePair(QStringLiteral("ix_qn_payment_order_payno_payer"),
+                              QStringLiteral("CREATE INDEX ix_qn_payment_order_payno_payer ON qn_PAYMENT (UPPER(PayNo), PayNo, PayPayerName)")));
     if (pg) {
-        // A payment's reservation gives its guest from the index alone. SQLite takes a key's own
-        // index for the join whatever another one holds, so only PostgreSQL gets it.
-        out.append({QStringLiteral("ix_qn_reserva_resvno_guestno"),
-                    QStringLiteral("CREATE INDEX ix_qn_reserva_resvno_guestno ON qn_RESERVA (ResvNo) INCLUDE (ResvGuestNoFK)")});
         // The payments of a status (the unallocated ones, of every year) counted and summed from the
         // index alone; the status itself is carried, since the planner reads no expression back.
         out.append({QStringLiteral("ix_qn_payment_upper_paystatus_count"),
@@ -75,6 +100,15 @@ QList<QPair<QString, QString>> engineIndexes(TDbBackend engine)
                                    "UPPER(PayNo), PayNo, PayStatus, PayResvNoFK, PayMethodIdFK, PayAmount)")});
     }
     return out;
+}
+
+// Indexes a later one replaces, dropped where a database still has them: the planner would
+// otherwise take either.
+QStringList retiredIndexes(TDbBackend engine)
+{
+    if (engine == TDbBackend::SQLite)
+        return {QStringLiteral("ix_qn_payment_order_payno")};
+    return {};
 }
 
 } // namespace
@@ -128,6 +162,8 @@ void CreateBaseSchema(TADOConnection& conn)
             conn.Execute(statement);
     for (const auto& index : engineIndexes(conn.Backend()))
         conn.Execute(index.second);
+    if (conn.Backend() == TDbBackend::SQLite)
+        writeReservationGuestStatistics(conn);
     unit.Commit();
 }
 
@@ -163,11 +199,16 @@ QStringList AddMissingIndexes(TADOConnection& conn)
             missing << index.first;
             statements << index.second;
         }
+    for (const QString& retired : retiredIndexes(conn.Backend()))
+        if (have.contains(retired))
+            statements << QStringLiteral("DROP INDEX ") + retired;
     if (statements.isEmpty())
         return {};
     TTransaction unit(conn);
     for (const QString& statement : statements)
         conn.Execute(statement);
+    if (conn.Backend() == TDbBackend::SQLite && missing.contains(QLatin1String(kReservationGuestIndex)))
+        writeReservationGuestStatistics(conn);
     unit.Commit();
     return missing;
 }

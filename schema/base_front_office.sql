@@ -461,9 +461,7 @@ CREATE INDEX ix_qn_payment_upper_paystatus_paydate ON qn_PAYMENT (UPPER(TRIM(Pay
 CREATE INDEX ix_qn_payment_upper_paymethodidfk_paydate ON qn_PAYMENT (UPPER(TRIM(PayMethodIdFK)), PayDate);
 CREATE INDEX ix_qn_payment_upper_payallocref_paydate ON qn_PAYMENT (UPPER(TRIM(PayAllocRef)), PayDate);
 CREATE INDEX ix_qn_payment_upper_payallocref_paystatus_paydate ON qn_PAYMENT (UPPER(TRIM(PayAllocRef)), UPPER(TRIM(PayStatus)), PayDate);
--- the lists' order, newest number first (whatever the letter case of numbers from older data), and
--- the number that breaks its ties
-CREATE INDEX ix_qn_payment_order_payno ON qn_PAYMENT (UPPER(PayNo), PayNo);
+-- The lists' order of the payments differs by engine: the program's schema code makes it.
 
 -- Status words offered by the payment status searches.
 CREATE TABLE QN_PAYSTATUSLOOKUP (

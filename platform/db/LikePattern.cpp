@@ -24,11 +24,13 @@ QString LikeContains(const QString& value)
     return '%' + EscapeLikeValue(value) + '%';
 }
 
-TUpperPrefixRange UpperPrefixRange(const QString& typed)
+TUpperPrefixRange UpperPrefixRange(const QString& typed, TDbBackend engine)
 {
+    // SQLite's upper() is the program's own, which upper-cases an ASCII i to I in every locale.
+    const bool iEndsRun = engine != TDbBackend::SQLite;
     QString run;
     for (const QChar c : typed) {
-        if (c.unicode() >= 0x80 || c == QLatin1Char('i'))
+        if (c.unicode() >= 0x80 || (iEndsRun && c == QLatin1Char('i')))
             break;
         run += c >= QLatin1Char('a') && c <= QLatin1Char('z') ? QChar(c.unicode() - 0x20) : c;
     }

@@ -14,14 +14,15 @@ QString LikeContains(const QString& value);    // "%" + the escaped value + "%"
 
 // An index on UPPER(column) serves a "starts with" only as a range of that expression. The range is
 // taken over the typed text's leading ASCII run, which both engines upper-case alike; a letter past
-// it may be upper-cased differently (and a lowercase i differs in Turkish locales), so from there on
-// the LIKE alone decides. Every row the LIKE finds lies in the range.
+// it may be upper-cased differently (and on PostgreSQL a lowercase i differs in Turkish locales, so
+// there it ends the run too), so from there on the LIKE alone decides. Every row the LIKE finds lies
+// in the range.
 struct TUpperPrefixRange {
     QString Low;  // the run upper-cased; empty: no range
     QString High; // Low with its last character one higher (an ASCII one never overflows)
     bool IsEmpty() const { return Low.isEmpty(); }
 };
-TUpperPrefixRange UpperPrefixRange(const QString& typed);
+TUpperPrefixRange UpperPrefixRange(const QString& typed, TDbBackend engine);
 
 // `UPPER(column) LIKE UPPER(:param) ESCAPE '!'` and, when ranged, `UPPER(column)` within
 // `:paramLo` .. `:paramHi`, compared by code point: PostgreSQL compares in the "C" collation, the

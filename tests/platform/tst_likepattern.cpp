@@ -29,7 +29,7 @@ class TestLikePattern : public QObject {
     // The rows of qn_Prefix a "starts with" finds, with its index range when the typed text has one.
     QStringList findPrefix(const QString& typed, bool ranged)
     {
-        const TUpperPrefixRange range = UpperPrefixRange(typed);
+        const TUpperPrefixRange range = UpperPrefixRange(typed, conn->Backend());
         ranged = ranged && !range.IsEmpty();
         TADOQuery q(conn.get());
         q.SetSQL("SELECT Name FROM qn_Prefix WHERE " + UpperStartsWithSql(conn->Backend(), "Name", "PName", ranged));
@@ -115,23 +115,29 @@ private slots:
     void prefixRangeCoversTheUpperCasedAsciiRun_data()
     {
         QTest::addColumn<QString>("typed");
+        QTest::addColumn<TDbBackend>("engine");
         QTest::addColumn<QString>("low");
         QTest::addColumn<QString>("high");
-        QTest::newRow("letters") << "sMit" << "SM" << "SN"; // a lowercase i ends the run
-        QTest::newRow("capital I") << "SMIT" << "SMIT" << "SMIU";
-        QTest::newRow("like characters") << "50%_!" << "50%_!" << "50%_\"";
-        QTest::newRow("letter beyond ASCII") << QString::fromUtf8("m\u00fcller") << "M" << "N";
-        QTest::newRow("z") << "z" << "Z" << "[";
-        QTest::newRow("last ASCII character") << QString(QChar(0x7f)) << QString(QChar(0x7f)) << QString(QChar(0x80));
-        QTest::newRow("starts beyond ASCII") << QString::fromUtf8("\u00d8rsted") << "" << "";
-        QTest::newRow("nothing typed") << "" << "" << "";
+        const auto pg = TDbBackend::PostgreSQL;
+        const auto lite = TDbBackend::SQLite;
+        QTest::newRow("letters, PostgreSQL") << "sMit" << pg << "SM" << "SN"; // a lowercase i ends the run
+        QTest::newRow("letters, SQLite") << "sMit" << lite << "SMIT" << "SMIU"; // its upper() is the program's
+        QTest::newRow("capital I") << "SMIT" << pg << "SMIT" << "SMIU";
+        QTest::newRow("like characters") << "50%_!" << pg << "50%_!" << "50%_\"";
+        QTest::newRow("letter beyond ASCII") << QString::fromUtf8("m\u00fcller") << lite << "M" << "N";
+        QTest::newRow("z") << "z" << lite << "Z" << "[";
+        QTest::newRow("last ASCII character") << QString(QChar(0x7f)) << pg << QString(QChar(0x7f)) << QString(QChar(0x80));
+        QTest::newRow("starts beyond ASCII") << QString::fromUtf8("\u00d8rsted") << lite << "" << "";
+        QTest::newRow("i first, PostgreSQL") << "iglesias" << pg << "" << "";
+        QTest::newRow("nothing typed") << "" << lite << "" << "";
     }
     void prefixRangeCoversTheUpperCasedAsciiRun()
     {
         QFETCH(QString, typed);
+        QFETCH(TDbBackend, engine);
         QFETCH(QString, low);
         QFETCH(QString, high);
-        const TUpperPrefixRange range = UpperPrefixRange(typed);
+        const TUpperPrefixRange range = UpperPrefixRange(typed, engine);
         QCOMPARE(range.Low, low);
         QCOMPARE(range.High, high);
         QCOMPARE(range.IsEmpty(), low.isEmpty());
@@ -146,6 +152,7 @@ private slots:
         QTest::newRow("percent") << "50%" << 5;
         QTest::newRow("any case") << "sm" << 4;
         QTest::newRow("lowercase i") << "smi" << 3;
+        QTest::newRow("lowercase i first") << "igl" << 2;
         QTest::newRow("letter beyond ASCII") << QString::fromUtf8("m\u00fc") << 2;
         QTest::newRow("starts beyond ASCII") << QString::fromUtf8("\u00f8r") << 2;
         QTest::newRow("quote") << "o'" << 1;

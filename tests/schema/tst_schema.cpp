@@ -237,6 +237,54 @@ private slots:
         QCOMPARE(QSet<QString>(again.begin(), again.end()), QSet<QString>(all.begin(), all.end()));
     }
 
+    // The payment lists' count needs only a reservation's guest: SQLite reads it from the index on the
+    // number with the guest, in a new database and in one that gets the index from a rerun of the set-up.
+    void paymentsReadTheirReservationsGuestFromTheIndexAlone()
+    {
+        TTestDatabase db(TTestDatabase::Version14);
+        TADOConnection conn;
+        db.Connect(conn);
+        if (conn.Backend() != TDbBackend::SQLite)
+            QSKIP("SQLite's planner");
+        const QString join = "EXPLAIN QUERY PLAN SELECT COUNT(*), SUM(PayAmount) FROM qn_PAYMENT, qn_RESERVA, qn_GUESTS "
+                             "WHERE PayResvNoFK = ResvNo AND ResvGuestNoFK = GuestNo AND PayStatus = 'Unallocated'";
+        // A reservation's other columns still come through a key's index and its row.
+        const QString other = "EXPLAIN QUERY PLAN SELECT ResvTotal FROM qn_PAYMENT, qn_RESERVA WHERE PayResvNoFK = ResvNo";
+        auto plan = [](TADOConnection& c, const QString& sql) { return column(c, sql, "detail").join('\n'); };
+        const QString reads = "qn_RESERVA USING COVERING INDEX ix_qn_reserva_resvno_guestno";
+        QVERIFY2(plan(conn, join).contains(reads), qPrintable(plan(conn, join)));
+        QVERIFY2(plan(conn, other).contains("qn_RESERVA USING INDEX"), qPrintable(plan(conn, other)));
+
+        conn.Execute("DROP INDEX ix_qn_reserva_resvno_guestno");
+        QVERIFY2(!plan(conn, join).contains("ix_qn_reserva_resvno_guestno"), qPrintable(plan(conn, join)));
+        QCOMPARE(AddMissingIndexes(conn), QStringList{"ix_qn_reserva_resvno_guestno"});
+        QVERIFY2(plan(conn, join).contains(reads), qPrintable(plan(conn, join)));
+        // A connection opened later reads the statistics row as well.
+        TADOConnection later;
+        db.Connect(later);
+        QVERIFY2(plan(later, join).contains(reads), qPrintable(plan(later, join)));
+    }
+
+    // On SQLite the payments' order carries the payer; a database made with the order alone gets the
+    // new index from a rerun of the set-up and loses the old one, which the planner could still take.
+    void paymentsOrderWithThePayerReplacesTheOrderAlone()
+    {
+        TTestDatabase db(TTestDatabase::Version14);
+        TADOConnection conn;
+        db.Connect(conn);
+        if (conn.Backend() != TDbBackend::SQLite)
+            QSKIP("SQLite's index");
+        const QString names = "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'ix!_qn!_payment!_order%' ESCAPE '!'";
+        QCOMPARE(column(conn, names, "name"), QStringList{"ix_qn_payment_order_payno_payer"});
+        conn.Execute("DROP INDEX ix_qn_payment_order_payno_payer");
+        conn.Execute("CREATE INDEX ix_qn_payment_order_payno ON qn_PAYMENT (UPPER(PayNo), PayNo)");
+        QCOMPARE(AddMissingIndexes(conn), QStringList{"ix_qn_payment_order_payno_payer"});
+        QCOMPARE(column(conn, names, "name"), QStringList{"ix_qn_payment_order_payno_payer"});
+        const QString walk = "EXPLAIN QUERY PLAN SELECT PayNo FROM qn_PAYMENT WHERE UPPER(PayPayerName) LIKE 'A%' "
+                             "ORDER BY UPPER(PayNo) DESC LIMIT 200";
+        QVERIFY(column(conn, walk, "detail").join('\n').contains("ix_qn_payment_order_payno_payer"));
+    }
+
     void tagInOtherLetterCaseIsFoundAsStored()
     {
         TTestDatabase db(TTestDatabase::Version13);
