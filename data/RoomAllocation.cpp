@@ -218,11 +218,12 @@ TOccupancy ReadOccupancy(TCustomADODataSet& q, const TOccupancyQuery& ask)
         rowOf.insert(occ.Rooms[i], i);
     QHash<QString, int> stayOf;
     for (q.First(); !q.Eof(); q.Next()) {
-        const int row = rowOf.value(q.Value(q.RecNo(), 0).toString().trimmed(), -1);
+        // Stored values: a date read as a local time costs a zone look-up, thousands of them a year.
+        const int row = rowOf.value(q.StoredValue(q.RecNo(), 0).toString().trimmed(), -1);
         if (row < 0)
             continue;
-        TRoomStay s{q.Value(q.RecNo(), 1).toString().trimmed(), q.Value(q.RecNo(), 2).toString().trimmed(),
-                    dateOf(q.Value(q.RecNo(), 3)), dateOf(q.Value(q.RecNo(), 4))};
+        TRoomStay s{q.StoredValue(q.RecNo(), 1).toString().trimmed(), q.StoredValue(q.RecNo(), 2).toString().trimmed(),
+                    dateOf(q.StoredValue(q.RecNo(), 3)), dateOf(q.StoredValue(q.RecNo(), 4))};
         int index = stayOf.value(s.ResvNo, -1);
         if (index < 0) {
             index = occ.Stays.size();
