@@ -85,17 +85,12 @@ QString expandStartsWith(QString sql, bool indexed)
     return sql;
 }
 
-// A text that is neither of two, compared as `same` compares. Written as the three ranges around
-// them, since no engine reads an index for "<>": the few rows of the other values come through the
-// column's index instead of a scan of the table. The CASEs put the two in the engine's own order.
+// A text that is neither of two, compared as `same` compares (see NeitherOfSql).
 QString differsFromBoth(const char* column, const char* first, const char* second)
 {
-    const QString c = QStringLiteral("UPPER(TRIM(%1))").arg(QLatin1String(column));
-    const QString a = QStringLiteral("UPPER(TRIM(:%1))").arg(QLatin1String(first));
-    const QString b = QStringLiteral("UPPER(TRIM(:%1))").arg(QLatin1String(second));
-    const QString low = QStringLiteral("CASE WHEN %1 < %2 THEN %1 ELSE %2 END").arg(a, b);
-    const QString high = QStringLiteral("CASE WHEN %1 < %2 THEN %2 ELSE %1 END").arg(a, b);
-    return QStringLiteral("(%1 < %2 OR %1 > %2 AND %1 < %3 OR %1 > %3)").arg(c, low, high);
+    return NeitherOfSql(QStringLiteral("UPPER(TRIM(%1))").arg(QLatin1String(column)),
+                        QStringLiteral("UPPER(TRIM(:%1))").arg(QLatin1String(first)),
+                        QStringLiteral("UPPER(TRIM(:%1))").arg(QLatin1String(second)));
 }
 
 // A document number typed into a search: the stored numbers are the program's own (upper case, no

@@ -288,6 +288,13 @@ bool AnyOf(const QVector<bool>& found)
     return found.contains(true);
 }
 
+QString NeitherOfSql(const QString& value, const QString& first, const QString& second)
+{
+    const QString low = QStringLiteral("CASE WHEN %1 < %2 THEN %1 ELSE %2 END").arg(first, second);
+    const QString high = QStringLiteral("CASE WHEN %1 < %2 THEN %2 ELSE %1 END").arg(first, second);
+    return QStringLiteral("(%1 < %2 OR %1 > %2 AND %1 < %3 OR %1 > %3)").arg(value, low, high);
+}
+
 QString LocateKey(TCustomADODataSet& list, const QString& textField, const QString& text, const QString& keyField)
 {
     EnsureConnected(list);

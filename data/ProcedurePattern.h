@@ -111,6 +111,12 @@ QVector<bool> FindReferences(TCustomADODataSet& query, const QString& key, const
                              const QString& errorPrefix = QString());
 bool AnyOf(const QVector<bool>& found);
 
+// `value <> first AND value <> second`, written as the three ranges around the two, since no engine
+// reads an index for "<>": the few rows of the other values come through the column's index instead
+// of a scan of the table. The CASEs put the two in the engine's own order; a NULL is neither, as
+// with "<>". The arguments are SQL expressions (a column, a bound parameter).
+QString NeitherOfSql(const QString& value, const QString& first, const QString& second);
+
 // Locate by description: the key of the list row whose text field equals text exactly (whole
 // value, letter case kept), or empty. Opens a closed list first and reads it again on a miss.
 QString LocateKey(TCustomADODataSet& list, const QString& textField, const QString& text, const QString& keyField);

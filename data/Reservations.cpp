@@ -504,8 +504,10 @@ bool FetchBookingStats()
     return RunFetch(dm().QNQuery,
                     QStringLiteral("SELECT ResvStatus, SUM(CAST(ResvTotalNights AS INTEGER)) AS TotalNights, "
                                    "SUM(CAST(ResvAdults AS INTEGER)) AS TotalAdults, SUM(CAST(ResvChild AS INTEGER)) AS TotalChild, "
-                                   "SUM(CAST(ResvBedNights AS INTEGER)) AS TotalBedNights FROM qn_RESERVA "
-                                   "WHERE ResvStatus <> :PCheckout AND ResvStatus <> :PCanc GROUP BY ResvStatus"),
+                                   "SUM(CAST(ResvBedNights AS INTEGER)) AS TotalBedNights FROM qn_RESERVA WHERE ")
+                        // The open bookings are few beside the years of checked-out ones.
+                        + NeitherOfSql(QStringLiteral("ResvStatus"), QStringLiteral(":PCheckout"), QStringLiteral(":PCanc"))
+                        + QStringLiteral(" GROUP BY ResvStatus"),
                     {{"PCheckout", StatusCheckedOut}, {"PCanc", StatusCancelled}},
                     QStringLiteral("Problem fetching booking Stats.  Details: "));
 }

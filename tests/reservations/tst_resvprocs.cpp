@@ -553,6 +553,10 @@ private slots:
         fx.addReservation("RV-000003", "Checked-In");
         fx.addReservation("RV-000004", "Checked-Out");
         fx.addReservation("RV-000005", "Cancelled");
+        // Statuses below, between and above the two left out, as the engine orders them.
+        fx.addReservation("RV-000006", "Provisional");
+        fx.addReservation("RV-000007", "");
+        fx.addReservation("RV-000008", "Checked-Out ");
         FetchBookingStats();
         TADOQuery& q = fx.mod->QNQuery;
         q.Open();
@@ -560,7 +564,8 @@ private slots:
         for (q.First(); !q.Eof(); q.Next())
             bedNights[q.FieldByName("ResvStatus").AsString()] = q.FieldByName("TotalBedNights").AsInteger();
         q.Close();
-        QCOMPARE(bedNights, (QMap<QString, int>{{"Confirmed", 12}, {"Checked-In", 6}}));
+        QCOMPARE(bedNights, (QMap<QString, int>{{"Confirmed", 12}, {"Checked-In", 6}, {"Provisional", 6}, {"", 6},
+                                                {"Checked-Out ", 6}}));
     }
 
     void depositsCountPaidDepositsOnly()
