@@ -76,8 +76,9 @@ QList<QPair<QString, QString>> engineIndexes(TDbBackend engine)
     // A payment's reservation gives its guest from the index alone: the payment lists' count reads
     // no reservation row (SQLite takes it through the statistics row written with it).
     out.append({QLatin1String(kReservationGuestIndex),
-                pg ? QStringLiteral("CREATE INDEX %1 ON qn_RESERVA (ResvNo) INCLUDE (ResvGuestNoFK)").arg(QLatin1String(kReservationGuestIndex))
-                   : QStringLiteral("CREATE INDEX %1 ON qn_RESERVA (ResvNo, ResvGuestNoFK)").arg(QLatin1String(kReservationGuestIndex))});
+                QStringLiteral("CREATE INDEX %1 ON qn_RESERVA %2")
+                    .arg(QLatin1String(kReservationGuestIndex),
+                         pg ? QStringLiteral("(ResvNo) INCLUDE (ResvGuestNoFK)") : QStringLiteral("(ResvNo, ResvGuestNoFK)"))});
     // The lists' order, newest number first (whatever the letter case of numbers from older data),
     // and the number that breaks its ties. On SQLite it carries the payer too: a search by payer
     // that walks this order to its first block tests each payment's name in the index and reads
