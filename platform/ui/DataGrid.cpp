@@ -540,6 +540,9 @@ void TDataGrid::changeEvent(QEvent* event)
 
 void TDataGrid::SetDataSource(TDataSource* source)
 {
+    // A list read again binds its grid again: the source's own reset shows the new rows.
+    if (source && source == source_ && model_->reset)
+        return;
     if (model_->reset)
         disconnect(model_->reset);
     source_ = source;
