@@ -102,12 +102,22 @@ QString sameNumber(const char* column, const char* param)
 
 // "Starts with" on a guest column in a view of reservations: the matching guests are found first and
 // their reservations through the guest number's index, instead of every reservation's guest. The
-// guests' range keeps its index for a long list's blocks too: without it the guests are scanned,
-// and the reservations are not walked in their order either.
-QString guestStartsWith(const char* column, const char* param)
+// guests' range keeps its index for a long list's blocks too: without it the guests are scanned.
+// In a view in the reservations' order the blocks test each reservation's guest instead of looking
+// it up (see expandGuestIn): the order's index carries the guest, so the walk reads only the rows of
+// the block.
+QString guestStartsWith(const char* column, const char* param, bool reservationOrder = true)
 {
-    return QStringLiteral("ResvGuestNoFK IN (SELECT GuestNo FROM qn_GUESTS WHERE {startsWith %1 %2 indexed})")
-        .arg(QLatin1String(column), QLatin1String(param));
+    return QStringLiteral("%3 IN (SELECT GuestNo FROM qn_GUESTS WHERE {startsWith %1 %2 indexed})")
+        .arg(QLatin1String(column), QLatin1String(param),
+             reservationOrder ? QStringLiteral("{guestIn}") : QStringLiteral("ResvGuestNoFK"));
+}
+
+// indexed: the guests' reservations found through the guest number's index (otherwise, on SQLite,
+// through no index).
+QString expandGuestIn(QString sql, bool indexed)
+{
+    return sql.replace(QStringLiteral("{guestIn}"), indexed ? QStringLiteral("ResvGuestNoFK") : QStringLiteral("+ResvGuestNoFK"));
 }
 
 // The far end of a window that runs from a date onwards. It changes no result, but SQLite's planner
@@ -379,7 +389,7 @@ QVector<TExplorerView> buildCatalogue()
         v.Searches = {
             search("SearchBillsByDateRange", "ALL", {billed}, {literal("PFlag", "Y")}, "BillDate",
                    "Query by ALL/Date range failed - retry. Details: ", range, dates),
-            search("SearchBillsBySurname", "Guest Surname", {guestStartsWith("GuestSurname", "PSurname"), billed},
+            search("SearchBillsBySurname", "Guest Surname", {guestStartsWith("GuestSurname", "PSurname", false), billed},
                    {searchPrefix("PSurname"), literal("PFlag", "Y")}, "", "Query by Surname failed - retry. Details: ",
                    CheckValue, InputNone),
             search("SearchBillsByNumber", "Bill Number", {sameNumber("BillNo", "PBillNo")}, {searchValue("PBillNo")}, "",
@@ -590,7 +600,7 @@ QString filtered(const TExplorerView& v, const TExplorerQuery& q, bool withRange
     QString sql = q.OwnBase ? q.Select : v.Select;
     if (!conditions.isEmpty())
         sql += QStringLiteral(" WHERE ") + conditions.join(QStringLiteral(" AND "));
-    return expandRecent(expandStartsWith(sql, indexed), indexed);
+    return expandGuestIn(expandRecent(expandStartsWith(sql, indexed), indexed), indexed);
 }
 
 void bindStatement(TCustomADODataSet& ds, const TExplorerView& v, const TExplorerQuery& q, bool withRange)

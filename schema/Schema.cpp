@@ -80,7 +80,15 @@ QList<QPair<QString, QString>> engineIndexes(TDbBackend engine)
                     .arg(QLatin1String(kReservationGuestIndex),
                          pg ? QStringLiteral("(ResvNo) INCLUDE (ResvGuestNoFK)") : QStringLiteral("(ResvNo, ResvGuestNoFK)"))});
     // The lists' order, newest number first (whatever the letter case of numbers from older data),
-    // and the number that breaks its ties. On SQLite it carries the payer too: a search by payer
+    // and the number that breaks its ties. On SQLite the reservations' order carries the guest: a
+    // search by a guest's name or town that walks it to its first block tests each reservation's
+    // guest in the index and reads the rows of the block alone.
+    out.append(pg ? qMakePair(QStringLiteral("ix_qn_reserva_order_resvno"),
+                              QStringLiteral("CREATE INDEX ix_qn_reserva_order_resvno ON qn_RESERVA (UPPER(ResvNo), ResvNo)"))
+                  : qMakePair(QStringLiteral("ix_qn_reserva_order_resvno_guestno"),
+                              QStringLiteral("CREATE INDEX ix_qn_reserva_order_resvno_guestno ON qn_RESERVA (UPPER(ResvNo), ResvNo, "
+                                             "ResvGuestNoFK)")));
+    // The payments' order likewise. On SQLite it carries the payer too: a search by payer
     // that walks this order to its first block tests each payment's name in the index and reads
     // the rows of the matches alone.
     out.append(pg ? qMakePair(QStringLiteral("ix_qn_payment_order_payno"),
@@ -108,7 +116,7 @@ QList<QPair<QString, QString>> engineIndexes(TDbBackend engine)
 QStringList retiredIndexes(TDbBackend engine)
 {
     if (engine == TDbBackend::SQLite)
-        return {QStringLiteral("ix_qn_payment_order_payno")};
+        return {QStringLiteral("ix_qn_payment_order_payno"), QStringLiteral("ix_qn_reserva_order_resvno")};
     return {};
 }
 

@@ -83,12 +83,17 @@ const char* const kFreePosIndexes[][2] = {
      "CREATE INDEX ix_tl_freepos_fposresvno_status ON TL_FREEPOS (FPosResvNo, UPPER(TRIM(FPosBillLineStatus)))"},
 };
 
-// The reservations of some statuses (those still to be paid) counted and summed from the index
-// alone: they lie all over the table, a page of it for each. It carries a column of this update.
-const char* const kStatusCountIndex[2] = {
-    "ix_qn_reserva_upper_resvstatus_count",
-    "CREATE INDEX ix_qn_reserva_upper_resvstatus_count ON qn_RESERVA (UPPER(TRIM(ResvStatus)), ResvStatus, "
-    "ResvGuestNoFK, ResvDeposit, ResvTotal, ResvShadowDeposit)"};
+// Reservation lists counted and summed from the index alone: their rows lie all over the table, a
+// page of it for each. They carry a column of this update. The reservations of some statuses (those
+// still to be paid), and those of some guests (a search by a guest's name or town).
+const char* const kCountIndexes[][2] = {
+    {"ix_qn_reserva_upper_resvstatus_count",
+     "CREATE INDEX ix_qn_reserva_upper_resvstatus_count ON qn_RESERVA (UPPER(TRIM(ResvStatus)), ResvStatus, "
+     "ResvGuestNoFK, ResvDeposit, ResvTotal, ResvShadowDeposit)"},
+    {"ix_qn_reserva_resvguestnofk_sums",
+     "CREATE INDEX ix_qn_reserva_resvguestnofk_sums ON qn_RESERVA (ResvGuestNoFK, ResvAdults, ResvChild, "
+     "ResvDeposit, ResvTotal, ResvShadowDeposit)"},
+};
 
 const char* const kCreateMaintenance =
     "CREATE TABLE TL_MAINTENANCE ("
@@ -170,7 +175,8 @@ QStringList Update14ApplyStatements()
     for (int i = 17; i < int(std::size(kColumns)); ++i)
         out << addColumn(kColumns[i]);
     out << QStringLiteral("CREATE UNIQUE INDEX %1 ON QN_BILLLINES (BillLineContraOf)").arg(QLatin1String(kContraIndex));
-    out << QString::fromLatin1(kStatusCountIndex[1]);
+    for (const auto& index : kCountIndexes)
+        out << QString::fromLatin1(index[1]);
     return out;
 }
 
@@ -179,7 +185,8 @@ QList<QPair<QString, QString>> Update14Indexes()
     QList<QPair<QString, QString>> out;
     for (const auto& index : kFreePosIndexes)
         out.append({QString::fromLatin1(index[0]), QString::fromLatin1(index[1])});
-    out.append({QString::fromLatin1(kStatusCountIndex[0]), QString::fromLatin1(kStatusCountIndex[1])});
+    for (const auto& index : kCountIndexes)
+        out.append({QString::fromLatin1(index[0]), QString::fromLatin1(index[1])});
     return out;
 }
 
@@ -189,8 +196,9 @@ QStringList Update14UndoStatements()
     // The order of the original undo: bill lines, parameters, guests, reservations, maintenance,
     // guests, allocations, rooms, reservations.
     QStringList out;
-    // Before its column goes; a database updated before the index existed may not have it.
-    out << QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(kStatusCountIndex[0]));
+    // Before their column goes; a database updated before an index existed may not have it.
+    for (const auto& index : kCountIndexes)
+        out << QStringLiteral("DROP INDEX IF EXISTS %1").arg(QLatin1String(index[0]));
     out << QStringLiteral("DROP INDEX %1").arg(QLatin1String(kContraIndex));
     out << columnsOf("QN_BILLLINES", 20, 21);
     out << QStringLiteral("DROP TABLE TL_FREEPOS");

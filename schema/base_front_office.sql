@@ -124,9 +124,7 @@ CREATE INDEX ix_qn_reserva_upper_resvcurrencyidfk ON qn_RESERVA (UPPER(TRIM(Resv
 -- or type. Without statistics SQLite takes the index that matches the most terms.
 CREATE INDEX ix_qn_reserva_upper_resvsourceidfk_resvdate ON qn_RESERVA (UPPER(TRIM(ResvSourceIdFK)), ResvDate);
 CREATE INDEX ix_qn_reserva_upper_resvtypeidfk_resvdate ON qn_RESERVA (UPPER(TRIM(ResvTypeIdFK)), ResvDate);
--- the lists' order, newest number first (whatever the letter case of numbers from older data), and
--- the number that breaks its ties
-CREATE INDEX ix_qn_reserva_order_resvno ON qn_RESERVA (UPPER(ResvNo), ResvNo);
+-- The reservations' order differs by engine: the program's schema code makes it.
 
 -- Status words offered by the reservation status search.
 CREATE TABLE QN_RESVSTATUSLOOOKUP (

@@ -128,6 +128,7 @@ private slots:
 
         // A database updated before the update made its index on the reservations' statuses.
         conn.Execute("DROP INDEX ix_qn_reserva_upper_resvstatus_count");
+        conn.Execute("DROP INDEX ix_qn_reserva_resvguestnofk_sums");
         RemoveUpdate14(conn, q);
         QCOMPARE(ReadCatalogue(conn), base);
         QCOMPARE(FindUpdateTag(conn, q, kUpdateVersionTag14), QString());
@@ -237,52 +238,95 @@ private slots:
         QCOMPARE(QSet<QString>(again.begin(), again.end()), QSet<QString>(all.begin(), all.end()));
     }
 
-    // The payment lists' count needs only a reservation's guest: SQLite reads it from the index on the
-    // number with the guest, in a new database and in one that gets the index from a rerun of the set-up.
-    void paymentsReadTheirReservationsGuestFromTheIndexAlone()
+    // Some lists' counts read an index alone: the payment lists' need only a reservation's guest,
+    // which SQLite reads from the index on the number with the guest; a search of reservations by a
+    // guest's name or town sums them from the index on their guest. So in a new database, in one
+    // that gets the index from a rerun of the set-up, and in a later connection.
+    void countsReadTheirIndexAlone_data()
     {
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("index");
+        QTest::addColumn<QString>("reads");
+        QTest::newRow("a payment's guest")
+            << "SELECT COUNT(*), SUM(PayAmount) FROM qn_PAYMENT, qn_RESERVA, qn_GUESTS "
+               "WHERE PayResvNoFK = ResvNo AND ResvGuestNoFK = GuestNo AND PayStatus = 'Unallocated'"
+            << "ix_qn_reserva_resvno_guestno" << "qn_RESERVA USING COVERING INDEX ix_qn_reserva_resvno_guestno";
+        QTest::newRow("a guest's reservations")
+            << "SELECT COUNT(*), SUM(ResvAdults), SUM(ResvChild), SUM(ResvDeposit), SUM(ResvTotal), "
+               "SUM(ResvShadowDeposit) FROM qn_RESERVA WHERE ResvGuestNoFK IN ('G1', 'G2')"
+            << "ix_qn_reserva_resvguestnofk_sums" << "qn_RESERVA USING COVERING INDEX ix_qn_reserva_resvguestnofk_sums";
+    }
+    void countsReadTheirIndexAlone()
+    {
+        QFETCH(QString, count);
+        QFETCH(QString, index);
+        QFETCH(QString, reads);
         TTestDatabase db(TTestDatabase::Version14);
         TADOConnection conn;
         db.Connect(conn);
         if (conn.Backend() != TDbBackend::SQLite)
             QSKIP("SQLite's planner");
-        const QString join = "EXPLAIN QUERY PLAN SELECT COUNT(*), SUM(PayAmount) FROM qn_PAYMENT, qn_RESERVA, qn_GUESTS "
-                             "WHERE PayResvNoFK = ResvNo AND ResvGuestNoFK = GuestNo AND PayStatus = 'Unallocated'";
+        auto plan = [&count](TADOConnection& c) { return column(c, "EXPLAIN QUERY PLAN " + count, "detail").join('\n'); };
+        QVERIFY2(plan(conn).contains(reads), qPrintable(plan(conn)));
         // A reservation's other columns still come through a key's index and its row.
         const QString other = "EXPLAIN QUERY PLAN SELECT ResvTotal FROM qn_PAYMENT, qn_RESERVA WHERE PayResvNoFK = ResvNo";
-        auto plan = [](TADOConnection& c, const QString& sql) { return column(c, sql, "detail").join('\n'); };
-        const QString reads = "qn_RESERVA USING COVERING INDEX ix_qn_reserva_resvno_guestno";
-        QVERIFY2(plan(conn, join).contains(reads), qPrintable(plan(conn, join)));
-        QVERIFY2(plan(conn, other).contains("qn_RESERVA USING INDEX"), qPrintable(plan(conn, other)));
+        QVERIFY2(column(conn, other, "detail").join('\n').contains("qn_RESERVA USING INDEX"),
+                 qPrintable(column(conn, other, "detail").join('\n')));
 
-        conn.Execute("DROP INDEX ix_qn_reserva_resvno_guestno");
-        QVERIFY2(!plan(conn, join).contains("ix_qn_reserva_resvno_guestno"), qPrintable(plan(conn, join)));
-        QCOMPARE(AddMissingIndexes(conn), QStringList{"ix_qn_reserva_resvno_guestno"});
-        QVERIFY2(plan(conn, join).contains(reads), qPrintable(plan(conn, join)));
-        // A connection opened later reads the statistics row as well.
+        conn.Execute("DROP INDEX " + index);
+        QVERIFY2(!plan(conn).contains(index), qPrintable(plan(conn)));
+        QCOMPARE(AddMissingIndexes(conn), QStringList{index});
+        QVERIFY2(plan(conn).contains(reads), qPrintable(plan(conn)));
         TADOConnection later;
         db.Connect(later);
-        QVERIFY2(plan(later, join).contains(reads), qPrintable(plan(later, join)));
+        QVERIFY2(plan(later).contains(reads), qPrintable(plan(later)));
     }
 
-    // On SQLite the payments' order carries the payer; a database made with the order alone gets the
-    // new index from a rerun of the set-up and loses the old one, which the planner could still take.
-    void paymentsOrderWithThePayerReplacesTheOrderAlone()
+    // On SQLite the lists' orders carry more columns than the shared script's: the payments' the
+    // payer, the reservations' the guest. A database made with the narrower one gets the wider from a rerun of the set-up and loses the
+    // old one, which the planner could still take; the wider one then serves its statement alone.
+    void widerIndexesReplaceTheNarrowOnes_data()
     {
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("oldIndex");
+        QTest::addColumn<QString>("oldColumns");
+        QTest::addColumn<QString>("newIndex");
+        QTest::addColumn<QString>("statement");
+        QTest::addColumn<QString>("plan");
+        QTest::newRow("payments' order") << "qn_PAYMENT" << "ix_qn_payment_order_payno" << "UPPER(PayNo), PayNo"
+                                         << "ix_qn_payment_order_payno_payer"
+                                         << "SELECT PayNo FROM qn_PAYMENT WHERE UPPER(PayPayerName) LIKE 'A%' "
+                                            "ORDER BY UPPER(PayNo) DESC LIMIT 200"
+                                         << "SCAN qn_PAYMENT USING COVERING INDEX ix_qn_payment_order_payno_payer";
+        QTest::newRow("reservations' order") << "qn_RESERVA" << "ix_qn_reserva_order_resvno" << "UPPER(ResvNo), ResvNo"
+                                             << "ix_qn_reserva_order_resvno_guestno"
+                                             << "SELECT ResvNo FROM qn_RESERVA WHERE +ResvGuestNoFK IN (SELECT GuestNo "
+                                                "FROM qn_GUESTS WHERE UPPER(GuestCity) >= 'B' AND UPPER(GuestCity) < 'C') "
+                                                "ORDER BY UPPER(ResvNo) DESC LIMIT 200"
+                                             << "SCAN qn_RESERVA USING COVERING INDEX ix_qn_reserva_order_resvno_guestno";
+    }
+    void widerIndexesReplaceTheNarrowOnes()
+    {
+        QFETCH(QString, table);
+        QFETCH(QString, oldIndex);
+        QFETCH(QString, oldColumns);
+        QFETCH(QString, newIndex);
+        QFETCH(QString, statement);
+        QFETCH(QString, plan);
         TTestDatabase db(TTestDatabase::Version14);
         TADOConnection conn;
         db.Connect(conn);
         if (conn.Backend() != TDbBackend::SQLite)
             QSKIP("SQLite's index");
-        const QString names = "SELECT name FROM sqlite_master WHERE type = 'index' AND name LIKE 'ix!_qn!_payment!_order%' ESCAPE '!'";
-        QCOMPARE(column(conn, names, "name"), QStringList{"ix_qn_payment_order_payno_payer"});
-        conn.Execute("DROP INDEX ix_qn_payment_order_payno_payer");
-        conn.Execute("CREATE INDEX ix_qn_payment_order_payno ON qn_PAYMENT (UPPER(PayNo), PayNo)");
-        QCOMPARE(AddMissingIndexes(conn), QStringList{"ix_qn_payment_order_payno_payer"});
-        QCOMPARE(column(conn, names, "name"), QStringList{"ix_qn_payment_order_payno_payer"});
-        const QString walk = "EXPLAIN QUERY PLAN SELECT PayNo FROM qn_PAYMENT WHERE UPPER(PayPayerName) LIKE 'A%' "
-                             "ORDER BY UPPER(PayNo) DESC LIMIT 200";
-        QVERIFY(column(conn, walk, "detail").join('\n').contains("ix_qn_payment_order_payno_payer"));
+        const QString names = QString("SELECT name FROM sqlite_master WHERE type = 'index' AND name IN ('%1', '%2')")
+                                  .arg(oldIndex, newIndex);
+        QCOMPARE(column(conn, names, "name"), QStringList{newIndex});
+        conn.Execute("DROP INDEX " + newIndex);
+        conn.Execute(QString("CREATE INDEX %1 ON %2 (%3)").arg(oldIndex, table, oldColumns));
+        QCOMPARE(AddMissingIndexes(conn), QStringList{newIndex});
+        QCOMPARE(column(conn, names, "name"), QStringList{newIndex});
+        const QString detail = column(conn, "EXPLAIN QUERY PLAN " + statement, "detail").join('\n');
+        QVERIFY2(detail.contains(plan), qPrintable(detail));
     }
 
     void tagInOtherLetterCaseIsFoundAsStored()
