@@ -57,6 +57,29 @@ void writeReservationGuestStatistics(TADOConnection& conn)
     conn.Execute(QStringLiteral("ANALYZE sqlite_schema")); // this connection reads the row at once
 }
 
+// The lists' order, newest number first (whatever the letter case of numbers from older data), and
+// the number that breaks its ties. On SQLite it carries a column a search tests: a search that walks
+// the order to its first block tests each row's value in the index and reads the rows of the block
+// alone (the reservations' guest, for a search by a guest's name or town; the payer). Its index then
+// has a name of its own, and the plain one is dropped where a database still has it.
+struct TOrderIndex {
+    const char* Table;
+    const char* Number;
+    const char* Carried;
+    const char* Suffix;
+};
+const TOrderIndex kOrderIndexes[] = {
+    {"qn_RESERVA", "ResvNo", "ResvGuestNoFK", "_guestno"},
+    {"qn_PAYMENT", "PayNo", "PayPayerName", "_payer"},
+};
+
+QString orderIndexName(const TOrderIndex& o, bool carrying)
+{
+    return QStringLiteral("ix_%1_order_%2%3")
+        .arg(QString::fromLatin1(o.Table).toLower(), QString::fromLatin1(o.Number).toLower(),
+             carrying ? QLatin1String(o.Suffix) : QLatin1String());
+}
+
 // The indexes whose statement differs by engine: name (lower case) -> statement
 QList<QPair<QString, QString>> engineIndexes(TDbBackend engine)
 {
@@ -79,22 +102,12 @@ QList<QPair<QString, QString>> engineIndexes(TDbBackend engine)
                 QStringLiteral("CREATE INDEX %1 ON qn_RESERVA %2")
                     .arg(QLatin1String(kReservationGuestIndex),
                          pg ? QStringLiteral("(ResvNo) INCLUDE (ResvGuestNoFK)") : QStringLiteral("(ResvNo, ResvGuestNoFK)"))});
-    // The lists' order, newest number first (whatever the letter case of numbers from older data),
-    // and the number that breaks its ties. On SQLite the reservations' order carries the guest: a
-    // search by a guest's name or town that walks it to its first block tests each reservation's
-    // guest in the index and reads the rows of the block alone.
-    out.append(pg ? qMakePair(QStringLiteral("ix_qn_reserva_order_resvno"),
-                              QStringLiteral("CREATE INDEX ix_qn_reserva_order_resvno ON qn_RESERVA (UPPER(ResvNo), ResvNo)"))
-                  : qMakePair(QStringLiteral("ix_qn_reserva_order_resvno_guestno"),
-                              QStringLiteral("CREATE INDEX ix_qn_reserva_order_resvno_guestno ON qn_RESERVA (UPPER(ResvNo), ResvNo, "
-                                             "ResvGuestNoFK)")));
-    // The payments' order likewise. On SQLite it carries the payer too: a search by payer
-    // that walks this order to its first block tests each payment's name in the index and reads
-    // the rows of the matches alone.
-    out.append(pg ? qMakePair(QStringLiteral("ix_qn_payment_order_payno"),
-                              QStringLiteral("CREATE INDEX ix_qn_payment_order_payno ON qn_PAYMENT (UPPER(PayNo), PayNo)"))
-                  : qMakePair(QStringLiteral("ix_qn_payment_order_payno_payer"),
-                              QStringLiteral("CREATE INDEX ix_qn_payment_order_payno_payer ON qn_PAYMENT (UPPER(PayNo), PayNo, PayPayerName)")));
+    for (const TOrderIndex& o : kOrderIndexes) {
+        const QString name = orderIndexName(o, !pg);
+        const QString columns = QStringLiteral("UPPER(%1), %1").arg(QLatin1String(o.Number))
+                                + (pg ? QString() : QStringLiteral(", ") + QLatin1String(o.Carried));
+        out.append({name, QStringLiteral("CREATE INDEX %1 ON %2 (%3)").arg(name, QLatin1String(o.Table), columns)});
+    }
     if (pg) {
         // The payments of a status (the unallocated ones, of every year) counted and summed from the
         // index alone; the status itself is carried, since the planner reads no expression back.
@@ -115,9 +128,11 @@ QList<QPair<QString, QString>> engineIndexes(TDbBackend engine)
 // otherwise take either.
 QStringList retiredIndexes(TDbBackend engine)
 {
+    QStringList out;
     if (engine == TDbBackend::SQLite)
-        return {QStringLiteral("ix_qn_payment_order_payno"), QStringLiteral("ix_qn_reserva_order_resvno")};
-    return {};
+        for (const TOrderIndex& o : kOrderIndexes)
+            out << orderIndexName(o, false);
+    return out;
 }
 
 } // namespace
