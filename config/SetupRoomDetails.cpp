@@ -178,7 +178,9 @@ void TfrmSetupRoomDetails::btnSaveClick()
         },
         InsertRoom, UpdateRoom,
         [this] {
+            // The next room starts as the first one did.
             ResetFields();
+            ui->edtRoomSleeps->setText(QStringLiteral("1"));
             ui->edtRoomNumber->setFocus();
         });
 }

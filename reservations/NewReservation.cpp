@@ -194,6 +194,11 @@ void TfrmNewReservation::FormShow()
     ui->cboServType->setCurrentIndex(-1);
     ClearResvSnapshot();
     ClearReservationForm();
+    // The rooms of the reservation shown last go with its fields: the grid stands empty until
+    // this showing loads its own.
+    ui->grdRoomAlloc->SetDataSource(&QnDataMod->RoomAllocDataSource);
+    QnDataMod->ADORoomAllocDataSet.Close();
+    ui->grdRoomAlloc->RecalcFooters();
     ui->dteDepositDue->setDate(QDate::currentDate());
     ui->dteBalanceDue->setDate(QDate::currentDate());
     if (ResvFormMode == QLatin1String("Change")) {
@@ -211,6 +216,7 @@ void TfrmNewReservation::FormShow()
         ResvLoadedBillCreated = QStringLiteral("N");
         ResvFormShown = true;
         ui->radNoComm->setChecked(true);
+        DisableAgentFields();
         for (QRadioButton* r : {ui->radNoComm, ui->radFullComm, ui->radAccomComm})
             r->setEnabled(true);
         ui->chkOnlineBooking->setChecked(false);
@@ -287,8 +293,11 @@ void TfrmNewReservation::UnlockReservationForm()
     for (QWidget* w : std::initializer_list<QWidget*>{
              ui->btnSave, ui->btnQuotes, ui->btnNewGuest, ui->btnOldGuest, ui->cboResStatus, ui->cboResType,
              ui->cboResSource, ui->cboResSeason, ui->cboServType, ui->cboArriveTime, ui->cboDepartTime, ui->chkStayOver,
-             ui->ChkWalkIn, ui->radNoComm, ui->radFullComm, ui->radAccomComm, ui->edtComments})
+             ui->ChkWalkIn, ui->radNoComm, ui->radFullComm, ui->radAccomComm, ui->edtComments, ui->edtDeposit})
         w->setEnabled(true);
+    // A closed reservation shown before left its reason read-only in red.
+    ui->edtCancelledReason->setReadOnly(false);
+    ui->edtCancelledReason->setStyleSheet(QString());
     ui->chkToSendBillToAgent->setEnabled(!ui->radNoComm->isChecked());
     if (!ui->radNoComm->isChecked())
         EnableAgentFields();

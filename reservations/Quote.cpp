@@ -152,6 +152,8 @@ void TfrmQuote::FormShow()
         ui->edtQuoteDate->setText(ShortDateText(QDate::currentDate()));
         setDetailsPageVisible(false);
         ui->btnFinalizeQuote->setEnabled(false);
+        // The basket of the quotation shown last is not this one's.
+        QnDataMod->ADOQuoteLinesDataSet.Close();
     } else if (QuoteFormMode == kViewQuote) {
         LoadQuote();
         LoadQuoteCurrencyList();
