@@ -28,6 +28,7 @@
 #include "CreateQuendle.h"
 #include "EnterPayment.h"
 #include "Quote.h"
+#include "SplitBill.h"
 #include "SundryBill.h"
 #include "NewReservation.h"
 #include "SetupRoomDetails.h"
@@ -121,6 +122,8 @@ struct TOpening {
     std::function<void()> Set;
     std::function<void(QWidget*)> Do = {};
     std::function<void()> Open = {}; // the opener's own button, when the form is not shown directly
+    QList<int> Answers = {mrNo, mrNo, mrNo, mrNo};
+    int Inner = 0; // forms its showing opens first (each cancelled)
 };
 
 struct TFormRow {
@@ -140,9 +143,11 @@ TFormState showAndRead(const QString& name, const TOpening& opening, TFormState*
         qFatal("no form %s", qPrintable(name));
     TFormState read;
     TMessageScript messages;
-    for (int i = 0; i < 4; ++i)
-        messages.Answer(mrNo);
+    for (int answer : opening.Answers)
+        messages.Answer(answer);
     TModalScript modal;
+    for (int i = 0; i < opening.Inner; ++i)
+        modal.Then([](QDialog*) {});
     modal.Then([&](QDialog* f) {
         QCoreApplication::processEvents();
         if (opening.Do)
@@ -292,6 +297,16 @@ class TestSecondOpening : public QObject {
         BookInvoice("RV-000003");
         sql("UPDATE qn_BILLHEADER SET BillGuestNoFK = 'QN-000002', BillGuestName = 'Bob Jones' WHERE BillResvNoFK = 'RV-000003'");
 
+        // Two split invoices of Ann's stay, for rooms 201 (two lines) and 202 (one).
+        for (const auto& [bill, room, name] : {std::tuple{"BL-000005", "201", "Anton Berg"}, std::tuple{"BL-000006", "202", "Clara Berg"}})
+            sql("INSERT INTO qn_BILLHEADER (BillNo, BillType, BillResvNoFK, BillGuestNoFK, BillGuestName, BillAdd1, BillTown, BillStatus, "
+                "BillDate, BillSplitFlag, BillCrossRef, BillRoomNo, BillTotal) VALUES (:PNo, 'RSV', 'RV-000001', 'QN-000001', :PName, "
+                "'1 Long Street', 'Cape Town', 'Open', :PDate, 'Y', 'BL-000001', :PRoom, 0)",
+                {{"PNo", bill}, {"PName", name}, {"PDate", day(-3)}, {"PRoom", room}});
+        PostRoomLine("BL-000005", "Laundry", 30);
+        PostRoomLine("BL-000005", "Dinner", 120);
+        PostRoomLine("BL-000006", "Spa", 80);
+
         // Two walk-in sales: Pat Walker's with two lines, Sam Lee's with one.
         for (const auto& [bill, buyer, street] : {std::tuple{"BL-000003", "Pat Walker", "3 Quay Road"},
                                                   std::tuple{"BL-000004", "Sam Lee", "9 Hill Street"}})
@@ -299,7 +314,7 @@ class TestSecondOpening : public QObject {
                 "BillDate, BillPayComments, BillTotal) VALUES (:PNo, 'SUN', 'SUNDRY', :PName, :PStreet, 'Cape Town', '8001', 'Open', :PDate, "
                 "'walk-in', 0)",
                 {{"PNo", bill}, {"PName", buyer}, {"PStreet", street}, {"PDate", day(-1)}});
-        sql("UPDATE qn_Sequence SET SeqLast = 4 WHERE SeqNoID = 'BILL'");
+        sql("UPDATE qn_Sequence SET SeqLast = 6 WHERE SeqNoID = 'BILL'");
         PostRoomLine("BL-000003", "Map", 15);
         PostRoomLine("BL-000003", "Postcards", 6);
         PostRoomLine("BL-000004", "Umbrella", 25);
@@ -492,7 +507,28 @@ class TestSecondOpening : public QObject {
             const auto [opening, then] = listed(list, tab, grid, first, other, change, add);
             lists << TFormRow{form, make, opening, then};
         }
+        // A split invoice as Ann's open invoice opens it: Edit on a split of its list, or a new one
+        // for a room of its group list (confirmed; the payment details it asks first cancelled).
+        const auto split = [invoice](int row) {
+            return [invoice, row] {
+                invoice("RV-000001")();
+                frmCreateBill->show();
+                QTest::keyClicks(Control<QLineEdit>(frmCreateBill, "edtBillUserId"), "U1");
+                if (row == 0) {
+                    frmCreateBill->grdGroupListRightClick(1, 1);
+                    Control<QAction>(frmCreateBill, "CreateSplitBill1")->trigger();
+                } else {
+                    frmCreateBill->grdSplitBillRightClick(1, row);
+                    Control<QAction>(frmCreateBill, "popEditSplitBill")->trigger();
+                }
+                frmCreateBill->hide();
+            };
+        };
+        TOpening newSplit{"New", {}, {}, split(0), {mrYes, mrNo, mrNo, mrNo}, 1};
         return lists + QList<TFormRow>{
+            {"frmSplitBill", remake(frmSplitBill),
+             {"a split invoice with lines", {}, {}, split(1)},
+             {newSplit, {"another split invoice", {}, {}, split(2)}}},
             {"frmQuote", remake(frmQuote),
              {"a quotation with lines", quote("ViewQuote", "QT-000001")},
              {{"New", quote("NewQuote", QString())}, {"another quotation", quote("ViewQuote", "QT-000002")}}},
