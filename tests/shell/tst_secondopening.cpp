@@ -28,7 +28,9 @@
 #include "CreateQuendle.h"
 #include "EnterPayment.h"
 #include "Quote.h"
+#include "Letters.h"
 #include "SplitBill.h"
+#include "SundryPayment.h"
 #include "SundryBill.h"
 #include "NewReservation.h"
 #include "SetupRoomDetails.h"
@@ -319,6 +321,22 @@ class TestSecondOpening : public QObject {
         PostRoomLine("BL-000003", "Postcards", 6);
         PostRoomLine("BL-000004", "Umbrella", 25);
 
+        // A payment on each sale.
+        for (const auto& [pay, bill, amount] : {std::tuple{"PAY-000003", "BL-000003", 21.0}, std::tuple{"PAY-000004", "BL-000004", 25.0}}) {
+            sql("INSERT INTO qn_PAYMENT (PayNo, PaySunBillNoFK, PayGuestNoFK, PayAmount, PayStatus, PayDepInd, PayMethodIdFK, PayDate, "
+                "PayAllocRef, PayComments, PayPayerName) VALUES (:PNo, :PBill, 'SUNDRY', :PAmount, 'Unallocated', 'N', '{PM-CASH}', :PDate, "
+                "'SUNBL', 'at the desk', 'Pat Walker')",
+                {{"PNo", pay}, {"PBill", bill}, {"PAmount", amount}, {"PDate", day(-1)}});
+            AllocateOnBill(pay, bill, amount);
+        }
+        sql("UPDATE qn_Sequence SET SeqLast = 4 WHERE SeqNoID = 'PYMT'");
+
+        // Two letter templates.
+        for (const auto& [id, subject, email] : {std::tuple{"CONF", "Your booking", "Y"}, std::tuple{"THANKS", "Thank you", "N"}})
+            sql("INSERT INTO qn_LETTERS (LetId, LetSubject, LetSalu, LetText, LetEmailText) VALUES (:PId, :PSubject, 'Dear guest', "
+                ":PText, :PEmail)",
+                {{"PId", id}, {"PSubject", subject}, {"PText", QString("text of %1").arg(id)}, {"PEmail", email}});
+
         // Two quotations, the first with two lines.
         for (const auto& [id, name, lines] : {std::tuple{"QT-000001", "Carla", 2}, std::tuple{"QT-000002", "Dirk", 1}}) {
             sql("INSERT INTO QN_QUOTES (QuoteId, QuoteName, QuoteSurname, QuoteAdd1, QuoteCity, QuotePostCode, QuoteCountry, QuoteReference, "
@@ -524,8 +542,39 @@ class TestSecondOpening : public QObject {
                 frmCreateBill->hide();
             };
         };
+        const auto sundryPayment = [](const QString& pay) {
+            return [pay] {
+                CurrentView = pay.isEmpty() ? NavCreateSundryBill : NavSundryPayments;
+                SelectedPayNo = pay;
+                SelectedPayStatus = QStringLiteral("Allocated");
+                SelectedPayAllocRef = QStringLiteral("SUNBL");
+            };
+        };
+        // A template picked in the letters list with a double click, or a new one begun.
+        const auto letter = [](const QString& id) {
+            return [id](QWidget* f) {
+                if (id.isEmpty()) {
+                    Control<QPushButton>(f, "btnNewLetter")->click();
+                    return;
+                }
+                auto* g = Control<TDataGrid>(f, "grdConfLetters");
+                for (int r = 1; r <= g->RowCount(); ++r)
+                    for (int c = 1; c < g->ColumnCount(); ++c)
+                        if (g->Cells(c, r).trimmed() == id) {
+                            QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(r - 1, c)).center());
+                            return;
+                        }
+                QFAIL(qPrintable("no letter " + id));
+            };
+        };
         TOpening newSplit{"New", {}, {}, split(0), {mrYes, mrNo, mrNo, mrNo}, 1};
         return lists + QList<TFormRow>{
+            {"frmSundryPayment", remake(frmSundryPayment),
+             {"a payment of a sale", sundryPayment("PAY-000003")},
+             {{"New", sundryPayment(QString())}, {"another payment", sundryPayment("PAY-000004")}}},
+            {"frmLetters", remake(frmLetters),
+             {"a template", [] {}, letter("CONF")},
+             {{"New", [] {}, letter(QString())}, {"another template", [] {}, letter("THANKS")}}},
             {"frmSplitBill", remake(frmSplitBill),
              {"a split invoice with lines", {}, {}, split(1)},
              {newSplit, {"another split invoice", {}, {}, split(2)}}},
