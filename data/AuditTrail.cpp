@@ -26,8 +26,11 @@ TAuditRow AuditRowFromContext(const QString& txnDesc, const QString& docNo, cons
     return row;
 }
 
-void WriteAuditRow(TCustomADODataSet& q, const TAuditRow& row)
+void WriteAuditRow(TCustomADODataSet& unitQuery, const TAuditRow& row)
 {
+    // Written on a dataset of its own, the statement stays prepared: a unit that writes its audit
+    // row after drawing a document number sends only the values while other desks wait for it.
+    TCustomADODataSet& q = QnDataMod && unitQuery.Connection == &QnDataMod->ADOConnection ? QnDataMod->AuditWriteQuery : unitQuery;
     MakeTimeText();
     const QDateTime now = DeskNow();
     q.SetSQL(QStringLiteral(

@@ -31,6 +31,8 @@ const THeldBy* heldBy(const QString& counter)
 }
 
 constexpr int kWrapAt = 1000000;
+// Numbers checked before a draw: as many as other desks may draw between the check and the draw.
+constexpr int kCheckedAhead = 16;
 
 } // namespace
 
@@ -42,7 +44,38 @@ QString FormatDocumentNumber(const QString& prefix, int value)
 QString TakeDocumentNumber(TCustomADODataSet& q, const QString& counterKey, const QString& prefix)
 {
     const THeldBy* held = heldBy(counterKey);
+    // Every read and check comes before the counter's row is taken: from the draw on, every other
+    // desk's document waits for this unit's commit, so the draw is the last step before the rows
+    // that need the number. The numbers the counter gives next are checked together, so a draw
+    // that other desks moved on by a few needs no check of its own.
+    QStringList checked, stillHeld;
+    if (held) {
+        q.SetSQL(QStringLiteral("SELECT SeqLast FROM qn_Sequence WHERE SeqNoID = :PSeqNoID"));
+        q.Parameters.ParamByName(QStringLiteral("PSeqNoID")).Value = counterKey;
+        q.Open();
+        const bool found = q.RecordCount() > 0;
+        int next = found ? q.FieldByName(QStringLiteral("SeqLast")).AsInteger() : 0;
+        q.Close();
+        if (found) {
+            QStringList marks;
+            for (int i = 0; i < kCheckedAhead; ++i) {
+                next = next + 1 >= kWrapAt || next < 0 ? 1 : next + 1;
+                checked << FormatDocumentNumber(prefix, next);
+                marks << QStringLiteral(":PDocNo%1").arg(i);
+            }
+            q.SetSQL(QStringLiteral("SELECT %2 AS Held FROM %1 WHERE %2 IN (%3)")
+                         .arg(QLatin1String(held->table), QLatin1String(held->column), marks.join(QStringLiteral(", "))));
+            for (int i = 0; i < kCheckedAhead; ++i)
+                q.Parameters.ParamByName(QStringLiteral("PDocNo%1").arg(i)).Value = checked[i];
+            q.Open();
+            for (; !q.Eof(); q.Next())
+                stillHeld << q.FieldByName(QStringLiteral("Held")).AsString().trimmed();
+            q.Close();
+        }
+    }
     auto isHeld = [&](const QString& number) {
+        if (checked.contains(number))
+            return stillHeld.contains(number);
         q.SetSQL(QStringLiteral("SELECT COUNT(*) AS Held FROM %1 WHERE %2 = :PDocNo")
                      .arg(QLatin1String(held->table), QLatin1String(held->column)));
         q.Parameters.ParamByName(QStringLiteral("PDocNo")).Value = number;
@@ -51,23 +84,6 @@ QString TakeDocumentNumber(TCustomADODataSet& q, const QString& counterKey, cons
         q.Close();
         return taken;
     };
-    // The number the counter gives next is checked before the counter's row is taken: from the
-    // draw on, every other desk's document waits for this unit's commit, so the draw is the
-    // last step before the rows that need the number.
-    QString checked;
-    if (held) {
-        q.SetSQL(QStringLiteral("SELECT SeqLast FROM qn_Sequence WHERE SeqNoID = :PSeqNoID"));
-        q.Parameters.ParamByName(QStringLiteral("PSeqNoID")).Value = counterKey;
-        q.Open();
-        if (q.RecordCount() > 0) {
-            const int last = q.FieldByName(QStringLiteral("SeqLast")).AsInteger();
-            q.Close();
-            const QString next = FormatDocumentNumber(prefix, last + 1 >= kWrapAt || last < 0 ? 1 : last + 1);
-            if (!isHeld(next))
-                checked = next;
-        }
-        q.Close();
-    }
     for (int attempt = 0; attempt < kWrapAt; ++attempt) {
         // One statement advances the counter and reads it back, so two desks can never read the
         // same value. Six digits always: a counter set by hand beyond 999999 wraps too, since a
@@ -86,8 +102,9 @@ QString TakeDocumentNumber(TCustomADODataSet& q, const QString& counterKey, cons
         SeqLastValue = q.FieldByName(QStringLiteral("SeqLast")).AsInteger();
         q.Close();
         const QString number = FormatDocumentNumber(prefix, SeqLastValue);
-        // Another desk drew the number checked, or after a wrap an old document still holds it.
-        if (!held || number == checked || !isHeld(number))
+        // After a wrap an old document may still hold the number; beyond the numbers checked
+        // (more desks drew meanwhile) it is asked for here.
+        if (!held || !isHeld(number))
             return number;
     }
     throw EDatabaseError(QStringLiteral("Every number of the document counter \"%1\" is in use.").arg(counterKey));

@@ -35,6 +35,8 @@ public:
     TDataSource SeqNoDataSource{&ADOSeqNoDataSet};
     TADOQuery QNQuery{&ADOConnection};
     TADOQuery QNQuery2{&ADOConnection};
+    // The audit row's insert alone: its statement stays prepared between units (WriteAuditRow).
+    TADOQuery AuditWriteQuery{&ADOConnection};
 
     // System parameters.
     TADOQuery ParamQuery{&ADOConnection};

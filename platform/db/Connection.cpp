@@ -376,6 +376,7 @@ void TADOConnection::openSqlite(const QString& file)
         throw EDatabaseError(QStringLiteral("Cannot open the database %1: %2").arg(file, e.Message));
     }
     Engine::InstallSqliteFunctions(db);
+    Engine::InstallSqliteBusyWait(db, BusyTimeout);
     // A database made before the column checks existed gets them now.
     if (columnChecksMissing())
         RefreshColumnChecks();

@@ -15,8 +15,10 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -77,6 +79,23 @@ void unicodeUpper(sqlite3_context* context, int, sqlite3_value** argv)
     sqlite3_result_text(context, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
+// SQLite's own busy wait naps longer the longer a desk has waited (up to 100 ms a try): a desk
+// that has waited a while sleeps through the moments the lock is free, while the desks that just
+// let go take it again, and its save waits seconds. Short naps instead, until the time-out.
+constexpr auto kBusyNap = std::chrono::microseconds(250);
+
+int busyWait(void* timeoutMs, int tries)
+{
+    thread_local std::chrono::steady_clock::time_point since; // one wait at a time on a thread
+    const auto now = std::chrono::steady_clock::now();
+    if (tries == 0)
+        since = now;
+    if (now - since >= std::chrono::milliseconds(reinterpret_cast<std::intptr_t>(timeoutMs)))
+        return 0;
+    std::this_thread::sleep_for(kBusyNap);
+    return 1;
+}
+
 } // namespace
 
 namespace Engine {
@@ -130,6 +149,14 @@ void PrepareSqlitePageCache(int cacheBytes)
         if (sqlite3_config(SQLITE_CONFIG_PAGECACHE, start, slot, int(bytes / size_t(slot))) != SQLITE_OK)
             ::munmap(mapped, bytes + kHuge);
     });
+}
+
+void InstallSqliteBusyWait(const QSqlDatabase& db, int timeoutMs)
+{
+    sqlite3* handle = nativeHandle<sqlite3>(db.driver()->handle(), "sqlite3*");
+    if (!handle)
+        return;
+    sqlite3_busy_handler(handle, busyWait, reinterpret_cast<void*>(std::intptr_t(std::max(0, timeoutMs))));
 }
 
 void InstallSqliteFunctions(const QSqlDatabase& db)

@@ -42,6 +42,8 @@ void PrepareSqlitePageCache(int cacheBytes);
 // Registers a Unicode upper() on an SQLite connection: the built-in one folds ASCII letters only,
 // PostgreSQL folds every letter.
 void InstallSqliteFunctions(const QSqlDatabase& db);
+// A write that finds another connection's lock retries in short naps until timeoutMs has passed.
+void InstallSqliteBusyWait(const QSqlDatabase& db, int timeoutMs);
 
 // The declared type of each result column of an executed SQLite statement (empty for an expression).
 QStringList SqliteDeclaredTypes(const QSqlQuery& query);

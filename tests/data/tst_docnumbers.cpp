@@ -117,24 +117,40 @@ private slots:
 
     // The counter's row is taken last: once it is advanced only the document's own rows and the
     // commit follow, so another desk's document waits on that row for the end of this unit alone.
+    // The numbers still held are known before the draw, also those after the next one.
+    void theNumberIsDrawnLastInItsUnit_data()
+    {
+        QTest::addColumn<QStringList>("held");
+        QTest::addColumn<QString>("number");
+        QTest::addColumn<int>("draws");
+        QTest::newRow("the next number free") << QStringList() << "QN-000042" << 1;
+        QTest::newRow("the next number still held") << QStringList{"QN-000042"} << "QN-000043" << 2;
+        QTest::newRow("the next three still held") << QStringList{"QN-000042", "QN-000043", "QN-000044"} << "QN-000045" << 4;
+    }
     void theNumberIsDrawnLastInItsUnit()
     {
+        QFETCH(QStringList, held);
+        QFETCH(QString, number);
+        QFETCH(int, draws);
+        for (const QString& no : held)
+            conn().Execute("INSERT INTO qn_GUESTS (GuestNo) VALUES ('" + no + "')");
         setCounter(conn(), kCounterGuest, 41);
         QVector<TTracedStatement> sent;
         SetStatementObserver([&sent](const TTracedStatement& s) { sent << s; });
         TMessageScript script;
         TStatusRecorder status;
-        const QString number = createGuest(script);
+        const QString drawn = createGuest(script);
         SetStatementObserver({});
-        QCOMPARE(number, QString("QN-000042"));
-        QStringList draws, after;
+        QCOMPARE(drawn, number);
+        int drew = 0;
+        QStringList after;
         for (const TTracedStatement& s : sent) {
-            if (!draws.isEmpty())
-                after << s.Sql.section(' ', 0, 2);
             if (s.Sql.startsWith("UPDATE qn_Sequence"))
-                draws << s.Sql;
+                drew += 1;
+            else if (drew > 0)
+                after << s.Sql.section(' ', 0, 2);
         }
-        QCOMPARE(draws.size(), 1);
+        QCOMPARE(drew, draws);
         QCOMPARE(after, QStringList({"INSERT INTO qn_GUESTS", "INSERT INTO QN_SHIFTAUDIT", "COMMIT"}));
     }
 

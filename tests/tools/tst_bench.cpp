@@ -16,6 +16,7 @@
 #include <QSqlRecord>
 #include <QTest>
 #include <QVector>
+#include <numeric>
 
 namespace {
 
@@ -52,6 +53,24 @@ class TestBench : public QObject {
     std::unique_ptr<TTestDatabase> db;
     TADOConnection conn;
     TGenerateCounts made;
+
+    // The several-desk row alone: desks saving for seconds.
+    TBenchResult runDesks(int desks, double seconds)
+    {
+        TBenchmark bench(db->ConnectionPairs());
+        TBenchOptions options;
+        options.Only = "Several desks";
+        options.Growth = false;
+        options.DeskProgram = QN_BENCH_PROGRAM;
+        options.Desks = desks;
+        options.DeskSeconds = seconds;
+        const QVector<TBenchResult> results = bench.Run(options);
+        if (results.size() == 1)
+            return results.first();
+        TBenchResult none;
+        none.Problem = QString("%1 rows instead of the desks' one").arg(results.size());
+        return none;
+    }
 
 private slots:
     void initTestCase()
@@ -417,16 +436,7 @@ private slots:
     {
         const int reservations = count(conn, "qn_RESERVA");
         const QVariant counter = TestSql::FirstRow(conn, "SELECT SeqLast FROM qn_Sequence WHERE SeqNoID = 'RSV'").value("seqlast");
-        TBenchmark bench(db->ConnectionPairs());
-        TBenchOptions options;
-        options.Only = "Several desks";
-        options.Growth = false;
-        options.DeskProgram = QN_BENCH_PROGRAM;
-        options.Desks = 2;
-        options.DeskSeconds = 0.3;
-        const QVector<TBenchResult> results = bench.Run(options);
-        QCOMPARE(results.size(), 1);
-        const TBenchResult& r = results.first();
+        const TBenchResult r = runDesks(2, 0.3);
         QVERIFY2(r.Problem.isEmpty(), qPrintable(r.Problem));
         QCOMPARE(r.Kind, QString("desks"));
         QCOMPARE(r.Found, 2);
@@ -439,32 +449,69 @@ private slots:
         QCOMPARE(TestSql::FirstRow(conn, "SELECT SeqLast FROM qn_Sequence WHERE SeqNoID = 'RSV'").value("seqlast"), counter);
     }
 
-    // The desks are held by their slowest saves and by saving each number once, without an error.
+    // The desks' save loops run at the same time: each desk is started before any is waited on,
+    // so the time all of them were saving is most of the run and each saved during it.
+    void severalDesksSaveTogether()
+    {
+        constexpr double kSeconds = 1.5;
+        const TBenchResult r = runDesks(3, kSeconds);
+        const QString told = FormatResults("", {r});
+        QVERIFY2(r.Problem.isEmpty(), qPrintable(r.Problem));
+        QVERIFY2(r.Overlap >= kMinDeskOverlap, qPrintable(told));
+        QVERIFY(r.OverlapMs > 0 && r.OverlapMs <= kSeconds * 1000 * 1.5);
+        QCOMPARE(r.DeskSaves.size(), 3);
+        for (int saves : r.DeskSaves)
+            QVERIFY2(saves > 0, qPrintable(told));
+        // Saves a second count the saves made while all were saving, not the whole run's.
+        const int atOnce = std::accumulate(r.DeskSaves.cbegin(), r.DeskSaves.cend(), 0);
+        QVERIFY(atOnce <= r.Rows);
+        QCOMPARE(qRound(r.PerSecond * r.OverlapMs / 1000.0), atOnce);
+        QVERIFY2(!MissedTargets(r, conn.Backend() == TDbBackend::SQLite).contains("at once"), qPrintable(told));
+    }
+
+    // The desks are held by their slowest saves, by saving each number once without an error, by
+    // saving at once for most of the run, and by every desk getting its turn.
     void severalDesksAreJudgedByTheirTail_data()
     {
         QTest::addColumn<double>("p99");
+        QTest::addColumn<double>("max");
         QTest::addColumn<int>("errors");
         QTest::addColumn<int>("duplicates");
+        QTest::addColumn<double>("overlap");
+        QTest::addColumn<QVector<int>>("deskSaves");
         QTest::addColumn<QString>("missed");
-        QTest::newRow("held") << 80.0 << 0 << 0 << "";
-        QTest::newRow("a slow tail") << 345.0 << 0 << 0 << "p99 345.0 ms > 100";
-        QTest::newRow("a refused save") << 20.0 << 1 << 0 << "1 errors";
-        QTest::newRow("a number twice") << 20.0 << 0 << 2 << "2 numbers drawn twice";
+        const QVector<int> even{50, 50};
+        QTest::newRow("held") << 80.0 << 400.0 << 0 << 0 << 0.95 << even << "";
+        QTest::newRow("a slow tail") << 345.0 << 400.0 << 0 << 0 << 0.95 << even << "p99 345.0 ms > 100";
+        QTest::newRow("a refused save") << 20.0 << 40.0 << 1 << 0 << 0.95 << even << "1 errors";
+        QTest::newRow("a number twice") << 20.0 << 40.0 << 0 << 2 << 0.95 << even << "2 numbers drawn twice";
+        QTest::newRow("one after another") << 20.0 << 40.0 << 0 << 0 << 0.0 << even << "desks at once 0 % of the run < 75 %";
+        QTest::newRow("at once for half") << 20.0 << 40.0 << 0 << 0 << 0.5 << even << "desks at once 50 % of the run < 75 %";
+        QTest::newRow("a save over a second") << 20.0 << 1500.0 << 0 << 0 << 0.95 << even << "a save of 1500 ms > 1000";
+        QTest::newRow("a desk kept waiting") << 20.0 << 40.0 << 0 << 0 << 0.95 << QVector<int>{90, 70, 20, 80}
+                                             << "a desk's 20 saves < 0.5 of the mean 65";
     }
     void severalDesksAreJudgedByTheirTail()
     {
         QFETCH(double, p99);
+        QFETCH(double, max);
         QFETCH(int, errors);
         QFETCH(int, duplicates);
+        QFETCH(double, overlap);
+        QFETCH(QVector<int>, deskSaves);
         QFETCH(QString, missed);
         TBenchResult r;
         r.Kind = "desks";
         r.Rows = 100;
         r.OursMs = 10;
         r.P99Ms = p99;
+        r.MaxMs = max;
         r.Errors = errors;
         r.Duplicates = duplicates;
+        r.Overlap = overlap;
+        r.DeskSaves = deskSaves;
         QCOMPARE(MissedTargets(r, false), missed);
+        QCOMPARE(MissedTargets(r, true), missed);
     }
 
     // A list opened first in a new process through the navigator, once the main window is painted:

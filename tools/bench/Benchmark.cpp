@@ -79,9 +79,12 @@
 #include <QTimer>
 #include <QUuid>
 #include <algorithm>
+#include <chrono>
 #include <fcntl.h>
 #include <unistd.h>
 #include <iostream>
+#include <limits>
+#include <numeric>
 #include <string>
 #include <cmath>
 #include <optional>
@@ -98,6 +101,9 @@ constexpr double kMaxRatio = 2.0;
 // The allocation calendar paints every room for 366 nights.
 constexpr double kMaxCalendarMs = 150.0;
 constexpr double kMaxSaveOverFloorMs = 5.0;
+// Several desks at once: no save waits longer, and each desk saves at least this share of the mean.
+constexpr double kMaxDeskSaveMs = 1000.0;
+constexpr double kMinDeskShare = 0.5;
 // A list whose floor is under a millisecond: ours within this of it (twice the floor at 1 ms).
 constexpr double kSmallFloorMs = 1.0;
 constexpr double kSmallFloorAllowanceMs = 1.0;
@@ -280,6 +286,17 @@ QString MissedTargets(const TBenchResult& r, bool sqlite)
             missed << QStringLiteral("%1 numbers drawn twice").arg(r.Duplicates);
         if (r.Rows == 0)
             missed << QStringLiteral("no save");
+        if (r.Overlap < kMinDeskOverlap)
+            missed << QStringLiteral("desks at once %1 % of the run < %2 %").arg(r.Overlap * 100, 0, 'f', 0).arg(kMinDeskOverlap * 100, 0, 'f', 0);
+        if (r.MaxMs > kMaxDeskSaveMs)
+            missed << QStringLiteral("a save of %1 ms > %2").arg(r.MaxMs, 0, 'f', 0).arg(kMaxDeskSaveMs);
+        // A desk kept waiting while the others save is no desk at once either.
+        if (!r.DeskSaves.isEmpty()) {
+            const double mean = std::accumulate(r.DeskSaves.cbegin(), r.DeskSaves.cend(), 0.0) / r.DeskSaves.size();
+            const int fewest = *std::min_element(r.DeskSaves.cbegin(), r.DeskSaves.cend());
+            if (fewest < kMinDeskShare * mean)
+                missed << QStringLiteral("a desk's %1 saves < %2 of the mean %3").arg(fewest).arg(kMinDeskShare).arg(mean, 0, 'f', 0);
+        }
     }
     if (sqlite && r.Kind == QLatin1String("save") && r.OursMs - r.FloorMs > kMaxSaveOverFloorMs)
         missed << QStringLiteral("%1 ms over the floor > %2").arg(r.OursMs - r.FloorMs, 0, 'f', 1).arg(kMaxSaveOverFloorMs);
@@ -872,7 +889,10 @@ struct TBenchmark::TState {
     }
 
     // Several desks, each a process of its own on its own connection, start saving together once
-    // every one is ready; their saves are removed with the others' afterwards.
+    // every one is ready: each is handed its "go", written through to its pipe, before any is
+    // waited on, and each is read on its own while the others save. What counts is the time all
+    // of them were saving: a run whose desks took turns is refused (kMinDeskOverlap). Their saves
+    // are removed with the others' afterwards.
     TBenchResult measureDesks(const TBenchOptions& o)
     {
         TBenchResult r;
@@ -881,12 +901,15 @@ struct TBenchmark::TState {
         r.Found = o.Desks;
         std::vector<std::unique_ptr<QProcess>> desks;
         QString problem;
+        constexpr int kWriteMs = 10000;
         for (int i = 0; i < o.Desks; ++i) {
             auto& p = desks.emplace_back(std::make_unique<QProcess>());
             p->setProcessChannelMode(QProcess::SeparateChannels);
             p->start(o.DeskProgram, {QStringLiteral("--desk-probe"), QString::number(o.DeskSeconds)});
             p->write((pairs + QLatin1Char('\n')).toUtf8()); // the pairs may hold a password: never an argument
         }
+        for (auto& p : desks)
+            p->waitForBytesWritten(kWriteMs);
         for (auto& p : desks) {
             while (problem.isEmpty() && !p->canReadLine())
                 if (!p->waitForReadyRead(60000))
@@ -894,32 +917,71 @@ struct TBenchmark::TState {
             if (problem.isEmpty() && p->readLine().trimmed() != "ready")
                 problem = QStringLiteral("a desk could not type its reservation");
         }
+        // A write only fills QProcess's buffer: each "go" is pushed to its desk at once.
         for (auto& p : desks) {
             p->write("go\n");
+            p->waitForBytesWritten(kWriteMs);
             p->closeWriteChannel();
         }
+        // Each desk's pipe is drained in turn while any still runs, so none waits on another's reader.
+        std::vector<QByteArray> told(desks.size());
+        QElapsedTimer waited;
+        waited.start();
+        const qint64 deadline = qint64(o.DeskSeconds * 1000) + 120000;
+        for (bool running = true; running;) {
+            running = false;
+            for (size_t i = 0; i < desks.size(); ++i) {
+                QProcess& p = *desks[i];
+                if (p.state() != QProcess::NotRunning && !p.waitForFinished(5))
+                    running = true;
+                told[i] += p.readAllStandardOutput();
+            }
+            if (running && waited.elapsed() > deadline) {
+                for (auto& p : desks)
+                    if (p->state() != QProcess::NotRunning) {
+                        p->kill();
+                        p->waitForFinished(5000);
+                    }
+                if (problem.isEmpty())
+                    problem = QStringLiteral("a desk did not finish");
+                break;
+            }
+        }
+        struct TSave {
+            double At;
+            double Ms;
+            size_t Desk;
+        };
+        QVector<TSave> saves;
         QHash<QString, int> numbers;
-        double longest = 0;
-        for (auto& p : desks) {
-            if (!p->waitForFinished(int(o.DeskSeconds * 1000) + 120000))
-                p->kill();
-            for (const QByteArray& raw : p->readAllStandardOutput().split('\n')) {
+        double together = 0;                       // the last desk's first save
+        double apart = std::numeric_limits<double>::max(); // the first desk's last save's end
+        double from = std::numeric_limits<double>::max(), to = 0;
+        bool everyOneDone = true;
+        for (size_t i = 0; i < desks.size(); ++i) {
+            bool done = false;
+            for (const QByteArray& raw : told[i].split('\n')) {
                 const QList<QByteArray> f = raw.trimmed().split(' ');
-                if (f.value(0) == "save" && f.size() >= 3) {
-                    r.Rows += 1;
-                    saveMs << f[1].toDouble();
+                if (f.value(0) == "save" && f.size() >= 4) {
+                    saves << TSave{f[3].toDouble(), f[1].toDouble(), i};
                     numbers[QString::fromLatin1(f[2])] += 1;
                 } else if (f.value(0) == "error") {
                     r.Errors += 1;
                     if (problem.isEmpty())
                         problem = QString::fromUtf8(raw.mid(6)).left(300);
-                } else if (f.value(0) == "done") {
-                    longest = std::max(longest, f.value(1).toDouble());
+                } else if (f.value(0) == "done" && f.size() >= 4 && f[3].toDouble() > 0) {
+                    done = true;
+                    together = std::max(together, f[2].toDouble());
+                    apart = std::min(apart, f[3].toDouble());
+                    from = std::min(from, f[2].toDouble());
+                    to = std::max(to, f[3].toDouble());
                 }
             }
-            if (p->exitCode() != 0 && problem.isEmpty())
-                problem = QStringLiteral("a desk failed: ") + QString::fromUtf8(p->readAllStandardError()).simplified().left(300);
+            everyOneDone = everyOneDone && done;
+            if (desks[i]->exitCode() != 0 && problem.isEmpty())
+                problem = QStringLiteral("a desk failed: ") + QString::fromUtf8(desks[i]->readAllStandardError()).simplified().left(300);
         }
+        r.Rows = int(saves.size());
         for (auto it = numbers.cbegin(); it != numbers.cend(); ++it)
             r.Duplicates += it.value() - 1;
         // What the desks were told they saved is what the database holds.
@@ -928,6 +990,18 @@ struct TBenchmark::TState {
             problem = QStringLiteral("%1 saves told, %2 stored").arg(r.Rows).arg(stored);
         r.Problem = problem;
         r.Statements = r.Rows;
+        r.OverlapMs = everyOneDone ? std::max(0.0, apart - together) : 0;
+        r.Overlap = to > from ? r.OverlapMs / (to - from) : 0;
+        r.DeskSaves = QVector<int>(int(desks.size()), 0);
+        QVector<double> saveMs;
+        int atOnce = 0;
+        for (const TSave& s : saves) {
+            saveMs << s.Ms;
+            if (s.At >= together && s.At + s.Ms <= apart) {
+                atOnce += 1;
+                r.DeskSaves[int(s.Desk)] += 1;
+            }
+        }
         if (!saveMs.isEmpty()) {
             r.FirstMs = saveMs.first();
             r.OursMs = median(saveMs);
@@ -935,11 +1009,10 @@ struct TBenchmark::TState {
             r.P99Ms = percentile(saveMs, 0.99);
             r.MaxMs = *std::max_element(saveMs.cbegin(), saveMs.cend());
         }
-        r.PerSecond = longest > 0 ? r.Rows / (longest / 1000.0) : 0;
-        saveMs.clear();
+        r.PerSecond = r.OverlapMs > 0 ? atOnce / (r.OverlapMs / 1000.0) : 0;
         return r;
     }
-    QVector<double> saveMs;
+
 
     QStringList saveBackToBack(double seconds, const std::function<void()>& ready)
     {
@@ -950,21 +1023,30 @@ struct TBenchmark::TState {
         TMessageScript messages;
         TStatusRecorder status;
         TModalScript modal;
+        // Times on the machine's monotonic clock, which every desk's process shares.
+        auto clockMs = [] {
+            return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+        };
+        double firstStart = 0, lastEnd = 0;
         QElapsedTimer all;
         all.start();
         while (all.nsecsElapsed() < qint64(seconds * 1e9)) {
             messages.Clear();
             ResvInsertedOk = false;
+            const double start = clockMs();
             QElapsedTimer t;
             t.start();
             InsertReservation();
             const double ms = double(t.nsecsElapsed()) / 1e6;
+            if (firstStart == 0)
+                firstStart = start;
+            lastEnd = start + ms;
             if (ResvInsertedOk)
-                lines << QStringLiteral("save %1 %2").arg(ms, 0, 'f', 3).arg(SelectedResvNo);
+                lines << QStringLiteral("save %1 %2 %3").arg(ms, 0, 'f', 3).arg(SelectedResvNo).arg(start, 0, 'f', 3);
             else
                 lines << QStringLiteral("error ") + messages.Texts().join(QStringLiteral(" | ")).simplified();
         }
-        lines << QStringLiteral("done %1").arg(double(all.nsecsElapsed()) / 1e6, 0, 'f', 1);
+        lines << QStringLiteral("done %1 %2 %3").arg(double(all.nsecsElapsed()) / 1e6, 0, 'f', 1).arg(firstStart, 0, 'f', 3).arg(lastEnd, 0, 'f', 3);
         return lines;
     }
 
@@ -1803,12 +1885,18 @@ QString FormatResults(const QString& backend, const QVector<TBenchResult>& resul
         if (r.Kind == QLatin1String("first open") && r.ColdMs > 0)
             out += QStringLiteral("%1: %2 ms with the database file out of the OS cache\n").arg(r.Operation).arg(r.ColdMs, 0, 'f', 1);
     for (const TBenchResult& r : results)
-        if (r.Kind == QLatin1String("desks"))
-            out += QStringLiteral("%1: %2 saves by %3 desks, median %4 ms, p99 %5 ms, max %6 ms, %7 saves a second, "
-                                  "%8 errors, %9 numbers drawn twice\n")
+        if (r.Kind == QLatin1String("desks")) {
+            QStringList each;
+            for (int n : r.DeskSaves)
+                each << QString::number(n);
+            out += QStringLiteral("%1: %2 saves by %3 desks, median %4 ms, p99 %5 ms, max %6 ms, %7 errors, %8 numbers drawn twice; "
+                                  "all saving at once for %9 s (%10 % of the run): %11 saves a second, by desk %12\n")
                        .arg(r.Operation).arg(r.Rows).arg(r.Found)
-                       .arg(r.OursMs, 0, 'f', 1).arg(r.P99Ms, 0, 'f', 1).arg(r.MaxMs, 0, 'f', 1).arg(r.PerSecond, 0, 'f', 1)
-                       .arg(r.Errors).arg(r.Duplicates);
+                       .arg(r.OursMs, 0, 'f', 1).arg(r.P99Ms, 0, 'f', 1).arg(r.MaxMs, 0, 'f', 1)
+                       .arg(r.Errors).arg(r.Duplicates)
+                       .arg(r.OverlapMs / 1000.0, 0, 'f', 1).arg(r.Overlap * 100, 0, 'f', 0).arg(r.PerSecond, 0, 'f', 1)
+                       .arg(each.join(QLatin1Char('/')));
+        }
     return out;
 }
 
@@ -1835,6 +1923,8 @@ QByteArray ResultsJson(const QString& backend, const QVector<TBenchResult>& resu
                                {"coldMs", r.ColdMs},
                                {"p99Ms", r.P99Ms},
                                {"perSecond", r.PerSecond},
+                               {"overlap", r.Overlap},
+                               {"overlapMs", r.OverlapMs},
                                {"errors", r.Errors},
                                {"duplicates", r.Duplicates},
                                {"missed", MissedTargets(r, sqlite)},

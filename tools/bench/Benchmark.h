@@ -44,7 +44,10 @@ struct TBenchResult {
     double ColdMs = 0;     // a first open in a new process: with the database file out of the OS cache
     double TargetMs = 0;   // a row's own target where its kind's does not fit (an editor's first open)
     double P99Ms = 0;      // several desks: of every save
-    double PerSecond = 0;  // several desks: saves of all of them a second
+    double PerSecond = 0;  // several desks: saves a second while all of them were saving
+    double Overlap = 0;    // several desks: the share of the run during which all of them were saving
+    double OverlapMs = 0;
+    QVector<int> DeskSaves; // several desks: each one's saves while all of them were saving
     int Errors = 0;        // several desks: saves refused or failed
     int Duplicates = 0;    // several desks: numbers drawn by more than one save
     QString Problem;       // a message shown or a failure; empty when it ran as it should
@@ -70,8 +73,8 @@ public:
     QVector<TBenchResult> Run(const TBenchOptions& options, const TBenchProgress& progress = {});
     bool Sqlite() const;
     // One desk of the several-desk row: the reservation typed once, ready() once it is, then new
-    // reservations saved back to back for seconds; a line per save ("save <ms> <number>" or
-    // "error <text>") and a last one "done <ms>".
+    // reservations saved back to back for seconds; a line per save ("save <ms> <number> <start>"
+    // or "error <text>") and a last one "done <ms> <first start> <last end>" (RunDeskProbe).
     QStringList SaveBackToBack(double seconds, const std::function<void()>& ready);
 
 private:
@@ -126,9 +129,12 @@ constexpr double kMaxAnonymousMb = 100.0; // the resident memory beside it count
 
 // A desk of the several-desk row, in its own process: argv holds --desk-probe and the seconds; the
 // data-link pairs come on standard input, then "go" once every desk is ready. It tells "ready",
-// then "save <ms> <number>" or "error <text>" for each save. Its exit code.
+// then "save <ms> <number> <start>" or "error <text>" for each save and last "done <ms> <first
+// save's start> <last save's end>", times on the machine's monotonic clock in ms. Its exit code.
 int RunDeskProbe(int argc, char** argv);
 QString DesksOperation(int desks); // the row's name
+// A run whose desks were not all saving for this share of it did not measure desks at once.
+constexpr double kMinDeskOverlap = 0.75;
 
 // One table: operation, rows shown and found, ours (first, median, p95, max), floor, ratio and the
 // targets missed.
