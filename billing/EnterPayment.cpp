@@ -109,6 +109,7 @@ TfrmEnterPayment::TfrmEnterPayment(QWidget* parent) : TQnForm(parent), ui(std::m
 {
     ui->setupUi(this);
     ui->edtPaymentAmount->SetDecimals(2);
+    ui->edtPaymentAmount->SetRequired(true); // cleared, it is no amount: named, not read as 0
     DigitsOnly(ui->edtEntPayCreditCardNo);
     card_ = new TStoredCardEdit(ui->edtEntPayCreditCardNo);
     DigitsOnly(ui->edtCCV);

@@ -131,6 +131,7 @@ TfrmSundryPayment::TfrmSundryPayment(QWidget* parent) : TQnForm(parent), ui(std:
 {
     ui->setupUi(this);
     ui->edtSunPayAmount->SetDecimals(2);
+    ui->edtSunPayAmount->SetRequired(true); // cleared, it is no amount: named, not read as 0
     BillForms::DigitsOnly(ui->edtSunCreditCardNo);
     card_ = new TStoredCardEdit(ui->edtSunCreditCardNo);
     BillForms::DigitsOnly(ui->edtsunCCV);

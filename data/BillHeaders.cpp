@@ -220,12 +220,13 @@ QString PaymentsOnBillText()
 
 int StoreBillSums(TCustomADODataSet& q, const QString& billNo)
 {
-    const QString lines = QStringLiteral(" FROM QN_BILLLINES WHERE BillLineBillNo = :PBillNo)");
+    // Stored in whole cents: SQLite adds its lines as binary fractions, which leave a tail.
+    const QString lines = QStringLiteral(", 2) FROM QN_BILLLINES WHERE BillLineBillNo = :PBillNo)");
     const int rows = ExecBound(q,
                                QStringLiteral("UPDATE qn_BILLHEADER SET "
-                                              "BillTotal = (SELECT COALESCE(SUM(BillLineTotalAmount), 0)") + lines +
-                                   QStringLiteral(", BillTaxTotal = (SELECT COALESCE(SUM(BillLineTaxAmount), 0)") + lines +
-                                   QStringLiteral(", BillValueSpent = (SELECT COALESCE(SUM(BillLineAmount), 0)") + lines +
+                                              "BillTotal = (SELECT ROUND(COALESCE(SUM(BillLineTotalAmount), 0)") + lines +
+                                   QStringLiteral(", BillTaxTotal = (SELECT ROUND(COALESCE(SUM(BillLineTaxAmount), 0)") + lines +
+                                   QStringLiteral(", BillValueSpent = (SELECT ROUND(COALESCE(SUM(BillLineAmount), 0)") + lines +
                                    QStringLiteral(", BillDateTime = :PDateTime WHERE BillNo = :PBillNo"),
                                {{"PBillNo", billNo}, {"PDateTime", Now()}});
     q.SetSQL(QStringLiteral("SELECT BillTotal, BillTaxTotal, BillValueSpent FROM qn_BILLHEADER WHERE BillNo = :PBillNo"));

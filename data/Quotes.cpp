@@ -351,7 +351,7 @@ bool FetchQuoteLinesForPrint()
 
 void CalcQuoteLineAmounts(const QString& taxMode)
 {
-    QuoteLineRecPriceXQty = QuoteLineRecQty * QuoteLineRecPrice;
+    QuoteLineRecPriceXQty = RoundMoney(QuoteLineRecQty * QuoteLineRecPrice); // stored in whole cents
     const double amount = QuoteLineRecPriceXQty;
     // Nothing left over from an earlier line.
     QuoteLineRecTaxAmount = 0;

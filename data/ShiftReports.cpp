@@ -149,9 +149,23 @@ bool FetchReversedPayments()
                     QStringLiteral("AUDIT : Fetch Rerversed Payments error. Details: "));
 }
 
+namespace {
+
+// The moment a window's time text names on a day: "08:00", "24:00" (the next midnight), or an hour
+// alone such as "00".
+QDateTime windowMoment(const QDate& day, const QString& time)
+{
+    const QString t = time.trimmed();
+    return midnight(day).addSecs(t.left(2).toInt() * 3600 + t.mid(3, 2).toInt() * 60);
+}
+
+} // namespace
+
 bool FetchRefundedPayments()
 {
-    // A refund keeps the payment's shift; its own time is PayDateTime, and its audit row names the login.
+    // A refund keeps the payment's shift; its own time is PayDateTime, and its audit row names the
+    // login. The window runs from the start date at its start time up to the end date at its end
+    // time, the Cash Summary's shift, so each refund stands in one shift of a day.
     return RunFetch(dm().QNQuery2,
                     QStringLiteral("SELECT P.PayNo, P.PayStatus, P.PayAllocRef, P.PayDateTime, P.PayAmount, G.GuestSurname, H.BillGuestName, "
                                    "A.AudShiftUserIdFK, A.AudLogonId FROM qn_PAYMENT P "
@@ -159,11 +173,12 @@ bool FetchRefundedPayments()
                                    "LEFT JOIN qn_BILLHEADER H ON P.PaySunBillNoFK = H.BillNo "
                                    "LEFT JOIN QN_SHIFTAUDIT A ON A.AudDocNo = P.PayNo AND A.AudStatus = P.PayStatus "
                                    "AND A.AudTxnDateOnly >= :PFromDate "
-                                   "WHERE P.PayStatus = :PRefund AND P.PayDateTime >= :PFromDate AND P.PayDateTime < :PToAfter "
+                                   "WHERE P.PayStatus = :PRefund AND P.PayDateTime >= :PFrom AND P.PayDateTime < :PTo "
                                    "ORDER BY P.PayDateTime, P.PayNo"),
                     {{QStringLiteral("PRefund"), kPayRefund},
                      {QStringLiteral("PFromDate"), midnight(ShiftStartDate)},
-                     {QStringLiteral("PToAfter"), midnight(ShiftEndDate.addDays(1))}},
+                     {QStringLiteral("PFrom"), windowMoment(ShiftStartDate, ShiftStartTime)},
+                     {QStringLiteral("PTo"), windowMoment(ShiftEndDate, ShiftEndTime)}},
                     QStringLiteral("AUDIT : Fetch Refunded Payments error. Details: "));
 }
 

@@ -35,8 +35,9 @@ bool FetchShiftCashTotals();
 bool FetchOverlapShiftCashByUser();
 bool FetchOverlapShiftCashTotals();
 bool FetchReversedPayments();
-// The payments refunded on the window's dates (whole days, by the refund's time), with their guest
-// and the login that refunded them; on QNQuery2.
+// The payments refunded inside the window (from the start date and time up to, not including, the
+// end date and time; by the refund's time), with their guest and the login that refunded them; on
+// QNQuery2.
 bool FetchRefundedPayments();
 bool FetchReversedBillCharges();
 bool FetchGuestsInHouse();

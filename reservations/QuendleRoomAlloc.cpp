@@ -200,6 +200,9 @@ TfrmQuendleRoomAlloc::TfrmQuendleRoomAlloc(QWidget* parent) : TQnForm(parent), u
         e->setMaxLength(15);
         e->SetValue(0);
     }
+    // A rate cleared is no rate: the save names it rather than booking the room at 0.
+    for (TMoneyEdit* e : {ui->edtAdultRackRate, ui->edtChildRackRate, ui->edtAdultStoRate, ui->edtChildSTORate})
+        e->SetRequired(true);
     for (QLineEdit* e : {ui->edtAdult, ui->edtChildren})
         e->setValidator(new QIntValidator(0, 999, e));
     for (QDateEdit* d : {ui->dteArrivalDate, ui->dteDepartDate})

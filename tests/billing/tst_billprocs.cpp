@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTextStream>
 
 namespace {
@@ -417,6 +418,30 @@ private slots:
         QCOMPARE(fx.count("QN_BILLLINES"), 4);
         QCOMPARE(fx.number("SELECT BillTotal AS v FROM qn_BILLHEADER"), 77.0);
         fx.verifySumsFromLines(bill);
+    }
+
+    // The header's sums are stored in whole cents, whatever the engine adds its lines in: a
+    // settled bill's total is 0 and its tax the cents of its lines, never a binary tail.
+    void theStoredSumsAreWholeCents()
+    {
+        fx.addReservation("RV-000001", 10, "ZERO");
+        fx.addPayment("PAY-000001", "RV-000001", 13.3);
+        const QString bill = fx.book("RV-000001");
+        fx.taxInclusive("N");
+        fx.charge(bill, "{SERV-BAR}", 1, 1, 10, "D");
+        fx.charge(bill, "{SERV-BAR}", 2, 1, 10, "D");
+        const QVariantMap h = fx.row("SELECT CAST(BillTotal AS TEXT) AS t, CAST(BillTaxTotal AS TEXT) AS x, "
+                                     "CAST(BillValueSpent AS TEXT) AS a, CASE WHEN BillTotal = ROUND(BillTotal, 2) AND "
+                                     "BillTaxTotal = ROUND(BillTaxTotal, 2) AND BillValueSpent = ROUND(BillValueSpent, 2) "
+                                     "THEN 'cents' ELSE 'tail' END AS c FROM qn_BILLHEADER WHERE BillNo = :PNo",
+                                     {{"PNo", bill}});
+        // Two places at most: the engine's text may drop them or pad with zeros.
+        const QRegularExpression cents("^-?\\d+(\\.\\d{1,2}0*)?$");
+        for (const char* figure : {"t", "x", "a"})
+            QVERIFY2(cents.match(h.value(figure).toString()).hasMatch(), qPrintable(figure + (": " + h.value(figure).toString())));
+        QCOMPARE(h.value("c").toString(), QString("cents"));
+        QCOMPARE(h.value("t").toDouble(), 0.0);
+        QCOMPARE(h.value("x").toDouble(), 0.3);
     }
 
     // A line's figures take the sign of its kind; the insert refuses one that contradicts it.

@@ -345,6 +345,8 @@ private slots:
         // An amount the form cannot take is named first, before the clerk or anything else is checked.
         QTest::newRow("unreadable amount") << "ZZ" << "" << "0" << false << "1.2.3"
                                            << "The value of \"Amount\" cannot be read: \"1.2.3\".\rType a number such as 1,234.50.";
+        QTest::newRow("amount cleared") << "U1" << "Cash" << "0" << false << ""
+                                        << "The value of \"Amount\" is empty.\rType a number such as 1,234.50.";
         QTest::newRow("amount longer than the edit, never cut") << "U1" << "Cash" << "0" << false << "99999999999999999999"
                                                                << "The value of \"Amount\" is longer than the 15 characters it takes: "
                                                                   "\"99999999999999999999\".";

@@ -143,6 +143,7 @@ private slots:
         const QString unreadable = "The value of \"Amount\" cannot be read: \"%1\".\rType a number such as " + FormatRegionalNumber(1234.5, 2) + ".";
         for (const char* typed : {"1.2.3", "12..5", ",,,", "4,50"})
             QTest::newRow(typed) << QString(typed) << unreadable.arg(typed);
+        QTest::newRow("cleared") << QString() << "The value of \"Amount\" is empty.\rType a number such as " + FormatRegionalNumber(1234.5, 2) + ".";
         QTest::newRow("longer than the edit, never cut") << "99999999999999999999"
                                                          << "The value of \"Amount\" is longer than the 15 characters it takes: "
                                                             "\"99999999999999999999\".";

@@ -718,6 +718,10 @@ struct TBenchmark::TState {
                     [this, report, window] { chooseShift(report, window); }, shiftPaper,
                     [](TCanvas& c) { DrawShiftReport(c); });
         }
+        // A month long past: its refunds' audit rows lie among a year of later ones.
+        printed(QStringLiteral("Shift report / Payment Reversals, month a year back"),
+                [this] { chooseShift(ShiftPaymentReversals, QStringLiteral("month a year back")); }, shiftPaper,
+                [](TCanvas& c) { DrawShiftReport(c); });
         printed(QStringLiteral("Quotation print"),
                 [this] {
                     QuoteFormMode = QStringLiteral("ViewQuote");
@@ -811,12 +815,14 @@ struct TBenchmark::TState {
     }
 
     // The shift window of a benchmark row: the whole busy day, its night from 18:00 to 06:00 the
-    // next morning, or the thirty days up to it (a window no shift has, the statements' worst).
+    // next morning, or the thirty days up to it (a window no shift has, the statements' worst), or
+    // those thirty days a year earlier.
     void chooseShift(const QString& report, const QString& window)
     {
         ShiftReportName = report;
-        ShiftStartDate = window == QLatin1String("month") ? busyDay.addDays(-29) : busyDay;
-        ShiftEndDate = window.contains(QLatin1String("midnight")) ? busyDay.addDays(1) : busyDay;
+        const QDate last = window.endsWith(QLatin1String("a year back")) ? busyDay.addYears(-1) : busyDay;
+        ShiftStartDate = window.startsWith(QLatin1String("month")) ? last.addDays(-29) : last;
+        ShiftEndDate = window.contains(QLatin1String("midnight")) ? last.addDays(1) : last;
         ShiftOverMidnight = ShiftStartDate.daysTo(ShiftEndDate) == 1;
         ShiftStartTime = ShiftOverMidnight ? QStringLiteral("18:00") : QStringLiteral("00:00");
         ShiftEndTime = ShiftOverMidnight ? QStringLiteral("06:00") : QStringLiteral("24:00");
