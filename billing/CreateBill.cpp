@@ -169,7 +169,7 @@ void TfrmCreateBill::layOutGrids()
                               {QStringLiteral("BillGuestNoFK"), QStringLiteral("Guest #"), left, 80},
                               {QStringLiteral("BillGuestName"), QStringLiteral("Name"), left, 390},
                               {QStringLiteral("BillTotal"), QStringLiteral("Amount"), right, 90, 2},
-                              {QStringLiteral("BillStatus"), QStringLiteral("Status"), left, 100},
+                              {QStringLiteral("BillStatus"), QStringLiteral("Status"), left, 165},
                               {QStringLiteral("BillRoomNo"), QStringLiteral("Room #"), left, 100},
                               {QStringLiteral("BillSplitFlag"), QStringLiteral("Split"), centre, 40}});
     ui->grdSplitBill->SetFooters({{5}});

@@ -80,7 +80,7 @@ TfrmTxnAudit::~TfrmTxnAudit()
 void TfrmTxnAudit::layOutGrid()
 {
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
-    ui->grdAudit->SetColumns({{QStringLiteral("AudTxnDateTime"), QStringLiteral("DateTime"), left, 115},
+    ui->grdAudit->SetColumns({{QStringLiteral("AudTxnDateTime"), QStringLiteral("DateTime"), left, 160},
                               {QStringLiteral("AudShiftUserIdFK"), QStringLiteral("User"), left, 45},
                               {QStringLiteral("AudShiftUserName"), QStringLiteral("Name"), left},
                               {QStringLiteral("AudTxnDesc"), QStringLiteral("Action"), left, 250},

@@ -47,9 +47,9 @@ QVector<TGridColumn> AcctSalesColumns(TAcctKind kind)
     const TGridColumn blank{QStringLiteral("BillLineDummyChar"), QStringLiteral("Blank Column"), left, 80};
     const TGridColumn total{QStringLiteral("BillLineTotalAmount"), QStringLiteral("Total"), right, 90, 2};
     TGridColumn missing{QStringLiteral("AcctMissingKey"), QStringLiteral("Missing Key"), centre, 0, 0};
-    return {{QStringLiteral("BillStatus"), QStringLiteral("Status"), left, 60},
+    return {{QStringLiteral("BillStatus"), QStringLiteral("Status"), left, 165},
             {QStringLiteral("BillLineAcctPeriodStr"), QStringLiteral("Period"), left, 50},
-            {QStringLiteral("BillLineDate"), QStringLiteral("Date"), left, 80},
+            {QStringLiteral("BillLineDate"), QStringLiteral("Date"), left, 95},
             {QStringLiteral("BillLineDebtorInd"), QStringLiteral("G/D/C"), centre, 45},
             {debtor ? QStringLiteral("GuestAccNo") : QStringLiteral("BillGuestNoFK"), QStringLiteral("Client Account"), left, 100},
             {QStringLiteral("BillLineBillNo"), QStringLiteral("Invoice #"), left, 80},
@@ -59,7 +59,7 @@ QVector<TGridColumn> AcctSalesColumns(TAcctKind kind)
             zero,
             blank,
             blank,
-            {QStringLiteral("ServAccNo"), QStringLiteral("Contra Acc"), left, 90},
+            {QStringLiteral("ServAccNo"), QStringLiteral("Contra Acc"), left, 165},
             one,
             one,
             zero,

@@ -74,9 +74,9 @@ void SetupAvailabilityRatesGridColumns()
                       {"RateChild", "Child Rack Rates", kAlignRight, 115, 2},
                       {"RateStoAdult", "Adult STO Rates", kAlignRight, 115, 2},
                       {"RateStoChild", "Child STO Rates", kAlignRight, 115, 2},
-                      {"RateFromDate", "From", kAlignLeft, 70},
-                      {"RateToDate", "To", kAlignLeft, 70},
-                      {"ResSeasonDesc", "Season", kAlignLeft, 100}});
+                      {"RateFromDate", "From", kAlignLeft, 95},
+                      {"RateToDate", "To", kAlignLeft, 95},
+                      {"ResSeasonDesc", "Season", kAlignLeft, 200}});
 }
 
 void SetupInHouseGuestsGridColumns()

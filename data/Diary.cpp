@@ -158,8 +158,8 @@ void LoadDiarixList()
         set.Close();
         grid->SetColumns({{QStringLiteral("DiarySubject"), QStringLiteral("Subject"), Qt::AlignLeft | Qt::AlignVCenter, 120},
                           {QStringLiteral("DiaryLocation"), QStringLiteral("Location"), Qt::AlignLeft | Qt::AlignVCenter, 150},
-                          {QStringLiteral("DiaryStartTime"), QStringLiteral("Start"), Qt::AlignLeft | Qt::AlignVCenter, 100},
-                          {QStringLiteral("DiaryEndTime"), QStringLiteral("End"), Qt::AlignLeft | Qt::AlignVCenter, 100},
+                          {QStringLiteral("DiaryStartTime"), QStringLiteral("Start"), Qt::AlignLeft | Qt::AlignVCenter, 160},
+                          {QStringLiteral("DiaryEndTime"), QStringLiteral("End"), Qt::AlignLeft | Qt::AlignVCenter, 160},
                           {QStringLiteral("DiaryNotes"), QStringLiteral("Notes and Activities"), Qt::AlignLeft | Qt::AlignVCenter, 400}});
         EnsureConnected(set);
         // The day as a half-open range of its start times: the same rows as comparing the date's parts.

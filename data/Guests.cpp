@@ -120,15 +120,15 @@ const QString kGuestHistorySql = QStringLiteral(
 QVector<TGridColumn> historyColumns(const QString& billHeader, int roomWidth)
 {
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
-    return {{"ResvNo", "Resv #", Qt::AlignLeft | Qt::AlignVCenter, 75},
-            {"ResvDateArrive", "Arrival", Qt::AlignLeft | Qt::AlignVCenter, 80},
-            {"ResvDateDepart", "Departure", Qt::AlignLeft | Qt::AlignVCenter, 80},
+    return {{"ResvNo", "Resv #", Qt::AlignLeft | Qt::AlignVCenter, 80},
+            {"ResvDateArrive", "Arrival", Qt::AlignLeft | Qt::AlignVCenter, 95},
+            {"ResvDateDepart", "Departure", Qt::AlignLeft | Qt::AlignVCenter, 95},
             {"ResvTotalNights", "Nights", Qt::AlignCenter, 45, 0},
             {"BillGuestNoFK", "Guest #", Qt::AlignLeft | Qt::AlignVCenter, 75},
             {"BillGuestName", "Name", Qt::AlignLeft | Qt::AlignVCenter, 150},
-            {"BillNo", billHeader, Qt::AlignLeft | Qt::AlignVCenter, 75},
+            {"BillNo", billHeader, Qt::AlignLeft | Qt::AlignVCenter, 80},
             {"BillSplitFlag", "Split", Qt::AlignLeft | Qt::AlignVCenter, 45},
-            {"BillStatus", "Status", Qt::AlignLeft | Qt::AlignVCenter, 70},
+            {"BillStatus", "Status", Qt::AlignLeft | Qt::AlignVCenter, 165},
             {"BillValueSpent", "Total Spent", right, 100, 2},
             {"BillRoomNo", "Room #", Qt::AlignLeft | Qt::AlignVCenter, roomWidth}};
 }
@@ -144,7 +144,7 @@ void setQuickSearchColumns(TDataGrid* grid)
                       {"GuestSurname", "Surname"},
                       {"GuestAdd1", "Address1"},
                       {"GuestCity", "Town/City"},
-                      {"GuestState", "County/State"},
+                      {"GuestState", "County/State", Qt::AlignLeft | Qt::AlignVCenter, 200},
                       {"GuestCo", "Company"},
                       {"GuestPref", "Prefernce"}});
 }
@@ -471,7 +471,7 @@ bool LoadReservationSummaryGrid()
                       {"ResvAdults", "Adults"},
                       {"ResvChild", "Children"},
                       {"ResvTotal", "Amount", Qt::AlignRight | Qt::AlignVCenter, 0, 2},
-                      {"ResvStatus", "Status"}});
+                      {"ResvStatus", "Status", Qt::AlignLeft | Qt::AlignVCenter, 165}});
     return LoadGrid(dm().ADOResSummaryDataSet, dm().ResSummaryDataSource, grid,
                     QStringLiteral("SELECT ResvNo, ResvDate, ResvGuestNoFK, ResvDateArrive, ResvDateDepart, ResvAdults, ResvChild, "
                                    "ResvTotal, ResvStatus, GuestFirstName, GuestSurname, GuestAdd1, GuestCity "

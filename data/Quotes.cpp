@@ -377,7 +377,7 @@ void SetupQuoteServicesGridColumns()
                    {"ServCost", "Cost Price", kRight, 120, 2},
                    {"ServProfitPerc", "Markup %*", kRight, 80, 2},
                    {"ServPrice", "Price", kRight, 100, 2},
-                   {"ServTaxIDFK", "Tax Id", kLeft, 80},
+                   {"ServTaxIDFK", "Tax Id", kLeft, 100},
                    {"ServComments", "Comments", kLeft, 350},
                    {"ServGUID", "GUIDKEY", kLeft, 100}});
     g->SetColumnVisible(4, false);
@@ -387,7 +387,7 @@ void SetupQuoteServicesGridColumns()
 void SetupQuoteLinesGridColumns()
 {
     TDataGrid* g = grid("frmQuote", "grdQuoteLines");
-    g->SetColumns({{"QuoteLineDate", "Date", kLeft, 65},
+    g->SetColumns({{"QuoteLineDate", "Date", kLeft, 95},
                    {"QuoteLineDesc", "Service Description", kLeft, 150},
                    {"QuoteLineRoomType", "Room Type", kLeft, 140},
                    {"QuoteLineRateInd", "Rate Rack / STO", kLeft, 110},
@@ -406,24 +406,24 @@ void SetupQuoteLinesGridColumns()
 void SetupQuoteRatesGridColumns()
 {
     grid("frmQuote", "grdQuoteRates")
-        ->SetColumns({{"RateID", "Rate Type", kLeft, 80},
+        ->SetColumns({{"RateID", "Rate Type", kLeft, 85},
                       {"RateDesc", "Description", kLeft, 170},
                       {"RateAdult", "Adult Rack Rates", kRight, 105, 2},
                       {"RateChild", "Child Rack Rates", kRight, 100, 2},
                       {"RateStoAdult", "Adult STO Rates", kRight, 100, 2},
                       {"RateStoChild", "Child STO Rates", kRight, 100, 2},
-                      {"RateFromDate", "From", kLeft, 75},
-                      {"RateToDate", "To", kLeft, 75},
-                      {"ResSeasonDesc", "Season", kLeft, 140}});
+                      {"RateFromDate", "From", kLeft, 95},
+                      {"RateToDate", "To", kLeft, 95},
+                      {"ResSeasonDesc", "Season", kLeft, 200}});
 }
 
 void SetupQuoteRoomsGridColumns()
 {
     grid("frmQuote", "grdQuoteRooms")
         ->SetColumns({{"RoomNo", "Room #", kLeft, 80},
-                      {"RoomTypeDesc", "Room Type", kLeft, 175},
+                      {"RoomTypeDesc", "Room Type", kLeft, 200},
                       {"RoomDesc", "Description", kLeft, 260},
-                      {"RoomName", "Room Name", kLeft, 160},
+                      {"RoomName", "Room Name", kLeft, 200},
                       {"RoomSleeps", "Sleeps", kCentre, 50}});
 }
 
@@ -431,8 +431,8 @@ void SetupClosedQuotesGridColumns()
 {
     grid("frmClosedQuotes", "grdClosedQuotes")
         ->SetColumns({{"QuoteId", "Quote #", kLeft, 80},
-                      {"QuoteDate", "Date", kLeft, 80},
-                      {"QuoteStatus", "Status", kLeft, 70},
+                      {"QuoteDate", "Date", kLeft, 95},
+                      {"QuoteStatus", "Status", kLeft, 165},
                       {"QuoteName", "Name", kLeft, 130},
                       {"QuoteSurname", "Surname", kLeft, 130},
                       {"QuoteAdd1", "Address", kLeft, 130},

@@ -645,14 +645,14 @@ void DeleteLetter()
 void LoadLetterListGrid()
 {
     bindLetterGrid(dm().ADOConfLetterDataSet, dm().ADOConfLetterDataSource, QStringLiteral("frmLetters"),
-                   QStringLiteral("grdConfLetters"), {145, 75, 75, 95}, QStringLiteral("Set up letter grid failed - retry. Details: "),
+                   QStringLiteral("grdConfLetters"), {145, 75, 165, 95}, QStringLiteral("Set up letter grid failed - retry. Details: "),
                    false);
 }
 
 void LoadGuestLetterGrid()
 {
     bindLetterGrid(dm().ADOGuestLetterDataSet, dm().ADOGuestLetterDataSource, QStringLiteral("frmGuestLetter"),
-                   QStringLiteral("grdGuestLetters"), {145, 75, 75, 85}, QStringLiteral("Query by LetterText - retry. Details: "),
+                   QStringLiteral("grdGuestLetters"), {145, 75, 165, 85}, QStringLiteral("Query by LetterText - retry. Details: "),
                    false);
 }
 

@@ -584,8 +584,8 @@ void LoadRoomAllocRatesGrid()
                       {"RateChild", "Child Rack Rates", right, 100, 2},
                       {"RateStoAdult", "Adult STO Rates", right, 100, 2},
                       {"RateStoChild", "Child STO Rates", right, 100, 2},
-                      {"RateFromDate", "From", left, 70},
-                      {"RateToDate", "To", left, 70},
+                      {"RateFromDate", "From", left, 95},
+                      {"RateToDate", "To", left, 95},
                       {"ResSeasonDesc", "Season", left, 600}});
     ratesOfAllocForm().Close();
     if (LoadGrid(ratesOfAllocForm(), ratesSourceOfAllocForm(), grid,

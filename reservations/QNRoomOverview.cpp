@@ -166,12 +166,12 @@ TfrmRoomOverview::TfrmRoomOverview(QWidget* parent) : TQnForm(parent), ui(new Ui
 {
     ui->setupUi(this);
     ui->grdRoomOverview->SetColumns({{"RoomNo", "Room #"},
-                                     {"RoomName", "Room Name"},
-                                     {"RoomTypeDesc", "Type"},
+                                     {"RoomName", "Room Name", Qt::AlignLeft | Qt::AlignVCenter, 200},
+                                     {"RoomTypeDesc", "Type", Qt::AlignLeft | Qt::AlignVCenter, 200},
                                      {"RoomDesc", "Description"},
                                      {"RoomSleeps", "Sleeps", Qt::AlignRight | Qt::AlignVCenter},
                                      {"RoomPrintBroch", "Brochure"},
-                                     {"RoomBedType", "Bed Type"},
+                                     {"RoomBedType", "Bed Type", Qt::AlignLeft | Qt::AlignVCenter, 200},
                                      {"RoomBedNo", "Bed No."},
                                      {"RoomFloorNo", "Floor No."}});
     connect(ui->btnCloseOverView, &QPushButton::clicked, this, &TfrmRoomOverview::btnCloseOverViewClick);

@@ -27,7 +27,7 @@ void TfrmNewReservation::setUpRoomGrid()
     TDataGrid* g = ui->grdRoomAlloc;
     g->setToolTip(QStringLiteral("Right click for menu options"));
     g->SetColumns({{"AllocRoomNo", "Room #"},
-                   {"RoomTypeDesc", "Room Desc"},
+                   {"RoomTypeDesc", "Room Desc", Qt::AlignLeft | Qt::AlignVCenter, 200},
                    {"AllocGuestName", "Guest Name"},
                    {"AllocGender", "M/F"},
                    {"AllocNoAdults", "Adult", right, 0, 0},
@@ -36,11 +36,11 @@ void TfrmNewReservation::setUpRoomGrid()
                    {"AllocRateChild", "Child Rate", right, 0, 2},
                    {"AllocRateIdFK", "Rate Type"},
                    {"AllocRateInd", "Rack/STO"},
-                   {"AllocBedType", "Bed Type"},
+                   {"AllocBedType", "Bed Type", Qt::AlignLeft | Qt::AlignVCenter, 200},
                    {"AllocBedNo", "Bed #"},
                    {"AllocFloorNo", "Floor #"},
-                   {"AllocDateKeyIssued", "Key Issued"},
-                   {"AllocDateKeyReturned", "Key Returned"}});
+                   {"AllocDateKeyIssued", "Key Issued", Qt::AlignLeft | Qt::AlignVCenter, 160},
+                   {"AllocDateKeyReturned", "Key Returned", Qt::AlignLeft | Qt::AlignVCenter, 160}});
     g->SetFooters({{5, TFooterKind::Sum, QStringLiteral("%d")},
                    {6, TFooterKind::Sum, QStringLiteral("%.2n")},
                    {7, TFooterKind::Sum, QStringLiteral("%d")},

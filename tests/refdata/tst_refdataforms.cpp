@@ -363,7 +363,7 @@ private slots:
         // A double click edits that contact; a right click on another row meanwhile does not
         // redirect the change.
         ClickCell(grid, 1, RowOf(grid, 1, "Doctor"), Qt::LeftButton, true);
-        QCOMPARE(ok->text(), QString("&Change"));
+        QCOMPARE(ok->text(), QString("C&hange"));
         QCOMPARE(Child<QLineEdit>(desk, "edtTelephone")->text(), QString("111"));
         Type(desk, "edtTelephone", "999");
         ClickCell(grid, 1, RowOf(grid, 1, "Police"), Qt::RightButton);
