@@ -61,6 +61,7 @@ TConfirmationInput confirmation(int rooms = 1)
     in.Today = QDate(2026, 2, 20);
     for (int i = 1; i <= rooms; ++i)
         in.Rooms.append({QStringLiteral("R%1").arg(i), "Double", "Ann Byrne", "F ", 2, 1, 100, 50});
+    LoadConfirmation(in);
     return in;
 }
 
@@ -439,6 +440,7 @@ private slots:
         addRoom("103", "Lighthouse", "C1", "sea.bmp", "sea.bmp");
         addRoom("104", "Hidden", "Not in the brochure.", {}, {}, "N");
         TCanvas c;
+        QVERIFY(LoadBrochure());
         DrawBrochure(c);
         // "P": the page starts with the title bar.
         QVERIFY(!c.FindText("Harbour Inn"));
