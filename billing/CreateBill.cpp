@@ -534,7 +534,8 @@ void TfrmCreateBill::grdBillLinesRightClick(int column, int row)
 void TfrmCreateBill::PrepareSplitBillFromRoom()
 {
     SelectedResvNo = ui->lblResNoV->text().trimmed();
-    ReadRoomAllocation();
+    if (!ReadRoomAllocation())
+        return;
     SplitResvNo = SelectedResvNo;
     SplitResvDate = InvoiceResvDate;
     SplitPersons = CurAllocPersons;
@@ -642,7 +643,8 @@ void TfrmCreateBill::btnPrintClick()
 {
     if (ui->lblBillNoV->text().trimmed().isEmpty())
         return; // no invoice was created
-    ReadCompanyDetails();
+    if (!ReadCompanyDetails())
+        return;
     ReadTaxInclusiveFlag();
     ReadRegionalSettings();
     // The stored sums follow the lines before they are printed beside them. The lines are read

@@ -515,7 +515,8 @@ void TfrmSplitBill::btnPrintClick()
 {
     if (ui->lblBillNoV->text().trimmed().isEmpty())
         return;
-    ReadCompanyDetails();
+    if (!ReadCompanyDetails())
+        return;
     ReadTaxInclusiveFlag();
     ReadRegionalSettings();
     CalcSplitBillTotals();

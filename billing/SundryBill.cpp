@@ -539,7 +539,8 @@ void TfrmSundryBill::btnPrintClick()
 {
     if (BillNo().isEmpty())
         return; // no bill was created
-    ReadCompanyDetails();
+    if (!ReadCompanyDetails())
+        return;
     ReadTaxInclusiveFlag();
     ReadRegionalSettings();
     // The stored sums follow the lines before they are printed beside them; lines that cannot be

@@ -127,7 +127,7 @@ int insertHeader(TCustomADODataSet& q, const QString& number, bool split)
 {
     QString card;
     if (!storedCard(CurBillCreditCardNo, card))
-        throw EDatabaseError(QStringLiteral("The card number cannot be stored on this desk."));
+        throw EDatabaseErrorTold(QStringLiteral("The card number cannot be stored on this desk."));
     MakeTimeText();
     const QVariant now = Now();
     TParamValues values = {{"PBillNo", number},

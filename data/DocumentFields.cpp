@@ -17,6 +17,7 @@
 #include "QuendlesDataMod.h"
 #include "Quotes.h"
 #include "Reservations.h"
+#include "Transaction.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -86,7 +87,7 @@ QString DocAmountTextOf(double amount)
     return RegCurrency + QLatin1Char(' ') + FormatRegionalNumber(amount, 2, true).rightJustified(8, QLatin1Char(' '));
 }
 
-void ReadCompanyDetails()
+bool ReadCompanyDetails()
 {
     clear({&DocCompName, &DocCompOwnerName, &DocCompRegNumber, &DocCompPhone, &DocCompMobile, &DocCompFax, &DocCompWebsite,
            &DocCompEMail, &DocCompTaxNumber, &DocCompAdd1, &DocCompAdd2, &DocCompCity, &DocCompPostCode, &DocCompCounty,
@@ -95,9 +96,15 @@ void ReadCompanyDetails()
     ReadRegionalSettings();
     // Read again on every call: the organisation may have been changed since (here or at another desk).
     TCustomADODataSet& q = QnDataMod->ADOCompDataSet;
-    EnsureConnected(q); // a link that cannot be made leaves the rows shown
-    q.Close();
-    q.Open();
+    const bool read = FetchOrReport(q, QStringLiteral("Problem while reading the organisation. Details: "), [&q] {
+        EnsureConnected(q);
+        TTransaction unit(*q.Connection, TTransaction::Read);
+        q.Close();
+        q.Open();
+        unit.Commit();
+    });
+    if (!read)
+        return false;
     if (q.RecordCount() > 0) {
         q.First();
         DocCompName = stored(q, "CompName");
@@ -129,24 +136,26 @@ void ReadCompanyDetails()
     CurParmLetHeadInd.clear();
     CurParmLogoName.clear();
     CurParmTaxIn.clear();
-    ReadSystemParameters();
+    if (!ReadSystemParameters())
+        return false;
     DocLetterHeadInd = CurParmLetHeadInd;
     DocLogoFileName = CurParmLogoName;
     DocTaxInclusive = CurParmTaxIn;
+    return true;
 }
 
-void ReadGuestAddress()
+bool ReadGuestAddress()
 {
     clearAddressee();
     // A failed fetch has said so once; it is not run again.
     if (!FetchGuest())
-        return;
+        return false;
     TCustomADODataSet& q = QnDataMod->GuestQuery;
     TCloseOnExit closer{q};
     if (q.RecordCount() <= 0) {
         QWidget* owner = FindFormOrNull(QStringLiteral("frmNewReservation"));
         MessageBox(owner, MsgGuestNotFound, QStringLiteral("Guest not found"), MB_OK | MB_ICONWARNING);
-        return;
+        return true;
     }
     DocGuestTitle = FieldText(q, "GuestTitleDesc");
     DocGuestFirstName = FieldText(q, "GuestFirstName");
@@ -160,28 +169,32 @@ void ReadGuestAddress()
     DocAddressLine2 = DocPostCode + QLatin1Char(' ') + DocCity;
     DocCounty = FieldText(q, "GuestState");
     DocCountry = FieldText(q, "GuestCountry");
+    return true;
 }
 
-void ReadReservationSummary()
+bool ReadReservationSummary()
 {
     clear({&DocGuestNo, &DocResvNo, &DocResvQuoteId, &DocResvStatus});
     if (!FetchReservationSummary())
-        return;
+        return false;
     TCustomADODataSet& q = QnDataMod->ResvSummaryQuery;
     TCloseOnExit closer{q};
     if (q.RecordCount() <= 0)
-        return;
+        return true;
     DocGuestNo = FieldText(q, "GuestNo");
     DocResvNo = FieldText(q, "ResvNo");
     DocResvQuoteId = FieldText(q, "ResvQuoteIDFK");
     DocResvStatus = FieldText(q, "ResvStatus");
+    return true;
 }
 
-void ReadPaymentDetails()
+bool ReadPaymentDetails()
 {
     clear({&DocPayMethodDesc, &DocCardNo, &DocCardTypeDesc, &DocPayComments, &DocAmountText, &SelectedCardTypeId});
     DocAmount = 0;
-    if (FetchPayment()) {
+    if (!FetchPayment())
+        return false;
+    {
         TCustomADODataSet& q = QnDataMod->PaymentQuery;
         TCloseOnExit closer{q};
         if (q.RecordCount() > 0) {
@@ -193,14 +206,16 @@ void ReadPaymentDetails()
         }
     }
     DocAmountText = DocAmountTextOf(DocAmount);
-    ReadCardTypeDesc();
+    return ReadCardTypeDesc();
 }
 
-void ReadPaymentBillLine()
+bool ReadPaymentBillLine()
 {
     clear({&DocAmountText, &DocBillNo});
     DocAmount = 0;
-    if (FetchSundryPaymentBillLine()) {
+    if (!FetchSundryPaymentBillLine())
+        return false;
+    {
         TCustomADODataSet& q = QnDataMod->BillLineQuery;
         TCloseOnExit closer{q};
         if (q.RecordCount() > 0) {
@@ -210,14 +225,19 @@ void ReadPaymentBillLine()
         }
     }
     DocAmountText = DocAmountTextOf(DocAmount);
+    return true;
 }
 
-void ReadBillHeaderDetails()
+bool ReadBillHeaderDetails()
 {
     clearAddressee();
     clear({&DocCardNo, &DocPayComments, &DocCardTypeDesc, &DocPayMethodDesc, &SelectedPayMethodId, &SelectedCardTypeId});
     SelectedBillNo = DocBillNo;
-    if (FetchBillHeader()) {
+    const bool read = FetchBillHeader();
+    SelectedBillNo.clear();
+    if (!read)
+        return false;
+    {
         TCustomADODataSet& q = QnDataMod->BillHeaderQuery;
         TCloseOnExit closer{q};
         if (q.RecordCount() > 0) {
@@ -236,38 +256,38 @@ void ReadBillHeaderDetails()
             DocPayComments = FieldText(q, "BillPayComments");
         }
     }
-    SelectedBillNo.clear();
-    ReadCardTypeDesc();
-    ReadPayMethodDesc();
+    return ReadCardTypeDesc() && ReadPayMethodDesc();
 }
 
-void ReadCardTypeDesc()
+bool ReadCardTypeDesc()
 {
     DocCardTypeDesc.clear();
     if (SelectedCardTypeId.isEmpty())
-        return;
+        return true;
     if (!FetchCardTypeDesc())
-        return;
+        return false;
     TCustomADODataSet& q = QnDataMod->CreditCardQuery;
     TCloseOnExit closer{q};
     if (q.RecordCount() > 0)
         DocCardTypeDesc = FieldText(q, "CardTypeDesc");
+    return true;
 }
 
-void ReadPayMethodDesc()
+bool ReadPayMethodDesc()
 {
     DocPayMethodDesc.clear();
     if (!FetchPayMethodDesc())
-        return;
+        return false;
     TCustomADODataSet& q = QnDataMod->PayMQuery;
     TCloseOnExit closer{q};
     if (q.RecordCount() > 0) {
         q.First();
         DocPayMethodDesc = FieldText(q, "PayMethodDesc");
     }
+    return true;
 }
 
-void ReadQuoteDetails()
+bool ReadQuoteDetails()
 {
     clear({&DocQuoteId, &DocQuoteReference, &DocQuoteDate, &DocQuoteStatus, &DocQuoteValidity, &DocQuoteName,
            &DocQuoteSurname, &DocQuoteAdd1, &DocQuoteAdd2, &DocQuotePostCode, &DocQuoteCity, &DocQuoteCounty,
@@ -275,11 +295,11 @@ void ReadQuoteDetails()
            &DocQuoteForexIndicator, &DocQuoteForexIdFK});
     DocQuoteForexRate = 0;
     if (!FetchQuote())
-        return;
+        return false;
     TCustomADODataSet& q = QnDataMod->QNQuery;
     TCloseOnExit closer{q};
     if (q.RecordCount() <= 0)
-        return;
+        return true;
     DocQuoteId = FieldText(q, "QuoteId");
     DocQuoteDate = dateText(q, "QuoteDate");
     DocQuoteStatus = FieldText(q, "QuoteStatus");
@@ -300,4 +320,5 @@ void ReadQuoteDetails()
     DocQuoteForexIdFK = FieldText(q, "QuoteForexIdFK");
     DocQuoteForexIndicator = FieldText(q, "QuoteForexIndicator");
     DocQuoteForexRate = q.FieldByName(QStringLiteral("QuoteForexRate")).AsFloat();
+    return true;
 }

@@ -40,23 +40,25 @@ extern int ReportLineNo;
 extern QString ReportLineNoText;
 extern int ReportShadeColor;
 
+// Each reader returns whether it read: false after the error dialog of a read that failed (the
+// document then prints nothing). A row that is missing is read: its fields stay empty.
 // The organisation row as stored now, the regional settings and the three parameter copies.
-void ReadCompanyDetails();
+bool ReadCompanyDetails();
 // SelectedGuestNo; without a row: the "Guest not found" box (owned by the reservation editor).
-void ReadGuestAddress();
+bool ReadGuestAddress();
 // SelectedResvNo.
-void ReadReservationSummary();
+bool ReadReservationSummary();
 // SelectedPayNo: method, masked card, comments, amount and its text; then ReadCardTypeDesc.
-void ReadPaymentDetails();
+bool ReadPaymentDetails();
 // SelectedPayNo: the bill line that records the payment: DocAmount (positive), its text, DocBillNo.
-void ReadPaymentBillLine();
+bool ReadPaymentBillLine();
 // DocBillNo: the bill's addressee and payment fields; SelectedBillNo is empty afterwards.
-void ReadBillHeaderDetails();
+bool ReadBillHeaderDetails();
 // SelectedCardTypeId into DocCardTypeDesc; SelectedPayMethodId into DocPayMethodDesc.
-void ReadCardTypeDesc();
-void ReadPayMethodDesc();
+bool ReadCardTypeDesc();
+bool ReadPayMethodDesc();
 // SelectedQuoteId.
-void ReadQuoteDetails();
+bool ReadQuoteDetails();
 
 // The amount as receipts print it: the currency symbol, a blank, the amount with groups and two
 // decimals right-aligned in eight characters.

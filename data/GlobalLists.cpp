@@ -22,7 +22,6 @@ const QString kFreeRoomsList = QStringLiteral("Free Rooms Available List");
 // The head of every page of both lists.
 void pageHead(TCanvas& c)
 {
-    ReadCompanyDetails();
     c.SetFont("Arial", 14);
     c.SetBold(true);
     c.TextAt(0.5, 1.0, DocCompName);
@@ -178,6 +177,9 @@ void DrawCleaningChecklist(TCanvas& c)
 
 void PrintGlobalList(QWidget* owner)
 {
+    // Read before the output is chosen: a list whose organisation cannot be read is not printed.
+    if (!ReadCompanyDetails())
+        return;
     TReportOptions options;
     const QString name = GlobalListName;
     if (name == kFreeRoomsList)

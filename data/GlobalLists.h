@@ -21,7 +21,8 @@ struct TFreeRoomRow {
     QString OccupiedBy;
 };
 
-// The output choice, then the list GlobalListName names; any other name prints an empty page.
+// The organisation (ReadCompanyDetails; a failed read prints nothing), the output choice, then the
+// list GlobalListName names; any other name prints an empty page.
 // The free rooms come from frmAvailability's grdAvailGrid (rows 1 to FreeRoomCount, column 1 the
 // chosen date, which dteAvailDate holds).
 void PrintGlobalList(QWidget* owner = nullptr);

@@ -178,6 +178,11 @@ bool RunWriteUnit(TCustomADODataSet& q, const QString& errorPrefix,
             throw;
         tellRefused(refused.Report);
         return false;
+    } catch (const EDatabaseErrorTold&) {
+        if (joined)
+            throw;
+        WriteFailed = true; // its step has said why; a second box would tell one refusal twice
+        return false;
     } catch (const EDatabaseError& e) {
         if (joined)
             throw;

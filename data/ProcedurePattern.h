@@ -63,7 +63,8 @@ TUnitReport Refused(const QString& refusal, const QString& text = QString(), int
 // Multi-statement write: body runs its statements and audit rows on query's connection inside one
 // transaction, committed only when all succeeded. The report is shown after the commit returned;
 // a database error anywhere (commit included) rolls back and shows errorPrefix + message, leaving
-// the status line as it was. Returns true when committed.
+// the status line as it was; an EDatabaseErrorTold (a step that has told its refusal) rolls back
+// without another box. Returns true when committed.
 bool RunWriteUnit(TCustomADODataSet& query, const QString& errorPrefix,
                   const std::function<TUnitReport(TCustomADODataSet& query)>& body);
 

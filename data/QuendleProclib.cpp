@@ -84,14 +84,14 @@ int colour(TCustomADODataSet& q, const char* field)
 
 } // namespace
 
-void ReadSystemParameters()
+bool ReadSystemParameters()
 {
     if (!FetchParams())
-        return;
+        return false;
     TCustomADODataSet& q = QnDataMod->ParamQuery;
     TCloseOnExit closer{q};
     if (q.RecordCount() <= 0)
-        return;
+        return true;
     CurParmTaxIn = FieldText(q, "ParamTaxIn");
     CurParmProvider = FieldText(q, "ParmFree");
     CurParmLogoName = FieldText(q, "ParmImageLogoName");
@@ -115,6 +115,7 @@ void ReadSystemParameters()
     CurParmColorBoxText = colour(q, "ParamColorBoxText");
     CurParmColorRoomName = colour(q, "ParamColorRoomName");
     CurParmColorRoomDesc = colour(q, "ParamColorRoomDesc");
+    return true;
 }
 
 void ReadBookingProviderParams()
@@ -167,16 +168,18 @@ bool ReadShiftUserName()
     return true;
 }
 
-void ReadTravAgent()
+bool ReadTravAgent()
 {
-    CurTaVatNo.clear();
+    // Nothing of an agent read before stays: a document never shows another agent's address.
+    for (QString* buffer : {&CurTaVatNo, &CurTaName, &CurTaAdd1, &CurTaAdd2, &CurTaCity, &CurTaCounty, &CurTaCountry, &CurTaPostCode})
+        buffer->clear();
     SelectedTaGuid = CurTaGuid;
-    FetchTravAgentByGuid();
+    if (!FetchTravAgentByGuid())
+        return false;
     TCustomADODataSet& q = QnDataMod->TravAgQuery;
     TCloseOnExit closer{q};
-    q.Open();
     if (q.RecordCount() <= 0)
-        return;
+        return true;
     CurTaVatNo = FieldText(q, "TaVatNo");
     CurTaName = FieldText(q, "TaName");
     CurTaAdd1 = FieldText(q, "TaAdd1");
@@ -185,25 +188,27 @@ void ReadTravAgent()
     CurTaCounty = FieldText(q, "TaCounty");
     CurTaCountry = FieldText(q, "TaCOuntry");
     CurTaPostCode = FieldText(q, "TaPostCode");
+    return true;
 }
 
-void ReadCurrency()
+bool ReadCurrency()
 {
     CurForexName.clear();
     CurForexSign.clear();
     CurForexPos.clear();
     CurForexRate = 0;
     if (!FetchCurrency())
-        return;
+        return false;
     TCustomADODataSet& q = QnDataMod->QNQuery;
     TCloseOnExit closer{q};
     if (q.RecordCount() <= 0)
-        return;
+        return true;
     CurForexName = FieldText(q, "ForexName");
     CurForexSign = FieldText(q, "ForexSign");
     CurForexRate = q.FieldByName(QStringLiteral("ForexRate")).AsFloat();
     CurForexPos = FieldText(q, "ForexPos");
     ShowStatusPanel(0, QStringLiteral("Success - currency ") + CurForexName + QStringLiteral(" fetched."));
+    return true;
 }
 
 void ReadServiceWithTax()
@@ -260,7 +265,7 @@ void ReadRoomDetails()
     CurRoomBedNo = FieldText(q, "RoomBedNo");
 }
 
-void ReadRoomAllocation()
+bool ReadRoomAllocation()
 {
     CurAllocPersons = 0;
     CurAllocTotal = 0;
@@ -268,12 +273,12 @@ void ReadRoomAllocation()
     CurAllocGuestName.clear();
     CurAllocResvNo = SelectedResvNo;
     CurAllocRoomKey = SelBillRoomNo;
-    FetchRoomAllocForSplitBill();
+    if (!FetchRoomAllocForSplitBill())
+        return false;
     TCustomADODataSet& q = QnDataMod->RoomAllocQuery;
     TCloseOnExit closer{q};
-    q.Open();
     if (q.RecordCount() <= 0)
-        return;
+        return true;
     CurAllocRoomNo = FieldText(q, "AllocRoomNo");
     CurAllocGuestName = FieldText(q, "AllocGuestName");
     const int adults = q.FieldByName(QStringLiteral("AllocNoAdults")).AsString().trimmed().toInt();
@@ -281,6 +286,7 @@ void ReadRoomAllocation()
     CurAllocPersons = adults + children;
     CurAllocTotal = adults * q.FieldByName(QStringLiteral("AllocRateAdult")).AsFloat()
                     + children * q.FieldByName(QStringLiteral("AllocRateChild")).AsFloat();
+    return true;
 }
 
 void ReadTotalRoomSleeps()
@@ -305,7 +311,7 @@ void ReadTaxRate()
         CurTaxPerc = q.FieldByName(QStringLiteral("TaxPerc")).AsFloat();
 }
 
-void ReadGuestDetails()
+bool ReadGuestDetails()
 {
     SelectedGuestNo = CurGuestNo;
     const bool fetched = FetchGuest();
@@ -313,11 +319,11 @@ void ReadGuestDetails()
                             &CurGuestCity, &CurGuestState, &CurGuestCountry, &CurGuestPostCode, &CurGuestTaxNo})
         buffer->clear();
     if (!fetched)
-        return;
+        return false;
     TCustomADODataSet& q = QnDataMod->GuestQuery;
     TCloseOnExit closer{q};
     if (q.RecordCount() == 0)
-        return;
+        return true;
     CurGuestNo = FieldText(q, "GuestNo");
     CurGuestTitleDesc = FieldText(q, "GuestTitleDesc");
     CurGuestFirstName = FieldText(q, "GuestFirstName");
@@ -329,6 +335,7 @@ void ReadGuestDetails()
     CurGuestCountry = FieldText(q, "GuestCountry");
     CurGuestPostCode = FieldText(q, "GuestPostCode");
     CurGuestTaxNo = FieldText(q, "GuestTaxNo");
+    return true;
 }
 
 void SplitTaxAmount(const QString& taxInd, double amount, double rate)

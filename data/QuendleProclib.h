@@ -173,7 +173,7 @@ void ReadBillHeader();
 void ReadSplitBillHeader();
 
 // The readers whose fetch procedures exist.
-void ReadSystemParameters();
+bool ReadSystemParameters(); // false: the fetch failed and has said so
 // Booking provider and point-of-sale switch; status panel 1 shows the provider.
 void ReadBookingProviderParams();
 // TaxInclusive from the parameter row; without the row, says so and leaves it empty.
@@ -181,18 +181,18 @@ void ReadTaxInclusiveFlag();
 void ReadRegionalSettings();
 // AuditShiftUserName of EnteredShiftUserId; ShiftUserFound tells whether the user exists.
 bool ReadShiftUserName(); // false: the fetch failed and has said so
-// The agent CurTaGuid into the CurTa... buffers.
-void ReadTravAgent();
+// The agent CurTaGuid into the CurTa... buffers (cleared first); false after the fetch's error dialog.
+bool ReadTravAgent();
 
 // The readers of the priced lists and of the guest.
-void ReadCurrency();          // SelectedForexId
+bool ReadCurrency();          // SelectedForexId; false: the fetch failed and has said so
 void ReadServiceWithTax();    // SelectedServGuid
 void ReadQuoteTotals();       // SelectedQuoteId: 0 for a quotation without lines
 void ReadRoomDetails();       // SelectedRoomNo
 void ReadTotalRoomSleeps();   // every room's beds into TotalRoomBeds
-void ReadRoomAllocation();    // SelectedResvNo and SelBillRoomNo: the room's occupant, persons and amount per night
+bool ReadRoomAllocation();    // SelectedResvNo and SelBillRoomNo: the room's occupant, persons and amount per night; false: not read
 void ReadTaxRate();           // CurTaxKeyId
-void ReadGuestDetails();      // CurGuestNo
+bool ReadGuestDetails();      // CurGuestNo; false: the fetch failed and has said so
 
 // The general split: TaxNetAmount receives the tax, TaxTaxAmount the amount without tax and, for
 // tax-exclusive amounts, TaxSplitNet the amount with tax.

@@ -227,6 +227,7 @@ TParamValues travAgentColumns()
 const QString kTravAgSelect = QStringLiteral(
     "SELECT TaId, TaName, TaContact, TaAdd1, TaAdd2, TaCity, TaCounty, TaCountry, TaPostCode, TaTel, TaFax, TaMobFon, "
     "TaEMail, TaRemarks, TaCommPerc");
+const QString kTravAgFetchError = QStringLiteral("Problem while fetching the travel agent. Details: ");
 
 } // namespace
 
@@ -262,20 +263,18 @@ void UpdateTravAgent()
              UpdateTexts(QStringLiteral("Failure - retry Agent update action"), QStringLiteral("Agent update Problem. Details: ")));
 }
 
-void FetchTravAgentByGuid()
+bool FetchTravAgentByGuid()
 {
-    TADOQuery& q = dm().TravAgQuery;
-    q.Close();
-    q.SetSQL(kTravAgSelect + QStringLiteral(", TaVatNo, TaBankAcct, TaBankClearNo, TaBankName FROM QN_TRAVAG WHERE TaGUID = :PTaGUID"));
-    q.Parameters.ParamByName(QStringLiteral("PTaGUID")).Value = SelectedTaGuid;
+    return RunFetch(dm().TravAgQuery,
+                    kTravAgSelect + QStringLiteral(", TaVatNo, TaBankAcct, TaBankClearNo, TaBankName FROM QN_TRAVAG WHERE TaGUID = :PTaGUID"),
+                    {{"PTaGUID", SelectedTaGuid}}, kTravAgFetchError);
 }
 
-void FetchTravAgentById()
+bool FetchTravAgentById()
 {
-    TADOQuery& q = dm().TravAgQuery;
-    q.Close();
-    q.SetSQL(kTravAgSelect + QStringLiteral(" FROM QN_TRAVAG WHERE UPPER(TRIM(TaID)) = UPPER(TRIM(:PWrkTaID))"));
-    q.Parameters.ParamByName(QStringLiteral("PWrkTaID")).Value = TaRecId;
+    return RunFetch(dm().TravAgQuery,
+                    kTravAgSelect + QStringLiteral(" FROM QN_TRAVAG WHERE UPPER(TRIM(TaID)) = UPPER(TRIM(:PWrkTaID))"),
+                    {{"PWrkTaID", TaRecId}}, kTravAgFetchError);
 }
 
 void CheckTravAgentInUse()

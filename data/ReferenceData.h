@@ -43,9 +43,9 @@ extern bool ReferenceWriteOk;
 // --- Travel agents (QN_TRAVAG) ---
 void InsertTravAgent();
 void UpdateTravAgent();
-// Both only prepare TravAgQuery; the caller opens it.
-void FetchTravAgentByGuid(); // SelectedTaGuid, with the VAT and bank columns
-void FetchTravAgentById();   // TaRecId, ignoring letter case and surrounding blanks
+// Both read into TravAgQuery (the caller reads and closes it); false after the error dialog.
+bool FetchTravAgentByGuid(); // SelectedTaGuid, with the VAT and bank columns
+bool FetchTravAgentById();   // TaRecId, ignoring letter case and surrounding blanks
 void CheckTravAgentInUse();  // TravAgentInUse: a reservation names SelectedTaGuid
 void DeleteTravAgent();
 

@@ -480,27 +480,27 @@ void SetRoomKeyReturned()
 
 // --- Fetches ---
 
-void FetchRoomAllocForSplitBill()
+bool FetchRoomAllocForSplitBill()
 {
-    RunFetch(dm().RoomAllocQuery,
+    return RunFetch(dm().RoomAllocQuery,
              QStringLiteral("SELECT AllocRoomNo, AllocRateIdFK, AllocRateAdult, AllocRateChild, AllocNoAdults, AllocNoChild, "
                             "AllocGuestName FROM QN_ROOMALLOC WHERE AllocResvNo = :PResvNo AND AllocRoomNo = :PRoomNo"),
              {{"PResvNo", CurAllocResvNo}, {"PRoomNo", CurAllocRoomKey}},
              QStringLiteral("Fetching room for split bill problem. Details: "));
 }
 
-void FetchRoomKeyDates()
+bool FetchRoomKeyDates()
 {
-    RunFetch(dm().RoomAllocQuery,
+    return RunFetch(dm().RoomAllocQuery,
              QStringLiteral("SELECT AllocDateKeyIssued, AllocDateKeyReturned FROM QN_ROOMALLOC "
                             "WHERE AllocRoomNo = :PAllocRoomNo AND AllocResvNo = :PAllocResvNo"),
              {{"PAllocRoomNo", SelAllocRoomNo.trimmed()}, {"PAllocResvNo", SelAllocResvNo.trimmed()}},
              QStringLiteral("RESV KeyIssued: Problem fetching Key issue Dates : "));
 }
 
-void FetchResvRoomsForBill()
+bool FetchResvRoomsForBill()
 {
-    RunFetch(dm().RoomsBookedQuery,
+    return RunFetch(dm().RoomsBookedQuery,
              QStringLiteral("SELECT AllocRoomNo FROM QN_ROOMALLOC WHERE AllocResvNo = :PResvNo ORDER BY AllocRoomNo"),
              {{"PResvNo", SelectedResvNo.trimmed()}}, QStringLiteral("Problem while fetching Rooms for bill. Details: "));
 }

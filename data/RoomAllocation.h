@@ -99,10 +99,10 @@ void DeleteRoomAlloc();
 void SetRoomKeyIssued();
 void SetRoomKeyReturned();
 
-// --- Fetches (the caller opens, reads and closes the query) ---
-void FetchRoomAllocForSplitBill(); // RoomAllocQuery: CurAllocResvNo / CurAllocRoomKey
-void FetchRoomKeyDates();          // RoomAllocQuery: SelAllocResvNo / SelAllocRoomNo
-void FetchResvRoomsForBill();      // RoomsBookedQuery: the rooms of SelectedResvNo
+// --- Fetches (the caller reads and closes the query; false after the error dialog) ---
+bool FetchRoomAllocForSplitBill(); // RoomAllocQuery: CurAllocResvNo / CurAllocRoomKey
+bool FetchRoomKeyDates();          // RoomAllocQuery: SelAllocResvNo / SelAllocRoomNo
+bool FetchResvRoomsForBill();      // RoomsBookedQuery: the rooms of SelectedResvNo
 
 // --- Grids ---
 // grdRoomAlloc of frmNewReservation: the rooms of edtResNo with their room types.

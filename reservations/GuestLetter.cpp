@@ -59,7 +59,6 @@ void drawLetterhead(TCanvas& c)
 // The postal-code line is bold when nothing follows it; the country is bold.
 void drawAddressBlock(TCanvas& c)
 {
-    ReadGuestAddress();
     c.LineFeed(3);
     c.SetFont(QStringLiteral("Arial"), 10);
     c.SetBold(true);
@@ -101,9 +100,13 @@ QVector<QStringList> LetterBodyPages(const QStringList& lines)
     return pages;
 }
 
+bool LoadGuestLetter()
+{
+    return ReadCompanyDetails() && ReadGuestAddress();
+}
+
 void DrawGuestLetter(TCanvas& c)
 {
-    ReadCompanyDetails();
     drawLetterhead(c);
     c.SetFont(QStringLiteral("Arial"), 8);
     c.SetBold(false);
@@ -132,6 +135,8 @@ void DrawGuestLetter(TCanvas& c)
 
 void PrintGuestLetter(QWidget* owner)
 {
+    if (!LoadGuestLetter())
+        return;
     TReportOptions options;
     options.FileName = QStringLiteral("GuestLetter.pdf");
     RunReport(owner, options, DrawGuestLetter);

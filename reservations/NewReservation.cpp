@@ -396,9 +396,9 @@ void TfrmNewReservation::cboAgentNameSelect(int)
         return;
     }
     SelectedTaGuid = key;
-    FetchTravAgentByGuid();
+    if (!FetchTravAgentByGuid())
+        return;
     TCustomADODataSet& q = QnDataMod->TravAgQuery;
-    q.Open();
     if (q.RecordCount() > 0)
         ui->edtResvCommPerc->SetValue(q.FieldByName(QStringLiteral("TaCommPerc")).AsFloat());
     q.Close();

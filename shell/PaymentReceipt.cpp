@@ -92,16 +92,12 @@ bool LoadPaymentReceipt()
     SelectedPayAllocRef = kind;
     DocGuestNo.clear();
     DocResvNo.clear();
-    ReadCompanyDetails();
-    if (kind == kPayForResvBill) {
-        ReadGuestAddress();
-        ReadReservationSummary();
-        ReadPaymentDetails();
-    } else {
-        ReadPaymentBillLine();
-        ReadBillHeaderDetails();
-    }
-    return true;
+    // A read that failed has said so: the receipt is not printed with its fields empty.
+    if (!ReadCompanyDetails())
+        return false;
+    if (kind == kPayForResvBill)
+        return ReadGuestAddress() && ReadReservationSummary() && ReadPaymentDetails();
+    return ReadPaymentBillLine() && ReadBillHeaderDetails();
 }
 
 void DrawPaymentReceipt(TCanvas& c)

@@ -83,9 +83,9 @@ void TfrmToDo::LoadToDoText()
     LetterId = kToDoId;
     ui->memToDo->clear();
     emailFlag_ = QStringLiteral("N");
-    FetchLetter();
+    if (!FetchLetter())
+        return;
     TADOQuery& q = QnDataMod->LettersQuery;
-    q.Open();
     if (!q.IsEmpty()) {
         ui->memToDo->setPlainText(q.FieldByName(QStringLiteral("LetText")).AsString().trimmed());
         const QString flag = q.FieldByName(QStringLiteral("LetEmailText")).AsString().trimmed();
@@ -108,7 +108,8 @@ void TfrmToDo::btnSaveClick()
 
 void TfrmToDo::btnPrintClick()
 {
-    ReadCompanyDetails();
+    if (!ReadCompanyDetails())
+        return;
     // The memo as it stands: an edit not saved yet is printed too.
     const QString text = ui->memToDo->toPlainText();
     TReportOptions options;

@@ -131,6 +131,11 @@ EDatabaseError DatabaseError(const QSqlError& error)
 {
     if (Engine::IsBusy(error))
         return EDatabaseError(kDatabaseBusyText, true);
+    // The engine's words ("database or disk is full") say neither what to do nor that nothing stayed.
+    if (Engine::IsDiskFull(error))
+        return EDatabaseError(kDatabaseFullText);
+    if (Engine::IsReadOnly(error))
+        return EDatabaseError(kDatabaseReadOnlyText);
     QString text = error.databaseText().trimmed();
     if (text.isEmpty())
         text = error.driverText().trimmed();
@@ -545,8 +550,10 @@ void TADOConnection::CommitTrans()
         const QString why = failure_.isEmpty() ? QStringLiteral("a statement of the transaction failed.") : failure_;
         const bool busy = failedBusy_;
         RollbackTrans();
-        // A busy, slow or lost database is told in its own plain words.
-        throw EDatabaseError(busy ? why : QStringLiteral("Nothing was saved: ") + why, busy);
+        // A busy, slow or lost database is told in its own plain words, as is one that took no
+        // write (those words already say that nothing was saved).
+        const bool plain = busy || why == kDatabaseFullText || why == kDatabaseReadOnlyText;
+        throw EDatabaseError(plain ? why : QStringLiteral("Nothing was saved: ") + why, busy);
     }
     try {
         Execute(QStringLiteral("COMMIT"));

@@ -14,8 +14,9 @@ bool RunGuarded(const std::function<void()>& fn)
     } catch (const EDatabaseErrorTold&) {
         // its procedure has told it
     } catch (const EDatabaseError& e) {
-        // A busy, slow or lost database is no fault of the program: its one sentence, as a plain error.
-        if (e.Busy || e.Message == kDatabaseLostText)
+        // A busy, slow, lost, full or read-only database is no fault of the program: its one
+        // sentence, as a plain error.
+        if (e.Busy || e.Message == kDatabaseLostText || e.Message == kDatabaseFullText || e.Message == kDatabaseReadOnlyText)
             MessageDlg(e.Message, mtError, mbOK);
         else
             ShowExceptionReport(e.Message);

@@ -1,6 +1,11 @@
 // Bill header and line procedures: the invoice's one-unit creation and automatic booking, charges
 // and their reversal, the sums stored from the lines, the finalisers and the point-of-sale posting.
 #include "BillFixture.h"
+#include "CardCipher.h"
+#include "CardData.h"
+#include "CardKeyCheck.h"
+#include "ConnectDatabase.h"
+#include "PasswordHash.h"
 #include "PosPosting.h"
 
 #include "MessageService.h"
@@ -14,6 +19,7 @@
 #include <QApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace {
@@ -659,6 +665,49 @@ private slots:
         QCOMPARE(script.Texts(), QStringList{"This item was already posted."});
         QCOMPARE(fx.count("QN_BILLLINES WHERE BillLinePOSRef = 41"), 1);
         fx.verifySumsFromLines(bill);
+    }
+
+    // A bill whose card number this desk may not store is refused in one box for one click, saying
+    // why: no second box from the bill's frame, and no bill is numbered.
+    void aCardRefusedOnThisDeskIsToldOnce_data()
+    {
+        QTest::addColumn<bool>("otherKey"); // false: this desk has no key at all
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no key") << false << "so the card number was not stored";
+        QTest::newRow("another desk's key") << true << "This desk's card-data key is not the database's key.";
+    }
+    void aCardRefusedOnThisDeskIsToldOnce()
+    {
+        QFETCH(bool, otherKey);
+        QFETCH(QString, message);
+        QTemporaryDir folder;
+        UdlPathValue = folder.path() + "/";
+        const QString databaseCheck = ReadDatabaseCardKeyCheck(fx.conn());
+        if (otherKey) {
+            QVERIFY(WriteCardKeyFile(CardKeyFilePath(), GenerateCardKey()));
+            fx.exec("DELETE FROM TL_CARDKEY");
+            StoreDatabaseCardKeyCheck(fx.conn(), CardKeyCheckValue(GenerateCardKey()));
+        }
+        CurBillType = "SUN";
+        CurBillResvNo.clear();
+        CurBillGuestNo = "SUNDRY";
+        CurBillGuestName = "Walk-in";
+        CurBillCreditCardNo = "4111111111111111";
+        CurBillSplitFlag.clear();
+        TMessageScript script;
+        TStatusRecorder status;
+        InsertBill();
+        UdlPathValue.clear();
+        CurBillCreditCardNo.clear();
+        if (otherKey) {
+            fx.exec("DELETE FROM TL_CARDKEY");
+            if (!databaseCheck.isEmpty())
+                StoreDatabaseCardKeyCheck(fx.conn(), databaseCheck);
+        }
+        QVERIFY(!BillCreatedOk);
+        QCOMPARE(script.Texts().size(), 1);
+        QVERIFY2(script.Texts()[0].contains(message), qPrintable(script.Texts()[0]));
+        QCOMPARE(fx.row("SELECT COUNT(*) AS n FROM qn_BILLHEADER").value("n").toInt(), 0);
     }
 
     void billsTakeOneSeriesAndTheirAuditRoom()

@@ -728,10 +728,17 @@ struct TBenchmark::TState {
                     SelectedQuoteId = quoteId;
                     quoteForm->FormShow();
                 },
-                landscapeA4, [](TCanvas& c) { DrawQuotation(c); });
+                // The read before the output choice and the drawing after it, one wait together.
+                landscapeA4, [](TCanvas& c) {
+                    LoadQuotation();
+                    DrawQuotation(c);
+                });
         printed(QStringLiteral("Availability calendar print"), [this] { availability->FormShow(); }, landscapeA4,
                 [this](TCanvas& c) { DrawAvailabilityCalendar(c, *availability->Model()); });
-        printed(QStringLiteral("Room brochure print"), [] {}, QSizeF(8.27, 11.69), [](TCanvas& c) { DrawBrochure(c); });
+        printed(QStringLiteral("Room brochure print"), [] {}, QSizeF(8.27, 11.69), [](TCanvas& c) {
+            LoadBrochure();
+            DrawBrochure(c);
+        });
         auto exportPath = std::make_shared<QString>();
         ops << TOperation{"Accounting export / a month's paid sales to a workbook", "export",
                           [this, exportPath] {
