@@ -18,6 +18,7 @@
 #include "NewReservation.h"
 #include "QuendleProclib.h"
 #include "ReferenceData.h"
+#include "DeskClock.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -388,7 +389,7 @@ void DrawRegistrationCard(TCanvas& c, const TRegCardValues& v)
 void PrintRegistrationCard(QWidget* owner)
 {
     ReadCompanyDetails();
-    const TRegCardValues values = RegCardValues(editorLineText("edtResNo"), QDate::currentDate());
+    const TRegCardValues values = RegCardValues(editorLineText("edtResNo"), DeskToday());
     TReportOptions options;
     options.FileName = QStringLiteral("RegCard.pdf");
     RunReport(owner, options, [&values](TCanvas& c) { DrawRegistrationCard(c, values); });

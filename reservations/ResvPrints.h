@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QString>
 #include <QVector>
+#include "DeskClock.h"
 
 class TCanvas;
 class QWidget;
@@ -28,7 +29,7 @@ struct TConfirmationInput {
     QString TaxPercText, TaxTotalText, ForexTotalText, ForexTaxText;
     QVector<TConfRoomRow> Rooms;     // in the grid's order
     QString Salutation, Body;
-    QDate Today = QDate::currentDate();
+    QDate Today = DeskToday();
 };
 
 // "Conf. Letter": refused while the reservation has no arrival date or guest; otherwise the letter
