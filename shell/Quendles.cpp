@@ -649,7 +649,7 @@ void TfrmMainForm::SelectExplorerItem()
     ui->cboSearchOptions->clear();
     for (QDateEdit* picker : {ui->dteFromDate, ui->dteToDate}) {
         picker->setDisplayFormat(RegionalShortDateFormat());
-        picker->setDate(QDate::currentDate());
+        picker->setDate(DeskToday());
     }
     ui->cboSearchOptions->clear();
     // The grid forgets the last view's rows and headers.
