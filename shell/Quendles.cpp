@@ -39,6 +39,8 @@
 #include "TLGlobal.h"
 #include "QuendlesSplashScreen.h"
 #include "Diarix.h"
+#include "AboutQuendles.h"
+#include "AllocPayment.h"
 #include "ToDoList.h"
 #include "Availability.h"
 #include "TxnAudit.h"
