@@ -12,6 +12,8 @@
 #include "QuendlesDataMod.h"
 #include "ReferenceData.h"
 #include "Registry.h"
+#include "DeskClock.h"
+#include "DocumentText.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -113,7 +115,7 @@ void DrawGuestLetter(TCanvas& c)
     drawAddressBlock(c);
     c.SetFont(QStringLiteral("Arial"), 8);
     c.TextAt(5.9, 2.06, SelectedGuestNo);
-    c.TextAt(5.9, 2.5, QDate::currentDate().toString(RegShortDate.isEmpty() ? QStringLiteral("dd/MM/yyyy") : RegShortDate));
+    c.TextAt(5.9, 2.5, ShortDateText(DeskToday()));
     c.SetFont(QStringLiteral("Arial"), 10);
     c.SetBold(true);
     c.TextAt(kLeft, 3.5, LetterSubject);

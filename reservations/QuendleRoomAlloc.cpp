@@ -20,6 +20,7 @@
 #include "QuendlesDataMod.h"
 #include "Reservations.h"
 #include "RoomsAndRates.h"
+#include "DeskClock.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -324,7 +325,7 @@ void TfrmQuendleRoomAlloc::keyPressEvent(QKeyEvent* event)
 
 void TfrmQuendleRoomAlloc::FormShow()
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = DeskToday();
     const TfrmNewReservation* editor = frmNewReservation;
     const QDate resvArrive = editor ? editor->ResvArrivalDate : QDate();
     const QDate resvDepart = editor ? editor->ResvDepartureDate : QDate();
@@ -538,7 +539,7 @@ bool TfrmQuendleRoomAlloc::ValidateRoomAllocation()
     in.Mode = RoomAllocMode;
     in.Arrival = ui->dteArrivalDate->date();
     in.Departure = ui->dteDepartDate->date();
-    in.Today = QDate::currentDate();
+    in.Today = DeskToday();
     in.Adults = ui->edtAdult->text().trimmed().toInt();
     in.Children = ui->edtChildren->text().trimmed().toInt();
     in.RoomNo = ui->edtRoomNo->text().trimmed();

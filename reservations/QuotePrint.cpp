@@ -12,6 +12,7 @@
 #include "QuendlesDataMod.h"
 #include "Quotes.h"
 #include "ReferenceData.h"
+#include "DeskClock.h"
 
 #include <QDate>
 
@@ -129,7 +130,7 @@ private:
         c_.SetBold(true);
         c_.SetFontColor(Qt::black);
         c_.TextAt(3.5, y, QStringLiteral("QUOTATION   -   ") + SelectedQuoteId.trimmed());
-        QString date = ShortDateText(QDate::currentDate());
+        QString date = ShortDateText(DeskToday());
         if (withStatus)
             date += QStringLiteral("   -   ") + DocQuoteStatus;
         c_.TextAt(7.5, y, date);

@@ -18,6 +18,7 @@
 #include "NewReservation.h"
 #include "QuendleProclib.h"
 #include "ReferenceData.h"
+#include "DeskClock.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -399,7 +400,7 @@ void PrintRegistrationCard(QWidget* owner)
 {
     if (!ReadCompanyDetails())
         return;
-    const TRegCardValues values = RegCardValues(editorLineText("edtResNo"), QDate::currentDate());
+    const TRegCardValues values = RegCardValues(editorLineText("edtResNo"), DeskToday());
     TReportOptions options;
     options.FileName = QStringLiteral("RegCard.pdf");
     RunReport(owner, options, [&values](TCanvas& c) { DrawRegistrationCard(c, values); });

@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QString>
 #include <QVector>
+#include "DeskClock.h"
 
 class TCanvas;
 class QWidget;
@@ -28,7 +29,7 @@ struct TConfirmationInput {
     QString TaxPercText, TaxTotalText, ForexTotalText, ForexTaxText;
     QVector<TConfRoomRow> Rooms;     // in the grid's order
     QString Salutation, Body;
-    QDate Today = QDate::currentDate();
+    QDate Today = DeskToday();
     // Read by LoadConfirmation: the tax number printed under the address, when one is.
     bool ShowsTaxNumber = false;
     QString TaxNumber;

@@ -16,6 +16,7 @@
 #include "ResvPrints.h"
 #include "Reservations.h"
 #include "RoomAllocation.h"
+#include "DeskClock.h"
 
 #include <QAction>
 #include <QMenu>
@@ -129,7 +130,7 @@ void TfrmNewReservation::btnAllocRoomClick()
     frmQuendleRoomAlloc->ResetAllocEntryFields();
     frmQuendleRoomAlloc->UseRackRate();
     if (ui->edtDepartDate->text().trimmed().isEmpty())
-        ResvArrivalDate = QDate::currentDate();
+        ResvArrivalDate = DeskToday();
     if (ui->cboResStatus->currentText().trimmed() == StatusCheckedIn) {
         MessageDlg(QStringLiteral("WARNING!  WARNING! \rThe booking has a Checked-In status.\r"
                                   "PLEASE EXERCISE CARE WHEN ADDING OR DELETING ROOMS."),

@@ -101,6 +101,21 @@ private:
 
 namespace {
 QAtomicInt connectionCounter;
+
+std::function<void(const QString&)>& closedInTransactionReport()
+{
+    static std::function<void(const QString&)> report;
+    return report;
+}
+
+void ReportClosedInTransaction(const QString& text)
+{
+    if (closedInTransactionReport())
+        closedInTransactionReport()(text);
+    else
+        qCritical("%s", qPrintable(text));
+}
+
 constexpr int kCheckpointIdleMs = 2000;
 constexpr int kDefaultServerTimeout = 15;
 // Past the statement time-out the server still gets this long to answer before the desk gives up.
@@ -261,6 +276,12 @@ void TADOConnection::disarmWatch()
 
 void TADOConnection::Close()
 {
+    if (inTrans_ && !Lost()) {
+        // A writer left its transaction open: a fault elsewhere, whose changes go with the link.
+        Q_ASSERT_X(false, "TADOConnection::Close", "closed with a transaction open");
+        ReportClosedInTransaction(QStringLiteral("The database connection was closed with a transaction still open: "
+                                                 "its changes were not saved."));
+    }
     // Every statement still prepared on the link goes before the link itself.
     for (TCustomADODataSet* holder : QSet<TCustomADODataSet*>(holders_))
         holder->FreeStatement();
@@ -279,6 +300,21 @@ void TADOConnection::Close()
         }
         QSqlDatabase::removeDatabase(name_);
     }
+}
+
+bool TADOConnection::TableExists(const QString& table)
+{
+    // PostgreSQL's own catalogue, not information_schema, whose views cost a start-up tens of milliseconds.
+    TADOQuery q(this);
+    q.SetSQL(backend_ == TDbBackend::SQLite
+                 ? QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = :PTable")
+                 : QStringLiteral("SELECT 1 FROM pg_catalog.pg_class WHERE relnamespace = current_schema()::regnamespace "
+                                  "AND relkind IN ('r', 'v', 'f', 'p') AND lower(relname) = :PTable"));
+    q.Parameters.ParamByName(QStringLiteral("PTable")).Value = table.toLower();
+    q.Open();
+    const bool found = !q.Eof();
+    q.Close();
+    return found;
 }
 
 void TADOConnection::Open()
@@ -864,4 +900,9 @@ QStringList TADOConnection::ColumnNames(const QString& table)
 {
     readColumnTypes();
     return columnTypes_.value(table.toLower()).keys();
+}
+
+void SetClosedInTransactionReport(std::function<void(const QString&)> report)
+{
+    closedInTransactionReport() = std::move(report);
 }

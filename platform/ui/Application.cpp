@@ -1,10 +1,20 @@
 #include "Application.h"
 #include "MessageService.h"
+#include "../db/Connection.h"
 #include "../db/DbError.h"
 
 #include <functional>
 
-TQnApplication::TQnApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TQnApplication::TQnApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    SetClosedInTransactionReport([](const QString& text) {
+        // Not while the program ends: no box can be shown then.
+        if (QCoreApplication::closingDown())
+            qCritical("%s", qPrintable(text));
+        else
+            ShowExceptionReport(text);
+    });
+}
 
 bool RunGuarded(const std::function<void()>& fn)
 {

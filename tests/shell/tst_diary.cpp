@@ -8,6 +8,7 @@
 #include "QuendlesDataMod.h"
 #include "TestDb.h"
 #include "TestSql.h"
+#include "AboutQuendles.h"
 #include "ToDoList.h"
 #include "CanvasDocument.h"
 #include "PdfText.h"

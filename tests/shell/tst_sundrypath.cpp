@@ -440,7 +440,7 @@ private slots:
             QCOMPARE(h.value(part).toString(), QString());
 
         // Neither number is in the database in clear.
-        for (const QString& column : {"BillCreditCardNo", "BillCCNo1"})
+        for (const char* column : {"BillCreditCardNo", "BillCCNo1"})
             QCOMPARE(row(QString("SELECT COUNT(*) AS n FROM qn_BILLHEADER WHERE %1 LIKE '%4111%' OR %1 LIKE '%4444%'").arg(column))
                          .value("n")
                          .toInt(),

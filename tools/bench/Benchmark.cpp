@@ -216,7 +216,7 @@ struct TOperation {
     // Numbered documents: the counter and prefix whose next number the floor writes instead.
     QString Counter;
     QString Prefix;
-    std::function<QString()> OursNumber;  // the number ours drew in its recorded run
+    std::function<QString()> OursNumber = {}; // the number ours drew in its recorded run
     // Rows written that every run must leave behind it: removes them, untimed, and tells how many.
     std::function<int()> Remove = {};
     QWidget* Painted = nullptr; // a list shown in a grid of its own form, not the main window's

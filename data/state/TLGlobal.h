@@ -3,15 +3,10 @@
 #include <QString>
 #include <QTime>
 
+#include "DeskClock.h"
+
 class QDateTime;
 class QTreeWidgetItem;
-
-// The moment the procedures stamp their rows with: the wall clock, unless one was set.
-QDateTime DeskNow();
-QDate DeskToday();
-// Holds the desk's clock at a moment (a test walking a day shift by shift); an invalid moment
-// gives the wall clock back.
-void SetDeskClock(const QDateTime& at);
 
 // Today's date and the current time as texts, filled by the makers right before use.
 extern QString DateDayText, DateMonthText, DateYearText;

@@ -7,25 +7,6 @@
 QString DateDayText, DateMonthText, DateYearText;
 QString TimeHourText, TimeMinuteText, TimeSecondText, TimeHHMM;
 
-namespace {
-QDateTime heldClock;
-}
-
-QDateTime DeskNow()
-{
-    return heldClock.isValid() ? heldClock : QDateTime::currentDateTime();
-}
-
-QDate DeskToday()
-{
-    return DeskNow().date();
-}
-
-void SetDeskClock(const QDateTime& at)
-{
-    heldClock = at;
-}
-
 void MakeMonthYearTextFor(const QDate& date)
 {
     DateDayText = QString::number(date.day());

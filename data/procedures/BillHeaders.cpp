@@ -156,7 +156,7 @@ int insertHeader(TCustomADODataSet& q, const QString& number, bool split)
                            {"PBillSplitFlag", split ? CurBillSplitFlag.trimmed() : QString()},
                            {"PBillAcctPeriod", split ? TodayMidnight() : now},
                            {"PBillAcctPeriodStr", QString()},
-                           {"PBillShiftUser", split ? EnteredShiftUserId.trimmed() : QStringLiteral("Sys")},
+                           {"PBillShiftUser", split ? EnteredShiftUserId.trimmed() : kSystemShiftUser},
                            {"PBillShiftUserName", split ? AuditShiftUserName : LogonId},
                            {"PBillDummy1", 1},
                            {"PBillDummy0", 0},
@@ -266,7 +266,7 @@ QString InsertBillStep(TCustomADODataSet& q)
     if (insertHeader(q, number, false) <= 0)
         return QString();
     const QString room = CurBillType.trimmed() == QLatin1String("SUN") ? QStringLiteral("N/A") : AuditRoomNo;
-    TAuditRow audit = auditRow(QStringLiteral("Sys"), QStringLiteral("New bill/invoice created"), room, number, StatusOpen, 0);
+    TAuditRow audit = auditRow(kSystemShiftUser, QStringLiteral("New bill/invoice created"), room, number, StatusOpen, 0);
     // The bill is the login's, as its header says, not the clerk's who typed a user id last.
     audit.ShiftUserName = LogonId;
     WriteAuditRow(q, audit);

@@ -20,3 +20,7 @@ inline const QString kPaymentService = QStringLiteral("Payment");
 inline const QString kBillOpen = QStringLiteral("Open");
 inline const QString kBillPaid = QStringLiteral("Paid");
 inline const QString kBillCancelled = QStringLiteral("Cancelled");
+
+// The shift user of what the program writes by itself (new bill headers, automatic lines, refunds
+// from the explorer) and of a save whose clerk gave none.
+inline const QString kSystemShiftUser = QStringLiteral("Sys");

@@ -42,15 +42,9 @@ EDatabaseRefused notOurs(TADOConnection& conn)
 
 TDatabaseCheck CheckDatabaseVersion(TADOConnection& conn)
 {
-    // Catalogue reads only: an empty SQLite file stays empty. PostgreSQL's own catalogue, not
-    // information_schema, whose views cost a start-up tens of milliseconds.
-    const QString tables = conn.Backend() == TDbBackend::SQLite
-                               ? QStringLiteral("SELECT lower(name) FROM sqlite_master WHERE type = 'table' "
-                                                "AND lower(name) IN ('qn_params', 'qn_currency')")
-                               : QStringLiteral("SELECT lower(relname) FROM pg_catalog.pg_class WHERE relnamespace = current_schema()::regnamespace "
-                                                "AND relkind IN ('r', 'v', 'f', 'p') AND lower(relname) IN ('qn_params', 'qn_currency')");
+    // Catalogue reads only: an empty SQLite file stays empty.
     TDatabaseCheck check;
-    if (column(conn, tables).size() < 2)
+    if (!conn.TableExists(QStringLiteral("QN_PARAMS")) || !conn.TableExists(QStringLiteral("QN_CURRENCY")))
         return check;
     // Each update writes its tag ("VerTL14" for 1.4) in the update log; 1.3 is the base without one.
     static const QRegularExpression tag(QStringLiteral(R"(^\s*VerTL(\d)(\d+)\s*$)"), QRegularExpression::CaseInsensitiveOption);

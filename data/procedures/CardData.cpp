@@ -4,6 +4,7 @@
 #include "CardKeyCheck.h"
 #include "ConnectDatabase.h"
 #include "DbError.h"
+#include "GlobalText.h"
 #include "MessageService.h"
 #include "PasswordHash.h"
 #include "ProcedurePattern.h"
@@ -133,4 +134,14 @@ void WarnWhenCardKeyDiffers()
     } catch (const EDatabaseError&) {
         // a store checks again and reports the error
     }
+}
+
+bool CheckCardFields(QWidget* owner, const QString& card, bool cardTypeChosen, int cardFrom, QWidget* typeList, QWidget* cardBox)
+{
+    const int length = card.trimmed().size();
+    if (length >= cardFrom && !cardTypeChosen)
+        return RefuseField(owner, MsgCardTypeMissing, QStringLiteral("Select a Credit Card Type"), typeList);
+    if (cardTypeChosen && length < 15)
+        return RefuseField(owner, MsgCardNumberCheck, QStringLiteral("Credit Card Number check"), cardBox);
+    return true;
 }

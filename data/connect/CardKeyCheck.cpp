@@ -2,6 +2,7 @@
 
 #include "Connection.h"
 #include "DataSet.h"
+#include "DeskClock.h"
 
 #include <QDateTime>
 
@@ -14,17 +15,10 @@ constexpr int kRowId = 1;
 
 QString ReadDatabaseCardKeyCheck(TADOConnection& conn)
 {
-    TADOQuery q(&conn);
     // A database set up before the value was kept has no such table.
-    q.SetSQL(conn.Backend() == TDbBackend::SQLite
-                 ? QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND lower(name) = 'tl_cardkey'")
-                 : QStringLiteral("SELECT relname FROM pg_catalog.pg_class WHERE relnamespace = current_schema()::regnamespace "
-                                  "AND relkind IN ('r', 'v', 'f', 'p') AND lower(relname) = 'tl_cardkey'"));
-    q.Open();
-    const bool kept = !q.Eof();
-    q.Close();
-    if (!kept)
+    if (!conn.TableExists(QStringLiteral("TL_CARDKEY")))
         return {};
+    TADOQuery q(&conn);
     q.SetSQL(QStringLiteral("SELECT CardKeyCheck FROM TL_CARDKEY WHERE CardKeyId = :PId"));
     q.Parameters.ParamByName(QStringLiteral("PId")).Value = kRowId;
     q.Open();
@@ -39,6 +33,6 @@ void StoreDatabaseCardKeyCheck(TADOConnection& conn, const QString& check)
     q.SetSQL(QStringLiteral("INSERT INTO TL_CARDKEY (CardKeyId, CardKeyCheck, CardKeyDateTime) VALUES (:PId, :PCheck, :PDateTime)"));
     q.Parameters.ParamByName(QStringLiteral("PId")).Value = kRowId;
     q.Parameters.ParamByName(QStringLiteral("PCheck")).Value = check;
-    q.Parameters.ParamByName(QStringLiteral("PDateTime")).Value = QDateTime::currentDateTime();
+    q.Parameters.ParamByName(QStringLiteral("PDateTime")).Value = DeskNow();
     q.ExecSQL();
 }

@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QString>
 #include <QVector>
+#include "DeskClock.h"
 
 class TCanvas;
 class QWidget;
@@ -30,5 +31,5 @@ void PrintGlobalList(QWidget* owner = nullptr);
 // Each room row's type and beds are read from the rooms; a missing room prints only its number and
 // availability. Pages hold 38 rows and are numbered from 1.
 void DrawFreeRoomList(TCanvas& canvas, const QDate& startDate, const QVector<TFreeRoomRow>& rows,
-                      const QDate& today = QDate::currentDate());
+                      const QDate& today = DeskToday());
 void DrawCleaningChecklist(TCanvas& canvas);

@@ -49,6 +49,10 @@ bool RunWrite(TCustomADODataSet& query, const QString& sql, const TParamValues& 
 // What a multi-statement write shows once it has committed, or, with Commit false, the reason it
 // rolled back without a database error (a guard inside the transaction found 0 rows).
 struct TUnitReport {
+    // Most units report only a text and a panel: the rest keep their defaults.
+    TUnitReport(QString text = QString(), int panel = -1, bool commit = true, QString refusal = QString())
+        : Text(std::move(text)), Panel(panel), Commit(commit), Refusal(std::move(refusal)) {}
+
     QString Text;        // empty: nothing to show
     int Panel = -1;      // status panel; -1 the simple text
     bool Commit = true;

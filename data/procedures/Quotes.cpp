@@ -13,6 +13,7 @@
 #include "QuendleProclib.h"
 #include "QuendlesDataMod.h"
 #include "StatusLine.h"
+#include "DeskClock.h"
 
 namespace {
 
@@ -117,7 +118,7 @@ void InsertQuote()
     const QString number = CreateNumberedDocument(dm().SeqNoQuery, kCounterQuote, PrefixQuoteId, texts, [&](const QString& no) {
         TParamValues values = headerValues();
         values += {{"PQuoteId", no.trimmed()},
-                   {"PQuoteDate", QDateTime(QDate::currentDate(), QTime(0, 0))},
+                   {"PQuoteDate", QDateTime(DeskToday(), QTime(0, 0))},
                    {"PQuoteForexIndicator", QStringLiteral("N")},
                    {"PQuoteForexIdFK", QString()},
                    {"PQuoteForexRate", 0.0},
@@ -248,7 +249,7 @@ void InsertQuoteLine()
                       ":PQuoteLineDateTime, :PQuoteLineRoomType, :PQuoteLineRateInd, :PQuoteLineAdultChild)"),
                   {{"PQuoteLineIdGUID", guid},
                    {"PQuoteIdFK", id},
-                   {"PQuoteLineDate", QDateTime(QDate::currentDate(), QTime(0, 0))},
+                   {"PQuoteLineDate", QDateTime(DeskToday(), QTime(0, 0))},
                    {"PQuoteLineDesc", QuoteLineRecDesc.trimmed()},
                    {"PQuoteLineProdType", QString()},
                    {"PQuoteLineProdIDFK", QString()},
@@ -489,7 +490,7 @@ void LoadQuoteRatesGrid()
 void LoadClosedQuotesGrid()
 {
     dm().ADOClosedQuotesDataSet.Close();
-    GridQueryDate = QDateTime(QDate::currentDate().addDays(-120), QTime(0, 0));
+    GridQueryDate = QDateTime(DeskToday().addDays(-120), QTime(0, 0));
     SetupClosedQuotesGridColumns();
     loadClosedQuotes(QStringLiteral(" Record(s) found for past 120 days"));
 }

@@ -421,7 +421,7 @@ void readBillHeader(const char* guestColumn, bool withReservation)
     CurBillResvNo = FieldText(q, "BillResvNoFK");
     CurBillType = FieldText(q, "BillType");
     CurBillGuestNo = FieldText(q, guestColumn);
-    CurBillDate = q.FieldByName(QStringLiteral("BillDate")).AsDateTime().date().toString(QLocale().dateFormat(QLocale::ShortFormat));
+    CurBillDate = ShortDateText(q.FieldByName(QStringLiteral("BillDate")).AsDateTime().date());
     CurBillGuestName = FieldText(q, "BillGuestName");
     CurBillAdd1 = FieldText(q, "BillAdd1");
     CurBillAdd2 = FieldText(q, "BillAdd2");
@@ -465,7 +465,7 @@ void ReadSplitBillHeader()
     if (q.RecordCount() <= 0)
         return;
     CurSplitBillNo = FieldText(q, "BillNo");
-    CurSplitBillDate = q.FieldByName(QStringLiteral("BillDate")).AsDateTime().date().toString(QLocale().dateFormat(QLocale::ShortFormat));
+    CurSplitBillDate = ShortDateText(q.FieldByName(QStringLiteral("BillDate")).AsDateTime().date());
     CurSplitBillStatus = FieldText(q, "BillStatus");
     CurSplitBillCardNo = FieldText(q, "BillCreditCardNo");
     CurSplitBillPayMethod = FieldText(q, "BillPayMethodFK");

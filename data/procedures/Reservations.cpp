@@ -173,7 +173,7 @@ void InsertReservation()
                            {"PResvSourceIdFK", sourceId},
                            {"PResvSeasonIdFK", seasonId},
                            {"PResvServIdFK", listKey("cboServType")},
-                           {"PResvDate", QDate::currentDate()},
+                           {"PResvDate", DeskToday()},
                            {"PResvDeposit", RoundMoney(FormEditValue(kForm, QStringLiteral("edtDeposit")))},
                            {"PResvCancelledRea", trimmed("edtCancelledReason")},
                            {"PResvComments", trimmed("edtComments")},

@@ -4,6 +4,7 @@
 #include "ProcedurePattern.h"
 #include "QuendlesDataMod.h"
 #include "StatusWords.h"
+#include "DeskClock.h"
 
 #include <QDateTime>
 
@@ -227,7 +228,7 @@ bool FetchReservationForecast()
                                    "JOIN QN_ROOMALLOC A ON A.AllocResvNo = R.ResvNo "
                                    "WHERE R.ResvDateDepart >= :PDepartDate AND R.ResvStatus IN (:PCheckIn, :PConf, :PProv) "
                                    "ORDER BY R.ResvDate, R.ResvNo, A.AllocRoomNo"),
-                    {{QStringLiteral("PDepartDate"), midnight(QDate::currentDate())},
+                    {{QStringLiteral("PDepartDate"), midnight(DeskToday())},
                      {QStringLiteral("PCheckIn"), StatusCheckedIn},
                      {QStringLiteral("PConf"), StatusConfirmed},
                      {QStringLiteral("PProv"), StatusProvisional}},

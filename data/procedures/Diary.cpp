@@ -7,6 +7,7 @@
 #include "MessageService.h"
 #include "ProcedurePattern.h"
 #include "QuendlesDataMod.h"
+#include "DeskClock.h"
 
 #include <QLabel>
 
@@ -163,7 +164,7 @@ void LoadDiarixList()
                           {QStringLiteral("DiaryNotes"), QStringLiteral("Notes and Activities"), Qt::AlignLeft | Qt::AlignVCenter, 400}});
         EnsureConnected(set);
         // The day as a half-open range of its start times: the same rows as comparing the date's parts.
-        const QDate day = DiarixListDate.isValid() ? DiarixListDate : QDate::currentDate();
+        const QDate day = DiarixListDate.isValid() ? DiarixListDate : DeskToday();
         BindGrid(set, dm().ADODiarixDataSource, grid,
                  QStringLiteral("SELECT DiaryId, DiarySubject, DiaryNotes, DiaryStartTime, DiaryEndTime, DiaryMaxTime, "
                                 "DiaryMinTime, DiaryLocation FROM TL_DIARY WHERE DiaryUserId = :PLogonId "

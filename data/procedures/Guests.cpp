@@ -14,6 +14,7 @@
 #include "ProcedurePattern.h"
 #include "QuendlesDataMod.h"
 #include "StatusWords.h"
+#include "DeskClock.h"
 
 #include <QComboBox>
 #include <QDateTime>
@@ -211,7 +212,7 @@ void InsertGuest()
             params += {{"PGuestTitleID", title},
                        {"PGuestNatID", nation},
                        {"PGuestTypeID", type},
-                       {"PGuestSince", QDateTime(QDate::currentDate(), QTime(0, 0))}};
+                       {"PGuestSince", QDateTime(DeskToday(), QTime(0, 0))}};
             AuditGuestName = surname;
             prepareStatement(dm().GuestQuery,
                  QStringLiteral(
@@ -323,7 +324,7 @@ void DeleteGuest()
         if (rows <= 0)
             return TUnitReport{QStringLiteral("Failure - retry delete action"), -1};
         TAuditRow row = guestAuditRow(QStringLiteral("Deleted Guest Master"), AuditDocNo);
-        row.ShiftUserId = QStringLiteral("Sys");
+        row.ShiftUserId = kSystemShiftUser;
         row.ShiftUserName = LogonId;
         WriteAuditRow(dm().QNQuery, row);
         return TUnitReport{QStringLiteral("Success - ") + QString::number(rows) + QStringLiteral(" record affected - guest: ")
@@ -344,7 +345,7 @@ void LoadDefaultGuestList()
     // Created after midnight 120 days ago.
     if (LoadGrid(dm().ADOQuickSearchDataSet, dm().QuickSearchDataSource, grid,
                  kQuickSearchColumns + "WHERE GuestSince > :PGuestSince ORDER BY GuestSince DESC, UPPER(GuestNo) DESC",
-                 {{"PGuestSince", QDateTime(QDate::currentDate().addDays(-120), QTime(0, 0))}},
+                 {{"PGuestSince", QDateTime(DeskToday().addDays(-120), QTime(0, 0))}},
                  QStringLiteral("Query by Guest since failed - retry. Details: ")))
         showQuickSearchCount();
 }

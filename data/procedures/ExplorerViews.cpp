@@ -12,6 +12,7 @@
 #include "QuendlesDataMod.h"
 #include "StatusLine.h"
 #include "StatusWords.h"
+#include "DeskClock.h"
 
 #include <QCursor>
 #include <QRegularExpression>
@@ -558,7 +559,7 @@ QVariant valueOf(const TExplorerParam& p)
     case TBindSource::ZeroDate:
         return ZeroDateTime();
     case TBindSource::Today:
-        return QDate::currentDate();
+        return DeskToday();
     case TBindSource::LastDate:
         return QDateTime(QDate(9999, 12, 31), QTime(0, 0));
     }
@@ -737,7 +738,7 @@ void RunExplorerList(const QString& caption)
     if (!v)
         return;
     if (v->GridDateDaysBack >= 0)
-        GridQueryDate = QDateTime(QDate::currentDate().addDays(-v->GridDateDaysBack), QTime(0, 0));
+        GridQueryDate = QDateTime(DeskToday().addDays(-v->GridDateDaysBack), QTime(0, 0));
     EnsureConnected(QnDataMod->ADOTLMainGridDataSet);
     prepare(*v, v->List, false);
     QnDataMod->ADOTLMainGridDataSet.Open();

@@ -182,7 +182,7 @@ void UpdatePaymentStatus()
     if (!KeyLocated(number, QStringLiteral("Payment number")))
         return;
     const QString newStatus = PayStatusUpdate.trimmed();
-    const QString shiftUser = EnteredShiftUserId.trimmed().isEmpty() ? QStringLiteral("Sys") : EnteredShiftUserId.trimmed();
+    const QString shiftUser = EnteredShiftUserId.trimmed().isEmpty() ? kSystemShiftUser : EnteredShiftUserId.trimmed();
     const QString shiftUserName = AuditShiftUserName.trimmed().isEmpty() ? LogonId : AuditShiftUserName;
     bool changedElsewhere = false;
     RunWriteUnit(dm().PaymentQuery, QStringLiteral("Update Problem with Payment Status update. Details: "), [&](TCustomADODataSet& q) {
@@ -259,7 +259,7 @@ void FillPaymentLineContext()
     NewLineDummy1 = 1;
     NewLineDummy0 = 0;
     NewLineDummyChar.clear();
-    NewLineShiftUser = EnteredShiftUserId.trimmed().isEmpty() ? QStringLiteral("Sys") : EnteredShiftUserId.trimmed();
+    NewLineShiftUser = EnteredShiftUserId.trimmed().isEmpty() ? kSystemShiftUser : EnteredShiftUserId.trimmed();
     NewLineShiftUserName = AuditShiftUserName.trimmed().isEmpty() ? LogonId : AuditShiftUserName;
     NewLineShiftDate = TodayMidnight();
     NewLineShiftTimeStr = TimeHHMM;
