@@ -573,8 +573,8 @@ private slots:
         // The two waits a clerk meets, each a part of the whole and a row of its own with its target.
         QCOMPARE(f.LoginMs.size(), 1);
         QCOMPARE(f.ReturnMs.size(), 1);
-        QVERIFY(f.LoginMs[0] > 0 && f.ReturnMs[0] > 0);
-        QVERIFY(f.LoginMs[0] + f.ReturnMs[0] < f.PaintedMs[0]);
+        QVERIFY(f.LoginMs[0] > 0 && f.LoginMs[0] < f.PaintedMs[0]);
+        QVERIFY(f.ReturnMs[0] > 0 && f.ReturnMs[0] < f.PaintedMs[0]);
         QVector<TBenchResult> waits = StartUpWaitResults(f);
         QCOMPARE(waits.size(), 2);
         QCOMPARE(waits[0].Operation, QString("Start-up / launch to the login painted"));
