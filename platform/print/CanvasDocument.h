@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 class QButtonGroup;
 class QComboBox;
@@ -11,10 +12,15 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 
+class TCanvasShapes;
+
 // A recorded canvas as a printable document: each page's commands painted from the paper's corner.
+// A text is shaped once per font and device resolution for all of its pages: a report repeats
+// the same dates, descriptions and names on every page.
 class TCanvasDocument final : public TPrintDocument {
 public:
-    explicit TCanvasDocument(const TCanvas& canvas) : canvas_(canvas) {}
+    explicit TCanvasDocument(const TCanvas& canvas);
+    ~TCanvasDocument() override;
     QPageLayout::Orientation Orientation() const override;
     bool FullPage() const override { return true; }
     int Paginate(QPainter& painter, const QSizeF& page) override;
@@ -22,13 +28,15 @@ public:
 
 private:
     const TCanvas& canvas_;
+    std::unique_ptr<TCanvasShapes> shapes_;
 };
 
 // The paper of the canvas as a printer takes it (portrait; its orientation apart).
 QPageSize CanvasPageSize(const TCanvas& canvas);
 
-// Paints one recorded page onto a painter whose device's origin is the paper's corner.
-void PaintCanvasPage(const TCanvasPage& page, QPainter& painter);
+// Paints one recorded page onto a painter whose device's origin is the paper's corner; the texts
+// shaped are kept in shapes for the next pages when given.
+void PaintCanvasPage(const TCanvasPage& page, QPainter& painter, TCanvasShapes* shapes = nullptr);
 
 // Writes the canvas as a PDF file on paper of its size; false when the file cannot be written.
 // pageStarted hears the number of each page before it is written.
