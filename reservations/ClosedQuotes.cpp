@@ -9,6 +9,7 @@
 #include "ModalService.h"
 #include "Quote.h"
 #include "Quotes.h"
+#include "Regional.h"
 
 #include <QShowEvent>
 
@@ -17,10 +18,12 @@ TFormSlot<TfrmClosedQuotes> frmClosedQuotes("frmClosedQuotes");
 TfrmClosedQuotes::TfrmClosedQuotes(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmClosedQuotes)
 {
     ui->setupUi(this);
+    ui->dteQuotesFrom->setDisplayFormat(RegionalShortDateFormat()); // as every other date shows
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     connect(ui->btnFindQuote, &QPushButton::clicked, this, &TfrmClosedQuotes::btnFindQuoteClick);
     connect(ui->btnCloseQuote, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->grdClosedQuotes, &TDataGrid::CellDoubleClicked, this, &TfrmClosedQuotes::grdClosedQuotesDblClickCell);
+    ui->grdClosedQuotes->SetKeysPick(true);
 }
 
 TfrmClosedQuotes::~TfrmClosedQuotes()
