@@ -159,6 +159,7 @@ void TfrmSplitBill::CreateSplitInvoice()
     }
     CurBillNo = SelectedSplitBillNo;
     SplitBillNoKept = SelectedSplitBillNo;
+    invoicePage_->LayOutLines();
     LoadSplitBillLinesGrid();
     ShowSplitBillHeader();
     ui->lblStatusV->setText(StatusOpen);
@@ -187,6 +188,7 @@ void TfrmSplitBill::LoadSplitInvoice()
     setEditing(CurSplitBillStatus == StatusOpen);
     ShowSplitPaymentDetails();
     RefreshSplitForex();
+    invoicePage_->LayOutLines();
     LoadSplitBillLinesGrid();
     invoicePage_->Lines->RecalcFooters();
     LoadSplitPosTab();
@@ -263,6 +265,7 @@ void TfrmSplitBill::ShowSplitForexTotals()
 void TfrmSplitBill::RefreshSplitBillLines()
 {
     SelectedSplitBillNo = SplitBillNoKept;
+    invoicePage_->LayOutLines(); // the price heading follows the tax rule as the print reads it
     LoadSplitBillLinesGrid();
     invoicePage_->Lines->RecalcFooters();
 }
