@@ -34,13 +34,14 @@ public:
 private:
     bool isSeparator(QChar c) const { return !c.isLetterOrNumber() && edit_->displayFormat().contains(c); }
 
-    // The text as a date of the field's format, a day or month of one digit too.
-    QDateTime read(const QString& text) const
+    // The text as a date of the field's format, a day or month of one digit too. A date, not a
+    // date-time: a local midnight would move the day with the zone.
+    QDate read(const QString& text) const
     {
         QString format = edit_->displayFormat();
-        for (const QDateTime& d : {edit_->locale().toDateTime(text, format),
-                                   edit_->locale().toDateTime(text, format.replace(QLatin1String("dd"), QLatin1String("d"))
-                                                                        .replace(QLatin1String("MM"), QLatin1String("M")))})
+        for (const QDate& d : {edit_->locale().toDate(text, format),
+                               edit_->locale().toDate(text, format.replace(QLatin1String("dd"), QLatin1String("d"))
+                                                                .replace(QLatin1String("MM"), QLatin1String("M")))})
             if (d.isValid())
                 return d;
         return {};
@@ -57,24 +58,23 @@ private:
             return false;
         }
         if (typed_.isEmpty())
-            before_ = edit_->dateTime();
+            before_ = edit_->date();
         typed_ += text;
         if (!whole_ && (!isSeparator(text[0]) || typed_.size() < 2))
             return false; // the section's own keys
         if (!whole_) {
             whole_ = true;
-            edit_->setDateTime(before_); // whatever the first keys did to a section
+            edit_->setDate(before_); // whatever the first keys did to a section
         }
         line_->setText(typed_);
-        if (const QDateTime date = read(typed_); date.isValid() && date >= edit_->minimumDateTime()
-                                                   && date <= edit_->maximumDateTime())
-            edit_->setDateTime(date);
+        if (const QDate date = read(typed_); date.isValid() && date >= edit_->minimumDate() && date <= edit_->maximumDate())
+            edit_->setDate(date);
         return true;
     }
 
     QPointer<QDateTimeEdit> edit_;
     QLineEdit* line_;
-    QDateTime before_;
+    QDate before_;
     QString typed_;
     bool whole_ = false;
 };

@@ -327,7 +327,7 @@ private slots:
         QCOMPARE(sales()->RowCount(), kDebtorMarch.size());
         exportButton()->click();
         QCOMPARE(script.Texts().size(), 1);
-        QVERIFY2(script.Texts().first().endsWith("The folder " + QDir::toNativeSeparators(gone) + " does not exist."),
+        QVERIFY2(script.Texts().first().startsWith("The folder " + QDir::toNativeSeparators(gone) + " does not exist.\r\r"),
                  qPrintable(script.Texts().first()));
         QVERIFY(QDir(folder->path()).isEmpty());
     }
