@@ -66,6 +66,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QLabel>
@@ -117,6 +118,8 @@ constexpr double kMaxPdfMs = 1000.0;
 constexpr double kMaxPreviewMs = 300.0;
 // Start-up to the painted main window, the splash aside.
 constexpr double kMaxStartUpMs = 500.0;
+// Each wait of it a clerk meets: launch to the login painted, Return at the login to the main window.
+constexpr double kMaxStartUpWaitMs = 300.0;
 
 double median(QVector<double> v)
 {
@@ -268,6 +271,9 @@ QString MissedTargets(const TBenchResult& r, bool sqlite)
     const bool editor = r.Kind == QLatin1String("form") || r.Kind == QLatin1String("calendar");
     if ((listOrSearch || quick || editor) && r.FirstMs > limit)
         missed << QStringLiteral("first %1 ms > %2").arg(r.FirstMs, 0, 'f', 1).arg(limit);
+    // The morning's first open, the file out of the OS cache, waits as long as a warm one may.
+    if (firstOpen && r.ColdMs > limit)
+        missed << QStringLiteral("cold %1 ms > %2").arg(r.ColdMs, 0, 'f', 1).arg(limit);
     // The program's own part of a list against its statements; the paint has its limit above.
     // Under a millisecond of floor twice is noise: an allowance of a millisecond instead.
     const double own = r.RowsMs > 0 ? r.RowsMs : r.OursMs;
@@ -1431,6 +1437,61 @@ protected:
     }
 };
 
+// The login window as a clerk meets it: once it is painted, that is told, the desk user's name and
+// password are typed and Return is pressed in the password field; the time from that Return is kept.
+class TLoginAtDesk : public QObject {
+public:
+    TLoginAtDesk(QString user, QString password, std::function<void()> painted)
+        : user_(std::move(user)), password_(std::move(password)), painted_(std::move(painted))
+    {
+        qApp->installEventFilter(this);
+    }
+    QElapsedTimer SinceReturn;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (typed_ || o->objectName() != QLatin1String("uilLoginWindow") || !o->isWidgetType())
+            return false;
+        QPointer<QWidget> window = static_cast<QWidget*>(o);
+        if (e->type() == QEvent::Paint) {
+            typed_ = true;
+            // Typed once the paint is done with, in the window's own loop.
+            QTimer::singleShot(0, this, [this, window] {
+                if (window)
+                    type(window);
+            });
+        } else if (e->type() == QEvent::Show) {
+            // A window system that never asks for a paint: the window drawn here instead.
+            QTimer::singleShot(10000, this, [this, window] {
+                if (window && !typed_)
+                    window->grab();
+            });
+        }
+        return false;
+    }
+
+private:
+    void type(QWidget* window)
+    {
+        painted_();
+        auto* user = window->findChild<QLineEdit*>(QStringLiteral("edtUserName"));
+        auto* password = window->findChild<QLineEdit*>(QStringLiteral("edtPassword"));
+        if (!user || !password)
+            return;
+        user->setText(user_);
+        password->setText(password_);
+        password->setFocus();
+        SinceReturn.start();
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(password, &press);
+    }
+
+    QString user_, password_;
+    std::function<void()> painted_;
+    bool typed_ = false;
+};
+
 // Until the paint the window system asks for has been done (the events that bring it are handled
 // whole, the paint with them); a window system that never asks: the window drawn here instead.
 void awaitPaint(const TFirstPaint& paint, QWidget* window)
@@ -1631,6 +1692,8 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
         QStringList args{QStringLiteral("--startup-probe"), home.path()};
         if (!run.Open.isEmpty())
             args << (run.Editor ? QStringLiteral("--edit") : QStringLiteral("--open")) << run.Open;
+        else
+            args << QStringLiteral("--login-window"); // the start-up as a clerk meets it, the login typed
         if (run.Cold)
             args << QStringLiteral("--cold") << file;
         else if (!run.Open.isEmpty() && !file.isEmpty() && !warmed) {
@@ -1643,7 +1706,7 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
         p.write((password + QLatin1Char('\n')).toUtf8());
         p.closeWriteChannel();
         QByteArray seen;
-        double painted = -1;
+        double painted = -1, loginPainted = -1, returned = -1;
         // The probe tells each stage on a line of its own as it reaches it.
         while (p.state() != QProcess::NotRunning || p.canReadLine()) {
             if (!p.canReadLine() && !p.waitForReadyRead(60000))
@@ -1652,6 +1715,10 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
                 const QByteArray line = p.readLine().trimmed();
                 if (line == "painted")
                     painted = double(t.nsecsElapsed()) / 1e6;
+                else if (line == "login painted")
+                    loginPainted = double(t.nsecsElapsed()) / 1e6;
+                else if (line.startsWith("returned "))
+                    returned = line.mid(9).toDouble();
                 else if (line.startsWith("guests "))
                     f.GuestRows = line.mid(7).toInt();
                 else if (line.startsWith("resident "))
@@ -1680,10 +1747,13 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
         }
         if (!p.waitForFinished(60000))
             p.kill();
-        if (painted < 0 || p.exitCode() != 0)
+        if (painted < 0 || p.exitCode() != 0 || (run.Open.isEmpty() && (loginPainted < 0 || returned < 0)))
             f.Problem = QStringLiteral("start-up: ") + QString::fromUtf8(seen + p.readAllStandardError()).simplified().left(300);
-        else if (run.Open.isEmpty())
+        else if (run.Open.isEmpty()) {
             f.PaintedMs << painted;
+            f.LoginMs << loginPainted;
+            f.ReturnMs << returned;
+        }
     }
     removeUser();
     return f;
@@ -1709,20 +1779,37 @@ QVector<TBenchResult> FirstOpenResults(const TStartUpFigures& f)
     return rows;
 }
 
-TBenchResult StartUpResult(const TStartUpFigures& f)
+namespace {
+
+TBenchResult startUpRow(const QString& operation, const QVector<double>& ms, double target)
 {
     TBenchResult r;
-    r.Operation = QStringLiteral("Start-up / main window painted (splash aside)");
+    r.Operation = operation;
     r.Kind = QStringLiteral("start-up");
-    r.Problem = f.Problem;
-    if (f.PaintedMs.isEmpty())
+    r.TargetMs = target;
+    if (ms.isEmpty())
         return r;
     r.Rows = r.Found = 1;
-    r.FirstMs = f.PaintedMs.first();
-    r.OursMs = median(f.PaintedMs);
-    r.P95Ms = p95(f.PaintedMs);
-    r.MaxMs = *std::max_element(f.PaintedMs.cbegin(), f.PaintedMs.cend());
+    r.FirstMs = ms.first();
+    r.OursMs = median(ms);
+    r.P95Ms = p95(ms);
+    r.MaxMs = *std::max_element(ms.cbegin(), ms.cend());
     return r;
+}
+
+} // namespace
+
+TBenchResult StartUpResult(const TStartUpFigures& f)
+{
+    TBenchResult r = startUpRow(QStringLiteral("Start-up / main window painted (splash aside)"), f.PaintedMs, 0);
+    r.Problem = f.Problem;
+    return r;
+}
+
+QVector<TBenchResult> StartUpWaitResults(const TStartUpFigures& f)
+{
+    return {startUpRow(QStringLiteral("Start-up / launch to the login painted"), f.LoginMs, kMaxStartUpWaitMs),
+            startUpRow(QStringLiteral("Start-up / Return at the login to the main window painted"), f.ReturnMs, kMaxStartUpWaitMs)};
 }
 
 int RunStartUpProbe(int argc, char** argv)
@@ -1746,8 +1833,6 @@ int RunStartUpProbe(int argc, char** argv)
     app.setApplicationName(QStringLiteral("Orvell Tolvane"));
     AssignGlobalTexts();
     TMessageScript messages;
-    TLoginScript login;
-    login.Enter(kProbeUser, QString::fromStdString(password));
     QTextStream out(stdout);
     int told = 0;
     auto tell = [&](const QString& line) {
@@ -1757,6 +1842,15 @@ int RunStartUpProbe(int argc, char** argv)
             out << "shown: " << QString(shown[told]).replace(QLatin1Char('\n'), QLatin1Char(' ')) << '\n';
         out.flush();
     };
+    // The login typed into its window as a clerk does, or answered without a window.
+    std::optional<TLoginAtDesk> desk;
+    std::optional<TLoginScript> login;
+    if (args.contains(QStringLiteral("--login-window"))) {
+        desk.emplace(kProbeUser, QString::fromStdString(password), [&] { tell(QStringLiteral("login painted")); });
+    } else {
+        login.emplace();
+        login->Enter(kProbeUser, QString::fromStdString(password));
+    }
     if (!CreateProgramForms() || !frmMainForm) {
         tell(QStringLiteral("no main window"));
         return 1;
@@ -1768,7 +1862,10 @@ int RunStartUpProbe(int argc, char** argv)
     QTimer wake;
     wake.start(50);
     awaitPaint(firstPaint, frmMainForm);
+    const double returned = desk ? double(desk->SinceReturn.nsecsElapsed()) / 1e6 : 0;
     tell(QStringLiteral("painted"));
+    if (desk)
+        tell(QStringLiteral("returned %1").arg(returned, 0, 'f', 2));
     auto* grid = frmMainForm->findChild<TDataGrid*>(QStringLiteral("grdMainGrid"));
     const int open = int(args.indexOf(QStringLiteral("--open")));
     if (open > 0 && open + 1 < args.size()) {
