@@ -489,6 +489,7 @@ bool RunReport(QWidget* owner, const TReportOptions& options, const std::functio
     draw(canvas);
     canvas.SetPageStarted({});
     TCanvasDocument document(canvas);
+    document.SetJobTitle(options.JobTitle);
     const auto printing = [&status](int page) {
         if (status)
             status->Printing(page);

@@ -23,12 +23,15 @@ public:
     ~TCanvasDocument() override;
     QPageLayout::Orientation Orientation() const override;
     bool FullPage() const override { return true; }
+    QString JobTitle() const override { return jobTitle_; }
+    void SetJobTitle(const QString& title) { jobTitle_ = title; }
     int Paginate(QPainter& painter, const QSizeF& page) override;
     void PaintPage(QPainter& painter, const QSizeF& page, int pageNo, int pages) override;
 
 private:
     const TCanvas& canvas_;
     std::unique_ptr<TCanvasShapes> shapes_;
+    QString jobTitle_ = TPrintDocument::JobTitle();
 };
 
 // The paper of the canvas as a printer takes it (portrait; its orientation apart).
@@ -78,6 +81,7 @@ struct TReportOptions {
     double PreviewZoom = 0.8;
     QSizeF Paper = QSizeF(8.27, 11.69);
     QString FileName = QStringLiteral("Report.pdf");
+    QString JobTitle = QStringLiteral("Rave Report"); // the print job's title in the printer's queue
 };
 
 // The output choice shown before a document is drawn: printer, preview, or a file, PDF or plain text.
