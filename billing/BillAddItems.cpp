@@ -30,6 +30,7 @@ TfrmBillAddItems::TfrmBillAddItems(QWidget* parent) : TQnForm(parent), ui(std::m
                                 {QStringLiteral("ServGUID"), QStringLiteral("ServGUID")}});
     ui->grdAddItem->SetColumnVisible(4, false);
     ui->edtQuantity->setValidator(new QIntValidator(0, 99, ui->edtQuantity));
+    ui->edtPrice->SetRequired(true); // cleared, it is no price: named, not read as 0 (an empty quantity is 1)
 
     connect(ui->grdAddItem, &TDataGrid::CellClicked, this, &TfrmBillAddItems::grdAddItemClick);
     connect(ui->edtPrice, &QLineEdit::editingFinished, this, &TfrmBillAddItems::Recalculate);

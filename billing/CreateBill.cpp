@@ -37,6 +37,7 @@
 #include "RoomAllocation.h"
 #include "SplitBill.h"
 #include "StatusLine.h"
+#include "DeskClock.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -169,7 +170,7 @@ void TfrmCreateBill::layOutGrids()
                               {QStringLiteral("BillGuestNoFK"), QStringLiteral("Guest #"), left, 80},
                               {QStringLiteral("BillGuestName"), QStringLiteral("Name"), left, 390},
                               {QStringLiteral("BillTotal"), QStringLiteral("Amount"), right, 90, 2},
-                              {QStringLiteral("BillStatus"), QStringLiteral("Status"), left, 100},
+                              {QStringLiteral("BillStatus"), QStringLiteral("Status"), left, 165},
                               {QStringLiteral("BillRoomNo"), QStringLiteral("Room #"), left, 100},
                               {QStringLiteral("BillSplitFlag"), QStringLiteral("Split"), centre, 40}});
     ui->grdSplitBill->SetFooters({{5}});
@@ -206,7 +207,7 @@ void TfrmCreateBill::FormShow()
 void TfrmCreateBill::CreateInvoice()
 {
     ui->lblStatusV->setText(StatusOpen);
-    ui->lblDateTimeV->setText(QDate::currentDate().toString(QLocale().dateFormat(QLocale::ShortFormat)));
+    ui->lblDateTimeV->setText(ShortDateText(DeskToday()));
     LoadInvoiceGuest();
     LoadInvoiceReservation();
     FillInvoiceAddress();
@@ -415,7 +416,7 @@ void TfrmCreateBill::PrepareInvoiceHeader()
     for (QString* s : {&CurBillAdd1, &CurBillAdd2, &CurBillTown, &CurBillPostCode, &CurBillCounty, &CurBillCountry, &CurBillPayMethod,
                        &CurBillCardType, &CurBillCreditCardNo, &CurBillCCV, &CurBillSplitFlag, &CurBillCancRea, &CurBillPayComments})
         s->clear();
-    CurBillCardExpDate = QDate::currentDate();
+    CurBillCardExpDate = DeskToday();
     CurBillType = QStringLiteral("RSV");
 }
 
@@ -534,7 +535,8 @@ void TfrmCreateBill::grdBillLinesRightClick(int column, int row)
 void TfrmCreateBill::PrepareSplitBillFromRoom()
 {
     SelectedResvNo = ui->lblResNoV->text().trimmed();
-    ReadRoomAllocation();
+    if (!ReadRoomAllocation())
+        return;
     SplitResvNo = SelectedResvNo;
     SplitResvDate = InvoiceResvDate;
     SplitPersons = CurAllocPersons;
@@ -642,7 +644,8 @@ void TfrmCreateBill::btnPrintClick()
 {
     if (ui->lblBillNoV->text().trimmed().isEmpty())
         return; // no invoice was created
-    ReadCompanyDetails();
+    if (!ReadCompanyDetails())
+        return;
     ReadTaxInclusiveFlag();
     ReadRegionalSettings();
     // The stored sums follow the lines before they are printed beside them. The lines are read
@@ -689,11 +692,11 @@ bool TfrmCreateBill::ValidateCheckOut()
         return false;
     if (MoneyCents(BillTotalSum) != 0) {
         ui->edtBillBal->SetValue(invoicePage_->Lines->FooterValue(9));
-        MessageBox(this, QStringLiteral("The Bill cannot be finalized, a balance of ") + FormatRegionalNumber(BillTotalSum, 2) + QStringLiteral(" is open."),
+        MessageBox(this, BalanceOpenText(BillTotalSum),
                    QStringLiteral("Balance owing"), MB_OK | MB_ICONINFORMATION);
         return false;
     }
-    const QDate today = QDate::currentDate();
+    const QDate today = DeskToday();
     if (InvoiceDepartDate > today) {
         if (InvoiceDayUseInd != QLatin1String("Y")) {
             MessageBox(this, MsgCheckOutBeforeDepart, QStringLiteral("Date check"), MB_OK | MB_ICONERROR);
@@ -734,7 +737,7 @@ bool TfrmCreateBill::ValidateInvoiceCancel()
     CancelRefused = true;
     if (!CheckInvoiceUserId())
         return false;
-    if (InvoiceDepartDate > QDate::currentDate().addDays(1)) {
+    if (InvoiceDepartDate > DeskToday().addDays(1)) {
         MessageBox(this, MsgCancelBeforeDepart, QStringLiteral("Date check"), MB_OK | MB_ICONINFORMATION);
         return false;
     }

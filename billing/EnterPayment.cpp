@@ -109,6 +109,7 @@ TfrmEnterPayment::TfrmEnterPayment(QWidget* parent) : TQnForm(parent), ui(std::m
 {
     ui->setupUi(this);
     ui->edtPaymentAmount->SetDecimals(2);
+    ui->edtPaymentAmount->SetRequired(true); // cleared, it is no amount: named, not read as 0
     DigitsOnly(ui->edtEntPayCreditCardNo);
     card_ = new TStoredCardEdit(ui->edtEntPayCreditCardNo);
     DigitsOnly(ui->edtCCV);
@@ -155,8 +156,8 @@ void TfrmEnterPayment::ClearPaymentForm()
     card_->Show(QString(), QString());
     ui->edtEntPayCreditCardNo->setEchoMode(QLineEdit::Normal);
     ui->edtCCV->setText(QStringLiteral("0"));
-    ui->dteExpDate->setDate(QDateTime::currentDateTime().addSecs(qint64(kCardExpiryHours) * 3600).date());
-    ui->edtPayDate->setText(ShortDateText(QDate::currentDate()));
+    ui->dteExpDate->setDate(DeskNow().addSecs(qint64(kCardExpiryHours) * 3600).date());
+    ui->edtPayDate->setText(ShortDateText(DeskToday()));
     ui->edtResvStatus->setText(InvoiceResvStatus);
     ui->edtPaymentStatus->setText(kPayUnallocated);
     ui->chkDeposit->setChecked(false);
@@ -312,10 +313,8 @@ bool TfrmEnterPayment::ValidatePaymentEntry()
     };
     if (ui->edtPayMethod->text().trimmed().isEmpty())
         return refuse(MsgPayMethodNotSelected, QStringLiteral("Select a Payment Method"), ui->cboPayMethod);
-    if (card.size() >= 6 && !cardType)
-        return refuse(MsgCardTypeMissing, QStringLiteral("Select a Credit Card Type"), ui->cboCreditCardType);
-    if (cardType && card.size() < 15)
-        return refuse(MsgCardNumberCheck, QStringLiteral("Credit Card Number check"), ui->edtEntPayCreditCardNo);
+    if (!CheckCardFields(this, card, cardType, kCardFromSix, ui->cboCreditCardType, ui->edtEntPayCreditCardNo))
+        return false;
     if (ui->edtPaymentAmount->Value() == 0)
         return refuse(QStringLiteral("The payment amount must not be zero."), QStringLiteral("Payment is zero"), ui->edtPaymentAmount);
     return true;

@@ -9,6 +9,8 @@
 #include "PosPage.h"
 #include "PosPosting.h"
 #include "QuendlesDataMod.h"
+#include "DeskClock.h"
+#include "DocumentText.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -28,7 +30,7 @@ TfrmFreePos::TfrmFreePos(QWidget* parent) : TQnForm(parent), ui(std::make_unique
     connect(ui->btnRefreshFreeePos, &QPushButton::clicked, this, &TfrmFreePos::btnRefreshFreeePosClick);
     connect(ui->btnCloseFreePos, &QPushButton::clicked, this, &QDialog::reject);
     connect(this, &TQnForm::Shown, this, [this] {
-        ui->lblFPToday->setText(QStringLiteral("Today: ") + QDate::currentDate().toString(QLocale().dateFormat(QLocale::ShortFormat)));
+        ui->lblFPToday->setText(QStringLiteral("Today: ") + ShortDateText(DeskToday()));
     });
 }
 
@@ -36,7 +38,7 @@ TfrmFreePos::~TfrmFreePos() = default;
 
 void TfrmFreePos::FormShow()
 {
-    ui->dteFPDate->setSelectedDate(QDate::currentDate());
+    ui->dteFPDate->setSelectedDate(DeskToday());
     btnFreePosShowNewClick();
 }
 

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
+#include "DeskClock.h"
 
 class TCanvas;
 
@@ -18,7 +19,7 @@ struct TInvoicePrintForm {
     QString GuestNo, ResvNo, Duration, RoomNo, PayMethod, CardNo, CardType; // the card number already masked
     QString BillNo, Status;
     bool TaxInvoice = false;
-    QDate Today = QDate::currentDate();
+    QDate Today = DeskToday();
     QString TaxInclusive; // "Y" or "N" names the price column
     QString Currency;     // the regional currency symbol
     // The rows under the lines: the form's Total Charges and its foreign-currency boxes, as shown.

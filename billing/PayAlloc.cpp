@@ -26,7 +26,7 @@ TfrmPayAlloc::TfrmPayAlloc(QWidget* parent) : TQnForm(parent), ui(std::make_uniq
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
     ui->grdPayAlloc->SetColumns({{QStringLiteral("BillNo"), QStringLiteral("Bill #"), left, 80},
                                  {QStringLiteral("BillSplitFlag"), QStringLiteral("Split Bill"), Qt::AlignCenter, 55},
-                                 {QStringLiteral("BillStatus"), QStringLiteral("Status"), left, 60},
+                                 {QStringLiteral("BillStatus"), QStringLiteral("Status"), left, 165},
                                  {QStringLiteral("BillTotal"), QStringLiteral("Balance"), Qt::AlignRight | Qt::AlignVCenter, 80, 2},
                                  {QStringLiteral("BillResvNoFK"), QStringLiteral("Resv #"), left, 80},
                                  {QStringLiteral("BillGuestNoFK"), QStringLiteral("Guest # "), left, 80},

@@ -10,6 +10,7 @@
 #include "QuendleProclib.h"
 #include "QuendlesDataMod.h"
 #include "ShiftReports.h"
+#include "DeskClock.h"
 
 #include <QDate>
 #include <QLocale>
@@ -52,9 +53,7 @@ public:
         dateTimeFormat_ = locale_.dateTimeFormat(QLocale::ShortFormat);
     }
 
-    // Two decimals with thousands separators, as FormatRegionalNumber gives them.
-    QString Money(double value) const { return locale_.toString(RoundHalfAway(value, 2), 'f', 2); }
-    QString CurrencySum(double sum) const { return RegCurrency + QLatin1Char(' ') + Money(sum); }
+    QString CurrencySum(double sum) const { return RegCurrency + QLatin1Char(' ') + MoneyText(sum); }
     // The field's date or date and time in the short form; empty when unset.
     QString Date(const TCustomADODataSet& q, const char* field) const
     {
@@ -77,7 +76,7 @@ public:
         c_.TextAt(0.65, 1.0, ShiftReportName + QStringLiteral("          Period: ") + locale_.toString(ShiftStartDate, dateFormat_) +
                                  QStringLiteral(" - ") + locale_.toString(ShiftEndDate, dateFormat_) +
                                  QStringLiteral("     Shift Time: ") + ShiftStartTime + QStringLiteral(" - ") + ShiftEndTime);
-        c_.TextAt(9.75, 1.0, locale_.toString(QDate::currentDate(), dateFormat_) + QString(9, QLatin1Char(' ')) + QString::number(page_));
+        c_.TextAt(9.75, 1.0, locale_.toString(DeskToday(), dateFormat_) + QString(9, QLatin1Char(' ')) + QString::number(page_));
         c_.TextAt(0.2, 1.5, LblUnderline);
         c_.ClearTabs();
         for (const TColumnTab& t : columns_)
@@ -174,7 +173,7 @@ void drawCashSummary(TCanvas& c)
     const int rows = !read ? 0 : p.Rows(byUser, [&p, &sum](const TCustomADODataSet& q) {
         const double amount = RoundMoney(number(q, "PayAmountSummed"));
         sum += amount;
-        return QStringList{FieldText(q, "PayMethodDesc"), p.Money(amount), FieldText(q, "PayShiftUser"), FieldText(q, "PayShiftUserName"), FieldText(q, "TXN")};
+        return QStringList{FieldText(q, "PayMethodDesc"), MoneyText(amount), FieldText(q, "PayShiftUser"), FieldText(q, "PayShiftUserName"), FieldText(q, "TXN")};
     });
     byUser.Close();
     ShiftReportCount = rows;
@@ -188,7 +187,7 @@ void drawCashSummary(TCanvas& c)
         p.Rows(totals, [&p, &methods](const TCustomADODataSet& q) {
             const double amount = RoundMoney(number(q, "PayMethodTotal"));
             methods += amount;
-            return QStringList{FieldText(q, "PayMethodDesc"), p.Money(amount), QString(), QString(), FieldText(q, "PayTxn")};
+            return QStringList{FieldText(q, "PayMethodDesc"), MoneyText(amount), QString(), QString(), FieldText(q, "PayTxn")};
         });
         p.Feed(1);
         p.Row({QStringLiteral("Total Receipts"), p.CurrencySum(methods)});
@@ -218,7 +217,7 @@ void drawRefunds(TShiftPrinter& p)
                                FieldText(r, "PayAllocRef"),
                                p.DateTime(r, "PayDateTime"),
                                guest.isEmpty() ? FieldText(r, "BillGuestName") : guest,
-                               p.Money(amount),
+                               MoneyText(amount),
                                FieldText(r, "AudShiftUserIdFK"),
                                FieldText(r, "AudLogonId")};
         });
@@ -245,7 +244,7 @@ void drawReversals(TCanvas& c, bool payments)
         const double amount = RoundMoney(number(r, "BillLineTotalAmount"));
         sum += amount;
         return QStringList{FieldText(r, "BillLineBillNo"),  FieldText(r, "BillStatus"),          FieldText(r, "BillType"),
-                           p.DateTime(r, "BillLineDateTime"), FieldText(r, "BillLineServDesc"), p.Money(amount),
+                           p.DateTime(r, "BillLineDateTime"), FieldText(r, "BillLineServDesc"), MoneyText(amount),
                            FieldText(r, "BillLineShiftUser"), FieldText(r, "BillLineShiftUserName")};
     });
     q.Close();
@@ -307,8 +306,8 @@ void drawDetailCharges(TCanvas& c)
                            p.Date(r, "BillLineDate"),
                            FieldText(r, "BillLineServDesc"),
                            FieldText(r, "BillLineQty"),
-                           amount > 0 ? p.Money(amount) : QString(),
-                           amount > 0 ? QString() : p.Money(amount),
+                           amount > 0 ? MoneyText(amount) : QString(),
+                           amount > 0 ? QString() : MoneyText(amount),
                            FieldText(r, "BillLineShiftUser"),
                            FieldText(r, "BillLineShiftUserName"),
                            FieldText(r, "BillLineShiftTimeStr")};
@@ -316,7 +315,7 @@ void drawDetailCharges(TCanvas& c)
     q.Close();
     ShiftReportCount = rows;
     if (rows > 0)
-        p.Totals({QStringLiteral("Totals ") + RegCurrency, QString(), QString(), QString(), p.Money(debit), p.Money(credit), QString::number(rows)});
+        p.Totals({QStringLiteral("Totals ") + RegCurrency, QString(), QString(), QString(), MoneyText(debit), MoneyText(credit), QString::number(rows)});
 }
 
 void drawForecast(TCanvas& c)
@@ -344,7 +343,7 @@ void drawForecast(TCanvas& c)
                           FieldText(r, "AllocRoomNo"), FieldText(r, "AllocRateIdFK"), FieldText(r, "ResvTotalNights")};
         const int column = int(statuses.indexOf(FieldText(r, "ResvStatus")));
         for (int i = 0; i < 3; ++i)
-            cells << (i == column ? p.Money(value) : QString());
+            cells << (i == column ? MoneyText(value) : QString());
         if (column >= 0)
             sums[column] += value;
         cells << p.Date(r, "ResvDateArrive") << p.Date(r, "ResvDateDepart");
@@ -353,8 +352,8 @@ void drawForecast(TCanvas& c)
     q.Close();
     ShiftReportCount = rows;
     if (rows > 0)
-        p.Totals({QStringLiteral("Totals ") + RegCurrency, QString(), QString(), QString(), QString(), QString(), QString(), p.Money(sums[0]),
-                  p.Money(sums[1]), p.Money(sums[2])});
+        p.Totals({QStringLiteral("Totals ") + RegCurrency, QString(), QString(), QString(), QString(), QString(), QString(), MoneyText(sums[0]),
+                  MoneyText(sums[1]), MoneyText(sums[2])});
 }
 
 } // namespace

@@ -29,6 +29,8 @@
 #include "QuendlesDataMod.h"
 #include "SplitPayMeth.h"
 #include "StatusLine.h"
+#include "DeskClock.h"
+#include "DocumentText.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -142,7 +144,7 @@ void TfrmSplitBill::CreateSplitInvoice()
     for (QString* s : {&CurBillAdd1, &CurBillAdd2, &CurBillTown, &CurBillPostCode, &CurBillCounty, &CurBillCountry, &CurBillPayMethod,
                        &CurBillCardType, &CurBillCreditCardNo, &CurBillCCV, &CurBillCancRea, &CurBillPayComments, &CurBillAccountNo})
         s->clear();
-    CurBillCardExpDate = QDate::currentDate();
+    CurBillCardExpDate = DeskToday();
     CurBillType = QStringLiteral("RSV");
     CurBillSplitFlag = QStringLiteral("Y");
     CurBillCrossRef = SelectedBillNo;
@@ -163,7 +165,7 @@ void TfrmSplitBill::CreateSplitInvoice()
     ShowSplitBillHeader();
     ui->lblStatusV->setText(StatusOpen);
     SplitBillStatusText = StatusOpen;
-    ui->lblDateTimeV->setText(QDate::currentDate().toString(QLocale().dateFormat(QLocale::ShortFormat)));
+    ui->lblDateTimeV->setText(ShortDateText(DeskToday()));
     EnableSplitInvoiceEditing();
     LoadSplitPosTab();
 }
@@ -428,7 +430,7 @@ bool TfrmSplitBill::ValidateSplitCheckOut()
     if (!found)
         return false;
     if (MoneyCents(total) != 0) {
-        MessageBox(this, QStringLiteral("The Bill cannot be finalized, a balance of ") + FormatRegionalNumber(total, 2) + QStringLiteral(" is open."),
+        MessageBox(this, BalanceOpenText(total),
                    QStringLiteral("Balance owing"), MB_OK | MB_ICONINFORMATION);
         return false;
     }
@@ -515,7 +517,8 @@ void TfrmSplitBill::btnPrintClick()
 {
     if (ui->lblBillNoV->text().trimmed().isEmpty())
         return;
-    ReadCompanyDetails();
+    if (!ReadCompanyDetails())
+        return;
     ReadTaxInclusiveFlag();
     ReadRegionalSettings();
     CalcSplitBillTotals();

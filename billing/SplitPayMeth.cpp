@@ -117,7 +117,7 @@ void TfrmSplitPayMeth::FormShow()
     SplitPayCardType.clear();
     SplitPayCurrId.clear();
     SplitPayCurrRate = 0;
-    ui->dteExpDate->setDate(QDate::currentDate().addDays(730));
+    ui->dteExpDate->setDate(DeskToday().addDays(730));
     BindPayMethodLookups(objectName());
     const TSplitPayDetails d = LoadSplitBillPaymentMethod();
     if (d.Found) {
@@ -180,10 +180,8 @@ bool TfrmSplitPayMeth::ValidateSplitPayMethod()
     };
     if (ui->edtPayMethod->text().trimmed().isEmpty())
         return refuse(MsgPayMethodNotSelected, QStringLiteral("Select a Payment Method"), ui->cboPayMethod);
-    if (card.size() >= 2 && !cardType)
-        return refuse(MsgCardTypeMissing, QStringLiteral("Select a Credit Card Type"), ui->cboCardType);
-    if (cardType && card.size() < 15)
-        return refuse(MsgCardNumberCheck, QStringLiteral("Credit Card Number check"), ui->edtCreditCardNo);
+    if (!CheckCardFields(this, card, cardType, kCardFromTwo, ui->cboCardType, ui->edtCreditCardNo))
+        return false;
     if (ui->chkForex->isChecked() && ui->edtForexName->text().trimmed().isEmpty())
         return refuse(MsgForexCurrencyMissing, QStringLiteral("Curency check"), ui->cboForex);
     return true;

@@ -30,6 +30,7 @@
 #include "StatusLine.h"
 #include "SundryPayment.h"
 #include "SundryPrint.h"
+#include "DeskClock.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -55,7 +56,7 @@ constexpr int kExpiryHours = 17520;
 
 QDate defaultExpiry()
 {
-    return QDateTime::currentDateTime().addSecs(qint64(kExpiryHours) * 3600).date();
+    return DeskNow().addSecs(qint64(kExpiryHours) * 3600).date();
 }
 
 // The balance stored on billNo; false when it could not be read (the error has been shown).
@@ -72,28 +73,18 @@ bool storedBalance(const QString& billNo, double& balance)
     return true;
 }
 
-bool refuse(QWidget* owner, const QString& text, const QString& caption, QWidget* target)
-{
-    MessageBox(owner, text, caption, MB_ICONERROR | MB_OK);
-    if (auto* l = qobject_cast<QComboBox*>(target))
-        l->showPopup();
-    else if (target)
-        target->setFocus();
-    return false;
-}
-
 } // namespace
 
 bool CheckSundryBuyerAddress(const TSundryBuyerBoxes& b)
 {
     if (b.Name->text().trimmed().isEmpty())
-        return refuse(b.Owner, QStringLiteral("A name must be entered."), QStringLiteral("Name Error"), b.Name);
+        return RefuseField(b.Owner, QStringLiteral("A name must be entered."), QStringLiteral("Name Error"), b.Name);
     if (b.Add1->text().trimmed().isEmpty())
-        return refuse(b.Owner, QStringLiteral("An address must be entered."), QStringLiteral("Address Missing"), b.Add1);
+        return RefuseField(b.Owner, QStringLiteral("An address must be entered."), QStringLiteral("Address Missing"), b.Add1);
     if (b.Town->text().trimmed().isEmpty())
-        return refuse(b.Owner, MsgTownRequired, QStringLiteral("Town/City Missing"), b.Town);
+        return RefuseField(b.Owner, MsgTownRequired, QStringLiteral("Town/City Missing"), b.Town);
     if (b.PostCode->text().trimmed().isEmpty())
-        return refuse(b.Owner, MsgPostalCodeRequired, QStringLiteral("Postal Code Missing"), b.PostCode);
+        return RefuseField(b.Owner, MsgPostalCodeRequired, QStringLiteral("Postal Code Missing"), b.PostCode);
     return true;
 }
 
@@ -101,12 +92,8 @@ bool CheckSundryBuyerPayment(const TSundryBuyerBoxes& b, const QString& card)
 {
     const bool cardType = !b.CardType->text().trimmed().isEmpty();
     if (b.Method->text().trimmed().isEmpty())
-        return refuse(b.Owner, MsgPayMethodNotSelected, QStringLiteral("Select a Payment Method"), b.MethodList);
-    if (card.trimmed().size() >= 6 && !cardType)
-        return refuse(b.Owner, MsgCardTypeMissing, QStringLiteral("Select a Credit Card Type"), b.CardTypeList);
-    if (cardType && card.trimmed().size() < 15)
-        return refuse(b.Owner, MsgCardNumberCheck, QStringLiteral("Credit Card Number check"), b.CardBox);
-    return true;
+        return RefuseField(b.Owner, MsgPayMethodNotSelected, QStringLiteral("Select a Payment Method"), b.MethodList);
+    return CheckCardFields(b.Owner, card, cardType, kCardFromSix, b.CardTypeList, b.CardBox);
 }
 
 // ---------------------------------------------------------------- the buyer
@@ -461,7 +448,7 @@ void TfrmSundryBill::btnFinalizeClick()
         return;
     if (MoneyCents(stored) != 0) {
         ui->edtBal->SetValue(stored);
-        MessageBox(this, QStringLiteral("The Bill cannot be finalized, a balance of ") + FormatRegionalNumber(stored, 2) + QStringLiteral(" is open."),
+        MessageBox(this, BalanceOpenText(stored),
                    QStringLiteral("Balance owing"), MB_OK | MB_ICONINFORMATION);
         return;
     }
@@ -539,7 +526,8 @@ void TfrmSundryBill::btnPrintClick()
 {
     if (BillNo().isEmpty())
         return; // no bill was created
-    ReadCompanyDetails();
+    if (!ReadCompanyDetails())
+        return;
     ReadTaxInclusiveFlag();
     ReadRegionalSettings();
     // The stored sums follow the lines before they are printed beside them; lines that cannot be

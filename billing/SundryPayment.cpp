@@ -18,6 +18,8 @@
 #include "StatusWords.h"
 #include "StoredCardEdit.h"
 #include "SundryBill.h"
+#include "DeskClock.h"
+#include "DocumentText.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -131,6 +133,7 @@ TfrmSundryPayment::TfrmSundryPayment(QWidget* parent) : TQnForm(parent), ui(std:
 {
     ui->setupUi(this);
     ui->edtSunPayAmount->SetDecimals(2);
+    ui->edtSunPayAmount->SetRequired(true); // cleared, it is no amount: named, not read as 0
     BillForms::DigitsOnly(ui->edtSunCreditCardNo);
     card_ = new TStoredCardEdit(ui->edtSunCreditCardNo);
     BillForms::DigitsOnly(ui->edtsunCCV);
@@ -182,13 +185,13 @@ void TfrmSundryPayment::ClearSundryPaymentForm()
     for (QLineEdit* e : {ui->edtSunPayNumber, ui->edtSunBillNumber, ui->edtSunPayMethod, ui->edtSunCheckNo, ui->edtSunBankName, ui->edtSunCreditType, ui->edtSunAuthCode,
                          ui->edtName, ui->edtAdd1, ui->edtAdd2, ui->edtTown, ui->edtCounty, ui->edtCountry, ui->edtPostCode})
         e->clear();
-    ui->edtSunPayDate->setText(QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    ui->edtSunPayDate->setText(ShortDateText(DeskToday()));
     ui->edtSunPayAmount->SetValue(0);
     card_->Show(QString(), QString());
     ui->edtsunCCV->setText(QStringLiteral("0"));
     ui->cboSunPayMethod->setCurrentIndex(-1);
     ui->cboSunCreditCardType->setCurrentIndex(-1);
-    ui->dteSunExpiryDate->setDate(QDateTime::currentDateTime().addSecs(qint64(kPayExpiryHours) * 3600).date());
+    ui->dteSunExpiryDate->setDate(DeskNow().addSecs(qint64(kPayExpiryHours) * 3600).date());
     methodId_.clear();
 }
 
@@ -243,7 +246,7 @@ void TfrmSundryPayment::LoadSundryPaymentForView()
         if (!q.Eof()) {
             ui->edtSunPayAmount->SetValue(q.FieldByName(QStringLiteral("PayAmount")).AsFloat());
             const TField date = q.FieldByName(QStringLiteral("PayDate"));
-            ui->edtSunPayDate->setText(date.IsNull() ? QString() : QLocale().toString(date.AsDate(), QLocale::ShortFormat));
+            ui->edtSunPayDate->setText(date.IsNull() ? QString() : ShortDateText(date.AsDate()));
         }
         q.Close();
     }

@@ -1,5 +1,6 @@
 #pragma once
 #include "InvoicePrint.h"
+#include "DeskClock.h"
 
 // The walk-in invoice on landscape paper: letterhead and company block, the buyer, the payment
 // details, one row per bill line, the totals and the signature; no reservation, point-of-sale,
@@ -11,7 +12,7 @@ struct TSundryPrintForm {
     QString GuestNo, PayMethod, CardNo, CardType, Comments; // the card number already masked
     QString BillNo, Status;
     bool TaxInvoice = false;
-    QDate Today = QDate::currentDate();
+    QDate Today = DeskToday();
     QString TaxInclusive; // "Y" or "N" names the price column
     QString Currency;     // the regional currency symbol
 };

@@ -8,6 +8,7 @@
 #include "MessageService.h"
 #include "QuendleProclib.h"
 #include "Workbook.h"
+#include "DeskClock.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -47,7 +48,7 @@ void TfrmAcct::FormShow()
 {
     {
         const QSignalBlocker quiet(ui->dteAccYear);
-        ui->dteAccYear->setDate(QDate::currentDate());
+        ui->dteAccYear->setDate(DeskToday());
     }
     ui->radExcelFormat->setChecked(true);
     ui->cboAcctInvType->setCurrentIndex(0);

@@ -1,6 +1,7 @@
 #pragma once
 #include "FormSlot.h"
 #include "QnForm.h"
+#include "DeskClock.h"
 #include <QDateTime>
 #include <functional>
 #include <memory>
@@ -19,7 +20,7 @@ public:
     ~TfrmAcct() override;
 
     // The clock of the file name (tests set their own).
-    std::function<QDateTime()> Clock = [] { return QDateTime::currentDateTime(); };
+    std::function<QDateTime()> Clock = [] { return DeskNow(); };
 
     int AcctMonth() const { return month_; }
     int AcctYear() const { return year_; }

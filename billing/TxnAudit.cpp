@@ -12,6 +12,7 @@
 #include "ShiftReportPrint.h"
 #include "ShiftReports.h"
 #include "Canvas.h"
+#include "DeskClock.h"
 
 #include <QDateEdit>
 #include <QComboBox>
@@ -80,7 +81,7 @@ TfrmTxnAudit::~TfrmTxnAudit()
 void TfrmTxnAudit::layOutGrid()
 {
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
-    ui->grdAudit->SetColumns({{QStringLiteral("AudTxnDateTime"), QStringLiteral("DateTime"), left, 115},
+    ui->grdAudit->SetColumns({{QStringLiteral("AudTxnDateTime"), QStringLiteral("DateTime"), left, 160},
                               {QStringLiteral("AudShiftUserIdFK"), QStringLiteral("User"), left, 45},
                               {QStringLiteral("AudShiftUserName"), QStringLiteral("Name"), left},
                               {QStringLiteral("AudTxnDesc"), QStringLiteral("Action"), left, 250},
@@ -102,11 +103,11 @@ void TfrmTxnAudit::FormShow()
     setTimesFixed(false);
     ui->edtShiftReport->clear();
     ui->lblMsg->clear();
-    ui->dteShiftStartDate->setDate(QDate::currentDate());
-    ui->dteShiftEndDate->setDate(QDate::currentDate());
+    ui->dteShiftStartDate->setDate(DeskToday());
+    ui->dteShiftEndDate->setDate(DeskToday());
     ui->trvAuditReports->expandAll();
-    ui->dteAudFromDate->setDate(QDate::currentDate());
-    ui->dteAudToDate->setDate(QDate::currentDate());
+    ui->dteAudFromDate->setDate(DeskToday());
+    ui->dteAudToDate->setDate(DeskToday());
     QnDataMod->ADOAuditDataSet.Close();
     listToday();
 }
@@ -114,7 +115,7 @@ void TfrmTxnAudit::FormShow()
 void TfrmTxnAudit::listToday()
 {
     layOutGrid();
-    LoadAuditRows(ui->grdAudit, QDate::currentDate(), QDate::currentDate(),
+    LoadAuditRows(ui->grdAudit, DeskToday(), DeskToday(),
                   QStringLiteral("Fetching Audit Transactions failed - retry. Details: "));
 }
 
@@ -163,7 +164,7 @@ void TfrmTxnAudit::popDeleteClick()
 
 void TfrmTxnAudit::popPrintClick()
 {
-    const QString title = QStringLiteral("Audit Trail Report - ") + QLocale().toString(QDateTime::currentDateTime(), QLocale::ShortFormat);
+    const QString title = QStringLiteral("Audit Trail Report - ") + QLocale().toString(DeskNow(), QLocale::ShortFormat);
     PrintGrid(*ui->grdAudit, {title, QStringLiteral(" "), QStringLiteral(" ")}, this, QStringLiteral("prdAuditGrid"));
 }
 

@@ -14,7 +14,7 @@ TFormSlot<TfrmEmergencyDesk> frmEmergencyDesk("frmEmergencyDesk");
 
 namespace {
 const QString kAddContact = QStringLiteral("&Add Contact");
-const QString kChangeContact = QStringLiteral("&Change");
+const QString kChangeContact = QStringLiteral("C&hange");
 constexpr int kContactGuidColumn = 6;
 } // namespace
 
@@ -22,10 +22,10 @@ TfrmEmergencyDesk::TfrmEmergencyDesk(QWidget* parent) : TQnForm(parent), ui(new 
 {
     ui->setupUi(this);
     ui->grdEmergency->SetColumns({{QStringLiteral("EmName"), QStringLiteral("Name"), Qt::AlignLeft | Qt::AlignVCenter, 180},
-                                  {QStringLiteral("EmTelNo"), QStringLiteral("Telephone"), Qt::AlignLeft | Qt::AlignVCenter, 100},
+                                  {QStringLiteral("EmTelNo"), QStringLiteral("Telephone"), Qt::AlignLeft | Qt::AlignVCenter, 165},
                                   {QStringLiteral("EmAddress"), QStringLiteral("Address"), Qt::AlignLeft | Qt::AlignVCenter, 180},
                                   {QStringLiteral("EmComments"), QStringLiteral("Comments"), Qt::AlignLeft | Qt::AlignVCenter, 180},
-                                  {QStringLiteral("EmDate"), QStringLiteral("Date Created"), Qt::AlignLeft | Qt::AlignVCenter, 100},
+                                  {QStringLiteral("EmDate"), QStringLiteral("Date Created"), Qt::AlignLeft | Qt::AlignVCenter, 160},
                                   {QStringLiteral("EmGUID"), QStringLiteral("EmGuid"), Qt::AlignLeft | Qt::AlignVCenter, 0}});
     popEmergency = new QMenu(this);
     popEmergency->setObjectName(QStringLiteral("popEmergency"));

@@ -13,7 +13,7 @@ TfrmSequenceNumber::TfrmSequenceNumber(QWidget* parent) : TQnForm(parent), ui(ne
     ui->grdNumberSequence->SetColumns({
         {QStringLiteral("SeqNoId"), QStringLiteral("Sequence Name"), Qt::AlignLeft | Qt::AlignVCenter, 100},
         {QStringLiteral("SeqLast"), QStringLiteral("Last Number"), Qt::AlignRight | Qt::AlignVCenter, 100},
-        {QStringLiteral("SeqDate"), QStringLiteral("Date Issued"), Qt::AlignLeft | Qt::AlignVCenter, 100},
+        {QStringLiteral("SeqDate"), QStringLiteral("Date Issued"), Qt::AlignLeft | Qt::AlignVCenter, 160},
         {QStringLiteral("SeqMax"), QStringLiteral("Max. Number"), Qt::AlignRight | Qt::AlignVCenter, 111},
     });
     ui->grdNumberSequence->SetHeaderBold(true);

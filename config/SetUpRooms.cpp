@@ -60,9 +60,9 @@ TfrmSetupRooms::TfrmSetupRooms(QWidget* parent) : TReferenceListForm(parent), ui
                .DataSet = &dm.ADORoomDataSet,
                .Source = &dm.RoomDataSource,
                .Columns = {{QStringLiteral("RoomNo"), QStringLiteral("Room #"), kAlignLeft, 60},
-                           {QStringLiteral("RoomTypeDesc"), QStringLiteral("Room Type"), kAlignLeft, 150},
+                           {QStringLiteral("RoomTypeDesc"), QStringLiteral("Room Type"), kAlignLeft, 200},
                            {QStringLiteral("RoomDesc"), QStringLiteral("Description"), kAlignLeft, 220},
-                           {QStringLiteral("RoomName"), QStringLiteral("Room Name"), kAlignLeft, 150},
+                           {QStringLiteral("RoomName"), QStringLiteral("Room Name"), kAlignLeft, 200},
                            {QStringLiteral("RoomPrintBroch"), QStringLiteral("Print "), kAlignLeft, 45},
                            {QStringLiteral("RoomSleeps"), QStringLiteral("Sleeps"), Qt::AlignCenter, 50},
                            {QStringLiteral("RoomTelExt"), QStringLiteral("Phone Ext."), kAlignLeft, 70}},
@@ -82,14 +82,14 @@ TfrmSetupRooms::TfrmSetupRooms(QWidget* parent) : TReferenceListForm(parent), ui
                .InUseCaption = QStringLiteral("Cannot Delete Room Number"),
                .ConfirmPrefix = MsgConfirmDeleteRoom});
 
-    QVector<TGridColumn> rateColumns = {{QStringLiteral("RateID"), QStringLiteral("Rate Id"), kAlignLeft, 70},
+    QVector<TGridColumn> rateColumns = {{QStringLiteral("RateID"), QStringLiteral("Rate Id"), kAlignLeft, 85},
                                         {QStringLiteral("RateDesc"), QStringLiteral("Description"), kAlignLeft, 180}};
     for (const auto& [field, header] : {std::pair{"RateAdult", "Adult Rack Rate"}, std::pair{"RateChild", "Child Rack Rate"},
                                         std::pair{"RateStoAdult", "Adult STO Rate"}, std::pair{"RateStoChild", "Child STO Rate"}})
         rateColumns.append({QLatin1String(field), QLatin1String(header), kAlignRight, 95, 2});
-    rateColumns.append({QStringLiteral("RateFromDate"), QStringLiteral("Rate From"), kAlignLeft, 85});
-    rateColumns.append({QStringLiteral("RateToDate"), QStringLiteral("Rate To"), kAlignLeft, 85});
-    rateColumns.append({QStringLiteral("ResSeasonDesc"), QStringLiteral("Season"), kAlignLeft, 140});
+    rateColumns.append({QStringLiteral("RateFromDate"), QStringLiteral("Rate From"), kAlignLeft, 95});
+    rateColumns.append({QStringLiteral("RateToDate"), QStringLiteral("Rate To"), kAlignLeft, 95});
+    rateColumns.append({QStringLiteral("ResSeasonDesc"), QStringLiteral("Season"), kAlignLeft, 200});
     rates_ = AddTab({.Grid = ui->grdSetUpRoomRates,
                .BtnNew = ui->btnAddRate,
                .BtnChange = ui->btnChangeRate,

@@ -8,6 +8,7 @@
 #include "ProcedurePattern.h"
 #include "QuendlesDataMod.h"
 #include "TextLimit.h"
+#include "DeskClock.h"
 
 TFormSlot<TfrmSetupRoomRates> frmSetupRoomRates("frmSetupRoomRates");
 
@@ -60,8 +61,8 @@ void TfrmSetupRoomRates::FormShow()
         ResetFields();
         setWindowTitle(QStringLiteral("New Room Rate"));
         ui->edtRateType->setEnabled(true);
-        ui->dteRateFromDate->setDate(QDate::currentDate());
-        ui->dteRateToDate->setDate(QDate::currentDate());
+        ui->dteRateFromDate->setDate(DeskToday());
+        ui->dteRateToDate->setDate(DeskToday());
         ui->edtRateType->setFocus();
     } else if (RateMode == QLatin1String("UPDATE")) {
         setWindowTitle(QStringLiteral("Change Room Rate"));
@@ -82,7 +83,7 @@ void TfrmSetupRoomRates::LoadRate()
         // A date never stored (or stored as the zero date) is shown as today.
         auto shown = [&q](const char* field) {
             const QDate d = q.FieldByName(QLatin1String(field)).AsDate();
-            return (!d.isValid() || d == QDate(1899, 12, 30)) ? QDate::currentDate() : d;
+            return (!d.isValid() || d == QDate(1899, 12, 30)) ? DeskToday() : d;
         };
         ui->edtRateType->setText(q.FieldByName(QStringLiteral("RateID")).AsString().trimmed());
         ui->edtRateDesc->setText(q.FieldByName(QStringLiteral("RateDesc")).AsString().trimmed());

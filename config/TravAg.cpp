@@ -25,8 +25,8 @@ TfrmTravAg::TfrmTravAg(QWidget* parent) : TReferenceListForm(parent), ui(new Ui:
     ui->grdTravAg->SetColumns({{QStringLiteral("TaName"), QStringLiteral("Agent Name"), Qt::AlignLeft | Qt::AlignVCenter, 180},
                                {QStringLiteral("TaAdd1"), QStringLiteral("Address"), Qt::AlignLeft | Qt::AlignVCenter, 160},
                                {QStringLiteral("TaContact"), QStringLiteral("Contact"), Qt::AlignLeft | Qt::AlignVCenter, 120},
-                               {QStringLiteral("TaTel"), QStringLiteral("Telephone"), Qt::AlignLeft | Qt::AlignVCenter, 100},
-                               {QStringLiteral("TaId"), QStringLiteral("Agent ID"), Qt::AlignLeft | Qt::AlignVCenter, 80},
+                               {QStringLiteral("TaTel"), QStringLiteral("Telephone"), Qt::AlignLeft | Qt::AlignVCenter, 165},
+                               {QStringLiteral("TaId"), QStringLiteral("Agent ID"), Qt::AlignLeft | Qt::AlignVCenter, 85},
                                {QStringLiteral("TaGUID"), QString(), Qt::AlignLeft | Qt::AlignVCenter, 0}});
     // A row is the agent's id and key; a click elsewhere keeps the selection.
     AddTab({.Grid = ui->grdTravAg,

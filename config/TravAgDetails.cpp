@@ -96,9 +96,9 @@ void TfrmAgentDetails::FormShow()
 
 void TfrmAgentDetails::loadAgent()
 {
-    FetchTravAgentByGuid();
+    if (!FetchTravAgentByGuid())
+        return;
     TADOQuery& q = QnDataMod->TravAgQuery;
-    q.Open();
     if (q.RecordCount() > 0) {
         for (const TAgentField& f : kFields)
             (ui.get()->*f.Edit)->setText(q.FieldByName(QLatin1String(f.Column)).AsString().trimmed());
@@ -132,9 +132,12 @@ void TfrmAgentDetails::ValidateTravAgent()
     }
     if (TravAgentMode == kCreate) {
         TaRecId = ui->edtTaId->text().trimmed();
-        FetchTravAgentById();
+        // A check that could not read refuses the save (the fetch has said why).
+        if (!FetchTravAgentById()) {
+            TravAgentRejected = true;
+            return;
+        }
         TADOQuery& q = QnDataMod->TravAgQuery;
-        q.Open();
         const bool exists = q.RecordCount() > 0;
         q.Close();
         if (exists)

@@ -53,9 +53,9 @@ void TfrmBookExtraInfo::FormShow()
     ui->dteKeyReturned->setDate(kNoDate);
     if (SelAllocRoomNo.trimmed().isEmpty() || SelAllocResvNo.trimmed().isEmpty())
         return;
-    FetchRoomKeyDates();
+    if (!FetchRoomKeyDates())
+        return;
     TCustomADODataSet& q = QnDataMod->RoomAllocQuery;
-    q.Open();
     if (q.RecordCount() > 0) {
         showDate(ui->dteKeyIssued, q.FieldByName(QStringLiteral("AllocDateKeyIssued")).Value);
         showDate(ui->dteKeyReturned, q.FieldByName(QStringLiteral("AllocDateKeyReturned")).Value);

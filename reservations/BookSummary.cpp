@@ -33,7 +33,7 @@ TfrmBookSummary::TfrmBookSummary(QWidget* parent) : TQnForm(parent), ui(new Ui::
                                     {"GuestSurname", "Guest Name"},
                                     {"ResvAdults", "Adults", Qt::AlignRight | Qt::AlignVCenter},
                                     {"ResvChild", "Child", Qt::AlignRight | Qt::AlignVCenter},
-                                    {"ResvStatus", "Status"}});
+                                    {"ResvStatus", "Status", Qt::AlignLeft | Qt::AlignVCenter, 165}});
     connect(ui->grdRoomSummary, &TDataGrid::CellDoubleClicked, this, &TfrmBookSummary::grdRoomSummaryDblClickCell);
     connect(ui->Button1, &QPushButton::clicked, this, &QDialog::close);
 }

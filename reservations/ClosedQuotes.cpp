@@ -9,6 +9,7 @@
 #include "ModalService.h"
 #include "Quote.h"
 #include "Quotes.h"
+#include "DeskClock.h"
 
 #include <QShowEvent>
 
@@ -32,7 +33,7 @@ TfrmClosedQuotes::~TfrmClosedQuotes()
 void TfrmClosedQuotes::FormShow()
 {
     picked_.clear();
-    ui->dteQuotesFrom->setDate(QDate::currentDate());
+    ui->dteQuotesFrom->setDate(DeskToday());
     LoadClosedQuotesGrid();
 }
 

@@ -18,6 +18,7 @@
 #include "QuendleHistory.h"
 #include "QuendleProclib.h"
 #include "QuendlesDataMod.h"
+#include "DocumentText.h"
 
 #include <QLocale>
 #include <QShowEvent>
@@ -92,7 +93,7 @@ void bindLookup(TDBLookupComboBox* box, TCustomADODataSet& list, TDataSource& so
 } // namespace
 
 TfrmCreateQuendle::TfrmCreateQuendle(QWidget* parent)
-    : TQnForm(parent), ui(new Ui::TfrmCreateQuendle), alertGuest(new TAlertWindow(this))
+    : TQnForm(parent), alertGuest(new TAlertWindow(this)), ui(new Ui::TfrmCreateQuendle)
 {
     ui->setupUi(this);
     alertGuest->setObjectName(QStringLiteral("alertGuest"));
@@ -187,7 +188,7 @@ void TfrmCreateQuendle::LoadGuestDetails()
     for (const auto& f : kLoadedFields)
         setTextOf(findChild<QWidget*>(QString::fromLatin1(f.control)), q.FieldByName(f.column).AsString().trimmed());
     const QDateTime since = q.FieldByName("GuestSince").Value.toDateTime();
-    ui->lblGuestSince->setText(QStringLiteral("Quendle since: ") + QLocale().toString(since.date(), QLocale::ShortFormat));
+    ui->lblGuestSince->setText(QStringLiteral("Quendle since: ") + ShortDateText(since.date()));
     GuestRecAlertFlag = q.FieldByName("GuestAlertFlag").AsString().trimmed();
     ui->chkGuestAlert->setChecked(GuestRecAlertFlag == QLatin1String("Y"));
     GuestRecAlertReason = q.FieldByName("GuestAlertReason").AsString().trimmed();

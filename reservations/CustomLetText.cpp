@@ -37,9 +37,9 @@ void TfrmCustomText::LoadConfirmationText()
     ui->memCustLetText->clear();
     ui->edtSalu->clear();
     LetterId = QStringLiteral("RVCONF");
-    FetchLetter();
+    if (!FetchLetter())
+        return;
     TCustomADODataSet& q = QnDataMod->LettersQuery;
-    q.Open();
     if (q.RecordCount() > 0) {
         ui->edtSalu->setText(q.FieldByName(QStringLiteral("LetSalu")).AsString().trimmed());
         ui->memCustLetText->setPlainText(q.FieldByName(QStringLiteral("LetText")).AsString().trimmed());

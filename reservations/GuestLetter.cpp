@@ -12,6 +12,8 @@
 #include "QuendlesDataMod.h"
 #include "ReferenceData.h"
 #include "Registry.h"
+#include "DeskClock.h"
+#include "DocumentText.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -59,7 +61,6 @@ void drawLetterhead(TCanvas& c)
 // The postal-code line is bold when nothing follows it; the country is bold.
 void drawAddressBlock(TCanvas& c)
 {
-    ReadGuestAddress();
     c.LineFeed(3);
     c.SetFont(QStringLiteral("Arial"), 10);
     c.SetBold(true);
@@ -101,16 +102,20 @@ QVector<QStringList> LetterBodyPages(const QStringList& lines)
     return pages;
 }
 
+bool LoadGuestLetter()
+{
+    return ReadCompanyDetails() && ReadGuestAddress();
+}
+
 void DrawGuestLetter(TCanvas& c)
 {
-    ReadCompanyDetails();
     drawLetterhead(c);
     c.SetFont(QStringLiteral("Arial"), 8);
     c.SetBold(false);
     drawAddressBlock(c);
     c.SetFont(QStringLiteral("Arial"), 8);
     c.TextAt(5.9, 2.06, SelectedGuestNo);
-    c.TextAt(5.9, 2.5, QDate::currentDate().toString(RegShortDate.isEmpty() ? QStringLiteral("dd/MM/yyyy") : RegShortDate));
+    c.TextAt(5.9, 2.5, ShortDateText(DeskToday()));
     c.SetFont(QStringLiteral("Arial"), 10);
     c.SetBold(true);
     c.TextAt(kLeft, 3.5, LetterSubject);
@@ -132,6 +137,8 @@ void DrawGuestLetter(TCanvas& c)
 
 void PrintGuestLetter(QWidget* owner)
 {
+    if (!LoadGuestLetter())
+        return;
     TReportOptions options;
     options.FileName = QStringLiteral("GuestLetter.pdf");
     RunReport(owner, options, DrawGuestLetter);

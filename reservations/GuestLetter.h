@@ -16,11 +16,15 @@ inline constexpr int kLetterLinesPerPage = 34;
 // The body lines per page: 34 a page while more are left, the rest on the last.
 QVector<QStringList> LetterBodyPages(const QStringList& lines);
 
-// The letter to SelectedGuestNo (LetterSubject, LetterSalu, LetterBody) on a portrait page:
+// Reads what the letter prints: the organisation and the address of SelectedGuestNo. False after
+// the error dialog of a read that failed.
+bool LoadGuestLetter();
+// The letter LoadGuestLetter read (LetterSubject, LetterSalu, LetterBody) on a portrait page:
 // letterhead by the parameters, address block, guest number and date, subject, salutation and the
 // body; continuation pages carry the body only, below seven empty lines.
 void DrawGuestLetter(TCanvas& canvas);
-// Offers the letter under "Output Options" (printer, preview or PDF file), then draws it.
+// Reads the letter, then offers it under "Output Options" (printer, preview or PDF file) and draws
+// it; a read that failed offers and prints nothing.
 void PrintGuestLetter(QWidget* owner);
 
 // A letter to the guest SelectedGuestNo from a template, edited freely, then printed. Shown modally

@@ -26,6 +26,7 @@
 #include "ModalService.h"
 #include "PayMethod.h"
 #include "QuendleQuickSearch.h"
+#include "DeskClock.h"
 
 #include <QCloseEvent>
 #include <QLocale>
@@ -199,8 +200,8 @@ void TfrmNewReservation::FormShow()
     ui->grdRoomAlloc->SetDataSource(&QnDataMod->RoomAllocDataSource);
     QnDataMod->ADORoomAllocDataSet.Close();
     ui->grdRoomAlloc->RecalcFooters();
-    ui->dteDepositDue->setDate(QDate::currentDate());
-    ui->dteBalanceDue->setDate(QDate::currentDate());
+    ui->dteDepositDue->setDate(DeskToday());
+    ui->dteBalanceDue->setDate(DeskToday());
     if (ResvFormMode == QLatin1String("Change")) {
         LoadReservationDetails();
         TakeResvSnapshot();
@@ -222,7 +223,7 @@ void TfrmNewReservation::FormShow()
         ui->chkOnlineBooking->setChecked(false);
         ui->chkBilled->setChecked(false);
         ui->btnViewInvoice->setEnabled(false);
-        ui->edtResDate->setText(ShortDateText(QDate::currentDate()));
+        ui->edtResDate->setText(ShortDateText(DeskToday()));
         ui->edtTotalNights->setText(QStringLiteral("0"));
         ui->edtCancelledReason->clear();
         ui->btnNewGuest->setEnabled(true);
@@ -396,9 +397,9 @@ void TfrmNewReservation::cboAgentNameSelect(int)
         return;
     }
     SelectedTaGuid = key;
-    FetchTravAgentByGuid();
+    if (!FetchTravAgentByGuid())
+        return;
     TCustomADODataSet& q = QnDataMod->TravAgQuery;
-    q.Open();
     if (q.RecordCount() > 0)
         ui->edtResvCommPerc->SetValue(q.FieldByName(QStringLiteral("TaCommPerc")).AsFloat());
     q.Close();
@@ -725,7 +726,7 @@ void TfrmNewReservation::ValidateReservation()
     in.LoadedStatus = ResvLoadedStatus;
     in.Arrival = ResvArrivalDate;
     in.Departure = ResvDepartureDate;
-    in.Today = QDate::currentDate();
+    in.Today = DeskToday();
     const auto failed = FirstFailedResvCheck(in);
     if (!failed)
         return;

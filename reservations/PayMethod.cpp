@@ -13,6 +13,7 @@
 #include "QuendlesDataMod.h"
 #include "Reservations.h"
 #include "StoredCardEdit.h"
+#include "DeskClock.h"
 
 #include <QEvent>
 #include <QLocale>
@@ -103,7 +104,7 @@ void TfrmPaymentMethod::FormShow()
     ui->edtResvDate->setText(PayMethodResvDate);
     ui->edtGuestName->setText(PayMethodGuestName);
     ui->edtPayerName->setText(PayMethodGuestName);
-    ui->dteExpDate->setDate(QDate::currentDate().addDays(kExpiryDays));
+    ui->dteExpDate->setDate(DeskToday().addDays(kExpiryDays));
     BindPayMethodLookups();
     LoadReservationPayment();
     // The editor's status counts only when the editor opened the dialog, not a hidden one's leftover.
@@ -208,10 +209,8 @@ bool TfrmPaymentMethod::ValidatePaymentDetails()
     };
     if (ui->edtPayMethod->text().trimmed().isEmpty())
         return refuse(MsgPayMethodNotSelected, QStringLiteral("Select a Payment Method"), ui->cboPayMethod);
-    if (card.size() >= 2 && !cardType)
-        return refuse(MsgCardTypeMissing, QStringLiteral("Select a Credit Card Type"), ui->cboCardType);
-    if (cardType && card.size() < 15)
-        return refuse(MsgCardNumberCheck, QStringLiteral("Credit Card Number check"), ui->edtCreditCardNo);
+    if (!CheckCardFields(this, card, cardType, kCardFromTwo, ui->cboCardType, ui->edtCreditCardNo))
+        return false;
     if (ui->chkForex->isChecked() && ui->edtForexName->text().trimmed().isEmpty())
         return refuse(MsgForexCurrencyMissing, QStringLiteral("Curency check"), ui->cboForex);
     return true;

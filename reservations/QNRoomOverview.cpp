@@ -5,7 +5,6 @@
 #include "CanvasDocument.h"
 #include "DataGrid.h"
 #include "DataSet.h"
-#include "DbError.h"
 #include "DocumentFields.h"
 #include "GlobalText.h"
 #include "Letterhead.h"
@@ -132,30 +131,31 @@ struct TBrochure {
 
 } // namespace
 
-void DrawBrochure(TCanvas& c)
+bool LoadBrochure()
 {
-    ReportLineNo = 1;
-    ReportShadeColor = 0xEEEEEE;
-    ReadSystemParameters();
+    // The organisation's read reads the parameters too, colours included.
+    if (!ReadCompanyDetails())
+        return false;
     ReportColorOrgName = CurParmColorOrgName;
     ReportColorBoxLine = CurParmColorBoxLine;
     ReportColorBoxShade = CurParmColorBoxShade;
     ReportColorBoxText = CurParmColorBoxText;
     ReportColorRoomName = CurParmColorRoomName;
     ReportColorRoomDesc = CurParmColorRoomDesc;
-    ReadCompanyDetails();
     GalleryPath.clear();
     LoadPictureGalleryPath();
+    // The rooms stay on RoomQuery's rows until the drawing has read them.
+    return FetchRoomsForBrochure();
+}
+
+void DrawBrochure(TCanvas& c)
+{
+    ReportLineNo = 1;
+    ReportShadeColor = 0xEEEEEE;
     TBrochure brochure{c};
     brochure.header();
     c.LineFeed(2);
-    FetchRoomsForBrochure();
     TCustomADODataSet& rooms = QnDataMod->RoomQuery;
-    try {
-        rooms.Open();
-    } catch (const EDatabaseError&) {
-        return; // the fetch has shown its error; the brochure holds the header
-    }
     for (rooms.First(); !rooms.Eof(); rooms.Next())
         brochure.room(rooms);
     rooms.Close();
@@ -166,12 +166,12 @@ TfrmRoomOverview::TfrmRoomOverview(QWidget* parent) : TQnForm(parent), ui(new Ui
 {
     ui->setupUi(this);
     ui->grdRoomOverview->SetColumns({{"RoomNo", "Room #"},
-                                     {"RoomName", "Room Name"},
-                                     {"RoomTypeDesc", "Type"},
+                                     {"RoomName", "Room Name", Qt::AlignLeft | Qt::AlignVCenter, 200},
+                                     {"RoomTypeDesc", "Type", Qt::AlignLeft | Qt::AlignVCenter, 200},
                                      {"RoomDesc", "Description"},
                                      {"RoomSleeps", "Sleeps", Qt::AlignRight | Qt::AlignVCenter},
                                      {"RoomPrintBroch", "Brochure"},
-                                     {"RoomBedType", "Bed Type"},
+                                     {"RoomBedType", "Bed Type", Qt::AlignLeft | Qt::AlignVCenter, 200},
                                      {"RoomBedNo", "Bed No."},
                                      {"RoomFloorNo", "Floor No."}});
     connect(ui->btnCloseOverView, &QPushButton::clicked, this, &TfrmRoomOverview::btnCloseOverViewClick);
@@ -192,8 +192,12 @@ void TfrmRoomOverview::btnCloseOverViewClick() { reject(); }
 
 void TfrmRoomOverview::btnPrintBrochureClick()
 {
+    if (!LoadBrochure())
+        return;
     TReportOptions options;
     options.FileName = QStringLiteral("Brochure.pdf");
-    if (RunReport(isVisible() ? this : parentWidget(), options, [](TCanvas& c) { DrawBrochure(c); }))
+    const bool drawn = RunReport(isVisible() ? this : parentWidget(), options, [](TCanvas& c) { DrawBrochure(c); });
+    QnDataMod->RoomQuery.Close(); // the rooms' rows, when the output was not chosen
+    if (drawn)
         MessageDlg(MsgBrochureCreated, mtInformation, mbOK);
 }

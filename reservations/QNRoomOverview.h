@@ -33,5 +33,8 @@ private:
 
 extern TFormSlot<TfrmRoomOverview> frmRoomOverview;
 
-// The brochure's pages: reads the parameters, the organisation and the rooms marked for it.
+// Reads what the brochure prints: the parameters, the organisation and the rooms marked for it (left
+// on RoomQuery for the drawing). False after the error dialog of a read that failed.
+bool LoadBrochure();
+// The brochure's pages of what LoadBrochure read; closes RoomQuery.
 void DrawBrochure(TCanvas& canvas);

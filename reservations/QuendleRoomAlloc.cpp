@@ -20,6 +20,7 @@
 #include "QuendlesDataMod.h"
 #include "Reservations.h"
 #include "RoomsAndRates.h"
+#include "DeskClock.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -200,6 +201,9 @@ TfrmQuendleRoomAlloc::TfrmQuendleRoomAlloc(QWidget* parent) : TQnForm(parent), u
         e->setMaxLength(15);
         e->SetValue(0);
     }
+    // A rate cleared is no rate: the save names it rather than booking the room at 0.
+    for (TMoneyEdit* e : {ui->edtAdultRackRate, ui->edtChildRackRate, ui->edtAdultStoRate, ui->edtChildSTORate})
+        e->SetRequired(true);
     for (QLineEdit* e : {ui->edtAdult, ui->edtChildren})
         e->setValidator(new QIntValidator(0, 999, e));
     for (QDateEdit* d : {ui->dteArrivalDate, ui->dteDepartDate})
@@ -321,7 +325,7 @@ void TfrmQuendleRoomAlloc::keyPressEvent(QKeyEvent* event)
 
 void TfrmQuendleRoomAlloc::FormShow()
 {
-    const QDate today = QDate::currentDate();
+    const QDate today = DeskToday();
     const TfrmNewReservation* editor = frmNewReservation;
     const QDate resvArrive = editor ? editor->ResvArrivalDate : QDate();
     const QDate resvDepart = editor ? editor->ResvDepartureDate : QDate();
@@ -535,7 +539,7 @@ bool TfrmQuendleRoomAlloc::ValidateRoomAllocation()
     in.Mode = RoomAllocMode;
     in.Arrival = ui->dteArrivalDate->date();
     in.Departure = ui->dteDepartDate->date();
-    in.Today = QDate::currentDate();
+    in.Today = DeskToday();
     in.Adults = ui->edtAdult->text().trimmed().toInt();
     in.Children = ui->edtChildren->text().trimmed().toInt();
     in.RoomNo = ui->edtRoomNo->text().trimmed();

@@ -18,6 +18,7 @@
 #include "QuoteStatus.h"
 #include "Quotes.h"
 #include "TextLimit.h"
+#include "DeskClock.h"
 
 #include <QEvent>
 #include <QMenu>
@@ -147,9 +148,9 @@ void TfrmQuote::FormShow()
     ui->pgServices->setCurrentWidget(ui->tabQuoteAccommodation);
     if (QuoteFormMode == kNewQuote) {
         UnlockQuoteForm();
-        compareDate_ = QDate::currentDate();
-        ui->dteValidUntil->setDate(QDate::currentDate());
-        ui->edtQuoteDate->setText(ShortDateText(QDate::currentDate()));
+        compareDate_ = DeskToday();
+        ui->dteValidUntil->setDate(DeskToday());
+        ui->edtQuoteDate->setText(ShortDateText(DeskToday()));
         setDetailsPageVisible(false);
         ui->btnFinalizeQuote->setEnabled(false);
         // The basket of the quotation shown last is not this one's.
@@ -177,7 +178,7 @@ void TfrmQuote::ClearQuoteForm()
     for (QLineEdit* e : {ui->edtQuoteDate, ui->edtQuoteStatus, ui->edtQuoteId})
         e->clear();
     ui->memQuoteNotes->clear();
-    ui->dteValidUntil->setDate(QDate::currentDate());
+    ui->dteValidUntil->setDate(DeskToday());
     compareDate_ = QDate();
     ClearQuoteLineEntry();
     ClearQuoteCurrency();
@@ -350,7 +351,7 @@ void TfrmQuote::UnlockQuoteForm()
 bool TfrmQuote::ValidateQuoteHeader()
 {
     if (QuoteFormMode == kNewQuote)
-        compareDate_ = QDate::currentDate();
+        compareDate_ = DeskToday();
     if (ui->dteValidUntil->date() < compareDate_)
         return refuse(MsgValidUntilDate, ui->dteValidUntil);
     if (ui->edtQuoteFirstName->text().trimmed().isEmpty())

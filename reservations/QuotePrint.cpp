@@ -12,6 +12,7 @@
 #include "QuendlesDataMod.h"
 #include "Quotes.h"
 #include "ReferenceData.h"
+#include "DeskClock.h"
 
 #include <QDate>
 
@@ -22,26 +23,28 @@ constexpr int kFirstPageStart = 30;
 constexpr int kNextPageStart = 21;
 const QSizeF kLandscapeA4(11.69, 8.27);
 
+// The lines and the currency sign LoadQuotation read, as they are printed.
+struct TQuotePrintLine {
+    QString Date, Desc, RoomType, RateInd, AdultChild, Qty;
+    double Price = 0, Total = 0, TaxPerc = 0, Tax = 0, Quoted = 0;
+};
+QVector<TQuotePrintLine> quoteLines;
+QString quoteForexSign;
+
 class TQuotationPrint {
 public:
     explicit TQuotationPrint(TCanvas& c) : c_(c) {}
 
     void Run()
     {
-        ReadRegionalSettings();
-        ReadCompanyDetails();
         letterhead();
         details();
         clientAddress();
         page_ = 1;
         titleBand(3.9, 4.2, 3.88, true);
         columnHeaders();
-        if (FetchQuoteLinesForPrint()) {
-            TCustomADODataSet& q = QnDataMod->QNQuery;
-            if (q.RecordCount() > 0)
-                lines(q);
-            q.Close();
-        }
+        if (!quoteLines.isEmpty())
+            lines();
         acceptance();
     }
 
@@ -72,7 +75,6 @@ private:
 
     void details()
     {
-        ReadQuoteDetails();
         c_.SetFont(QStringLiteral("Arial"), 8);
         c_.SetBold(false);
         const auto pair = [this](double x1, double x2, double y, const QString& label, const QString& value) {
@@ -128,7 +130,7 @@ private:
         c_.SetBold(true);
         c_.SetFontColor(Qt::black);
         c_.TextAt(3.5, y, QStringLiteral("QUOTATION   -   ") + SelectedQuoteId.trimmed());
-        QString date = ShortDateText(QDate::currentDate());
+        QString date = ShortDateText(DeskToday());
         if (withStatus)
             date += QStringLiteral("   -   ") + DocQuoteStatus;
         c_.TextAt(7.5, y, date);
@@ -167,31 +169,25 @@ private:
         counter_ = kNextPageStart;
     }
 
-    void lines(TCustomADODataSet& q)
+    void lines()
     {
-        const auto text = [&q](const char* f) { return q.FieldByName(QLatin1String(f)).AsString().trimmed(); };
-        const auto amount = [&q](const char* f) { return RoundMoney(q.FieldByName(QLatin1String(f)).AsFloat()); };
         c_.SetFont(QStringLiteral("Arial"), 9);
         c_.SetBold(false);
         counter_ = kFirstPageStart;
         double total = 0, tax = 0, quoted = 0;
         int count = 0;
-        for (q.First(); !q.Eof(); q.Next()) {
+        for (const TQuotePrintLine& line : quoteLines) {
             if (counter_ > kRowLimit)
                 newPage();
             c_.LineFeed();
-            const double lineTotal = amount("QuoteLinePriceXQty");
-            const double lineTax = amount("QuoteLineTaxAmount");
-            const double lineQuoted = amount("QuoteLineTotalQuoted");
             // The persons column is never written, and the table has no column for it.
-            for (const QString& cell : {ShortDateText(q.FieldByName(QStringLiteral("QuoteLineDate")).AsDateTime().date()),
-                                        text("QuoteLineDesc"), text("QuoteLineRoomType"), text("QuoteLineRateInd"),
-                                        text("QuoteLineAdultChild"), text("QuoteLineQty"), MoneyText(amount("QuoteLinePrice")),
-                                        MoneyText(lineTotal), MoneyText(amount("QuoteLineTaxPerc")), MoneyText(lineTax), MoneyText(lineQuoted)})
+            for (const QString& cell : {line.Date, line.Desc, line.RoomType, line.RateInd, line.AdultChild, line.Qty,
+                                        MoneyText(line.Price), MoneyText(line.Total), MoneyText(line.TaxPerc),
+                                        MoneyText(line.Tax), MoneyText(line.Quoted)})
                 c_.PrintTab(cell);
-            total += lineTotal;
-            tax += lineTax;
-            quoted += lineQuoted;
+            total += line.Total;
+            tax += line.Tax;
+            quoted += line.Quoted;
             ++count;
             ++counter_;
         }
@@ -206,11 +202,9 @@ private:
         c_.SetBold(false);
         c_.LineFeed(2);
         if (DocQuoteForexIndicator == QLatin1String("Y")) {
-            SelectedForexId = DocQuoteForexIdFK;
-            ReadCurrency();
             // The rate the client was quoted, as the editor shows it.
             const double rate = DocQuoteForexRate;
-            c_.PrintInTab(4, QStringLiteral("Forex ") + CurForexSign);
+            c_.PrintInTab(4, QStringLiteral("Forex ") + quoteForexSign);
             c_.PrintInTab(7, QStringLiteral("Rate: ") + QString::number(rate, 'g', 15));
             c_.PrintInTab(8, MoneyText(total * rate));
             c_.PrintInTab(10, MoneyText(tax * rate));
@@ -239,6 +233,32 @@ private:
 
 } // namespace
 
+bool LoadQuotation()
+{
+    quoteLines.clear();
+    quoteForexSign.clear();
+    ReadRegionalSettings();
+    if (!ReadCompanyDetails() || !ReadQuoteDetails() || !FetchQuoteLinesForPrint())
+        return false;
+    TCustomADODataSet& q = QnDataMod->QNQuery;
+    const auto text = [&q](const char* f) { return q.FieldByName(QLatin1String(f)).AsString().trimmed(); };
+    const auto amount = [&q](const char* f) { return RoundMoney(q.FieldByName(QLatin1String(f)).AsFloat()); };
+    for (q.First(); !q.Eof(); q.Next())
+        quoteLines.append({ShortDateText(q.FieldByName(QStringLiteral("QuoteLineDate")).AsDateTime().date()), text("QuoteLineDesc"),
+                           text("QuoteLineRoomType"), text("QuoteLineRateInd"), text("QuoteLineAdultChild"), text("QuoteLineQty"),
+                           amount("QuoteLinePrice"), amount("QuoteLinePriceXQty"), amount("QuoteLineTaxPerc"),
+                           amount("QuoteLineTaxAmount"), amount("QuoteLineTotalQuoted")});
+    q.Close();
+    // The foreign totals stand under the lines only.
+    if (DocQuoteForexIndicator == QLatin1String("Y") && !quoteLines.isEmpty()) {
+        SelectedForexId = DocQuoteForexIdFK;
+        if (!ReadCurrency())
+            return false;
+        quoteForexSign = CurForexSign;
+    }
+    return true;
+}
+
 void DrawQuotation(TCanvas& canvas)
 {
     TQuotationPrint(canvas).Run();
@@ -246,6 +266,8 @@ void DrawQuotation(TCanvas& canvas)
 
 void PrintQuotation(QWidget* owner)
 {
+    if (!LoadQuotation())
+        return;
     TReportOptions options;
     options.Paper = kLandscapeA4;
     options.FileName = SelectedQuoteId.trimmed() + QStringLiteral(".pdf");

@@ -14,6 +14,8 @@
 #include "QuendlesDataMod.h"
 #include "ReferenceData.h"
 #include "Reservations.h"
+#include "DeskClock.h"
+#include "DocumentText.h"
 
 #include <QLocale>
 #include <QShowEvent>
@@ -160,7 +162,7 @@ void TfrmResConfirmEmail::btnSendMailClick()
     if (!preview)
         MessageDlg(QStringLiteral("The confirmation e-mail has been\nsubmitted to your systems mail reader."), mtInformation, mbOK);
     if (!EmailResvNo.trimmed().isEmpty()) {
-        ResvConfirmedDate = QLocale().toString(QDate::currentDate(), QLocale::ShortFormat);
+        ResvConfirmedDate = ShortDateText(DeskToday());
         WriteFailed = false;
         UpdateReservationConfDate();
         // The editor's next save writes its confirmation field: it must not put the old date back.

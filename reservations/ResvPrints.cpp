@@ -18,6 +18,7 @@
 #include "NewReservation.h"
 #include "QuendleProclib.h"
 #include "ReferenceData.h"
+#include "DeskClock.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -72,7 +73,6 @@ void confCompanyColumn(TCanvas& c)
 
 void confResvColumn(TCanvas& c, const TConfirmationInput& in)
 {
-    ReadReservationSummary();
     c.SetFont("Arial", 9);
     c.SetBold(false);
     const QVector<TCompanyRow> rows = {{1.75, LblResvId, DocResvNo},
@@ -95,7 +95,6 @@ void confResvColumn(TCanvas& c, const TConfirmationInput& in)
 
 void confGuestAddress(TCanvas& c)
 {
-    ReadGuestAddress();
     c.LineFeed(3);
     DrawAddressee(c, {DocGuestTitle + QLatin1Char(' ') + DocGuestFirstName + QLatin1Char(' ') + DocGuestSurname, DocAdd1, DocAdd2,
                       DocPostCode, DocCity, DocCounty, DocCountry});
@@ -103,20 +102,10 @@ void confGuestAddress(TCanvas& c)
 
 void confTaxNumber(TCanvas& c, const TConfirmationInput& in)
 {
-    QString number;
-    if (in.BillAddressInd == QLatin1String("A")) {
-        CurTaGuid = in.AgentGuid;
-        ReadTravAgent();
-        number = CurTaVatNo;
-    } else if (in.BillAddressInd.isEmpty() || in.BillAddressInd == QLatin1String("G")) {
-        CurGuestNo = in.GuestNo;
-        ReadGuestDetails();
-        number = CurGuestTaxNo;
-    } else {
+    if (!in.ShowsTaxNumber)
         return;
-    }
     c.SetFont("Arial", 10);
-    c.TextAt(0.75, 3.09, QStringLiteral("VAT/TAX: ") + number);
+    c.TextAt(0.75, 3.09, QStringLiteral("VAT/TAX: ") + in.TaxNumber);
 }
 
 void confBody(TCanvas& c, const TConfirmationInput& in)
@@ -276,15 +265,35 @@ TConfirmationInput ConfirmationInputFromEditor()
     return in;
 }
 
-void DrawConfirmation(TCanvas& c, const TConfirmationInput& in)
+bool LoadConfirmation(TConfirmationInput& in)
 {
     if (!in.ForexId.isEmpty()) {
         SelectedForexId = in.ForexId;
-        ReadCurrency();
+        if (!ReadCurrency())
+            return false;
     }
-    ReadCompanyDetails();
     SelectedGuestNo = in.GuestNo;
-    ReadGuestAddress();
+    if (!ReadCompanyDetails() || !ReadGuestAddress() || !ReadReservationSummary())
+        return false;
+    in.ShowsTaxNumber = true;
+    if (in.BillAddressInd == QLatin1String("A")) {
+        CurTaGuid = in.AgentGuid;
+        if (!ReadTravAgent())
+            return false;
+        in.TaxNumber = CurTaVatNo;
+    } else if (in.BillAddressInd.isEmpty() || in.BillAddressInd == QLatin1String("G")) {
+        CurGuestNo = in.GuestNo;
+        if (!ReadGuestDetails())
+            return false;
+        in.TaxNumber = CurGuestTaxNo;
+    } else {
+        in.ShowsTaxNumber = false;
+    }
+    return true;
+}
+
+void DrawConfirmation(TCanvas& c, const TConfirmationInput& in)
+{
     const QString kind = DocLetterHeadInd.trimmed();
     if (kind == QLatin1String("L") || kind == QLatin1String("S")) {
         if (kind == QLatin1String("L")) {
@@ -309,7 +318,9 @@ void DrawConfirmation(TCanvas& c, const TConfirmationInput& in)
 
 void PrintReservationConfirmation(QWidget* owner)
 {
-    const TConfirmationInput in = ConfirmationInputFromEditor();
+    TConfirmationInput in = ConfirmationInputFromEditor();
+    if (!LoadConfirmation(in))
+        return;
     TReportOptions options;
     options.SetupTitle = QStringLiteral("Print Options");
     options.FileName = editText("edtResNo") + QStringLiteral(".pdf");
@@ -387,8 +398,9 @@ void DrawRegistrationCard(TCanvas& c, const TRegCardValues& v)
 
 void PrintRegistrationCard(QWidget* owner)
 {
-    ReadCompanyDetails();
-    const TRegCardValues values = RegCardValues(editorLineText("edtResNo"), QDate::currentDate());
+    if (!ReadCompanyDetails())
+        return;
+    const TRegCardValues values = RegCardValues(editorLineText("edtResNo"), DeskToday());
     TReportOptions options;
     options.FileName = QStringLiteral("RegCard.pdf");
     RunReport(owner, options, [&values](TCanvas& c) { DrawRegistrationCard(c, values); });

@@ -2,6 +2,7 @@
 #include <QDate>
 #include <QString>
 #include <QVector>
+#include "DeskClock.h"
 
 class TCanvas;
 class QWidget;
@@ -28,7 +29,10 @@ struct TConfirmationInput {
     QString TaxPercText, TaxTotalText, ForexTotalText, ForexTaxText;
     QVector<TConfRoomRow> Rooms;     // in the grid's order
     QString Salutation, Body;
-    QDate Today = QDate::currentDate();
+    QDate Today = DeskToday();
+    // Read by LoadConfirmation: the tax number printed under the address, when one is.
+    bool ShowsTaxNumber = false;
+    QString TaxNumber;
 };
 
 // "Conf. Letter": refused while the reservation has no arrival date or guest; otherwise the letter
@@ -36,9 +40,13 @@ struct TConfirmationInput {
 void PrintConfirmationClick(QWidget* owner);
 // The editor's values as the confirmation prints them.
 TConfirmationInput ConfirmationInputFromEditor();
-// The confirmation's pages; reads the organisation, guest and reservation document fields.
+// Reads what the confirmation prints: the organisation, guest and reservation document fields and
+// the tax number of the guest or agent. False after the error dialog of a read that failed.
+bool LoadConfirmation(TConfirmationInput& input);
+// The confirmation's pages, of what LoadConfirmation read.
 void DrawConfirmation(TCanvas& canvas, const TConfirmationInput& input);
-// The output choice ("Print Options"), then the confirmation of the editor's reservation.
+// Reads the confirmation of the editor's reservation, then the output choice ("Print Options") and
+// the confirmation; a read that failed offers and prints nothing.
 void PrintReservationConfirmation(QWidget* owner);
 
 // The registration card's named values by letterhead kind ("S" or "L": the organisation's; "P": only

@@ -16,6 +16,7 @@
 #include "ResvPrints.h"
 #include "Reservations.h"
 #include "RoomAllocation.h"
+#include "DeskClock.h"
 
 #include <QAction>
 #include <QMenu>
@@ -27,7 +28,7 @@ void TfrmNewReservation::setUpRoomGrid()
     TDataGrid* g = ui->grdRoomAlloc;
     g->setToolTip(QStringLiteral("Right click for menu options"));
     g->SetColumns({{"AllocRoomNo", "Room #"},
-                   {"RoomTypeDesc", "Room Desc"},
+                   {"RoomTypeDesc", "Room Desc", Qt::AlignLeft | Qt::AlignVCenter, 200},
                    {"AllocGuestName", "Guest Name"},
                    {"AllocGender", "M/F"},
                    {"AllocNoAdults", "Adult", right, 0, 0},
@@ -36,11 +37,11 @@ void TfrmNewReservation::setUpRoomGrid()
                    {"AllocRateChild", "Child Rate", right, 0, 2},
                    {"AllocRateIdFK", "Rate Type"},
                    {"AllocRateInd", "Rack/STO"},
-                   {"AllocBedType", "Bed Type"},
+                   {"AllocBedType", "Bed Type", Qt::AlignLeft | Qt::AlignVCenter, 200},
                    {"AllocBedNo", "Bed #"},
                    {"AllocFloorNo", "Floor #"},
-                   {"AllocDateKeyIssued", "Key Issued"},
-                   {"AllocDateKeyReturned", "Key Returned"}});
+                   {"AllocDateKeyIssued", "Key Issued", Qt::AlignLeft | Qt::AlignVCenter, 160},
+                   {"AllocDateKeyReturned", "Key Returned", Qt::AlignLeft | Qt::AlignVCenter, 160}});
     g->SetFooters({{5, TFooterKind::Sum, QStringLiteral("%d")},
                    {6, TFooterKind::Sum, QStringLiteral("%.2n")},
                    {7, TFooterKind::Sum, QStringLiteral("%d")},
@@ -129,7 +130,7 @@ void TfrmNewReservation::btnAllocRoomClick()
     frmQuendleRoomAlloc->ResetAllocEntryFields();
     frmQuendleRoomAlloc->UseRackRate();
     if (ui->edtDepartDate->text().trimmed().isEmpty())
-        ResvArrivalDate = QDate::currentDate();
+        ResvArrivalDate = DeskToday();
     if (ui->cboResStatus->currentText().trimmed() == StatusCheckedIn) {
         MessageDlg(QStringLiteral("WARNING!  WARNING! \rThe booking has a Checked-In status.\r"
                                   "PLEASE EXERCISE CARE WHEN ADDING OR DELETING ROOMS."),

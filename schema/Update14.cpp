@@ -3,6 +3,7 @@
 #include "Connection.h"
 #include "DataSet.h"
 #include "Transaction.h"
+#include "DeskClock.h"
 
 #include <QDateTime>
 
@@ -151,7 +152,7 @@ void runInOneTransaction(TADOConnection& conn, TCustomADODataSet& q, const QStri
         q.SetSQL(logStatement);
         q.Parameters.ParamByName(QStringLiteral("PVerID")).Value = kUpdateVersionTag14;
         if (q.Parameters.FindParam(QStringLiteral("PDateTime")))
-            q.Parameters.ParamByName(QStringLiteral("PDateTime")).Value = QDateTime::currentDateTime();
+            q.Parameters.ParamByName(QStringLiteral("PDateTime")).Value = DeskNow();
         q.ExecSQL();
         q.SetSQL(QString());
         unit.Commit();

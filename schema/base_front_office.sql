@@ -30,6 +30,8 @@ CREATE TABLE QN_SHIFTAUDIT (
 );
 CREATE INDEX ix_qn_shiftaudit_audtxndateonly ON QN_SHIFTAUDIT (AudTxnDateOnly);
 CREATE INDEX ix_qn_shiftaudit_audshiftuseridfk ON QN_SHIFTAUDIT (AudShiftUserIdFK);
+-- A refund's row found by its payment number and status (the shift report of refunds)
+CREATE INDEX ix_qn_shiftaudit_auddocno_audstatus ON QN_SHIFTAUDIT (AudDocNo, AudStatus);
 -- Keys and statuses compared ignoring letter case and blanks (status filters, in-use checks)
 CREATE INDEX ix_qn_shiftaudit_upper_audshiftuseridfk ON QN_SHIFTAUDIT (UPPER(TRIM(AudShiftUserIdFK)));
 

@@ -18,6 +18,7 @@
 #include "QuendlesDataMod.h"
 #include "Reservations.h"
 #include "NewReservation.h"
+#include "DeskClock.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -251,7 +252,7 @@ void TfrmAvailability::FormShow()
     ui->lblAvailRoomDesc->clear();
     ui->lblTotBedNights->clear();
     ui->edtAmountDue->setText(QStringLiteral("0.00"));
-    const QDate today = QDate::currentDate();
+    const QDate today = DeskToday();
     ui->lblToday->setText(QStringLiteral("Today: ") + ShortDateText(today));
     // Every showing rebuilds for today, also when today is already the selected day.
     const QSignalBlocker quiet(ui->dteAvailDate);
@@ -282,7 +283,7 @@ void TfrmAvailability::BuildAvailability(const QDate& date)
         shown.First = date;
         shown.Nights = TAvailabilityModel::kDays;
     }
-    model_->SetOccupancy(shown, QDate::currentDate());
+    model_->SetOccupancy(shown, DeskToday());
     AvailRoomCount = model_->rowCount();
     ui->lblTotalRooms->setText(QString::number(AvailRoomCount));
     ui->grdAvailGrid->setColumnWidth(0, 90);

@@ -13,6 +13,7 @@
 #include "Recurrence.h"
 #include "RecurrenceDialog.h"
 #include "TextLimit.h"
+#include "DeskClock.h"
 
 #include <QCalendarWidget>
 #include <QLineEdit>
@@ -70,7 +71,7 @@ QVector<TPlannerItem> DiarixOccurrences(const QVector<TDiaryRow>& rows, const QD
 // Alarm
 // ---------------------------------------------------------------------------------------------
 
-TDiarixAlarm::TDiarixAlarm(QObject* parent) : QObject(parent), Clock([] { return QDateTime::currentDateTime(); })
+TDiarixAlarm::TDiarixAlarm(QObject* parent) : QObject(parent), Clock([] { return DeskNow(); })
 {
     timer_.setInterval(20 * 1000);
     connect(&timer_, &QTimer::timeout, this, [this] { Check(); });
@@ -164,11 +165,11 @@ void TfrmDiarix::FormShow()
     ui->edtLocation->setText(QStringLiteral("N/A"));
     ui->memDiarix->clear();
     ui->pgDiarix->setCurrentIndex(0);
-    const QDate today = QDate::currentDate();
+    const QDate today = DeskToday();
     ui->lblToday->setText(QStringLiteral("Today: ") + ShortDateText(today));
     ui->dteCalDiarix->setSelectedDate(today);
     ui->dteDiarixSearch->setSelectedDate(today);
-    DiarixFromDate = QDateTime::currentDateTime();
+    DiarixFromDate = DeskNow();
     DiarixItemMoved = false;
     ui->btnNumDays->setValue(7);
     ui->plnDiarix->SetNumberOfDays(7);
@@ -185,7 +186,7 @@ void TfrmDiarix::LoadDiarixItems()
 
 void TfrmDiarix::RefreshDiarixItems()
 {
-    const QDate first = DiarixFromDate.isValid() ? DiarixFromDate.date() : QDate::currentDate();
+    const QDate first = DiarixFromDate.isValid() ? DiarixFromDate.date() : DeskToday();
     ui->plnDiarix->SetFirstDay(first);
     bool ok = false;
     const QVector<TDiaryRow> rows = FetchDiarixItems(first, &ok);
@@ -336,7 +337,7 @@ void TfrmDiarix::btnTLRecurrEditClick()
 
 void TfrmDiarix::tabAppointmentsShow()
 {
-    DiarixListDate = DiarixFromDate.isValid() ? DiarixFromDate.date() : QDate::currentDate();
+    DiarixListDate = DiarixFromDate.isValid() ? DiarixFromDate.date() : DeskToday();
     ui->dteDiarixSearch->setSelectedDate(DiarixListDate);
     LoadDiarixList();
 }

@@ -69,7 +69,7 @@ void ExportMainGridToExcel()
                    mtInformation, mbOK);
         return;
     }
-    const QString fileName = MainGridExportFileName(QDate::currentDate(), QTime::currentTime());
+    const QString fileName = MainGridExportFileName(DeskToday(), DeskNow().time());
     const QString folder = CurParmExcelExportFolder;
     TWaitCursor wait;
     QString error;

@@ -12,6 +12,7 @@
 #include "QuendlesDataMod.h"
 #include "ReferenceData.h"
 #include "StatusWords.h"
+#include "DeskClock.h"
 
 #include <QDate>
 #include <QLocale>
@@ -92,16 +93,12 @@ bool LoadPaymentReceipt()
     SelectedPayAllocRef = kind;
     DocGuestNo.clear();
     DocResvNo.clear();
-    ReadCompanyDetails();
-    if (kind == kPayForResvBill) {
-        ReadGuestAddress();
-        ReadReservationSummary();
-        ReadPaymentDetails();
-    } else {
-        ReadPaymentBillLine();
-        ReadBillHeaderDetails();
-    }
-    return true;
+    // A read that failed has said so: the receipt is not printed with its fields empty.
+    if (!ReadCompanyDetails())
+        return false;
+    if (kind == kPayForResvBill)
+        return ReadGuestAddress() && ReadReservationSummary() && ReadPaymentDetails();
+    return ReadPaymentBillLine() && ReadBillHeaderDetails();
 }
 
 void DrawPaymentReceipt(TCanvas& c)
@@ -114,7 +111,7 @@ void DrawPaymentReceipt(TCanvas& c)
     c.SetBold(true);
     c.TextAt(0.75, 3.75, QStringLiteral("PAYMENT RECEIPT: "));
     c.SetBold(false);
-    c.TextAt(2.2, 3.75, SelectedPayNo + QString(50, QLatin1Char(' ')) + ShortDateText(QDate::currentDate()));
+    c.TextAt(2.2, 3.75, SelectedPayNo + QString(50, QLatin1Char(' ')) + ShortDateText(DeskToday()));
     c.TextAt(0.75, 3.78, QString(93, QLatin1Char('_')));
     c.TextAt(1.0, 4.25, QStringLiteral("Received from ") + DocAddresseeName + QStringLiteral(" ") + QStringLiteral("the amount of  ") + DocAmountText +
                             QStringLiteral("."));

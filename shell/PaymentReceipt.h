@@ -5,7 +5,7 @@ class TCanvas;
 
 // Reads the receipt of the payment SelectedPayNo into the document fields, as it is stored now.
 // A payment that is gone, or that is neither a reservation ("RVBL") nor a sundry ("SUNBL")
-// payment, is refused with a message and nothing is read: false.
+// payment, is refused with a message and nothing is read: false; so is a read that failed.
 bool LoadPaymentReceipt();
 
 // The one-page receipt LoadPaymentReceipt read: letterhead, addressee, payment details (the card

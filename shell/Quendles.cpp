@@ -39,6 +39,8 @@
 #include "TLGlobal.h"
 #include "QuendlesSplashScreen.h"
 #include "Diarix.h"
+#include "AboutQuendles.h"
+#include "AllocPayment.h"
 #include "ToDoList.h"
 #include "Availability.h"
 #include "TxnAudit.h"
@@ -649,7 +651,7 @@ void TfrmMainForm::SelectExplorerItem()
     ui->cboSearchOptions->clear();
     for (QDateEdit* picker : {ui->dteFromDate, ui->dteToDate}) {
         picker->setDisplayFormat(RegionalShortDateFormat());
-        picker->setDate(QDate::currentDate());
+        picker->setDate(DeskToday());
     }
     ui->cboSearchOptions->clear();
     // The grid forgets the last view's rows and headers.

@@ -72,6 +72,8 @@
 #include "FormPolicy.h"
 #include "ReferenceList.h"
 #include "Diarix.h"
+#include "AboutQuendles.h"
+#include "AllocPayment.h"
 #include "ToDoList.h"
 #include "Availability.h"
 #include "TxnAudit.h"

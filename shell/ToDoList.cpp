@@ -1,12 +1,9 @@
 #include "ToDoList.h"
-#include "ui_AboutQuendles.h"
-#include "ui_AllocPayment.h"
 #include "ui_ToDoList.h"
 
 #include "CanvasDocument.h"
 #include "DataGrid.h"
 #include "DocumentFields.h"
-#include "ExeInfo.h"
 #include "GlobalText.h"
 #include "QuendlesDataMod.h"
 #include "ReferenceData.h"
@@ -21,9 +18,6 @@
 #include <QVBoxLayout>
 
 TFormSlot<TfrmToDo> frmToDo("frmToDo");
-TFormSlot<TfrmAllocPayment> frmAllocPayment("frmAllocPayment");
-TFormSlot<TfrmAboutQuendles> frmAboutQuendles("frmAboutQuendles");
-QString AboutOsText;
 
 namespace {
 const QString kToDoId = QStringLiteral("TODO");
@@ -83,9 +77,9 @@ void TfrmToDo::LoadToDoText()
     LetterId = kToDoId;
     ui->memToDo->clear();
     emailFlag_ = QStringLiteral("N");
-    FetchLetter();
+    if (!FetchLetter())
+        return;
     TADOQuery& q = QnDataMod->LettersQuery;
-    q.Open();
     if (!q.IsEmpty()) {
         ui->memToDo->setPlainText(q.FieldByName(QStringLiteral("LetText")).AsString().trimmed());
         const QString flag = q.FieldByName(QStringLiteral("LetEmailText")).AsString().trimmed();
@@ -108,62 +102,11 @@ void TfrmToDo::btnSaveClick()
 
 void TfrmToDo::btnPrintClick()
 {
-    ReadCompanyDetails();
+    if (!ReadCompanyDetails())
+        return;
     // The memo as it stands: an edit not saved yet is printed too.
     const QString text = ui->memToDo->toPlainText();
     TReportOptions options;
     options.FileName = QStringLiteral("ToDoList.pdf");
     RunReport(this, options, [&](TCanvas& c) { drawToDoList(c, text); });
-}
-
-TfrmAllocPayment::TfrmAllocPayment(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmAllocPayment)
-{
-    ui->setupUi(this);
-    connect(ui->btnClose, &QPushButton::clicked, this, &TfrmAllocPayment::btnCloseClick);
-}
-
-TfrmAllocPayment::~TfrmAllocPayment() = default;
-
-void TfrmAllocPayment::btnCloseClick()
-{
-    hide();
-}
-
-TfrmAboutQuendles::TfrmAboutQuendles(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmAboutQuendles)
-{
-    ui->setupUi(this);
-    // Twice the size of the form's own font, whatever that is.
-    QFont big = ui->lblProductTitle->font();
-    big.setPointSizeF(big.pointSizeF() * 2);
-    big.setBold(true);
-    ui->lblProductTitle->setFont(big);
-    connect(ui->btnClose, &QPushButton::clicked, this, &QDialog::accept);
-}
-
-TfrmAboutQuendles::~TfrmAboutQuendles() = default;
-
-void TfrmAboutQuendles::FormShow()
-{
-    BuildAboutOsText();
-    FillAboutLabels();
-}
-
-void TfrmAboutQuendles::BuildAboutOsText()
-{
-    const TExeInfo info;
-    AboutOsText = info.OSName() + QStringLiteral(" (version ") + info.OSVersion() + QLatin1Char(')');
-}
-
-void TfrmAboutQuendles::FillAboutLabels()
-{
-    TExeInfo info;
-    info.SetVersionInfo(ProgramVersionInfo());
-    ui->lblSysDir->setText(info.SystemDir().trimmed());
-    ui->lblWinDir->setText(info.WindowsDir().trimmed());
-    ui->lblComputerNAme->setText(info.ComputerName().trimmed());
-    ui->lblOS->setText(AboutOsText);
-    ui->lblproduct->setText(info.VersionInfo().ProductName.trimmed());
-    ui->lblTempDir->setText(info.TempDir().trimmed());
-    ui->lblTradeMarks->setText(info.VersionInfo().LegalTradeMark.trimmed());
-    ui->lblPlatforms->setText(info.VersionInfo().Comments.trimmed());
 }

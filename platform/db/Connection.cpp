@@ -101,6 +101,21 @@ private:
 
 namespace {
 QAtomicInt connectionCounter;
+
+std::function<void(const QString&)>& closedInTransactionReport()
+{
+    static std::function<void(const QString&)> report;
+    return report;
+}
+
+void ReportClosedInTransaction(const QString& text)
+{
+    if (closedInTransactionReport())
+        closedInTransactionReport()(text);
+    else
+        qCritical("%s", qPrintable(text));
+}
+
 constexpr int kCheckpointIdleMs = 2000;
 constexpr int kDefaultServerTimeout = 15;
 // Past the statement time-out the server still gets this long to answer before the desk gives up.
@@ -131,6 +146,11 @@ EDatabaseError DatabaseError(const QSqlError& error)
 {
     if (Engine::IsBusy(error))
         return EDatabaseError(kDatabaseBusyText, true);
+    // The engine's words ("database or disk is full") say neither what to do nor that nothing stayed.
+    if (Engine::IsDiskFull(error))
+        return EDatabaseError(kDatabaseFullText);
+    if (Engine::IsReadOnly(error))
+        return EDatabaseError(kDatabaseReadOnlyText);
     QString text = error.databaseText().trimmed();
     if (text.isEmpty())
         text = error.driverText().trimmed();
@@ -256,6 +276,12 @@ void TADOConnection::disarmWatch()
 
 void TADOConnection::Close()
 {
+    if (inTrans_ && !Lost()) {
+        // A writer left its transaction open: a fault elsewhere, whose changes go with the link.
+        Q_ASSERT_X(false, "TADOConnection::Close", "closed with a transaction open");
+        ReportClosedInTransaction(QStringLiteral("The database connection was closed with a transaction still open: "
+                                                 "its changes were not saved."));
+    }
     // Every statement still prepared on the link goes before the link itself.
     for (TCustomADODataSet* holder : QSet<TCustomADODataSet*>(holders_))
         holder->FreeStatement();
@@ -274,6 +300,21 @@ void TADOConnection::Close()
         }
         QSqlDatabase::removeDatabase(name_);
     }
+}
+
+bool TADOConnection::TableExists(const QString& table)
+{
+    // PostgreSQL's own catalogue, not information_schema, whose views cost a start-up tens of milliseconds.
+    TADOQuery q(this);
+    q.SetSQL(backend_ == TDbBackend::SQLite
+                 ? QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND lower(name) = :PTable")
+                 : QStringLiteral("SELECT 1 FROM pg_catalog.pg_class WHERE relnamespace = current_schema()::regnamespace "
+                                  "AND relkind IN ('r', 'v', 'f', 'p') AND lower(relname) = :PTable"));
+    q.Parameters.ParamByName(QStringLiteral("PTable")).Value = table.toLower();
+    q.Open();
+    const bool found = !q.Eof();
+    q.Close();
+    return found;
 }
 
 void TADOConnection::Open()
@@ -545,8 +586,10 @@ void TADOConnection::CommitTrans()
         const QString why = failure_.isEmpty() ? QStringLiteral("a statement of the transaction failed.") : failure_;
         const bool busy = failedBusy_;
         RollbackTrans();
-        // A busy, slow or lost database is told in its own plain words.
-        throw EDatabaseError(busy ? why : QStringLiteral("Nothing was saved: ") + why, busy);
+        // A busy, slow or lost database is told in its own plain words, as is one that took no
+        // write (those words already say that nothing was saved).
+        const bool plain = busy || why == kDatabaseFullText || why == kDatabaseReadOnlyText;
+        throw EDatabaseError(plain ? why : QStringLiteral("Nothing was saved: ") + why, busy);
     }
     try {
         Execute(QStringLiteral("COMMIT"));
@@ -857,4 +900,9 @@ QStringList TADOConnection::ColumnNames(const QString& table)
 {
     readColumnTypes();
     return columnTypes_.value(table.toLower()).keys();
+}
+
+void SetClosedInTransactionReport(std::function<void(const QString&)> report)
+{
+    closedInTransactionReport() = std::move(report);
 }

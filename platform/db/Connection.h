@@ -98,6 +98,9 @@ public:
     [[noreturn]] void RaiseStatementError(const QSqlError& error);
     [[noreturn]] void RaiseStatementError(const QString& text);
 
+    // Whether the database holds a table of that name (any case): the engine's own catalogue.
+    bool TableExists(const QString& table);
+
     // Declared column types: table (lower case) -> column (lower case) -> type as the engine reports it.
     QMap<QString, QMap<QString, QString>> ReadDeclaredTypes();
     // The type of table.column (kept until the schema changes); Other when unknown.
@@ -182,3 +185,7 @@ inline constexpr const char* kCanonicalDateTimeFormat = "yyyy-MM-dd HH:mm:ss.zzz
 
 // True for statements that change the schema (the column types are read again after them).
 bool ChangesSchema(const QString& sql);
+
+// How a connection closed with its transaction still open is told: by default a line on the
+// program's error output; the application shows it as the exception report.
+void SetClosedInTransactionReport(std::function<void(const QString&)> report);

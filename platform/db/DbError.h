@@ -36,6 +36,11 @@ inline const QString kDatabaseSlowText = QStringLiteral("The database took too l
 // The link to the server is gone; the next action connects again.
 inline const QString kDatabaseLostText = QStringLiteral("The database server cannot be reached. Try again.");
 
+// The engine could not store a write: the disk holding the database is full, or the database (its
+// file, or a server that takes no writes) cannot be written. Whatever the write was, none of it stays.
+inline const QString kDatabaseFullText = QStringLiteral("The database's disk is full, so nothing was saved.");
+inline const QString kDatabaseReadOnlyText = QStringLiteral("The database cannot be written to, so nothing was saved.");
+
 // The error for a failed statement: busy answers become kDatabaseBusyText, a statement time-out
 // kDatabaseSlowText, every other error its first message line.
 EDatabaseError DatabaseError(const QSqlError& error);

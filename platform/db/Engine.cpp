@@ -210,6 +210,32 @@ bool IsBusy(const QSqlError& error)
     return false;
 }
 
+namespace {
+
+// SQLite's primary result code of an error (the extended ones carry it in their low byte), or -1
+// for an error of another engine.
+int sqlitePrimaryCode(const QSqlError& error)
+{
+    const QString code = error.nativeErrorCode();
+    bool numeric = false;
+    const int value = code.toInt(&numeric);
+    return numeric && code.size() < 5 ? value & 0xff : -1;
+}
+
+} // namespace
+
+bool IsDiskFull(const QSqlError& error)
+{
+    // PostgreSQL: disk_full.
+    return error.nativeErrorCode() == QLatin1String("53100") || sqlitePrimaryCode(error) == SQLITE_FULL;
+}
+
+bool IsReadOnly(const QSqlError& error)
+{
+    // PostgreSQL: read_only_sql_transaction.
+    return error.nativeErrorCode() == QLatin1String("25006") || sqlitePrimaryCode(error) == SQLITE_READONLY;
+}
+
 bool IsStatementTimeout(const QSqlError& error)
 {
     return error.nativeErrorCode() == QLatin1String("57014");

@@ -56,6 +56,10 @@ bool ServerTransactionFailed(const QSqlDatabase& db);
 bool IsBusy(const QSqlError& error);
 // PostgreSQL cut the statement: its statement time-out, or a cancel.
 bool IsStatementTimeout(const QSqlError& error);
+// The disk holding the database is full (SQLite also at its page limit).
+bool IsDiskFull(const QSqlError& error);
+// The database takes no writes: a file opened read-only or set to query only, a read-only server.
+bool IsReadOnly(const QSqlError& error);
 
 // The socket of a server connection (-1 for none) and whether libpq has given the link up.
 int ServerSocket(const QSqlDatabase& db);

@@ -1,5 +1,6 @@
 #include "MailSender.h"
 #include "LateLibrary.h"
+#include "DeskClock.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -187,7 +188,7 @@ QByteArray ComposeMail(const TMailMessage& message, const QByteArray& attachment
     body.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
 
     QByteArray m;
-    m += "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1() + "\r\n";
+    m += "Date: " + DeskNow().toString(Qt::RFC2822Date).toLatin1() + "\r\n";
     m += "From: " + message.Sender.toUtf8() + "\r\n";
     m += "To: " + message.Receiver.toUtf8() + "\r\n";
     m += "Subject: " + encodeHeaderText(subject) + "\r\n";

@@ -1,5 +1,6 @@
 #pragma once
 #include "PrintDocument.h"
+#include "DeskClock.h"
 
 #include <QDate>
 #include <QStringList>
@@ -23,7 +24,7 @@ public:
     QVector<TReportColumn> Columns;
     QVector<QStringList> Rows;
     QStringList Footer; // empty: no footer row
-    QDate Date = QDate::currentDate();
+    QDate Date = DeskToday();
 
     QPageLayout::Orientation Orientation() const override { return QPageLayout::Landscape; }
     int Paginate(QPainter& painter, const QSizeF& page) override;

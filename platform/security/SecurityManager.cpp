@@ -5,6 +5,7 @@
 #include "DbError.h"
 #include "PasswordHash.h"
 #include "Transaction.h"
+#include "DeskClock.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -207,7 +208,7 @@ TLoginResult TSecurityManager::Login(const QString& userName, const QString& pas
         emit DisabledLogin(userName);
         return TLoginResult::Disabled;
     }
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = DeskNow();
     inTransaction(conn, [&] {
         exec(q, QStringLiteral("UPDATE QN_SECURITY_USER SET AccessCount = COALESCE(AccessCount, 0) + 1, "
                                "LastAccess = :PLastAccess, LastAccTime = :PLastAccTime WHERE LoginName = :PLoginName"),
@@ -324,7 +325,7 @@ QString TSecurityManager::AddUser(const QString& loginName, const QString& fullN
         const QStringList names = firstColumn(select(q, QStringLiteral("SELECT LoginName FROM QN_SECURITY_USER"), {}, {QStringLiteral("LoginName")}));
         if (containsIgnoringCase(names, name))
             return QStringLiteral("The login name %1 is already in use.").arg(name);
-        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime now = DeskNow();
         exec(q, QStringLiteral("INSERT INTO QN_SECURITY_USER (LoginName, FullName, Pasword, AccessCount, CreatedDate, CreatedTime, Enabled) "
                                "VALUES (:PLoginName, :PFullName, :PPasword, 0, :PCreatedDate, :PCreatedTime, :PEnabled)"),
              {{"PLoginName", name}, {"PFullName", fullName.trimmed()}, {"PPasword", hash},

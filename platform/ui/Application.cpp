@@ -1,10 +1,20 @@
 #include "Application.h"
 #include "MessageService.h"
+#include "../db/Connection.h"
 #include "../db/DbError.h"
 
 #include <functional>
 
-TQnApplication::TQnApplication(int& argc, char** argv) : QApplication(argc, argv) {}
+TQnApplication::TQnApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    SetClosedInTransactionReport([](const QString& text) {
+        // Not while the program ends: no box can be shown then.
+        if (QCoreApplication::closingDown())
+            qCritical("%s", qPrintable(text));
+        else
+            ShowExceptionReport(text);
+    });
+}
 
 bool RunGuarded(const std::function<void()>& fn)
 {
@@ -14,8 +24,9 @@ bool RunGuarded(const std::function<void()>& fn)
     } catch (const EDatabaseErrorTold&) {
         // its procedure has told it
     } catch (const EDatabaseError& e) {
-        // A busy, slow or lost database is no fault of the program: its one sentence, as a plain error.
-        if (e.Busy || e.Message == kDatabaseLostText)
+        // A busy, slow, lost, full or read-only database is no fault of the program: its one
+        // sentence, as a plain error.
+        if (e.Busy || e.Message == kDatabaseLostText || e.Message == kDatabaseFullText || e.Message == kDatabaseReadOnlyText)
             MessageDlg(e.Message, mtError, mbOK);
         else
             ShowExceptionReport(e.Message);

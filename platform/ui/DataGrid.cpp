@@ -41,13 +41,17 @@ public:
     {
         return parent.isValid() ? 0 : int(columns.size()) + 1;
     }
+    // While a reset or a block is being told, a listener told first may not read a further block:
+    // the listeners after it would hear of its rows before the change that came before them, and
+    // the block being added would land behind them.
+    bool telling = false;
     bool canFetchMore(const QModelIndex& parent) const override
     {
-        return !parent.isValid() && source && source->canFetchMore({});
+        return !parent.isValid() && source && !telling && source->canFetchMore({});
     }
     void fetchMore(const QModelIndex& parent) override
     {
-        if (!parent.isValid() && source)
+        if (canFetchMore(parent))
             source->fetchMore({});
     }
     // Field positions and shown texts hold until the rows, the columns or the formats change.
@@ -154,10 +158,20 @@ public:
     {
         beginResetModel();
         forget();
+        telling = true;
         endResetModel();
+        telling = false;
     }
-    void beginRows(int first, int last) { beginInsertRows({}, first, last); }
-    void endRows() { endInsertRows(); }
+    void beginRows(int first, int last)
+    {
+        telling = true;
+        beginInsertRows({}, first, last);
+    }
+    void endRows()
+    {
+        endInsertRows();
+        telling = false;
+    }
 };
 
 // Draws a plain cell as the style draws an item view's text, without the style's several text

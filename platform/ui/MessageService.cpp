@@ -161,7 +161,7 @@ bool RefuseField(QWidget* owner, const QString& text, const QString& caption, QW
     MessageBox(owner, text, caption, MB_ICONERROR | MB_OK);
     if (auto* list = qobject_cast<QComboBox*>(field))
         list->showPopup();
-    else
+    else if (field)
         field->setFocus();
     return false;
 }

@@ -155,6 +155,8 @@ bool TMoneyEdit::IsValid() const
 QString TMoneyEdit::Problem() const
 {
     const QString typed = text().trimmed();
+    if (typed.isEmpty() && required_)
+        return QStringLiteral("is empty.\rType a number such as %1.").arg(FormatRegionalNumber(1234.5, decimals_));
     bool ok = false;
     const double value = ParseRegionalNumber(typed, &ok);
     if (!ok)

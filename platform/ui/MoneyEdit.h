@@ -22,9 +22,13 @@ public:
     // check, never cut to fit.
     void setMaxLength(int characters) { limit_ = characters; }
     int maxLength() const { return limit_; }
+    // Whether the field must be filled in: left empty, it is no amount and the save's check names
+    // it (off: empty means 0).
+    void SetRequired(bool on) { required_ = on; }
+    bool Required() const { return required_; }
 
     double Value() const;             // rounded to the edit's decimals; NaN when unreadable
-    bool IsValid() const;             // the text is an amount the edit takes (or empty)
+    bool IsValid() const;             // the text is an amount the edit takes (or empty, when not required)
     // Why the text is not one: empty when it is.
     QString Problem() const;
     void SetValue(double value);      // shows the value formatted ("0.00" for 0 with two decimals); NaN empty
@@ -36,6 +40,7 @@ private:
     bool groups_ = true;
     bool signed_ = true;
     int limit_ = 0;
+    bool required_ = false;
 };
 
 // The most digits before the decimal point any amount may have: what the money columns hold.
@@ -46,8 +51,9 @@ inline constexpr int kMoneyWholeDigits = 15;
 // "&" and the colon; its object name when it has neither.
 QString FieldCaption(const QWidget* field);
 
-// Whether every money edit of form holds a number. The first that does not is named in an error
-// box and given the focus: a save asks this first, so a typing error is never stored as a number.
+// Whether every money edit of form holds a number (a required one is not empty). The first that
+// does not is named in an error box and given the focus: a save asks this first, so a typing error
+// or an emptied field is never stored as a number.
 bool AmountsReadable(QWidget* form);
 // The same for the given edits only, in their order.
 bool AmountsReadable(std::initializer_list<TMoneyEdit*> edits);

@@ -1,4 +1,5 @@
 #include "Planner.h"
+#include "DeskClock.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -9,7 +10,7 @@
 #include <algorithm>
 #include <cmath>
 
-TPlanner::TPlanner(QWidget* parent) : QAbstractScrollArea(parent), first_(QDate::currentDate())
+TPlanner::TPlanner(QWidget* parent) : QAbstractScrollArea(parent), first_(DeskToday())
 {
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
@@ -200,7 +201,7 @@ void TPlanner::paintEvent(QPaintEvent*)
         p.drawLine(x, hh, x, viewport()->height());
     }
     // Current time marker.
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime now = DeskNow();
     const int today = int(first_.daysTo(now.date()));
     if (today >= 0 && today < days_) {
         const int y = hh + int((now.time().hour() * 60 + now.time().minute()) * double(sh) / SlotMinutes) - scroll;

@@ -1,4 +1,5 @@
 #include "RecurrenceDialog.h"
+#include "DeskClock.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -61,7 +62,7 @@ TRecurrenceDialog::TRecurrenceDialog(QWidget* parent) : QDialog(parent)
     layout->addWidget(buttons);
     connect(frequency_, &QComboBox::currentIndexChanged, this, &TRecurrenceDialog::updateEnabled);
     connect(byCount_, &QRadioButton::toggled, this, &TRecurrenceDialog::updateEnabled);
-    SetRule({}, QDate::currentDate());
+    SetRule({}, DeskToday());
 }
 
 void TRecurrenceDialog::SetRule(const TRecurRule& rule, const QDate& firstDay)

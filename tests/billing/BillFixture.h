@@ -5,6 +5,7 @@
 #include "BillLines.h"
 #include "GlobalText.h"
 #include "InvoiceBooking.h"
+#include "Money.h"
 #include "ProcedurePattern.h"
 #include "QuendleProclib.h"
 #include "DataModFixture.h"
@@ -112,15 +113,15 @@ public:
         InsertBillLine();
     }
 
-    // The header's stored sums and the sums of its lines agree.
+    // The header's stored sums are the sums of its lines in whole cents.
     void verifySumsFromLines(const QString& bill)
     {
         const QVariantMap h = row("SELECT BillTotal, BillTaxTotal, BillValueSpent FROM qn_BILLHEADER WHERE BillNo = :PNo", {{"PNo", bill}});
         const QVariantMap l = row("SELECT COALESCE(SUM(BillLineTotalAmount), 0) AS t, COALESCE(SUM(BillLineTaxAmount), 0) AS x, "
                                   "COALESCE(SUM(BillLineAmount), 0) AS a FROM QN_BILLLINES WHERE BillLineBillNo = :PNo",
                                   {{"PNo", bill}});
-        QCOMPARE(h.value("billtotal").toDouble(), l.value("t").toDouble());
-        QCOMPARE(h.value("billtaxtotal").toDouble(), l.value("x").toDouble());
-        QCOMPARE(h.value("billvaluespent").toDouble(), l.value("a").toDouble());
+        QCOMPARE(h.value("billtotal").toDouble(), RoundMoney(l.value("t").toDouble()));
+        QCOMPARE(h.value("billtaxtotal").toDouble(), RoundMoney(l.value("x").toDouble()));
+        QCOMPARE(h.value("billvaluespent").toDouble(), RoundMoney(l.value("a").toDouble()));
     }
 };

@@ -1,6 +1,11 @@
 // Bill header and line procedures: the invoice's one-unit creation and automatic booking, charges
 // and their reversal, the sums stored from the lines, the finalisers and the point-of-sale posting.
 #include "BillFixture.h"
+#include "CardCipher.h"
+#include "CardData.h"
+#include "CardKeyCheck.h"
+#include "ConnectDatabase.h"
+#include "PasswordHash.h"
 #include "PosPosting.h"
 
 #include "MessageService.h"
@@ -13,6 +18,8 @@
 
 #include <QApplication>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 namespace {
@@ -419,6 +426,30 @@ private slots:
         fx.verifySumsFromLines(bill);
     }
 
+    // The header's sums are stored in whole cents, whatever the engine adds its lines in: a
+    // settled bill's total is 0 and its tax the cents of its lines, never a binary tail.
+    void theStoredSumsAreWholeCents()
+    {
+        fx.addReservation("RV-000001", 10, "ZERO");
+        fx.addPayment("PAY-000001", "RV-000001", 13.3);
+        const QString bill = fx.book("RV-000001");
+        fx.taxInclusive("N");
+        fx.charge(bill, "{SERV-BAR}", 1, 1, 10, "D");
+        fx.charge(bill, "{SERV-BAR}", 2, 1, 10, "D");
+        const QVariantMap h = fx.row("SELECT CAST(BillTotal AS TEXT) AS t, CAST(BillTaxTotal AS TEXT) AS x, "
+                                     "CAST(BillValueSpent AS TEXT) AS a, CASE WHEN BillTotal = ROUND(BillTotal, 2) AND "
+                                     "BillTaxTotal = ROUND(BillTaxTotal, 2) AND BillValueSpent = ROUND(BillValueSpent, 2) "
+                                     "THEN 'cents' ELSE 'tail' END AS c FROM qn_BILLHEADER WHERE BillNo = :PNo",
+                                     {{"PNo", bill}});
+        // Two places at most: the engine's text may drop them or pad with zeros.
+        const QRegularExpression cents("^-?\\d+(\\.\\d{1,2}0*)?$");
+        for (const char* figure : {"t", "x", "a"})
+            QVERIFY2(cents.match(h.value(figure).toString()).hasMatch(), qPrintable(figure + (": " + h.value(figure).toString())));
+        QCOMPARE(h.value("c").toString(), QString("cents"));
+        QCOMPARE(h.value("t").toDouble(), 0.0);
+        QCOMPARE(h.value("x").toDouble(), 0.3);
+    }
+
     // A line's figures take the sign of its kind; the insert refuses one that contradicts it.
     void aLineAgainstItsKindIsRefused_data()
     {
@@ -634,6 +665,49 @@ private slots:
         QCOMPARE(script.Texts(), QStringList{"This item was already posted."});
         QCOMPARE(fx.count("QN_BILLLINES WHERE BillLinePOSRef = 41"), 1);
         fx.verifySumsFromLines(bill);
+    }
+
+    // A bill whose card number this desk may not store is refused in one box for one click, saying
+    // why: no second box from the bill's frame, and no bill is numbered.
+    void aCardRefusedOnThisDeskIsToldOnce_data()
+    {
+        QTest::addColumn<bool>("otherKey"); // false: this desk has no key at all
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no key") << false << "so the card number was not stored";
+        QTest::newRow("another desk's key") << true << "This desk's card-data key is not the database's key.";
+    }
+    void aCardRefusedOnThisDeskIsToldOnce()
+    {
+        QFETCH(bool, otherKey);
+        QFETCH(QString, message);
+        QTemporaryDir folder;
+        UdlPathValue = folder.path() + "/";
+        const QString databaseCheck = ReadDatabaseCardKeyCheck(fx.conn());
+        if (otherKey) {
+            QVERIFY(WriteCardKeyFile(CardKeyFilePath(), GenerateCardKey()));
+            fx.exec("DELETE FROM TL_CARDKEY");
+            StoreDatabaseCardKeyCheck(fx.conn(), CardKeyCheckValue(GenerateCardKey()));
+        }
+        CurBillType = "SUN";
+        CurBillResvNo.clear();
+        CurBillGuestNo = "SUNDRY";
+        CurBillGuestName = "Walk-in";
+        CurBillCreditCardNo = "4111111111111111";
+        CurBillSplitFlag.clear();
+        TMessageScript script;
+        TStatusRecorder status;
+        InsertBill();
+        UdlPathValue.clear();
+        CurBillCreditCardNo.clear();
+        if (otherKey) {
+            fx.exec("DELETE FROM TL_CARDKEY");
+            if (!databaseCheck.isEmpty())
+                StoreDatabaseCardKeyCheck(fx.conn(), databaseCheck);
+        }
+        QVERIFY(!BillCreatedOk);
+        QCOMPARE(script.Texts().size(), 1);
+        QVERIFY2(script.Texts()[0].contains(message), qPrintable(script.Texts()[0]));
+        QCOMPARE(fx.row("SELECT COUNT(*) AS n FROM qn_BILLHEADER").value("n").toInt(), 0);
     }
 
     void billsTakeOneSeriesAndTheirAuditRoom()

@@ -1,14 +1,15 @@
 // A short week of a small hotel on two desks at once, run through the procedures the desk forms
 // call: arrivals with deposits, rooms taken by both desks, invoices made by both, charges, credits
 // and reversals from both, point-of-sale rows posted by both, a split invoice, refunds, walk-in
-// sales and check-outs at zero balance, three shifts a day under the week's own clock. Then the
-// books must agree with themselves. The week is drawn from a seed, printed at the start;
-// QN_WEEK_SEED repeats it.
+// sales and check-outs at zero balance, late charges posted on bills the other desk is closing,
+// three shifts a day under the week's own clock. Then the books must agree with themselves. Each
+// week is drawn from a seed of a fixed list, printed at its start; QN_WEEK_SEED runs one seed alone.
 #include "BillFixture.h"
 
 #include "AcctSales.h"
 #include "DataGrid.h"
 #include "DataSet.h"
+#include "DocumentNumbers.h"
 #include "MessageService.h"
 #include "Money.h"
 #include "Payments.h"
@@ -38,6 +39,20 @@ const char* const kShiftEnd[3] = {"14:00", "22:00", "06:00"};
 // The clerks of each desk, one per shift.
 const char* const kClerk[2][3] = {{"U1", "U2", "U3"}, {"U4", "U5", "U6"}};
 const char* const kClerkName[2][3] = {{"Thandi", "Piet", "Nandi"}, {"Sipho", "Lena", "Johan"}};
+
+QString clerkName(const QString& clerk)
+{
+    for (int desk = 0; desk < 2; ++desk)
+        for (int shift = 0; shift < 3; ++shift)
+            if (clerk == kClerk[desk][shift])
+                return kClerkName[desk][shift];
+    return QString();
+}
+
+// The weeks every run plays, one per CTest shard. On PostgreSQL each ended in a fault in every
+// trial with any one of the desks' locks taken out (a room's, a bill's for a new line, a bill's
+// for its close); on SQLite the one writer at a time stands in for them.
+const quint32 kWeekSeeds[] = {1, 2, 3};
 
 qint64 cents(double amount)
 {
@@ -115,10 +130,11 @@ void fillPayment(const QString& resv, const QString& method, double amount, cons
     CurBillNo = bill;
 }
 
-// A payment taken: its method, amount and the shift's moment, as "method amount yyyy-MM-ddTHH:mm".
+// A payment taken: its method, amount, the shift's moment and the clerk, as
+// "method amount yyyy-MM-ddTHH:mm clerk".
 QString takenText(const QString& method, double amount, const QDateTime& at)
 {
-    return QString("%1 %2 %3").arg(method).arg(amount, 0, 'f', 2).arg(at.toString("yyyy-MM-ddTHH:mm"));
+    return QString("%1 %2 %3 %4").arg(method).arg(amount, 0, 'f', 2).arg(at.toString("yyyy-MM-ddTHH:mm"), Desk.Clerk);
 }
 
 double storedBalance(TADOConnection& conn, const QString& bill)
@@ -148,8 +164,8 @@ void postPosRows(const QString& resv, const QString& bill)
     AutoPostPosRows();
 }
 
-// Check-out: the last point-of-sale rows, the split bill paid and closed, the invoice paid and closed.
-QStringList checkOut(const QString& resv, const QString& bill, const QString& split, const QString& method)
+// Before check-out: the last point-of-sale rows, the split bill paid and closed, the invoice paid.
+QStringList settle(const QString& resv, const QString& bill, const QString& split, const QString& method)
 {
     QStringList taken;
     postPosRows(resv, bill);
@@ -163,6 +179,13 @@ QStringList checkOut(const QString& resv, const QString& bill, const QString& sp
         UpdateSplitBillForCheckOut();
     }
     taken << payBalance(resv, bill, method);
+    taken.removeAll(QString());
+    return taken;
+}
+
+// The invoice closed and the guest checked out.
+void close(const QString& resv, const QString& bill)
+{
     Desk.Stamp();
     CurBillNo = bill;
     BillResvNo = resv;
@@ -172,7 +195,12 @@ QStringList checkOut(const QString& resv, const QString& bill, const QString& sp
                            .value("resvtotal")
                            .toDouble();
     UpdateResvBillForCheckOut();
-    taken.removeAll(QString());
+}
+
+QStringList checkOut(const QString& resv, const QString& bill, const QString& split, const QString& method)
+{
+    const QStringList taken = settle(resv, bill, split, method);
+    close(resv, bill);
     return taken;
 }
 
@@ -237,12 +265,18 @@ int runSecondDesk(int argc, char** argv)
                     const QStringList f = item.split(':');
                     postPosRows(f[0], f[1]);
                 }
-            } else if (command == "checkout") {
+            } else if (command == "settle") {
                 // resv:bill:split:method
                 for (const QString& item : items) {
                     const QStringList f = item.split(':');
-                    for (const QString& taken : checkOut(f[0], f[1], f[2], f[3]))
+                    for (const QString& taken : settle(f[0], f[1], f[2], f[3]))
                         out << "paid " << taken << Qt::endl;
+                }
+            } else if (command == "close") {
+                // resv:bill
+                for (const QString& item : items) {
+                    const QStringList f = item.split(':');
+                    close(f[0], f[1]);
                 }
             }
             for (const QString& text : script.Texts())
@@ -272,8 +306,9 @@ class TestHotelWeek : public QObject {
     QVector<TStay> stays;
     QProcess desk2;
     TRoomAllocStandIns forms{"Checked-In"};
-    // What each shift took, per method: the sum in cents and the count.
-    QMap<QString, QMap<QString, QPair<qint64, int>>> taken;
+    // What each shift took, per method and per clerk and method ("id|name|method"): the sum in
+    // cents and the count.
+    QMap<QString, QMap<QString, QPair<qint64, int>>> taken, takenByClerk;
     int posRefs = 0;
     QStringList mainLines; // this desk's charge lines, the candidates for reversal
 
@@ -315,7 +350,7 @@ class TestHotelWeek : public QObject {
     // What went wrong on the way, told at the end after the books were checked.
     QStringList faults;
     // The refusals one desk met because the other was first.
-    int roomsTaken = 0, invoicesMade = 0, rowsPosted = 0;
+    int roomsTaken = 0, invoicesMade = 0, rowsPosted = 0, closesRefused = 0, lateChargesRefused = 0;
 
     void fault(const QString& what)
     {
@@ -323,8 +358,9 @@ class TestHotelWeek : public QObject {
         faults << what;
     }
 
-    // Only the refusals another desk's work explains may be shown; anything else is a fault.
-    void expectQuiet(TMessageScript& script, const QStringList& theirs = {})
+    // Only the refusals another desk's work explains may be shown; anything else is a fault. Where
+    // a late charge meets a bill's close, one of the two is refused.
+    void expectQuiet(TMessageScript& script, const QStringList& theirs = {}, bool lateCharge = false)
     {
         QStringList texts = script.Texts();
         for (const QString& line : theirs)
@@ -338,21 +374,29 @@ class TestHotelWeek : public QObject {
                 ++rowsPosted;
             else if (text.startsWith("Room ") && text.endsWith(" is already booked for those nights."))
                 ++roomsTaken;
+            else if (lateCharge && text.startsWith("The Bill cannot be finalized, a balance of ") && text.endsWith(" is open."))
+                ++closesRefused;
+            else if (lateCharge && text.startsWith("Bill ") && text.endsWith(" is Paid: no line can be posted on it."))
+                ++lateChargesRefused;
             else
                 fault(Desk.At.toString("yyyy-MM-dd HH:mm: ") + text);
         }
     }
 
-    // With both desks idle, every bill's stored total and tax are the sums of its lines.
+    // With both desks idle, every bill's stored total, tax and value are the sums of its lines.
     void sumsHold(const QString& when)
     {
-        for (const QString& r : column("SELECT H.BillNo, H.BillTotal, H.BillTaxTotal, COALESCE(SUM(L.BillLineTotalAmount), 0), "
-                                       "COALESCE(SUM(L.BillLineTaxAmount), 0) FROM qn_BILLHEADER H LEFT JOIN QN_BILLLINES L "
-                                       "ON L.BillLineBillNo = H.BillNo GROUP BY H.BillNo, H.BillTotal, H.BillTaxTotal ORDER BY H.BillNo")) {
+        for (const QString& r : column("SELECT H.BillNo, H.BillTotal, H.BillTaxTotal, H.BillValueSpent, COALESCE(SUM(L.BillLineTotalAmount), 0), "
+                                       "COALESCE(SUM(L.BillLineTaxAmount), 0), COALESCE(SUM(L.BillLineAmount), 0) FROM qn_BILLHEADER H "
+                                       "LEFT JOIN QN_BILLLINES L ON L.BillLineBillNo = H.BillNo "
+                                       "GROUP BY H.BillNo, H.BillTotal, H.BillTaxTotal, H.BillValueSpent ORDER BY H.BillNo")) {
             const QStringList f = r.split('|');
-            if (cents(f[1].toDouble()) != cents(f[3].toDouble()) || cents(f[2].toDouble()) != cents(f[4].toDouble()))
-                fault(QString("%1: %2 stores total %3 and tax %4, its lines sum to %5 and %6 (%7)")
-                          .arg(when, f[0], f[1], f[2], f[3], f[4], linesOf(f[0])));
+            for (int i = 1; i <= 3; ++i)
+                if (cents(f[i].toDouble()) != cents(f[i + 3].toDouble())) {
+                    fault(QString("%1: %2 stores total %3, tax %4 and value %5, its lines sum to %6, %7 and %8 (%9)")
+                              .arg(when, f[0], f[1], f[2], f[3], f[4], f[5], f[6], linesOf(f[0])));
+                    break;
+                }
         }
     }
 
@@ -360,9 +404,12 @@ class TestHotelWeek : public QObject {
     {
         const QStringList f = takenLine.split(' ');
         const auto [shiftDay, shift] = shiftOf(QDateTime::fromString(f[2], "yyyy-MM-ddTHH:mm"));
-        auto& cell = taken[shiftKey(shiftDay, shift)][f[0] == "{PM-CASH}" ? "Cash" : "Credit Card"];
-        cell.first += cents(f[1].toDouble());
-        ++cell.second;
+        const QString key = shiftKey(shiftDay, shift);
+        const QString method = f[0] == "{PM-CASH}" ? "Cash" : "Credit Card";
+        for (auto* cell : {&taken[key][method], &takenByClerk[key][f[3] + '|' + clerkName(f[3]) + '|' + method]}) {
+            cell->first += cents(f[1].toDouble());
+            ++cell->second;
+        }
     }
 
     // A payment through the payment form, not allocated: a deposit, or one taken in error.
@@ -401,30 +448,48 @@ class TestHotelWeek : public QObject {
         return out;
     }
 
-    // Morning: the day's departures, half at each desk at once.
+    // Morning: the day's departures, half at each desk at once. Each desk settles its half; then as
+    // each desk closes a bill of its half, the other posts a late charge on it (the minibar that
+    // housekeeping found), so that the charge and the close meet. A bill the charge reached first
+    // is paid again and closed; a charge that came after the close is refused.
     void departures(int d, TMessageScript& script)
     {
         startShift(d, 0);
-        QStringList theirs;
-        QList<TStay*> mine;
+        QList<TStay*> theirs, mine;
         int i = 0;
-        for (TStay& s : stays) {
-            if (s.Arrive + s.Nights != d)
-                continue;
-            if (i++ % 2)
-                theirs << QString("%1:%2:%3:%4").arg(s.Resv, s.Bill, s.Split, method());
-            else
-                mine << &s;
-        }
-        tell("checkout " + theirs.join(' '));
+        for (TStay& s : stays)
+            if (s.Arrive + s.Nights == d)
+                (i++ % 2 ? theirs : mine) << &s;
+        QStringList told;
+        for (TStay* s : theirs)
+            told << QString("%1:%2:%3:%4").arg(s->Resv, s->Bill, s->Split, method());
+        tell("settle " + told.join(' '));
         for (TStay* s : mine)
-            for (const QString& t : checkOut(s->Resv, s->Bill, s->Split, method()))
+            for (const QString& t : settle(s->Resv, s->Bill, s->Split, method()))
                 record(t);
         const QStringList reply = answer();
         for (const QString& line : reply)
             if (line.startsWith("paid "))
                 record(line.mid(5));
         expectQuiet(script, reply);
+
+        for (int k = 0; k < std::max(mine.size(), theirs.size()); ++k) {
+            if (k < mine.size()) {
+                tell(QString("charge %1:1:0").arg(mine[k]->Bill));
+                close(mine[k]->Resv, mine[k]->Bill);
+                expectQuiet(script, answer(), true);
+            }
+            if (k < theirs.size()) {
+                tell(QString("close %1:%2").arg(theirs[k]->Resv, theirs[k]->Bill));
+                addItem(fx, theirs[k]->Bill, false, 1);
+                expectQuiet(script, answer(), true);
+            }
+        }
+        for (TStay* s : mine + theirs)
+            if (fx.row("SELECT BillStatus FROM qn_BILLHEADER WHERE BillNo = :PNo", {{"PNo", s->Bill}}).value("billstatus").toString().trimmed() == "Open")
+                for (const QString& t : checkOut(s->Resv, s->Bill, QString(), "{PM-CARD}"))
+                    record(t);
+        expectQuiet(script);
     }
 
     // Afternoon: the day's arrivals pay their deposits, both desks give them rooms and make their
@@ -450,15 +515,16 @@ class TestHotelWeek : public QObject {
         UpdatePaymentStatus();
         expectQuiet(script);
 
-        // Rooms: each desk tries the rooms in an order of its own; the loser of a room takes the next.
+        // Rooms: both desks go down the day's one list of rooms, as both clerks read the same free
+        // rooms, so every room is asked for by both at once; the loser of a room takes the next.
         QStringList rooms;
         for (int r = 0; r < kRooms; ++r)
             rooms << QString::number(101 + r);
+        std::shuffle(rooms.begin(), rooms.end(), random);
         QStringList theirs;
         QList<TStay*> mine;
         for (int i = 0; i < today.size(); ++i) {
             TStay* s = today[i];
-            std::shuffle(rooms.begin(), rooms.end(), random);
             if (i % 2)
                 theirs << QString("%1:%2:%3:%4:%5")
                               .arg(s->Resv, day(s->Arrive).toString(Qt::ISODate), day(s->Arrive + s->Nights).toString(Qt::ISODate))
@@ -469,7 +535,6 @@ class TestHotelWeek : public QObject {
         }
         tell("alloc " + theirs.join(' '));
         for (TStay* s : mine) {
-            std::shuffle(rooms.begin(), rooms.end(), random);
             for (const QString& room : rooms)
                 if (allocate(forms, s->Resv, room, day(s->Arrive), day(s->Arrive + s->Nights), s->Total / s->Nights)) {
                     s->Room = room;
@@ -689,7 +754,7 @@ class TestHotelWeek : public QObject {
                     {{"PNo", s.Resv}, {"PTotal", s.Total}, {"PArrive", QDateTime(day(s.Arrive), QTime(0, 0))},
                      {"PDepart", QDateTime(day(s.Arrive + s.Nights), QTime(0, 0))}, {"PNights", s.Nights}});
         }
-        fx.exec("UPDATE qn_Sequence SET SeqLast = :PLast WHERE SeqNoID = 'RESV'", {{"PLast", int(stays.size())}});
+        fx.exec("UPDATE qn_Sequence SET SeqLast = :PLast WHERE SeqNoID = 'RSV'", {{"PLast", int(stays.size())}});
     }
 
     // --- The books at the end of the week ---
@@ -786,6 +851,24 @@ class TestHotelWeek : public QObject {
                 q.Close();
                 QVERIFY2(cash == taken.value(shiftKey(d, shift)), qPrintable("cash summary of " + shiftKey(d, shift)));
 
+                // The summary's lines per clerk and method: the two desks' clerks apart.
+                QVERIFY(shift == 2 ? FetchOverlapShiftCashByUser() : FetchShiftCashByUser());
+                QMap<QString, QPair<qint64, int>> byClerk;
+                const auto cellsText = [&](const QMap<QString, QPair<qint64, int>>& cells) {
+                    QStringList out;
+                    for (auto c = cells.begin(); c != cells.end(); ++c)
+                        out << QString("%1 %2 cents in %3").arg(c.key()).arg(c.value().first).arg(c.value().second);
+                    return out.join("; ");
+                };
+                TCustomADODataSet& u = QnDataMod->QNQuery;
+                for (u.First(); !u.Eof(); u.Next())
+                    byClerk[QString("%1|%2|%3").arg(u.FieldByName("PayShiftUser").AsString().trimmed(), u.FieldByName("PayShiftUserName").AsString().trimmed(),
+                                                    u.FieldByName("PayMethodDesc").AsString().trimmed())] = {cents(u.FieldByName("PayAmountSummed").AsFloat()),
+                                                                                                             u.FieldByName("TXN").AsInteger()};
+                u.Close();
+                const QString shown = shiftKey(d, shift) + ": ";
+                QCOMPARE(shown + cellsText(byClerk), shown + cellsText(takenByClerk.value(shiftKey(d, shift))));
+
                 QVERIFY(shift == 2 ? FetchOverlapShiftCharges() : FetchShiftCharges());
                 TCustomADODataSet& c = QnDataMod->QNQuery;
                 for (c.First(); !c.Eof(); c.Next())
@@ -846,6 +929,20 @@ class TestHotelWeek : public QObject {
         QCOMPARE(column("SELECT BillLineID FROM QN_BILLLINES GROUP BY BillLineID HAVING COUNT(*) > 1").join("; "), QString());
     }
 
+    // Each counter has issued its numbers one after the other: every number up to its last is held
+    // by a document, none beyond.
+    void noCounterHasAGap()
+    {
+        const char* const held[][4] = {{"RSV", "qn_RESERVA", "ResvNo", "RV-"}, {"BILL", "qn_BILLHEADER", "BillNo", "BL-"}, {"PYMT", "qn_PAYMENT", "PayNo", "PAY-"}};
+        for (const auto& h : held) {
+            const int last = int(fx.number("SELECT SeqLast AS v FROM qn_Sequence WHERE SeqNoID = :PId", {{"PId", h[0]}}));
+            QStringList issued;
+            for (int n = 1; n <= last; ++n)
+                issued << FormatDocumentNumber(h[3], n);
+            QCOMPARE(column(QString("SELECT %1 FROM %2 ORDER BY %1").arg(h[2], h[1])).join(' '), issued.join(' '));
+        }
+    }
+
 private slots:
     void initTestCase()
     {
@@ -871,14 +968,29 @@ private slots:
         fx.tearDown();
     }
 
+    void aWeekOfTwoDesksKeepsTheBooks_data()
+    {
+        QTest::addColumn<quint32>("seed");
+        bool given = false;
+        const quint32 one = qEnvironmentVariable("QN_WEEK_SEED").toUInt(&given);
+        const QList<quint32> seeds = given ? QList<quint32>{one} : QList<quint32>(std::begin(kWeekSeeds), std::end(kWeekSeeds));
+        for (const quint32 seed : seeds)
+            QTest::newRow(qPrintable(QString("seed %1").arg(seed))) << seed;
+    }
     void aWeekOfTwoDesksKeepsTheBooks()
     {
-        bool given = false;
-        const quint32 seed = qEnvironmentVariableIsSet("QN_WEEK_SEED") ? qEnvironmentVariable("QN_WEEK_SEED").toUInt(&given)
-                                                                       : QRandomGenerator::global()->generate();
-        qInfo("the week's seed: %u (QN_WEEK_SEED=%u repeats it)", seed, seed);
+        QFETCH(quint32, seed);
+        qInfo("the week's seed: %u (QN_WEEK_SEED=%u runs it alone)", seed, seed);
         random.seed(seed);
+        stays.clear();
+        taken.clear();
+        takenByClerk.clear();
+        posRefs = 0;
+        mainLines.clear();
+        faults.clear();
+        roomsTaken = invoicesMade = rowsPosted = closesRefused = lateChargesRefused = 0;
         fx.clear();
+        fx.exec("DELETE FROM QN_ROOMALLOC");
         // The last days of a month and the first of the next, so the export has two periods.
         first = QDate(2027, 2, 27);
         bookWeek();
@@ -908,10 +1020,11 @@ private slots:
         shiftsAccountForEverything();
         theExportHoldsThePaidBills();
         noNumberTwice();
+        noCounterHasAGap();
         qInfo("the week: %d stays, %d bills, %d lines, %d payments, %d point-of-sale rows; the desks were refused %d rooms "
-              "taken, %d invoices made and %d rows posted already",
+              "taken, %d invoices made, %d rows posted already, %d closes after a late charge and %d late charges after a close",
               int(stays.size()), fx.count("qn_BILLHEADER"), fx.count("QN_BILLLINES"), fx.count("qn_PAYMENT"), posRefs, roomsTaken,
-              invoicesMade, rowsPosted);
+              invoicesMade, rowsPosted, closesRefused, lateChargesRefused);
         QCOMPARE(faults.join('\n'), QString());
     }
 };

@@ -294,7 +294,7 @@ private slots:
     void aLineFromTheAddItemFormTakesTheSignOfItsKind_data()
     {
         QTest::addColumn<QString>("item");
-        QTest::addColumn<QString>("typedPrice"); // empty: the list price
+        QTest::addColumn<QString>("typedPrice"); // empty: the list price; a blank: the price cleared
         QTest::addColumn<QString>("dc");
         QTest::addColumn<double>("total");       // of the line posted
         QTest::addColumn<QString>("refusal");    // empty when posted
@@ -302,6 +302,7 @@ private slots:
         QTest::newRow("charge as listed") << "Beer" << "" << "D" << 30.0 << "";
         QTest::newRow("credit priced negative") << "Voucher" << "-20.00" << "C" << 0.0 << LineSignText("C");
         QTest::newRow("charge priced negative") << "Beer" << "-30.00" << "D" << 0.0 << LineSignText("D");
+        QTest::newRow("price cleared") << "Beer" << " " << "D" << 0.0 << "The value of \"Price\" is empty.\rType a number such as 1,234.50.";
     }
     void aLineFromTheAddItemFormTakesTheSignOfItsKind()
     {

@@ -2,6 +2,7 @@
 // from the explorer's Create Payment (never allocated), the form's checks in their order, a stored
 // payment shown masked, the explorer's allocation, unallocation and refund through the bill picker,
 // and the printed receipt. One program start-up serves all.
+#include "Application.h"
 #include "CanvasDocument.h"
 #include "ConnectDatabase.h"
 #include "CardData.h"
@@ -345,6 +346,8 @@ private slots:
         // An amount the form cannot take is named first, before the clerk or anything else is checked.
         QTest::newRow("unreadable amount") << "ZZ" << "" << "0" << false << "1.2.3"
                                            << "The value of \"Amount\" cannot be read: \"1.2.3\".\rType a number such as 1,234.50.";
+        QTest::newRow("amount cleared") << "U1" << "Cash" << "0" << false << ""
+                                        << "The value of \"Amount\" is empty.\rType a number such as 1,234.50.";
         QTest::newRow("amount longer than the edit, never cut") << "U1" << "Cash" << "0" << false << "99999999999999999999"
                                                                << "The value of \"Amount\" is longer than the 15 characters it takes: "
                                                                   "\"99999999999999999999\".";
@@ -581,6 +584,35 @@ private slots:
         SelectedPayNo.clear();
         QVERIFY(!PrintPaymentReceiptClick(frmMainForm));
         QCOMPARE(messages.Texts().last(), QString("Select a payment line for which a receipt must be printed."));
+    }
+
+    // A receipt whose payment details cannot be read is told once and not printed: never "the amount
+    // of 0.00" under an error box.
+    void aReceiptWhoseReadFailsPrintsNothing_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("organisation") << "QN_COMPANY";
+        QTest::newRow("payment details") << "qn_PAYMETHOD";
+        QTest::newRow("card type") << "qn_CreditCard";
+    }
+    void aReceiptWhoseReadFailsPrintsNothing()
+    {
+        QFETCH(QString, table);
+        bookedReservation("RV-000001");
+        pickPayment(takePayment("RV-000001", 1234.5, QString()));
+        const QString pdf = folder.path() + "/unread.pdf";
+        sql("ALTER TABLE " + table + " RENAME TO QN_AWAY");
+        TMessageScript messages;
+        TModalScript modal;
+        modal.Then([&](QDialog* d) { QVERIFY(ChooseReportOutput(d, TReportDestination::File, pdf)); });
+        bool printed = true;
+        const bool escaped = !RunGuarded([&] { printed = PrintPaymentReceiptClick(frmMainForm); });
+        sql("ALTER TABLE QN_AWAY RENAME TO " + table);
+        QVERIFY(!escaped);
+        QCOMPARE(messages.Texts().size(), 1);
+        QCOMPARE(modal.ShownNames(), QStringList());
+        QVERIFY(!printed);
+        QVERIFY(!QFile::exists(pdf));
     }
 
     // A receipt whose payment another desk deleted (with its reservation), or whose kind is no

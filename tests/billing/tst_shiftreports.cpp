@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTreeWidget>
 #include <QTest>
@@ -49,6 +50,8 @@ TWindow window(const QString& name)
         return {D, D.addDays(1), "22:00", "06:00"};
     if (name == "whole day")
         return {D, D, "00:00", "24:00"};
+    if (name == "night before")
+        return {D.addDays(-1), D, "22:00", "06:00"};
     return {D, D.addDays(1), "00", "00"}; // "two days": the reversal reports' dates alone
 }
 
@@ -415,8 +418,8 @@ private slots:
         ShiftReportName = ShiftPaymentReversals;
         for (const QDate& day : {refunded.date(), taken}) {
             ShiftStartDate = ShiftEndDate = day;
-            ShiftStartTime = "00";
-            ShiftEndTime = "00";
+            ShiftStartTime = "00:00"; // the whole day, as the form sets it for this report
+            ShiftEndTime = "24:00";
             ShiftOverMidnight = false;
             TCanvas c(QSizeF(kShiftReportPaperWidth, kShiftReportPaperHeight));
             DrawShiftReport(c);
@@ -437,6 +440,43 @@ private slots:
         QVERIFY(messages.Shown().isEmpty());
         exec("DELETE FROM QN_SHIFTAUDIT");
         exec("DELETE FROM qn_PAYMENT WHERE PayNo = 'PY-000020'");
+    }
+
+    // A refund stands in the one shift whose window holds its moment, as a payment stands in the
+    // Cash Summary of the shift that took it: the minute one shift ends and the next begins belongs
+    // to the next, and the night runs over midnight. A day's shifts list each refund once.
+    void aRefundStandsInTheShiftThatPaidItOut_data()
+    {
+        QTest::addColumn<QString>("shift");
+        QTest::addColumn<QStringList>("refunds");
+        QTest::newRow("the night before, up to 06:00") << "night before" << QStringList{"PY-000030"};
+        QTest::newRow("morning, up to the minute it ends") << "morning" << QStringList{"PY-000031"};
+        QTest::newRow("afternoon, from the minute it begins") << "afternoon" << QStringList{"PY-000032"};
+        QTest::newRow("night, over midnight") << "night" << QStringList{"PY-000034", "PY-000033"};
+        QTest::newRow("the whole day") << "whole day" << QStringList{"PY-000030", "PY-000031", "PY-000032", "PY-000034"};
+    }
+    void aRefundStandsInTheShiftThatPaidItOut()
+    {
+        QN_REQUIRE_BACKEND();
+        QFETCH(QString, shift);
+        QFETCH(QStringList, refunds);
+        // Taken a month earlier: the payment's own shift is not the refund's.
+        const QList<std::pair<QString, QDateTime>> paidOut{{"PY-000030", at(D, 5, 30)},
+                                                           {"PY-000031", at(D, 13, 59).addSecs(30)},
+                                                           {"PY-000032", at(D, 14, 0)},
+                                                           {"PY-000033", at(D.addDays(1), 1, 30)},
+                                                           {"PY-000034", at(D, 22, 0)}};
+        for (const auto& [no, moment] : paidOut)
+            exec("INSERT INTO qn_PAYMENT (PayNo, PayMethodIdFK, PayAmount, PayStatus, PayShiftUser, PayShiftDate, PayShiftTimeStr, "
+                 "PayAllocRef, PayDateTime) VALUES (:PNo, '{PM-CASH}', 10, 'Refund', 'U2', :PTaken, '10:00', 'RVBL', :PAt)",
+                 {{"PNo", no}, {"PTaken", at(D.addDays(-30))}, {"PAt", moment}});
+        const auto removed = qScopeGuard([this] { exec("DELETE FROM qn_PAYMENT WHERE PayNo >= 'PY-000030' AND PayNo <= 'PY-000034'"); });
+        useWindow(shift);
+        TMessageScript messages;
+        QVERIFY(FetchRefundedPayments());
+        QCOMPARE(dump(mod->QNQuery2, {"PayNo"}), refunds);
+        mod->QNQuery2.Close();
+        QVERIFY2(messages.Shown().isEmpty(), qPrintable(messages.Texts().join('|')));
     }
 
     void formChoosesTheReportAndItsWindow()

@@ -143,6 +143,7 @@ private slots:
         const QString unreadable = "The value of \"Amount\" cannot be read: \"%1\".\rType a number such as " + FormatRegionalNumber(1234.5, 2) + ".";
         for (const char* typed : {"1.2.3", "12..5", ",,,", "4,50"})
             QTest::newRow(typed) << QString(typed) << unreadable.arg(typed);
+        QTest::newRow("cleared") << QString() << "The value of \"Amount\" is empty.\rType a number such as " + FormatRegionalNumber(1234.5, 2) + ".";
         QTest::newRow("longer than the edit, never cut") << "99999999999999999999"
                                                          << "The value of \"Amount\" is longer than the 15 characters it takes: "
                                                             "\"99999999999999999999\".";
@@ -439,7 +440,7 @@ private slots:
             QCOMPARE(h.value(part).toString(), QString());
 
         // Neither number is in the database in clear.
-        for (const QString& column : {"BillCreditCardNo", "BillCCNo1"})
+        for (const char* column : {"BillCreditCardNo", "BillCCNo1"})
             QCOMPARE(row(QString("SELECT COUNT(*) AS n FROM qn_BILLHEADER WHERE %1 LIKE '%4111%' OR %1 LIKE '%4444%'").arg(column))
                          .value("n")
                          .toInt(),

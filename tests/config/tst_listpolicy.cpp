@@ -283,7 +283,7 @@ private slots:
             TMessageScript messages;
             messages.Answer(mrNo);
             go();
-            const bool acted = !messages.Shown().isEmpty() || ok->text() == "&Change";
+            const bool acted = !messages.Shown().isEmpty() || ok->text() == "C&hange";
             QVERIFY2(acted == administrator, qPrintable(way + ": " + messages.Texts().join(" / ")));
             QVERIFY2(contents(fx) == before, qPrintable(way));
         }

@@ -9,6 +9,7 @@
 #include "QuendleProclib.h"
 #include "DataModFixture.h"
 #include "StatusLine.h"
+#include "Application.h"
 
 #include <QLocale>
 #include <QWidget>
@@ -230,6 +231,66 @@ private slots:
         ReadQuoteDetails();
         QCOMPARE(DocQuoteId, QString());
         QCOMPARE(DocQuoteCity, QString());
+    }
+    // A reader whose table is gone (renamed away by the test) tells it once, lets nothing escape to
+    // the exception report, leaves its fields empty and says it did not read, so that no document
+    // prints them.
+    void aReaderWhoseTableIsGoneReadsNothing_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<bool>("emptied"); // the reader's own row was not read
+        QTest::newRow("organisation") << "company" << "QN_COMPANY" << "Problem while reading the organisation. Details: " << true;
+        QTest::newRow("guest address") << "guest" << "qn_GUESTS" << "" << true;
+        QTest::newRow("reservation summary") << "reservation" << "qn_RESERVA" << "" << true;
+        QTest::newRow("payment details") << "payment" << "qn_PAYMETHOD" << "Problem by Payment No. Fetch. Details: " << true;
+        QTest::newRow("payment's card type") << "payment" << "qn_CreditCard" << "" << false;
+        QTest::newRow("payment bill line") << "payment line" << "QN_BILLLINES" << "" << true;
+        QTest::newRow("bill header") << "bill" << "qn_BILLHEADER" << "Problem while fetching Bill Header. Details: " << true;
+        QTest::newRow("bill's pay method") << "bill" << "qn_PAYMETHOD" << "" << false;
+        QTest::newRow("quotation") << "quote" << "QN_QUOTES" << "" << true;
+    }
+    void aReaderWhoseTableIsGoneReadsNothing()
+    {
+        QFETCH(QString, reader);
+        QFETCH(QString, table);
+        QFETCH(QString, prefix);
+        QFETCH(bool, emptied);
+        setCompany("1 Quay Rd", "", "Porth", "7701", "", "UK");
+        SelectedGuestNo = "QN-000001";
+        SelectedResvNo = "RV-000001";
+        SelectedPayNo = "PAY-000001";
+        SelectedQuoteId = "QT-000004";
+        DocBillNo = "BL-000001";
+        const QHash<QString, std::function<bool()>> readers = {
+            {"company", [] { return ReadCompanyDetails(); }},
+            {"guest", [] { return ReadGuestAddress(); }},
+            {"reservation", [] { return ReadReservationSummary(); }},
+            {"payment", [] { return ReadPaymentDetails(); }},
+            {"payment line", [] { return ReadPaymentBillLine(); }},
+            {"bill", [] { return ReadBillHeaderDetails(); }},
+            {"quote", [] { return ReadQuoteDetails(); }}};
+        const QHash<QString, QString*> field = {{"company", &DocCompName},         {"guest", &DocGuestSurname},
+                                                {"reservation", &DocResvNo},       {"payment", &DocAmountText},
+                                                {"payment line", &DocAmountText},  {"bill", &DocAddresseeName},
+                                                {"quote", &DocQuoteId}};
+        QVERIFY(readers.value(reader)());
+        QVERIFY2(!field.value(reader)->isEmpty(), qPrintable(reader));
+        if (reader == "bill")
+            DocBillNo = "BL-000001";
+        exec("ALTER TABLE " + table + " RENAME TO QN_AWAY");
+        TMessageScript script;
+        bool read = true;
+        const bool escaped = !RunGuarded([&] { read = readers.value(reader)(); });
+        exec("ALTER TABLE QN_AWAY RENAME TO " + table);
+        QVERIFY(!escaped);
+        QCOMPARE(script.Texts().size(), 1);
+        QVERIFY(script.Shown()[0].Form != TMessageForm::Report);
+        QVERIFY2(script.Texts()[0].startsWith(prefix), qPrintable(script.Texts()[0]));
+        QVERIFY(!read);
+        if (emptied)
+            QVERIFY2(field.value(reader)->isEmpty(), qPrintable(*field.value(reader)));
     }
 };
 

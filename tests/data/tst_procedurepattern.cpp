@@ -13,6 +13,7 @@
 #include "ProcedurePattern.h"
 #include "QuendleProclib.h"
 #include "DataModFixture.h"
+#include "ReferenceData.h"
 #include "ServerGate.h"
 #include "StatementTrace.h"
 #include "StatusLine.h"
@@ -490,6 +491,75 @@ private slots:
         QVERIFY(!saved);
         QCOMPARE(script.Texts(), QStringList{kUnitPrefix + kDatabaseLostText});
         QCOMPARE(scalar(conn(), "SELECT COUNT(*) FROM qn_ResSource WHERE ResSourceDesc IN ('First', 'Second', 'Alone')"), 0);
+    }
+
+    // A save the database cannot take, its disk full or its file not writable, is told in one
+    // sentence of the program's own that names the cause and says nothing was saved, in the save's
+    // dialog and, for a handler's own statement, as a plain error (never the exception report).
+    // Nothing is stored, and the same save goes through once the database takes writes again.
+    // SQLite is held to its present size by its page limit on this connection; no test can fill a
+    // PostgreSQL server's disk, so a trigger answers the insert with the server's own full-disk code.
+    void fullOrReadOnlyDatabaseSavesNothing_data()
+    {
+        QTest::addColumn<QString>("trouble");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("disk full") << "full" << kDatabaseFullText;
+        QTest::newRow("read-only") << "read-only" << kDatabaseReadOnlyText;
+    }
+    void fullOrReadOnlyDatabaseSavesNothing()
+    {
+        QFETCH(QString, trouble);
+        QFETCH(QString, text);
+        const bool pg = TestBackend::IsPostgres();
+        LetterId = "FULL";
+        LetterSubject = "Note";
+        LetterSalu = "Dear";
+        LetterEmailFlag = "N";
+        LetterBody = QString(200000, QLatin1Char('x')); // more pages than a full file has left
+        const QString insert = "INSERT INTO qn_LETTERS (LetID, LetText) VALUES ('RAW', '" + QString(200000, QLatin1Char('y')) + "')";
+        const auto stored = [&] { return scalar(conn(), "SELECT COUNT(*) FROM qn_LETTERS WHERE LetID IN ('FULL', 'RAW')"); };
+        if (trouble == "full" && pg) {
+            conn().Execute("CREATE FUNCTION qn_disk_full() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                           "RAISE EXCEPTION 'could not extend file: No space left on device' USING ERRCODE = 'disk_full'; END $$");
+            conn().Execute("CREATE TRIGGER qn_disk_full BEFORE INSERT ON qn_LETTERS FOR EACH ROW EXECUTE FUNCTION qn_disk_full()");
+        } else if (trouble == "full") {
+            conn().Execute(QString("PRAGMA max_page_count = %1").arg(scalar(conn(), "PRAGMA page_count")));
+        } else {
+            conn().Execute(pg ? "SET default_transaction_read_only = on" : "PRAGMA query_only = ON");
+        }
+        TMessageScript script;
+        TStatusRecorder status;
+        WriteFailed = false;
+        InsertLetter();
+        const bool saveFailed = WriteFailed;
+        const bool handlerEnded = !RunGuarded([&] {
+            TADOQuery raw(&conn());
+            raw.SetSQL(insert);
+            raw.ExecSQL();
+        });
+        const QList<TMessageRequest> shown = script.Shown();
+        if (trouble == "full" && pg) {
+            conn().Execute("DROP TRIGGER qn_disk_full ON qn_LETTERS");
+            conn().Execute("DROP FUNCTION qn_disk_full()");
+        } else if (trouble == "full") {
+            conn().Execute("PRAGMA max_page_count = 2147483646");
+        } else {
+            conn().Execute(pg ? "SET default_transaction_read_only = off" : "PRAGMA query_only = OFF");
+        }
+        QVERIFY(saveFailed);
+        QVERIFY(handlerEnded);
+        QCOMPARE(script.Texts(), (QStringList{"Letter Creation problem. Details: " + text, text}));
+        for (const TMessageRequest& m : shown)
+            QVERIFY(m.Form != TMessageForm::Report);
+        QCOMPARE(status.Writes, 0);
+        QCOMPARE(stored(), 0);
+        QVERIFY(!conn().InTransaction());
+
+        script.Clear();
+        InsertLetter();
+        QVERIFY(script.Shown().isEmpty());
+        QCOMPARE(stored(), 1);
+        conn().Execute("DELETE FROM qn_LETTERS WHERE LetID = 'FULL'");
     }
 
     void writeBehindAnotherDesksLockGetsThePlainMessage()

@@ -6,6 +6,8 @@
 #include "QuendleProclib.h"
 #include "DataModFixture.h"
 #include "StatusLine.h"
+#include "Application.h"
+#include "StatementTrace.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -227,7 +229,60 @@ private slots:
         CurTaGuid = "{missing}";
         ReadTravAgent();
         QCOMPARE(CurTaVatNo, QString()); // cleared before the fetch
+        QCOMPARE(CurTaName, QString());
         QVERIFY(!mod->TravAgQuery.Active());
+    }
+
+    // A reader whose fetch fails tells it once in the fetch's own words and never runs the
+    // statement again outside its read: nothing reaches the exception report, no buffer is filled.
+    void aReaderWhoseTableIsGoneTellsOnce_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("prefix");
+        QTest::newRow("travel agent") << "agent" << "QN_TRAVAG" << "Problem while fetching the travel agent. Details: ";
+        QTest::newRow("room allocation") << "allocation" << "QN_ROOMALLOC" << "Fetching room for split bill problem. Details: ";
+    }
+    void aReaderWhoseTableIsGoneTellsOnce()
+    {
+        QFETCH(QString, reader);
+        QFETCH(QString, table);
+        QFETCH(QString, prefix);
+        QN_REQUIRE_BACKEND();
+        openDatabase();
+        TADOConnection& c = mod->ADOConnection;
+        c.Execute("INSERT INTO QN_TRAVAG (TaGUID, TaId, TaName) VALUES ('{G1}', 'SUN', 'Sun Tours')");
+        c.Execute("INSERT INTO QN_ROOMALLOC (AllocResvNo, AllocRoomNo, AllocGuestName, AllocNoAdults, AllocNoChild, "
+                  "AllocRateAdult, AllocRateChild) VALUES ('RV-000001', '101', 'Ann Byrne', 2, 0, 100, 0)");
+        CurTaGuid = "{G1}";
+        SelectedResvNo = "RV-000001";
+        SelBillRoomNo = "101";
+        const auto read = [&] { return reader == "agent" ? ReadTravAgent() : ReadRoomAllocation(); };
+        const auto filled = [&] { return reader == "agent" ? CurTaVatNo + CurTaName : CurAllocGuestName; };
+
+        // Read as a fetch reads: inside a read transaction of its own.
+        QStringList statements;
+        SetStatementObserver([&](const TTracedStatement& t) { statements << t.Sql.section(' ', 0, 0).toUpper(); });
+        QVERIFY(read());
+        SetStatementObserver({});
+        QVERIFY2(!filled().isEmpty(), qPrintable(reader));
+        QCOMPARE(statements.first(), QString("BEGIN"));
+        QCOMPARE(statements.size(), 3);
+        QCOMPARE(statements.last(), QString("COMMIT"));
+
+        c.Execute("ALTER TABLE " + table + " RENAME TO QN_AWAY");
+        TMessageScript script;
+        bool answered = true;
+        const bool escaped = !RunGuarded([&] { answered = read(); });
+        c.Execute("ALTER TABLE QN_AWAY RENAME TO " + table);
+        QVERIFY(!escaped);
+        QCOMPARE(script.Texts().size(), 1);
+        QVERIFY2(script.Texts()[0].startsWith(prefix), qPrintable(script.Texts()[0]));
+        QVERIFY(!answered);
+        QCOMPARE(filled(), QString());
+        QVERIFY(!mod->TravAgQuery.Active());
+        QVERIFY(!mod->RoomAllocQuery.Active());
+        QVERIFY(!c.InTransaction());
     }
 
     // One row for each reader, and each reader again with a key that finds nothing.

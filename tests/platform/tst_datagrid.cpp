@@ -6,6 +6,7 @@
 #include "DataSource.h"
 #include "TestDb.h"
 
+#include <QAbstractItemModelTester>
 #include <QHeaderView>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -164,6 +165,62 @@ private slots:
         grid->SetColumns({{"LineQty", "Qty"}, {"LineID", "No"}});
         QCOMPARE(shownText(0, 1), QString("5"));
         QCOMPARE(shownText(1, 2), QString("4"));
+    }
+
+    // Qt's own model checks watch the grid's model while a long list is read block by block and
+    // from its end, while the grid is bound to another source and back, and while the list is read
+    // again, narrowed and closed.
+    void theModelKeepsTheItemModelRules_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::newRow("block-read list") << "blocks";
+        QTest::newRow("re-bound source") << "rebind";
+        QTest::newRow("reset") << "reset";
+    }
+    void theModelKeepsTheItemModelRules()
+    {
+        QFETCH(QString, change);
+        for (int id = 5; id <= 60; ++id)
+            insert(id, id * 1.5, id % 7);
+        query->Close();
+        query->SetBlockRows(10);
+        grid->SetFooters({{2, TFooterKind::Sum, "%.2n"}});
+        grid->resize(400, 200);
+        grid->show();
+        open();
+        QAbstractItemModelTester tester(grid->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        if (change == "blocks") {
+            QCOMPARE(grid->RowCount(), 60);
+            while (grid->model()->canFetchMore({}))
+                grid->model()->fetchMore({});
+            open();
+            source->FetchLast();
+            grid->scrollToTop();
+            QCoreApplication::processEvents();
+            source->FetchAll();
+        } else if (change == "rebind") {
+            TADOQuery other(conn.get());
+            other.SetSQL("SELECT LineID, LineAmount FROM qn_Line WHERE LineID < 3 ORDER BY LineID");
+            other.Open();
+            TDataSource otherSource(&other);
+            grid->SetDataSource(&otherSource);
+            QCOMPARE(grid->model()->rowCount(), 2);
+            other.Close();
+            grid->SetDataSource(source.get());
+            grid->SetDataSource(source.get());
+            grid->SetDataSource(nullptr);
+            QCOMPARE(grid->model()->rowCount(), 0);
+            grid->SetDataSource(source.get());
+        } else {
+            query->Requery();
+            open("WHERE LineID >= 30");
+            grid->SetColumns({{"LineQty", "Qty"}});
+            query->Close();
+            QCOMPARE(grid->model()->rowCount(), 0);
+            open();
+        }
+        QVERIFY(!QTest::currentTestFailed());
+        QCOMPARE(grid->model()->rowCount(), source->rowCount());
     }
 
     void footerCellsFollowTheirKindAndFormat_data()

@@ -49,7 +49,7 @@ class TestParmsForm : public QObject {
     // One row in each list the online tab offers, the service with its tax rate.
     void seedLists()
     {
-        for (const QString& sql :
+        for (const char* sql :
              {"INSERT INTO qn_ResType (ResTypeID, ResTypeDesc) VALUES ('T2', 'Leisure')",
               "INSERT INTO qn_ResSource (ResSourceID, ResSourceDesc) VALUES ('S2', 'Internet')",
               "INSERT INTO QN_RESSEASON (ResSeasonID, ResSeasonDesc) VALUES ('E2', 'Summer')",

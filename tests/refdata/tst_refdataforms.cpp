@@ -187,6 +187,35 @@ private slots:
         }
     }
 
+    // The check for an agent id that exists already cannot read: the save is refused with the
+    // fetch's one message, nothing reaches the exception report and what was typed stays.
+    void agentIdCheckThatCannotAnswerRefuses()
+    {
+        seedAgent("TUI", "{A}");
+        frmTravAg->show();
+        TMessageScript messages;
+        TModalScript modal;
+        bool stayedOpen = false;
+        bool escaped = false;
+        modal.Then([&](QDialog* d) {
+            Type(d, "edtTaId", "NEW");
+            Type(d, "edtTaName", "New");
+            Type(d, "edtTaAdd1", "Road");
+            Type(d, "edtTaCommPerc", "5");
+            fx.exec("ALTER TABLE QN_TRAVAG RENAME TO qn_travag_away");
+            escaped = !RunGuarded([&] { Click(d, "btnSave"); });
+            fx.exec("ALTER TABLE qn_travag_away RENAME TO QN_TRAVAG");
+            stayedOpen = d->isVisible() && Child<QLineEdit>(d, "edtTaId")->text() == "NEW";
+            Click(d, "btnCancel");
+        });
+        Click(frmTravAg, "btnNew");
+        QVERIFY(!escaped);
+        QCOMPARE(messages.Shown().size(), 1);
+        QVERIFY2(messages.Texts()[0].startsWith("Problem while fetching the travel agent. Details: "), qPrintable(messages.Texts()[0]));
+        QVERIFY(stayedOpen);
+        QCOMPARE(fx.count("QN_TRAVAG"), 1);
+    }
+
     void agentListChangeAndDelete()
     {
         const QString guid = "{00000000-0000-0000-0000-00000000000A}";
@@ -363,7 +392,7 @@ private slots:
         // A double click edits that contact; a right click on another row meanwhile does not
         // redirect the change.
         ClickCell(grid, 1, RowOf(grid, 1, "Doctor"), Qt::LeftButton, true);
-        QCOMPARE(ok->text(), QString("&Change"));
+        QCOMPARE(ok->text(), QString("C&hange"));
         QCOMPARE(Child<QLineEdit>(desk, "edtTelephone")->text(), QString("111"));
         Type(desk, "edtTelephone", "999");
         ClickCell(grid, 1, RowOf(grid, 1, "Police"), Qt::RightButton);

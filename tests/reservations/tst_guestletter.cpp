@@ -1,6 +1,7 @@
 // The guest letter: a template picked and edited in the form, then printed under its output choice
 // (read back as PDF text): letterhead by the parameters, the guest's address, the salutation line with
 // title and surname, and the body at 34 lines a page.
+#include "Application.h"
 #include "FormControls.h"
 #include "DataGrid.h"
 #include "ResvFixture.h"
@@ -98,6 +99,34 @@ private slots:
                  QString(" We hope you enjoyed your stay. "));
     }
 
+    // The letter reads what it prints before the output is chosen: a read that fails is told once
+    // and nothing is offered or printed.
+    void aLetterWhoseReadFailsPrintsNothing_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("organisation") << "QN_COMPANY";
+        QTest::newRow("guest") << "qn_GUESTS";
+    }
+    void aLetterWhoseReadFailsPrintsNothing()
+    {
+        QFETCH(QString, table);
+        SelectedGuestNo = "QN-000001";
+        LetterSalu = "Dear";
+        LetterSubject = "Your stay";
+        LetterBody = "We hope you enjoyed your stay.";
+        const QString pdf = dir.filePath("unread.pdf");
+        fx.exec("ALTER TABLE " + table + " RENAME TO QN_AWAY");
+        TMessageScript messages;
+        TModalScript modal;
+        modal.Then([&](QDialog* d) { QVERIFY(ChooseReportOutput(d, TReportDestination::File, pdf)); });
+        const bool escaped = !RunGuarded([] { PrintGuestLetter(nullptr); });
+        fx.exec("ALTER TABLE QN_AWAY RENAME TO " + table);
+        QVERIFY(!escaped);
+        QCOMPARE(messages.Texts().size(), 1);
+        QCOMPARE(modal.ShownNames(), QStringList());
+        QVERIFY(!QFile::exists(pdf));
+    }
+
     void bodyOfFortyLinesOnTwoPages()
     {
         const QStringList pages = printed([this](TfrmGuestLetter* f) {
@@ -164,6 +193,7 @@ private slots:
         LetterSubject = "Your stay";
         LetterBody = body;
         TCanvas c;
+        LoadGuestLetter();
         DrawGuestLetter(c);
         return c;
     }

@@ -1,6 +1,7 @@
 // The quotation editor through its widgets: a new quotation saved and priced, its currency shown at
 // the stored rate, finalizing with its question and the read-only editor afterwards, the closed-quote
 // picker that returns only a pick, the prices it refuses, and the quotation print read back from its PDF text.
+#include "Application.h"
 #include "FormControls.h"
 #include "ResvFixture.h"
 
@@ -342,6 +343,37 @@ private slots:
         QVERIFY(!QuotePickForResv);
     }
 
+    // The quotation reads its organisation, header, lines and currency before the output is chosen:
+    // a read that fails is told once and nothing is offered or printed.
+    void aQuotationWhoseReadFailsPrintsNothing_data()
+    {
+        QTest::addColumn<QString>("table");
+        QTest::newRow("organisation") << "QN_COMPANY";
+        QTest::newRow("header") << "QN_QUOTES";
+        QTest::newRow("lines") << "QN_QUOTELINES";
+        QTest::newRow("currency") << "QN_FOREX";
+    }
+    void aQuotationWhoseReadFailsPrintsNothing()
+    {
+        QFETCH(QString, table);
+        const QString id = storeQuote("Open", 2);
+        fx.exec("UPDATE QN_QUOTES SET QuoteForexIndicator = 'Y', QuoteForexIdFK = 'EUR', QuoteForexRate = 2 WHERE QuoteId = :P",
+                {{"P", id}});
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath("quote.pdf");
+        SelectedQuoteId = id;
+        fx.exec("ALTER TABLE " + table + " RENAME TO QN_AWAY");
+        TMessageScript messages;
+        TModalScript modal;
+        modal.Then([&](QDialog* d) { QVERIFY(ChooseReportOutput(d, TReportDestination::File, pdf)); });
+        const bool escaped = !RunGuarded([] { PrintQuotation(nullptr); });
+        fx.exec("ALTER TABLE QN_AWAY RENAME TO " + table);
+        QVERIFY(!escaped);
+        QCOMPARE(messages.Texts().size(), 1);
+        QCOMPARE(modal.ShownNames(), QStringList());
+        QVERIFY(!QFile::exists(pdf));
+    }
+
     void printShowsLinesTotalsAndTheStoredRate()
     {
         fx.exec("UPDATE QN_COMPANY SET CompName = 'Harbour House', CompBankName = 'First Bank'");
@@ -378,6 +410,7 @@ private slots:
         // Without lines: no totals, the acceptance line still.
         SelectedQuoteId = storeQuote("Open", 0);
         TCanvas empty(QSizeF(11.69, 8.27));
+        QVERIFY(LoadQuotation());
         DrawQuotation(empty);
         QCOMPARE(empty.PageCount(), 1);
         QVERIFY(!empty.PageTexts(1).join('|').contains("Totals"));
@@ -390,6 +423,7 @@ private slots:
         // 18 lines leave the acceptance line below the paper's edge unless it goes to a new page.
         SelectedQuoteId = storeQuote("Open", 18);
         TCanvas c(QSizeF(11.69, 8.27));
+        QVERIFY(LoadQuotation());
         DrawQuotation(c);
         const TCanvasItem* accepted = c.FindText("Accepted");
         QVERIFY(accepted);

@@ -165,6 +165,23 @@ private slots:
         QCOMPARE(r.value("quotelinetotalquoted").toDouble(), -50.0);
     }
 
+    // A line's figures are stored in whole cents: seven at 0.10 is 0.70, not its binary product.
+    void storedLineFiguresAreWholeCents()
+    {
+        const QString id = newQuote();
+        fillLine("Item", 7, 0.1, 0, "N");
+        InsertQuoteLine();
+        QCOMPARE(lines(id), 1);
+        const QVariantMap r = fx.row("SELECT CAST(QuoteLinePriceXQty AS TEXT) AS a, CAST(QuoteLineTotalQuoted AS TEXT) AS t, "
+                                     "CAST(QuoteLineLessTax AS TEXT) AS n, CASE WHEN QuoteLinePriceXQty = ROUND(CAST(QuoteLinePriceXQty "
+                                     "AS NUMERIC), 2) AND QuoteLineTotalQuoted = ROUND(CAST(QuoteLineTotalQuoted AS NUMERIC), 2) "
+                                     "THEN 'cents' ELSE 'tail' END AS c FROM QN_QUOTELINES WHERE QuoteIdFK = :P",
+                                     {{"P", id}});
+        for (const char* figure : {"a", "t", "n"})
+            QCOMPARE(r.value(figure).toString(), QString("0.7"));
+        QCOMPARE(r.value("c").toString(), QString("cents"));
+    }
+
     void statusMovesOnceToAFinalWord()
     {
         const QString id = newQuote();

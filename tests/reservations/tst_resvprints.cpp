@@ -1,6 +1,7 @@
 // The printed documents of reservations and rooms: the confirmation with its pro forma invoice, the
 // registration card, the room brochure, the free-rooms list and the cleaning check-list, recorded
 // for their layout rules and once each as a PDF read back.
+#include "Application.h"
 #include "Canvas.h"
 #include "CanvasDocument.h"
 #include "Connection.h"
@@ -60,6 +61,7 @@ TConfirmationInput confirmation(int rooms = 1)
     in.Today = QDate(2026, 2, 20);
     for (int i = 1; i <= rooms; ++i)
         in.Rooms.append({QStringLiteral("R%1").arg(i), "Double", "Ann Byrne", "F ", 2, 1, 100, 50});
+    LoadConfirmation(in);
     return in;
 }
 
@@ -423,6 +425,7 @@ private slots:
         addRoom("103", "Lighthouse", "C1", "sea.bmp", "sea.bmp");
         addRoom("104", "Hidden", "Not in the brochure.", {}, {}, "N");
         TCanvas c;
+        QVERIFY(LoadBrochure());
         DrawBrochure(c);
         // "P": the page starts with the title bar.
         QVERIFY(!c.FindText("Harbour Inn"));
@@ -584,6 +587,46 @@ private slots:
         QCOMPARE(lines[row101], QString("   101       Double                 2      FREE"));
         QCOMPARE(lines[row102].indexOf("RV-000001"), 53);
         QCOMPARE(lines[row102].simplified(), QString("102 RV-000001"));
+    }
+
+    // The documents that read before their output choice: a read that fails is told once, nothing
+    // escapes to the exception report and nothing is offered or printed.
+    void aDocumentWhoseReadFailsPrintsNothing_data()
+    {
+        QTest::addColumn<QString>("document");
+        QTest::addColumn<QString>("table");
+        QTest::newRow("cleaning check-list, organisation") << "list" << "QN_COMPANY";
+        QTest::newRow("confirmation, reservation") << "confirmation" << "qn_RESERVA";
+        QTest::newRow("confirmation, guest") << "confirmation" << "qn_GUESTS";
+        QTest::newRow("brochure, rooms") << "brochure" << "QN_ROOMS";
+    }
+    void aDocumentWhoseReadFailsPrintsNothing()
+    {
+        QFETCH(QString, document);
+        QFETCH(QString, table);
+        const QString pdf = dir.filePath("unread.pdf");
+        TConfirmationInput in = confirmation();
+        exec("ALTER TABLE " + table + " RENAME TO QN_AWAY");
+        TMessageScript messages;
+        TModalScript modal;
+        modal.Then([&](QDialog* d) { ChooseReportOutput(d, TReportDestination::File, pdf); });
+        bool read = false;
+        const bool escaped = !RunGuarded([&] {
+            if (document == "list") {
+                GlobalListName = "Room Cleaning CheckList";
+                PrintGlobalList();
+            } else if (document == "confirmation") {
+                read = LoadConfirmation(in);
+            } else {
+                read = LoadBrochure();
+            }
+        });
+        exec("ALTER TABLE QN_AWAY RENAME TO " + table);
+        QVERIFY(!escaped);
+        QVERIFY(!read);
+        QCOMPARE(messages.Texts().size(), 1);
+        QCOMPARE(modal.ShownNames(), QStringList());
+        QVERIFY(!QFile::exists(pdf));
     }
 
     // The check-list has its fixed texts on two pages.

@@ -341,7 +341,7 @@ private slots:
         fx.tearDown();
     }
 
-    // --- A rate that cannot be read, is too long or negative: named, nothing stored ---
+    // --- A rate that cannot be read, is too long, negative or empty: named, nothing stored ---
     void ratesTheFormCannotTakeAreRefusedNamed_data()
     {
         QTest::addColumn<QString>("field");
@@ -355,6 +355,11 @@ private slots:
                                               << "The value of \"Child Rack Rate\" is longer than the 15 characters";
         QTest::newRow("standing-order rate") << "edtAdultStoRate" << "1.2.3" << "The value of \"Adult STO Rate\" cannot be read";
         QTest::newRow("negative child rate") << "edtChildSTORate" << "-1" << "The value of \"Child STO Rate\" cannot be negative";
+        // A rate cleared is no rate: the room is not booked at 0.
+        QTest::newRow("adult rack rate cleared") << "edtAdultRackRate" << "" << adult + "is empty.\rType a number such as";
+        QTest::newRow("child rack rate cleared") << "edtChildRackRate" << "" << "The value of \"Child Rack Rate\" is empty";
+        QTest::newRow("adult STO rate cleared") << "edtAdultStoRate" << "" << "The value of \"Adult STO Rate\" is empty";
+        QTest::newRow("child STO rate cleared") << "edtChildSTORate" << "" << "The value of \"Child STO Rate\" is empty";
     }
     void ratesTheFormCannotTakeAreRefusedNamed()
     {

@@ -329,6 +329,27 @@ private slots:
         QVERIFY2(detail.contains(plan), qPrintable(detail));
     }
 
+    // The shift report of refunds finds each refund's audit row by its payment number and status,
+    // not by walking the audit rows from the report's first day; a database made before the index
+    // gets it from a rerun of the set-up.
+    void aRefundsAuditRowIsFoundByItsIndex()
+    {
+        TTestDatabase db(TTestDatabase::Version14);
+        TADOConnection conn;
+        db.Connect(conn);
+        const QString join = "EXPLAIN QUERY PLAN SELECT P.PayNo, A.AudLogonId FROM qn_PAYMENT P LEFT JOIN QN_SHIFTAUDIT A "
+                             "ON A.AudDocNo = P.PayNo AND A.AudStatus = P.PayStatus AND A.AudTxnDateOnly >= '2025-01-01' "
+                             "WHERE P.PayStatus = 'Refund'";
+        const QString index = "ix_qn_shiftaudit_auddocno_audstatus";
+        if (conn.Backend() == TDbBackend::SQLite)
+            QVERIFY2(column(conn, join, "detail").join('\n').contains("A USING INDEX " + index),
+                     qPrintable(column(conn, join, "detail").join('\n')));
+        conn.Execute("DROP INDEX " + index);
+        QCOMPARE(AddMissingIndexes(conn), QStringList{index});
+        if (conn.Backend() == TDbBackend::SQLite)
+            QVERIFY(column(conn, join, "detail").join('\n').contains("A USING INDEX " + index));
+    }
+
     void tagInOtherLetterCaseIsFoundAsStored()
     {
         TTestDatabase db(TTestDatabase::Version13);

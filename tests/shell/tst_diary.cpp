@@ -6,6 +6,7 @@
 #include "MessageService.h"
 #include "ModalService.h"
 #include "DataModFixture.h"
+#include "AboutQuendles.h"
 #include "ToDoList.h"
 #include "CanvasDocument.h"
 #include "PdfText.h"

@@ -14,6 +14,10 @@
 #include "Quendles.h"
 #include "QuendlesDataMod.h"
 #include "QuoteStatus.h"
+#include "Letters.h"
+#include "Reservations.h"
+#include "RoomsAndRates.h"
+#include "UserDetails.h"
 #include "Registry.h"
 #include "SecurityFixture.h"
 #include "FormSlot.h"
@@ -36,6 +40,9 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QTableView>
+#include <QTreeView>
 #include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
@@ -48,6 +55,7 @@
 #include <algorithm>
 #include <climits>
 #include <memory>
+#include <utility>
 
 namespace {
 const QSize kScreen(1280, 760); // 1280x800 less a task bar
@@ -160,7 +168,47 @@ QStringList clippedValues(QWidget* form)
     return out;
 }
 
-// Grid columns that cut their header, their footer or a number of their rows.
+// A field's declared type by its name, as the tables declare it (the widest where several do).
+TColumnType declaredType(const QString& field)
+{
+    static QHash<QString, TColumnType> types;
+    if (types.isEmpty()) {
+        TADOConnection& conn = QnDataMod->ADOConnection;
+        for (const QString& table : conn.Database().tables())
+            for (const QString& column : conn.ColumnNames(table)) {
+                const TColumnType type = conn.ColumnType(table, column);
+                TColumnType& kept = types[column];
+                if (kept.Kind == TColumnType::Other || (type.Kind == kept.Kind && type.Width > kept.Width))
+                    kept = type;
+            }
+    }
+    return types.value(field.toLower());
+}
+
+// Date fields the program stores as days, at midnight: they show no time. Every other date field
+// holds a moment and shows its time beside the date.
+const QStringList kDayFields = {"BillDate", "BillLineDate", "GuestSince", "QuoteDate", "QuoteLineDate", "RateFromDate",
+                                "RateToDate", "ResvDate", "ResvDateArrive", "ResvDateDepart"};
+// Text fields up to this many letters hold a code, a number, a status or a name picked from a
+// list, read whole; longer ones are free text (names, descriptions, notes) and scroll.
+const int kWholeTextLetters = 25;
+
+// The widest value a grid column shows, by its field: the widest date of the year in the desk's
+// short form (with the time of a moment), or a short text field filled to its width.
+QString widestCell(const QString& field, const QFontMetrics& metrics)
+{
+    const TColumnType type = declaredType(field);
+    if (type.Kind == TColumnType::DateTime) {
+        const bool day = std::any_of(kDayFields.begin(), kDayFields.end(), [&](const QString& f) { return f.compare(field, Qt::CaseInsensitive) == 0; });
+        return WidestShortDate(metrics) + (day ? QString() : QStringLiteral(" 00:00:00"));
+    }
+    if (type.Kind == TColumnType::Text && type.Width > 0 && type.Width <= kWholeTextLetters)
+        return OrdinaryText(type.Width);
+    return QString();
+}
+
+// Grid columns that cut their header, their footer, a number of their rows, or the widest date or
+// short text their field holds.
 QStringList clippedGrids(QWidget* form)
 {
     QStringList out;
@@ -168,15 +216,73 @@ QStringList clippedGrids(QWidget* form)
         if (g->window() != form)
             continue;
         reveal(g, form);
-        if (g->isVisible())
-            out << CutGridFigures(g);
+        if (!g->isVisible())
+            continue;
+        out << CutGridFigures(g);
+        QFont bold = g->font();
+        bold.setBold(true); // the active cell is drawn bold
+        const QFontMetrics metrics(bold);
+        const int margins = 2 * (g->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, g) + 1);
+        // A number or a centred value the right edge cuts (a text shows its start): columns that
+        // would all fit the grid are not pushed out so.
+        int allNeed = 0, left = 0;
+        QString beyond;
+        for (int c = 0; c < g->ColumnCount(); ++c) {
+            if (g->isColumnHidden(c))
+                continue;
+            const QString widest = c == 0 ? QString() : widestCell(g->Columns()[c - 1].Field, metrics);
+            const int needed = std::max(widest.isEmpty() ? 0 : metrics.horizontalAdvance(widest) + margins,
+                                        c == 0 ? g->columnWidth(0) : g->horizontalHeader()->sectionSizeHint(c));
+            if (c > 0 && !widest.isEmpty() && g->columnWidth(c) < needed)
+                out << QStringLiteral("%1 %2 \"%3\" %4<%5").arg(g->objectName(), g->Columns()[c - 1].Field, widest).arg(g->columnWidth(c)).arg(needed);
+            const bool text = c > 0 && (g->Columns()[c - 1].Alignment & Qt::AlignHorizontal_Mask) == Qt::AlignLeft;
+            const int shown = std::clamp(g->viewport()->width() - left, 0, g->columnWidth(c));
+            if (beyond.isEmpty() && !text && shown < g->columnWidth(c))
+                beyond = g->HeaderText(c);
+            allNeed += needed;
+            left += g->columnWidth(c);
+        }
+        if (!beyond.isEmpty() && allNeed <= g->viewport()->width())
+            out << QStringLiteral("%1 \"%2\" beyond the right edge at %3 px (the columns need %4)").arg(g->objectName(), beyond).arg(g->viewport()->width()).arg(allNeed);
+    }
+    return out;
+}
+
+// Plain tables (the calendar of days) whose header is narrower than its text, a date measured as
+// the widest of the year.
+QStringList clippedHeaders(QWidget* form)
+{
+    QStringList out;
+    for (QTableView* t : form->findChildren<QTableView*>()) {
+        if (t->window() != form || qobject_cast<TDataGrid*>(t))
+            continue;
+        reveal(t, form);
+        QHeaderView* header = t->horizontalHeader();
+        if (!t->isVisible() || header->isHidden())
+            continue;
+        const QFontMetrics metrics(header->font());
+        for (int c = 0; c < header->count(); ++c) {
+            if (header->isSectionHidden(c))
+                continue;
+            QString text = t->model()->headerData(c, Qt::Horizontal).toString();
+            int needed = header->sectionSizeHint(c);
+            if (QLocale().toDate(text, QLocale().dateFormat(QLocale::ShortFormat)).isValid()) {
+                const QString widest = WidestShortDate(metrics);
+                needed += metrics.horizontalAdvance(widest) - metrics.horizontalAdvance(text);
+                text = widest;
+            }
+            if (header->sectionSize(c) < needed) {
+                out << QStringLiteral("%1 header \"%2\" %3<%4").arg(t->objectName(), text).arg(header->sectionSize(c)).arg(needed);
+                break; // the first is enough: the days share their width
+            }
+        }
     }
     return out;
 }
 
 // Pop-up lists that cut an item of thirty letters (a service's or a guest's name): its cell in the
-// shown column narrower than the text, or reaching past the list's right edge (a list of several
-// columns side by side).
+// shown column narrower than the text, or reaching past the list's right edge. A list of several
+// columns side by side (a service beside its group) shows such an item whole in each of them.
 QStringList narrowLists(QWidget* form)
 {
     QStringList out;
@@ -189,24 +295,31 @@ QStringList narrowLists(QWidget* form)
             continue;
         const QSignalBlocker quiet(c); // the item is the check's, not the clerk's
         const int index = c->currentIndex();
-        // Into the shown column, as the program fills a list of several columns.
+        // Into the shown column, as the program fills a list of several columns, and beside it.
         QAbstractItemModel* model = c->model();
         const QModelIndex root = c->rootModelIndex();
         const int row = model->rowCount(root);
         if (!model->insertRow(row, root))
             continue;
-        const QModelIndex added = model->index(row, c->modelColumn(), root);
-        model->setData(added, item);
+        auto* tree = qobject_cast<QTreeView*>(c->view());
+        QList<int> columns{c->modelColumn()};
+        for (int column = 0; tree && column < model->columnCount(root); ++column)
+            if (column != c->modelColumn() && !tree->isColumnHidden(column))
+                columns << column;
+        for (int column : columns)
+            model->setData(model->index(row, column, root), item);
         // The item's text margins inside its cell.
         const int needed = c->view()->fontMetrics().horizontalAdvance(item)
                            + 2 * (c->view()->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, c->view()) + 1);
         c->showPopup();
         QCoreApplication::processEvents();
-        const QRect cell = c->view()->visualRect(added);
-        const int room = std::min(cell.right() + 1, c->view()->viewport()->width()) - std::max(cell.left(), 0);
+        for (int column : columns) {
+            const QRect cell = c->view()->visualRect(model->index(row, column, root));
+            const int room = std::min(cell.right() + 1, c->view()->viewport()->width()) - std::max(cell.left(), 0);
+            if (room < needed)
+                out << QStringLiteral("%1 column %2 %3<%4").arg(c->objectName()).arg(column).arg(room).arg(needed);
+        }
         c->hidePopup();
-        if (room < needed)
-            out << QStringLiteral("%1 %2<%3").arg(c->objectName()).arg(room).arg(needed);
         model->removeRow(row, root);
         c->setCurrentIndex(index);
     }
@@ -328,17 +441,23 @@ QStringList sharedMnemonics(QWidget* form)
 {
     QList<QAbstractButton*> buttons;
     for (QAbstractButton* b : form->findChildren<QAbstractButton*>())
-        if (b->window() == form && !insideComposite(b, form) && !QKeySequence::mnemonic(b->text()).isEmpty())
+        if (b->window() == form && (!insideComposite(b, form) || qobject_cast<QDialogButtonBox*>(b->parentWidget()))
+            && !QKeySequence::mnemonic(b->text()).isEmpty())
             buttons << b;
     QStringList out;
     for (QAbstractButton* b : buttons) {
         reveal(b, form);
         if (!b->isVisible())
             continue;
+        // Each pair once, whichever of the two showed the other (a button on a page sees those
+        // beside the pages, not the other way round).
         for (QAbstractButton* other : buttons)
-            if (other != b && other->isVisible() && QKeySequence::mnemonic(other->text()) == QKeySequence::mnemonic(b->text())
-                && b->objectName() < other->objectName())
-                out << QStringLiteral("%1 \"%2\" and %3 \"%4\"").arg(b->objectName(), b->text(), other->objectName(), other->text());
+            if (other != b && other->isVisible() && QKeySequence::mnemonic(other->text()) == QKeySequence::mnemonic(b->text())) {
+                const auto [first, second] = std::minmax(b, other, [](const QAbstractButton* x, const QAbstractButton* y) {
+                    return x->objectName() < y->objectName();
+                });
+                out << QStringLiteral("%1 \"%2\" and %3 \"%4\"").arg(first->objectName(), first->text(), second->objectName(), second->text());
+            }
     }
     out.removeDuplicates();
     return out;
@@ -389,6 +508,62 @@ QStringList deadButtons(QWidget* form)
     return out;
 }
 
+// The forms that show other buttons in other modes: the variable the program sets before it opens
+// each one, and the modes it sets.
+const QHash<QString, std::pair<QString*, QStringList>>& modesOf()
+{
+    static const QHash<QString, std::pair<QString*, QStringList>> modes = {
+        {"frmNewReservation", {&ResvFormMode, {"New", "Change"}}},
+        {"frmCreateQuendle", {&GuestFormMode, {"New", "Change"}}},
+        {"frmQuote", {&QuoteFormMode, {"NewQuote", "ViewQuote"}}},
+        {"frmQuendleRoomAlloc", {&RoomAllocMode, {"AddRoom", "AdjustRates", "ChangePeriod"}}},
+        {"frmSplitBill", {&SplitBillMode, {"New", "Change"}}},
+        {"frmUserDetails", {&UserFormMode, {"NewUserId", "ChangeUserId"}}},
+        {"frmAgentDetails", {&TravAgentMode, {"CREATE", "UPDATE"}}},
+        {"frmCurrDetails", {&ForexFormMode, {"NewForex", "ChangeForex"}}},
+        {"frmLetters", {&LetterFormMode, {"NewLetter", "ChangeLetter"}}},
+        {"frmSetupRoomDetails", {&RoomMode, {"CREATE", "UPDATE"}}},
+        {"frmSetupRoomRates", {&RateMode, {"CREATE", "UPDATE"}}},
+        {"frmSetupTaxRateDetails", {&TaxRateMode, {"CREATE", "UPDATE"}}},
+        {"frmSetupServiceDetails", {&ServiceMode, {"CREATE", "UPDATE"}}},
+    };
+    return modes;
+}
+
+// Each form in each mode the program opens it in.
+void formsInTheirModes()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("mode");
+    QVERIFY(frmMainForm);
+    const QList<TQnForm*> forms = frmMainForm->findChildren<TQnForm*>(Qt::FindDirectChildrenOnly);
+    QVERIFY(forms.size() > 50);
+    for (TQnForm* f : forms) {
+        const QStringList modes = modesOf().value(f->objectName()).second;
+        if (modes.isEmpty())
+            QTest::newRow(qPrintable(f->objectName())) << f->objectName() << QString();
+        for (const QString& mode : modes)
+            QTest::newRow(qPrintable(f->objectName() + ' ' + mode)) << f->objectName() << mode;
+    }
+}
+// Shows the form in the mode, the mode variable as it was again afterwards.
+struct TShownInMode {
+    QString* variable = nullptr;
+    QString kept;
+    TShownInMode(const QString& name, const QString& mode)
+    {
+        if (mode.isEmpty())
+            return;
+        variable = modesOf().value(name).first;
+        kept = std::exchange(*variable, mode);
+    }
+    ~TShownInMode()
+    {
+        if (variable)
+            *variable = kept;
+    }
+};
+
 void openActive(QWidget* form)
 {
     form->show();
@@ -434,19 +609,13 @@ private slots:
         QnDataMod = nullptr;
     }
 
-    void everyFormFitsAndKeepsItsKeys_data()
-    {
-        QTest::addColumn<QString>("name");
-        QVERIFY(frmMainForm);
-        const QList<TQnForm*> forms = frmMainForm->findChildren<TQnForm*>(Qt::FindDirectChildrenOnly);
-        QVERIFY(forms.size() > 50);
-        for (TQnForm* f : forms)
-            QTest::newRow(qPrintable(f->objectName())) << f->objectName();
-    }
+    void everyFormFitsAndKeepsItsKeys_data() { formsInTheirModes(); }
     void everyFormFitsAndKeepsItsKeys()
     {
         QFETCH(QString, name);
+        QFETCH(QString, mode);
         TQnForm* f = form(name);
+        const TShownInMode inMode(name, mode);
         TMessageScript messages; // what an empty house tells a form on its showing is not the point here
         TModalScript modal;
         f->show();
@@ -462,6 +631,8 @@ private slots:
         QVERIFY2(values.isEmpty(), qPrintable(values.join(" | ")));
         const QStringList grids = clippedGrids(f);
         QVERIFY2(grids.isEmpty(), qPrintable(grids.join(" | ")));
+        const QStringList headers = clippedHeaders(f);
+        QVERIFY2(headers.isEmpty(), qPrintable(headers.join(" | ")));
         const QStringList lists = narrowLists(f);
         QVERIFY2(lists.isEmpty(), qPrintable(lists.join(" | ")));
         const QStringList stops = readOnlyTabStops(f);
@@ -473,6 +644,36 @@ private slots:
         const QStringList dead = deadButtons(f);
         QVERIFY2(dead.isEmpty(), qPrintable(dead.join(' ')));
         f->hide();
+    }
+
+    // Every window, in each mode the program opens it in, gives each button it shows together a
+    // letter of its own: those on the form, in its group boxes and on each of its pages.
+    void everyWindowGivesEachButtonItsOwnLetter_data()
+    {
+        formsInTheirModes();
+        QTest::newRow("frmMainForm") << "frmMainForm" << QString();
+    }
+    void everyWindowGivesEachButtonItsOwnLetter()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, mode);
+        if (name == QLatin1String("frmMainForm")) {
+            const QStringList shared = sharedMnemonics(frmMainForm);
+            QVERIFY2(shared.isEmpty(), qPrintable(shared.join(" | ")));
+            return;
+        }
+        TQnForm* f = form(name);
+        QVERIFY(f);
+        const TShownInMode inMode(name, mode);
+        TMessageScript messages;
+        TModalScript modal;
+        f->show();
+        QCoreApplication::processEvents();
+        if (!f->isVisible())
+            QSKIP("the form closes itself on showing in an empty house");
+        const QStringList shared = sharedMnemonics(f);
+        f->hide();
+        QVERIFY2(shared.isEmpty(), qPrintable(shared.join(" | ")));
     }
 
     // Enter in a field of the reservation editor presses none of its buttons (New Guest least of

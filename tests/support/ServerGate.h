@@ -134,7 +134,7 @@ private:
             std::vector<std::pair<int, int>> kept;
             for (auto& [a, b] : links_) {
                 bool open = true;
-                for (const auto [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
+                for (const auto& [from, to] : {std::pair{a, b}, std::pair{b, a}}) {
                     const pollfd& f = fds[i++];
                     if (!open || !(f.revents & (POLLIN | POLLHUP | POLLERR)))
                         continue;

@@ -311,7 +311,7 @@ private slots:
         // The lists again on half and a quarter of the years: the main window's, the quick search's
         // first list and the staging viewer's two.
         const int growing = int(ExplorerViews().size()) + 3;
-        QCOMPARE(results.size(), catalogue + 51 + 2 * growing);
+        QCOMPARE(results.size(), catalogue + 53 + 2 * growing);
         for (const TBenchResult& r : results) {
             if (!r.Operation.endsWith(", half of the years"))
                 continue;
@@ -357,7 +357,7 @@ private slots:
                 QVERIFY2(byName[preview].Rows >= 1 && byName[preview].Rows <= qMin(2, r.Rows), qPrintable(preview));
             }
         }
-        QCOMPARE(prints, 9);
+        QCOMPARE(prints, 10);
         // The export holds the lines its statement fetched.
         const TBenchResult& exported = byName["Accounting export / a month's paid sales to a workbook"];
         QVERIFY(exported.Rows > 0);

@@ -216,7 +216,7 @@ struct TOperation {
     // Numbered documents: the counter and prefix whose next number the floor writes instead.
     QString Counter;
     QString Prefix;
-    std::function<QString()> OursNumber;  // the number ours drew in its recorded run
+    std::function<QString()> OursNumber = {}; // the number ours drew in its recorded run
     // Rows written that every run must leave behind it: removes them, untimed, and tells how many.
     std::function<int()> Remove = {};
     QWidget* Painted = nullptr; // a list shown in a grid of its own form, not the main window's
@@ -718,16 +718,27 @@ struct TBenchmark::TState {
                     [this, report, window] { chooseShift(report, window); }, shiftPaper,
                     [](TCanvas& c) { DrawShiftReport(c); });
         }
+        // A month long past: its refunds' audit rows lie among a year of later ones.
+        printed(QStringLiteral("Shift report / Payment Reversals, month a year back"),
+                [this] { chooseShift(ShiftPaymentReversals, QStringLiteral("month a year back")); }, shiftPaper,
+                [](TCanvas& c) { DrawShiftReport(c); });
         printed(QStringLiteral("Quotation print"),
                 [this] {
                     QuoteFormMode = QStringLiteral("ViewQuote");
                     SelectedQuoteId = quoteId;
                     quoteForm->FormShow();
                 },
-                landscapeA4, [](TCanvas& c) { DrawQuotation(c); });
+                // The read before the output choice and the drawing after it, one wait together.
+                landscapeA4, [](TCanvas& c) {
+                    LoadQuotation();
+                    DrawQuotation(c);
+                });
         printed(QStringLiteral("Availability calendar print"), [this] { availability->FormShow(); }, landscapeA4,
                 [this](TCanvas& c) { DrawAvailabilityCalendar(c, *availability->Model()); });
-        printed(QStringLiteral("Room brochure print"), [] {}, QSizeF(8.27, 11.69), [](TCanvas& c) { DrawBrochure(c); });
+        printed(QStringLiteral("Room brochure print"), [] {}, QSizeF(8.27, 11.69), [](TCanvas& c) {
+            LoadBrochure();
+            DrawBrochure(c);
+        });
         auto exportPath = std::make_shared<QString>();
         ops << TOperation{"Accounting export / a month's paid sales to a workbook", "export",
                           [this, exportPath] {
@@ -811,12 +822,14 @@ struct TBenchmark::TState {
     }
 
     // The shift window of a benchmark row: the whole busy day, its night from 18:00 to 06:00 the
-    // next morning, or the thirty days up to it (a window no shift has, the statements' worst).
+    // next morning, or the thirty days up to it (a window no shift has, the statements' worst), or
+    // those thirty days a year earlier.
     void chooseShift(const QString& report, const QString& window)
     {
         ShiftReportName = report;
-        ShiftStartDate = window == QLatin1String("month") ? busyDay.addDays(-29) : busyDay;
-        ShiftEndDate = window.contains(QLatin1String("midnight")) ? busyDay.addDays(1) : busyDay;
+        const QDate last = window.endsWith(QLatin1String("a year back")) ? busyDay.addYears(-1) : busyDay;
+        ShiftStartDate = window.startsWith(QLatin1String("month")) ? last.addDays(-29) : last;
+        ShiftEndDate = window.contains(QLatin1String("midnight")) ? last.addDays(1) : last;
         ShiftOverMidnight = ShiftStartDate.daysTo(ShiftEndDate) == 1;
         ShiftStartTime = ShiftOverMidnight ? QStringLiteral("18:00") : QStringLiteral("00:00");
         ShiftEndTime = ShiftOverMidnight ? QStringLiteral("06:00") : QStringLiteral("24:00");
