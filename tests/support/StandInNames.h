@@ -1,7 +1,8 @@
 #pragma once
 // The forms and controls tests build as stand-ins for the real forms, by the object names the
-// procedures look them up by. The stand-ins read their names here, and tst_standinnames checks
-// every name against the forms' Designer files, so a renamed control fails there first.
+// procedures look them up by, each with the tests that build it; tst_standinnames checks every
+// name against the forms' Designer files, so a renamed control fails there first. The stand-ins
+// that make their controls from a list read the list here.
 #include <QList>
 #include <QString>
 #include <QStringList>

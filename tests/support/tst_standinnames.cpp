@@ -1,11 +1,10 @@
 // The stand-in forms tests build by object name against the real forms: every form a stand-in
 // names is the top-level widget of one Designer file, and every control it makes is a widget or
-// action of that file, or named in that form's own source where the form makes it in code.
+// action of that file.
 #include "StandInNames.h"
 
 #include <QDirIterator>
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 #include <QSet>
 #include <QTest>
@@ -50,18 +49,6 @@ QHash<QString, TDesignerForm> DesignerForms()
     return forms;
 }
 
-// The form's own source beside its Designer file names the control, for one made in code.
-bool NamedInSource(const TDesignerForm& form, const QString& control)
-{
-    const QString stem = QFileInfo(form.Path).path() + "/" + QFileInfo(form.Path).completeBaseName();
-    for (const char* ext : {".cpp", ".h"}) {
-        QFile file(stem + ext);
-        if (file.open(QIODevice::ReadOnly) && file.readAll().contains(("\"" + control + "\"").toUtf8()))
-            return true;
-    }
-    return false;
-}
-
 } // namespace
 
 class TestStandInNames : public QObject {
@@ -90,7 +77,7 @@ private slots:
         const TDesignerForm& real = forms[form];
         QStringList missing;
         for (const QString& c : controls)
-            if (!real.Names.contains(c) && !NamedInSource(real, c))
+            if (!real.Names.contains(c))
                 missing << c;
         QVERIFY2(missing.isEmpty(), qPrintable(QString("not in %1: %2").arg(real.Path, missing.join(", "))));
     }
