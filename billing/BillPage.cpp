@@ -75,7 +75,7 @@ void TBillPage::LayOutLines()
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
     const auto& w = widths_;
     Lines->SetColumns({{QStringLiteral("BillLineDate"), QStringLiteral("Date"), left, w[0]},
-                       {QStringLiteral("BillLinePOSRef"), QStringLiteral("POS Ref. #"), left, w[1], 0},
+                       {QStringLiteral("BillLinePOSRef"), QStringLiteral("POS Ref. #"), left, w[1]}, // as stored: 5001, not 5,001
                        {QStringLiteral("BillLineServDesc"), QStringLiteral("Service Charges"), left, w[2]},
                        {QStringLiteral("BillLineQty"), QStringLiteral("Qty."), centre, w[3]},
                        {QStringLiteral("BillLineServPrice"),

@@ -447,6 +447,7 @@ void TfrmCreateBill::ShowInvoiceForexTotals()
 void TfrmCreateBill::RefreshInvoiceLines()
 {
     SelectedBillNo = InvoiceBillNo;
+    invoicePage_->LayOutLines(); // the price heading follows the tax rule as the print reads it
     LoadBillLinesGrid();
     invoicePage_->Lines->RecalcFooters();
 }

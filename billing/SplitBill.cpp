@@ -161,6 +161,7 @@ void TfrmSplitBill::CreateSplitInvoice()
     }
     CurBillNo = SelectedSplitBillNo;
     SplitBillNoKept = SelectedSplitBillNo;
+    invoicePage_->LayOutLines();
     LoadSplitBillLinesGrid();
     ShowSplitBillHeader();
     ui->lblStatusV->setText(StatusOpen);
@@ -189,6 +190,7 @@ void TfrmSplitBill::LoadSplitInvoice()
     setEditing(CurSplitBillStatus == StatusOpen);
     ShowSplitPaymentDetails();
     RefreshSplitForex();
+    invoicePage_->LayOutLines();
     LoadSplitBillLinesGrid();
     invoicePage_->Lines->RecalcFooters();
     LoadSplitPosTab();
@@ -265,6 +267,7 @@ void TfrmSplitBill::ShowSplitForexTotals()
 void TfrmSplitBill::RefreshSplitBillLines()
 {
     SelectedSplitBillNo = SplitBillNoKept;
+    invoicePage_->LayOutLines(); // the price heading follows the tax rule as the print reads it
     LoadSplitBillLinesGrid();
     invoicePage_->Lines->RecalcFooters();
 }

@@ -351,6 +351,7 @@ void TfrmSundryBill::ShowSundryBillHeader()
 void TfrmSundryBill::RefreshSundryBillLines()
 {
     SelectedBillNo = BillNo();
+    SetSundryBillColumns(); // the price heading follows the tax rule as the print reads it
     LoadSundryBillLinesGrid();
 }
 

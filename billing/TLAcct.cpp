@@ -4,6 +4,7 @@
 #include "AcctSales.h"
 #include "Application.h"
 #include "DataGrid.h"
+#include "DocumentText.h"
 #include "GridFind.h"
 #include "MessageService.h"
 #include "QuendleProclib.h"
@@ -126,10 +127,7 @@ void TfrmAcct::ExportAccountingFile()
         written = excel ? WriteWorkbook(sheet, path, &error) : WriteCsv(sheet, path, &error);
     }
     if (!written) {
-        MessageDlg(QStringLiteral("Some errors occurred - Check the following: \r1. The file that you are writing to exists.\r"
-                                  "2. The folder where the file must reside is not defined. Please define it.\r")
-                       + error,
-                   mtError, mbOK);
+        MessageDlg(ExportNotWrittenText(error), mtError, mbOK);
         return;
     }
     const QString created = QStringLiteral("The file: ") + fileName + QStringLiteral(" has been created in folder ") + folder;

@@ -34,6 +34,24 @@ QString withSeparator(const QString& folder)
     return QDir::toNativeSeparators(folder) + QDir::separator();
 }
 
+// An export folder typed that does not exist is named on Save, with the offer to make it: an
+// export would otherwise find out only when it writes. False when it is not there afterwards. The
+// folder as read with the form is left to the exports, so that it never stands in a Save of the rest.
+bool folderReady(QLineEdit* edit, const QString& stored)
+{
+    const QString folder = edit->text().trimmed();
+    if (folder.isEmpty() || folder == stored.trimmed() || QDir(folder).exists())
+        return true;
+    const QString named = QStringLiteral("The folder ") + folder + QStringLiteral(" does not exist.");
+    if (MessageDlg(named + QStringLiteral("\rDo you wish to make it ?"), mtConfirmation, mbYes | mbNo) == mrYes) {
+        if (QDir().mkpath(folder))
+            return true;
+        MessageDlg(QStringLiteral("The folder ") + folder + QStringLiteral(" cannot be made."), mtError, mbOK);
+    }
+    edit->setFocus();
+    return false;
+}
+
 // Colour numbers keep red in the low byte.
 QColor colourOf(double value)
 {
@@ -299,6 +317,8 @@ void TfrmParms::btnBrowseExportFolderClick()
 
 void TfrmParms::btnSaveClick()
 {
+    if (!folderReady(ui->edtExcelPath, CurParmExcelPath) || !folderReady(ui->edtExcelExportFolder, CurParmExcelExportFolder))
+        return; // nothing of the tab is saved
     SaveGalleryPath();
     NewParamTaxIn = taxOnScreen();
     NewParmImageLogoName = ui->edtLogoName->text().trimmed();

@@ -7,6 +7,7 @@
 #include "QuendlesDataMod.h"
 #include "RoomAllocation.h"
 
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -28,6 +29,23 @@ void showDate(QDateEdit* picker, const QVariant& stored)
     picker->setDate(when.isValid() ? when.date() : kNoDate);
 }
 
+// A picker with no date opens its calendar on today's month, not on the lowest date.
+class TOpenOnToday final : public QObject {
+public:
+    explicit TOpenOnToday(QDateEdit* picker) : QObject(picker), picker_(picker) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && picker_->date() == kNoDate) {
+            const QDate today = QDate::currentDate();
+            static_cast<QCalendarWidget*>(watched)->setCurrentPage(today.year(), today.month());
+        }
+        return false;
+    }
+
+private:
+    QDateEdit* picker_;
+};
+
 } // namespace
 
 QDate KeyPickerDate(const QDateEdit* picker)
@@ -38,8 +56,10 @@ QDate KeyPickerDate(const QDateEdit* picker)
 TfrmBookExtraInfo::TfrmBookExtraInfo(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmBookExtraInfo)
 {
     ui->setupUi(this);
-    for (QDateEdit* d : {ui->dteKeyIssued, ui->dteKeyReturned})
+    for (QDateEdit* d : {ui->dteKeyIssued, ui->dteKeyReturned}) {
         d->setMinimumDate(kNoDate);
+        d->calendarWidget()->installEventFilter(new TOpenOnToday(d));
+    }
     connect(ui->btnSaveExtraInfo, &QPushButton::clicked, this, &TfrmBookExtraInfo::btnSaveExtraInfoClick);
     connect(ui->btnCloseExtraInfo, &QPushButton::clicked, this, &QDialog::reject);
 }

@@ -10,6 +10,7 @@
 #include "Quote.h"
 #include "Quotes.h"
 #include "DeskClock.h"
+#include "Regional.h"
 
 #include <QShowEvent>
 
@@ -18,10 +19,12 @@ TFormSlot<TfrmClosedQuotes> frmClosedQuotes("frmClosedQuotes");
 TfrmClosedQuotes::TfrmClosedQuotes(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmClosedQuotes)
 {
     ui->setupUi(this);
+    ui->dteQuotesFrom->setDisplayFormat(RegionalShortDateFormat()); // as every other date shows
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     connect(ui->btnFindQuote, &QPushButton::clicked, this, &TfrmClosedQuotes::btnFindQuoteClick);
     connect(ui->btnCloseQuote, &QPushButton::clicked, this, &QDialog::reject);
     connect(ui->grdClosedQuotes, &TDataGrid::CellDoubleClicked, this, &TfrmClosedQuotes::grdClosedQuotesDblClickCell);
+    ui->grdClosedQuotes->SetKeysPick(true);
 }
 
 TfrmClosedQuotes::~TfrmClosedQuotes()

@@ -119,6 +119,8 @@ TfrmNewReservation::TfrmNewReservation(QWidget* parent) : TQnForm(parent), ui(ne
             OpenReservationInvoice(ui->edtResNo->text().trimmed(), ui->edtGuestNumber->text().trimmed());
     });
     connect(ui->btnQuotes, &QPushButton::clicked, this, &TfrmNewReservation::btnQuotesClick);
+    ui->btnViewQuoteRV->setToolTip(QStringLiteral("View Quote"));
+    ui->btnResvEraseQuoteNo->setToolTip(QStringLiteral("Erase quote number"));
     connect(ui->btnViewQuoteRV, &QPushButton::clicked, this, &TfrmNewReservation::btnViewQuoteRVClick);
     connect(ui->btnResvEraseQuoteNo, &QPushButton::clicked, this, [this] { ui->edtQuoteId->clear(); });
     connect(ui->btnSendMail, &QPushButton::clicked, this, &TfrmNewReservation::btnSendMailClick);
@@ -558,7 +560,8 @@ void TfrmNewReservation::LoadReservationDetails()
         SelectedForexId = text("ResvCurrencyIdFK");
         ResvForexRate = value("ResvCurrencyRate");
         currInd = text("ResvCurrInd");
-        ui->edtProviderRef->setText(QString::number(q.FieldByName(QStringLiteral("ResvNightsBridgeRefNo")).AsInteger()));
+        storedOnlineRef_ = QString::number(q.FieldByName(QStringLiteral("ResvNightsBridgeRefNo")).AsInteger());
+        ui->edtProviderRef->setText(storedOnlineRef_);
         ui->edtGroupName->setText(text("ResvGroupName"));
         ui->memResvNotes->setPlainText(q.FieldByName(QStringLiteral("ResvNotes")).AsString());
         ui->chkOnlineBooking->setChecked(text("ResvOnlineInd") == QLatin1String("Y"));
@@ -818,8 +821,10 @@ void TfrmNewReservation::btnSaveClick()
     if (ResvFormMode != QLatin1String("Change")) {
         SaveReservationFields();
         InsertReservation();
-        if (!ResvInsertedOk)
+        if (!ResvInsertedOk) {
+            putStoredOnlineRefBack();
             return;
+        }
         ui->edtResNo->setText(SelectedResvNo);
         ResvFormMode = QStringLiteral("Change");
         EnableResvActions();
@@ -831,7 +836,8 @@ void TfrmNewReservation::btnSaveClick()
     if (ui->cboResStatus->currentText() != StatusCancelled) {
         SaveReservationFields();
         UpdateReservation();
-        // A refused or failed update keeps what was typed.
+        // A refused or failed update keeps what was typed, but for a booking another reservation holds.
+        putStoredOnlineRefBack();
         if (ResvUpdatedOk) {
             SelectedResvNo = ui->edtResNo->text().trimmed();
             LoadReservationDetails();
@@ -847,6 +853,12 @@ void TfrmNewReservation::btnSaveClick()
         }
     }
     ResvSaveFromAlloc = false;
+}
+
+void TfrmNewReservation::putStoredOnlineRefBack()
+{
+    if (OnlineBookingHeld)
+        ui->edtProviderRef->setText(ResvFormMode == QLatin1String("Change") ? storedOnlineRef_ : QString());
 }
 
 void TfrmNewReservation::btnSendMailClick()

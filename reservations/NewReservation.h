@@ -95,7 +95,9 @@ private:
     void setStatusBack();
     void clearForexAmounts();
     void finishClose();
+    void putStoredOnlineRefBack();
     QStringList snapshot_;
+    QString storedOnlineRef_; // the online booking as stored, shown again when another reservation holds the picked one
 };
 
 extern TFormSlot<TfrmNewReservation> frmNewReservation;

@@ -163,13 +163,13 @@ TfrmQuendleRoomAlloc::TfrmQuendleRoomAlloc(QWidget* parent) : TQnForm(parent), u
     calendar->setModel(&Calendar);
     calendar->setItemDelegate(new TAllocCalendarDelegate(calendar));
     calendar->setToolTip(QStringLiteral("Dblclick to allocate\rroom or see details")); // a .ui string keeps no carriage return
+    calendar->horizontalHeader()->setToolTip(QStringLiteral("Double click for room snapshot or to a  delete room"));
+    // Tab leaves the calendar, as it leaves every grid; the arrows move from night to night.
+    calendar->setTabKeyNavigation(false);
     connect(calendar, &QTableView::doubleClicked, this,
             [this](const QModelIndex& i) { grdRoomAllocDblClickCell(i.column(), i.row()); });
-    // Enter on a cell picks it, as a double-click does.
-    connect(calendar, &QTableView::activated, this, [this](const QModelIndex& i) {
-        if (QApplication::mouseButtons() == Qt::NoButton)
-            grdRoomAllocDblClickCell(i.column(), i.row());
-    });
+    // Enter or Space on a cell picks it, as a double-click does.
+    calendar->installEventFilter(this);
     popRoomAlloc = new QMenu(calendar);
     popPrintAllocation = popRoomAlloc->addAction(QStringLiteral("&Print Screen"));
     popPrintAllocation->setObjectName(QStringLiteral("popPrintAllocation"));
@@ -188,6 +188,7 @@ TfrmQuendleRoomAlloc::TfrmQuendleRoomAlloc(QWidget* parent) : TQnForm(parent), u
 
     // Its columns are laid out by its loader (LoadRoomAllocRatesGrid), on every showing.
     connect(ui->grdRoomAllocRates, &TDataGrid::CellDoubleClicked, this, &TfrmQuendleRoomAlloc::grdRoomAllocRatesDblClickCell);
+    ui->grdRoomAllocRates->SetKeysPick(true);
     popRoomAllocRates = new QMenu(ui->grdRoomAllocRates);
     SearchforRates1 = popRoomAllocRates->addAction(QStringLiteral("Search for Rates"));
     SearchforRates1->setObjectName(QStringLiteral("SearchforRates1"));
@@ -310,6 +311,20 @@ void TfrmQuendleRoomAlloc::calcAllocTotal()
     const int nights = ui->dteArrivalDate->date().daysTo(ui->dteDepartDate->date());
     ui->edtTotalNights->setText(QString::number(nights));
     ui->edtTotal->SetValue((ui->edtAdultRate->Value() * ui->edtAdult->text().toInt() + ui->edtChildRate->Value() * ui->edtChildren->text().toInt()) * nights);
+}
+
+bool TfrmQuendleRoomAlloc::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == ui->grdRoomAlloc && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool pick = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
+        const QModelIndex i = ui->grdRoomAlloc->currentIndex();
+        if (pick && i.isValid() && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            grdRoomAllocDblClickCell(i.column(), i.row());
+            return true;
+        }
+    }
+    return TQnForm::eventFilter(watched, event);
 }
 
 void TfrmQuendleRoomAlloc::keyPressEvent(QKeyEvent* event)

@@ -17,6 +17,7 @@
 #include "QuotePrint.h"
 #include "QuoteStatus.h"
 #include "Quotes.h"
+#include "Regional.h"
 #include "TextLimit.h"
 #include "DeskClock.h"
 
@@ -56,6 +57,7 @@ void reopenList(TCustomADODataSet& list, const QString& what)
 TfrmQuote::TfrmQuote(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmQuote)
 {
     ui->setupUi(this);
+    ui->dteValidUntil->setDisplayFormat(RegionalShortDateFormat()); // as every other date shows
     TabChain({ui->edtQuoteAdultRackRate, ui->edtQuoteChildRackRate, ui->cboQuoteAdultChild, ui->edtQuoteAdultStoRate,
               ui->edtQuoteChildSTORate, ui->edtQuoteRoomsQty});
     LimitTextLength(ui->memQuoteNotes, 500); // the notes column's width

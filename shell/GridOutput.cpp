@@ -2,6 +2,7 @@
 
 #include "Application.h"
 #include "DataGrid.h"
+#include "DocumentText.h"
 #include "GlobalText.h"
 #include "GridFind.h"
 #include "GridReport.h"
@@ -77,10 +78,7 @@ void ExportMainGridToExcel()
         MessageDlg(QStringLiteral("The file: ") + fileName + QStringLiteral(" has been created in folder ") + folder,
                    mtInformation, mbOK);
     else
-        MessageDlg(QStringLiteral("Some errors occurred - Check the following: \r1. The file that you are writing to exists.\r"
-                                  "2. The folder where the file must reside is not defined. Please define it.\r")
-                       + error,
-                   mtError, mbOK);
+        MessageDlg(ExportNotWrittenText(error), mtError, mbOK);
 }
 
 void ConnectGridOutput(TfrmMainForm* form)

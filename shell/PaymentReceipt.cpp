@@ -136,5 +136,6 @@ bool PrintPaymentReceiptClick(QWidget* owner)
         return false;
     TReportOptions options;
     options.FileName = QStringLiteral("PaymentReceipt.pdf");
+    options.JobTitle = QStringLiteral("ReportPrinter Report"); // the receipt's printer, not the report system's
     return RunReport(owner, options, [](TCanvas& c) { DrawPaymentReceipt(c); });
 }

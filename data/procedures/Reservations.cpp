@@ -150,16 +150,21 @@ bool storeOnlineRef(TCustomADODataSet& q, const QString& resvNo)
            > 0;
 }
 
-QString heldText(int ref)
+// Told in an error box once the save has rolled back, as other desks' refusals are.
+TUnitReport heldRefusal(int ref)
 {
-    return QStringLiteral("The online booking %1 is held by another reservation already.").arg(ref);
+    OnlineBookingHeld = true;
+    return Refused(QStringLiteral("The online booking %1 is held by another reservation already.").arg(ref));
 }
 
 } // namespace
 
+bool OnlineBookingHeld = false;
+
 void InsertReservation()
 {
     ResvInsertedOk = false;
+    OnlineBookingHeld = false;
     const QString typeId = listKey("cboResType");
     const QString sourceId = listKey("cboResSource");
     const QString seasonId = listKey("cboResSeason");
@@ -229,7 +234,7 @@ void InsertReservation()
             });
         // Nothing of the new reservation is kept, its number included.
         if (held)
-            return TUnitReport{heldText(ref), 0, false};
+            return heldRefusal(ref);
         return TUnitReport{};
     });
     if (!committed)
@@ -243,6 +248,7 @@ void InsertReservation()
 void UpdateReservation()
 {
     ResvUpdatedOk = false;
+    OnlineBookingHeld = false;
     ResTypeSelDesc = trimmed("edtResType");
     ResSeasonSelDesc = trimmed("edtResSeason");
     ResSourceSelDesc = trimmed("edtResSource");
@@ -286,7 +292,7 @@ void UpdateReservation()
                                             if (rows <= 0)
                                                 return TUnitReport{QStringLiteral("Failure - by reservation update - retry. "), 0};
                                             if (onlineRef() > 0 && !storeOnlineRef(q, AuditDocNo))
-                                                return TUnitReport{heldText(onlineRef()), 0, false};
+                                                return heldRefusal(onlineRef());
                                             if (!ResvSaveFromAlloc) {
                                                 TAuditRow row = AuditRowFromContext(QStringLiteral("Update Reservation"), AuditDocNo, status);
                                                 row.RoomNo.clear();

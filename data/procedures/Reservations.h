@@ -38,6 +38,8 @@ extern QDate PeriodDepartDate;
 // Deposits paid on SelectedResvNo (SumResvDeposits).
 extern double ResvDepositsPaid;
 
+// The last insert or update was refused: another reservation holds the picked online booking.
+extern bool OnlineBookingHeld;
 // New reservation from the form; ResvInsertedOk and SelectedResvNo tell the outcome.
 void InsertReservation();
 // Header of edtResNo; type, source and season located by their descriptions. ResvUpdatedOk.

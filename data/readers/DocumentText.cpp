@@ -29,3 +29,9 @@ QString FieldText(const TCustomADODataSet& q, const char* field)
 {
     return q.FieldByName(QLatin1String(field)).AsString().trimmed();
 }
+
+QString ExportNotWrittenText(const QString& cause)
+{
+    return cause + QStringLiteral("\r\rSome errors occurred - Check the following: \r1. The file that you are writing to exists.\r"
+                                  "2. The folder where the file must reside is not defined. Please define it.");
+}

@@ -19,3 +19,6 @@ QDateTime TodayMidnight();
 
 // A field's text without its surrounding blanks.
 QString FieldText(const TCustomADODataSet& q, const char* field);
+
+// An export that could not write its file: the cause first, then what to check.
+QString ExportNotWrittenText(const QString& cause);

@@ -8,7 +8,9 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
+#include <QGlyphRun>
 #include <QGroupBox>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,6 +23,7 @@
 #include <QRadioButton>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QTextLayout>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <memory>
@@ -53,7 +56,101 @@ QString proposedFolder()
 
 } // namespace
 
+// The glyphs of each text drawn, shaped once per font at the device's resolution and placed from the
+// start of the baseline, with the width the canvas measures the text by (for a right or centred one).
+class TCanvasShapes {
+public:
+    struct TShape {
+        QList<QGlyphRun> Runs;
+        double Width = -1; // inches; measured when first asked for
+    };
+
+    // The text's shape in its font on the painter's device; null for a text the layout would not
+    // draw as a plain run (a tab or a line break in it), which is drawn as it comes.
+    TShape* Shape(const TCanvasItem& item, const QPaintDevice* device)
+    {
+        for (const QChar ch : item.Text)
+            if (ch.unicode() < 0x20)
+                return nullptr;
+        if (device->logicalDpiX() != dpiX_ || device->logicalDpiY() != dpiY_) {
+            fonts_.clear();
+            dpiX_ = device->logicalDpiX();
+            dpiY_ = device->logicalDpiY();
+        }
+        TFontShapes& font = fontShapes(item.Font, device);
+        auto it = font.Texts.find(item.Text);
+        if (it == font.Texts.end())
+            it = font.Texts.insert(item.Text, shape(font.Resolved, item.Text, device));
+        return &it.value();
+    }
+
+    // Where the text starts (inches), as TCanvasItem::Left.
+    double Left(const TCanvasItem& item, TShape& shape)
+    {
+        if (item.Align == TCanvasAlign::Left)
+            return item.X;
+        if (shape.Width < 0)
+            shape.Width = measure_.Width(item.Font, item.Text);
+        return item.Align == TCanvasAlign::Centre ? item.X - shape.Width / 2 : item.X - shape.Width;
+    }
+
+private:
+    struct TFontShapes {
+        TCanvasFont Font;
+        QFont Resolved;
+        QHash<QString, TShape> Texts;
+    };
+
+    TFontShapes& fontShapes(const TCanvasFont& font, const QPaintDevice* device)
+    {
+        // A page holds a few fonts, and a text's cells come in runs of one of them.
+        if (last_ < fonts_.size() && fonts_[last_].Font == font)
+            return fonts_[last_];
+        for (last_ = 0; last_ < fonts_.size(); ++last_)
+            if (fonts_[last_].Font == font)
+                return fonts_[last_];
+        fonts_.append({font, QFont(font.ToQFont(), device), {}});
+        return fonts_.last();
+    }
+
+    static TShape shape(const QFont& font, const QString& text, const QPaintDevice* device)
+    {
+        QTextLayout layout(text, font, device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setTextDirection(Qt::LeftToRight); // as a painter's text is laid out
+        layout.setTextOption(option);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setNumColumns(int(text.size()));
+        line.setPosition(QPointF(0, 0));
+        layout.endLayout();
+        TShape shape;
+        const double baseline = line.ascent();
+        for (QGlyphRun run : line.glyphRuns()) {
+            QList<QPointF> positions = run.positions();
+            for (QPointF& p : positions)
+                p.ry() -= baseline;
+            run.setPositions(positions);
+            shape.Runs.append(run);
+        }
+        return shape;
+    }
+
+    QList<TFontShapes> fonts_;
+    qsizetype last_ = 0;
+    int dpiX_ = 0, dpiY_ = 0;
+    TCanvasMeasure measure_;
+};
+
 QPageSize CanvasPageSize(const TCanvas& canvas) { return pageSizeOf(canvas.Paper()); }
+
+TCanvasDocument::TCanvasDocument(const TCanvas& canvas)
+    : canvas_(canvas), shapes_(std::make_unique<TCanvasShapes>())
+{
+}
+
+TCanvasDocument::~TCanvasDocument() = default;
 
 QPageLayout::Orientation TCanvasDocument::Orientation() const { return orientationOf(canvas_.Paper()); }
 
@@ -62,10 +159,10 @@ int TCanvasDocument::Paginate(QPainter&, const QSizeF&) { return canvas_.PageCou
 void TCanvasDocument::PaintPage(QPainter& painter, const QSizeF&, int pageNo, int)
 {
     if (pageNo >= 1 && pageNo <= canvas_.PageCount())
-        PaintCanvasPage(canvas_.Pages()[pageNo - 1], painter);
+        PaintCanvasPage(canvas_.Pages()[pageNo - 1], painter, shapes_.get());
 }
 
-void PaintCanvasPage(const TCanvasPage& page, QPainter& painter)
+void PaintCanvasPage(const TCanvasPage& page, QPainter& painter, TCanvasShapes* shapes)
 {
     // Device pixels, so fonts keep their point sizes on every device.
     painter.save();
@@ -73,6 +170,9 @@ void PaintCanvasPage(const TCanvasPage& page, QPainter& painter)
     const double dx = painter.device()->logicalDpiX();
     const double dy = painter.device()->logicalDpiY();
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    TCanvasShapes ownShapes;
+    if (!shapes)
+        shapes = &ownShapes;
     // The font and pen the painter holds for texts: set again only when a text's font differs (or a
     // rectangle's pen came between), since a font made and resolved per cell costs as much as its text.
     const TCanvasFont* textFont = nullptr;
@@ -86,7 +186,13 @@ void PaintCanvasPage(const TCanvasPage& page, QPainter& painter)
                 textFont = &item.Font;
             }
             // The start is placed from the canvas's own measure, so tab columns line up on any device.
-            painter.drawText(QPointF(measure.Left(item) * dx, item.Y * dy), item.Text);
+            if (TCanvasShapes::TShape* shape = shapes->Shape(item, painter.device())) {
+                const QPointF start(shapes->Left(item, *shape) * dx, item.Y * dy);
+                for (const QGlyphRun& run : shape->Runs)
+                    painter.drawGlyphRun(start, run);
+            } else {
+                painter.drawText(QPointF(measure.Left(item) * dx, item.Y * dy), item.Text);
+            }
             break;
         }
         case TCanvasItem::RectItem: {
@@ -383,6 +489,7 @@ bool RunReport(QWidget* owner, const TReportOptions& options, const std::functio
     draw(canvas);
     canvas.SetPageStarted({});
     TCanvasDocument document(canvas);
+    document.SetJobTitle(options.JobTitle);
     const auto printing = [&status](int page) {
         if (status)
             status->Printing(page);

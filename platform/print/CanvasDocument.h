@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <functional>
+#include <memory>
 
 class QButtonGroup;
 class QComboBox;
@@ -11,24 +12,34 @@ class QLabel;
 class QLineEdit;
 class QRadioButton;
 
+class TCanvasShapes;
+
 // A recorded canvas as a printable document: each page's commands painted from the paper's corner.
+// A text is shaped once per font and device resolution for all of its pages: a report repeats
+// the same dates, descriptions and names on every page.
 class TCanvasDocument final : public TPrintDocument {
 public:
-    explicit TCanvasDocument(const TCanvas& canvas) : canvas_(canvas) {}
+    explicit TCanvasDocument(const TCanvas& canvas);
+    ~TCanvasDocument() override;
     QPageLayout::Orientation Orientation() const override;
     bool FullPage() const override { return true; }
+    QString JobTitle() const override { return jobTitle_; }
+    void SetJobTitle(const QString& title) { jobTitle_ = title; }
     int Paginate(QPainter& painter, const QSizeF& page) override;
     void PaintPage(QPainter& painter, const QSizeF& page, int pageNo, int pages) override;
 
 private:
     const TCanvas& canvas_;
+    std::unique_ptr<TCanvasShapes> shapes_;
+    QString jobTitle_ = TPrintDocument::JobTitle();
 };
 
 // The paper of the canvas as a printer takes it (portrait; its orientation apart).
 QPageSize CanvasPageSize(const TCanvas& canvas);
 
-// Paints one recorded page onto a painter whose device's origin is the paper's corner.
-void PaintCanvasPage(const TCanvasPage& page, QPainter& painter);
+// Paints one recorded page onto a painter whose device's origin is the paper's corner; the texts
+// shaped are kept in shapes for the next pages when given.
+void PaintCanvasPage(const TCanvasPage& page, QPainter& painter, TCanvasShapes* shapes = nullptr);
 
 // Writes the canvas as a PDF file on paper of its size; false when the file cannot be written.
 // pageStarted hears the number of each page before it is written.
@@ -70,6 +81,7 @@ struct TReportOptions {
     double PreviewZoom = 0.8;
     QSizeF Paper = QSizeF(8.27, 11.69);
     QString FileName = QStringLiteral("Report.pdf");
+    QString JobTitle = QStringLiteral("Rave Report"); // the print job's title in the printer's queue
 };
 
 // The output choice shown before a document is drawn: printer, preview, or a file, PDF or plain text.

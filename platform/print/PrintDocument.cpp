@@ -23,6 +23,8 @@ QRectF PrepareDevice(const TPrintDocument& document, QPagedPaintDevice& device)
 int PaintDocument(TPrintDocument& document, QPagedPaintDevice& device, const std::function<void(int)>& pageStarted)
 {
     const QRectF area = PrepareDevice(document, device);
+    if (auto* printer = dynamic_cast<QPrinter*>(&device))
+        printer->setDocName(document.JobTitle());
     const QSizeF page(area.width() * kPrintUnitsPerInch, area.height() * kPrintUnitsPerInch);
     QPainter painter;
     if (!painter.begin(&device))

@@ -21,6 +21,8 @@ public:
     virtual QPageLayout::Orientation Orientation() const { return QPageLayout::Portrait; }
     // True when the pages are drawn from the corner of the paper rather than its printable area.
     virtual bool FullPage() const { return false; }
+    // The title a print job of the document carries in the printer's queue.
+    virtual QString JobTitle() const { return QStringLiteral("Rave Report"); }
     // Lays the document out on pages of this size and returns the number of pages (at least 1).
     virtual int Paginate(QPainter& painter, const QSizeF& page) = 0;
     // Draws one page, pageNo counting from 1.

@@ -734,6 +734,17 @@ QModelIndex TDataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers mod
 
 void TDataGrid::keyPressEvent(QKeyEvent* event)
 {
+    const bool pickKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
+    if (keysPick_ && pickKey && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        const QModelIndex i = currentIndex();
+        const int row = i.isValid() ? i.row() + 1 : SelectedRow();
+        if (row > 0) {
+            lastRow_ = row;
+            emit CellDoubleClicked(i.isValid() && i.column() >= firstDataColumn() ? i.column() : firstDataColumn(), row);
+            event->accept();
+            return;
+        }
+    }
     const QModelIndex before = currentIndex();
     QTableView::keyPressEvent(event);
     const QModelIndex after = currentIndex();

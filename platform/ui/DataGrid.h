@@ -77,6 +77,9 @@ public:
     void SetCellColorHandler(std::function<QColor(int column, int row)> handler);
     // The active cell is drawn bold.
     void SetActiveCellBold(bool bold);
+    // Enter or Space picks the current row as a double click on its current cell does (a picker's
+    // grid, whose double click is its pick).
+    void SetKeysPick(bool on) { keysPick_ = on; }
 
     int RowCount() const;                     // data rows
     int ColumnCount() const;                  // grid columns including the fixed one
@@ -121,6 +124,7 @@ private:
     TDataSource* source_ = nullptr;
     QPointer<QMenu> popup_;
     bool showSelection_ = true;
+    bool keysPick_ = false;
     int lastRow_ = -1;
     bool inGeometry_ = false;
     QVector<int> designWidths_; // per grid column, the fixed one first; 0 the header's default

@@ -1,5 +1,7 @@
 #include "MessageService.h"
 
+#include "ModalService.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QMessageBox>
@@ -73,6 +75,7 @@ const ButtonMap kButtonMap[] = {
 
 int showReal(const TMessageRequest& r)
 {
+    const TFocusReturn back;
     QMessageBox box(r.Owner ? r.Owner : QApplication::activeWindow());
     PrepareMessageBox(box, r);
     const int clicked = box.exec();

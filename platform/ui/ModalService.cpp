@@ -3,6 +3,7 @@
 #include "MessageService.h"
 #include "QnForm.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QStringList>
 
@@ -10,10 +11,23 @@ namespace {
 TModalScript* currentScript = nullptr;
 }
 
+TFocusReturn::TFocusReturn() : opener_(QApplication::activeWindow())
+{
+}
+
+TFocusReturn::~TFocusReturn()
+{
+    // Every form is a window of the main window, so the desktop hands the focus to the main
+    // window when a dialog closes, not to the form the clerk opened it from.
+    if (opener_ && opener_->isVisible() && QApplication::activeWindow() != opener_)
+        opener_->activateWindow();
+}
+
 int ShowModal(QDialog* form)
 {
     if (!form)
         return mrNone;
+    const TFocusReturn back;
     if (currentScript)
         return currentScript->run(form);
     return form->exec() == QDialog::Accepted ? mrOk : mrCancel;

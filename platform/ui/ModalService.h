@@ -5,12 +5,26 @@
 #include <functional>
 
 class QDialog;
+class QWidget;
 
 // Every modal showing of a form goes through ShowModal. Tests install a TModalScript, which records
 // each form shown and runs a callback on the visible form instead of a modal loop, so nothing blocks.
 
 // Shows the form modally and returns its result (TModalResult numbers: mrOk, mrCancel, ...).
 int ShowModal(QDialog* form);
+
+// Gives the focus back, when it ends, to the window that was active when it began (the form a
+// dialog was opened from), if that window is still shown.
+class TFocusReturn {
+public:
+    TFocusReturn();
+    ~TFocusReturn();
+    TFocusReturn(const TFocusReturn&) = delete;
+    TFocusReturn& operator=(const TFocusReturn&) = delete;
+
+private:
+    QPointer<QWidget> opener_;
+};
 
 class TModalScript {
 public:

@@ -3,11 +3,13 @@
 #include "FieldWidth.h"
 
 #include "AlertWindow.h"
+#include "DateTyping.h"
 #include "DbError.h"
 #include "MessageService.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -180,6 +182,9 @@ void TQnForm::prepareKeys()
         TFormKeys::SetTabStop(e);
         e->installEventFilter(keys_);
     }
+    for (QDateTimeEdit* d : findChildren<QDateTimeEdit*>())
+        if (d->window() == this)
+            TypeWholeDates(d);
 }
 
 QAbstractButton* TQnForm::escapeButton() const

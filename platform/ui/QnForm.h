@@ -43,7 +43,8 @@ void ShowOwnedBy(QWidget* form, QWidget* opener);
 // (one the form made default with setDefault) or nothing; no button becomes default by taking the
 // focus. Escape
 // presses the Close button (the registered one, else the visible "btnClose"), so it asks what Close
-// asks; a form without one is rejected. Read-only edits are passed over by Tab.
+// asks; a form without one is rejected. Read-only edits are passed over by Tab. A date typed
+// whole into a date field is taken whole, however the field was entered (TypeWholeDates).
 class TQnForm : public QDialog {
     Q_OBJECT
 public:

@@ -276,9 +276,9 @@ private slots:
         Control<QComboBox>(form, "cboAcctInvType")->setCurrentText("Sundry Bill");
         fetchButton()->click();
         exportButton()->click();
-        QCOMPARE(script.Texts(), QStringList{"Some errors occurred - Check the following: \r1. The file that you are writing to exists.\r"
-                                             "2. The folder where the file must reside is not defined. Please define it.\r"
-                                             "The file " + AcctExportFileName("3", false, clock) + " exists already."});
+        QCOMPARE(script.Texts(), QStringList{"The file " + AcctExportFileName("3", false, clock) + " exists already.\r\r"
+                                             "Some errors occurred - Check the following: \r1. The file that you are writing to exists.\r"
+                                             "2. The folder where the file must reside is not defined. Please define it."});
         QCOMPARE(script.Shown().first().DlgType, mtError);
         QVERIFY(first.open(QIODevice::ReadOnly));
         QCOMPARE(first.readAll(), before);
@@ -316,7 +316,7 @@ private slots:
         QCOMPARE(sales()->RowCount(), kDebtorMarch.size());
         exportButton()->click();
         QCOMPARE(script.Texts().size(), 1);
-        QVERIFY2(script.Texts().first().endsWith("The folder " + QDir::toNativeSeparators(gone) + " does not exist."),
+        QVERIFY2(script.Texts().first().startsWith("The folder " + QDir::toNativeSeparators(gone) + " does not exist.\r\r"),
                  qPrintable(script.Texts().first()));
         QVERIFY(QDir(folder->path()).isEmpty());
     }

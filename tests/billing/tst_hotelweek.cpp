@@ -292,7 +292,7 @@ struct TStay {
     int Arrive = 0; // day of the week
     int Nights = 1;
     double Total = 0;
-    QString Room, Bill, Split;
+    QString Room = {}, Bill = {}, Split = {};
 };
 
 } // namespace

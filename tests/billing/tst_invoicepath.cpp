@@ -345,6 +345,44 @@ private slots:
         QCOMPARE(Control<TMoneyEdit>(f, "edtServiceCharge")->Value(), 100.0 + total);
     }
 
+    // The tax rule changed in Parameters while an invoice is open: the line posted next is split by
+    // the new rule, and the price heading says so, as the print and a reopened invoice do.
+    void priceHeadingFollowsTheTaxRuleAfterAParameterChange_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<QString>("heading");
+        QTest::newRow("to exclusive") << "Y" << "N" << "Price [Excl.]";
+        QTest::newRow("to inclusive") << "N" << "Y" << "Price [Incl.]";
+    }
+    void priceHeadingFollowsTheTaxRuleAfterAParameterChange()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(QString, heading);
+        sql("UPDATE QN_PARAMS SET ParamTaxIn = :P", {{"P", before}});
+        showInvoice("RV-000005", kToday, "N");
+        TfrmCreateBill* f = frmCreateBill;
+        auto* lines = Control<TDataGrid>(f, "grdBillLines");
+        QVERIFY(lines->HeaderText(5) != heading);
+        sql("UPDATE QN_PARAMS SET ParamTaxIn = :P", {{"P", after}});
+        Control<QLineEdit>(f, "edtBillUserId")->setText("U1");
+        TMessageScript messages;
+        TModalScript modal;
+        modal.Then([&](QDialog* add) {
+            auto* d = static_cast<TfrmBillAddItems*>(add);
+            d->grdAddItemClick(2, GridRowOf(Control<TDataGrid>(d, "grdAddItem"), 2, "Beer"));
+            QTest::mouseClick(Control<QPushButton>(d, "btnOK"), Qt::LeftButton);
+            d->reject();
+        });
+        QTest::mouseClick(Control<QPushButton>(f, "btnAddItem"), Qt::LeftButton);
+        QCOMPARE(messages.Texts(), QStringList());
+        QCOMPARE(row("SELECT BillLineTaxIndicator FROM QN_BILLLINES WHERE BillLineServDesc = 'Beer'").value("billlinetaxindicator").toString(),
+                 after);
+        QCOMPARE(lines->HeaderText(5), heading);
+        sql("UPDATE QN_PARAMS SET ParamTaxIn = 'Y'");
+    }
+
     void checkOutAndCancelRules_data()
     {
         QTest::addColumn<QString>("action");   // check-out, cancel

@@ -9,7 +9,9 @@
 #include "Parms.h"
 #include "StatusLine.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QTemporaryDir>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -45,6 +47,8 @@ const QStringList kLookups = {"ResvType", "ResvSource", "ResvSeason", "ServId", 
 class TestParmsForm : public QObject {
     Q_OBJECT
     TRefDataFixture fx;
+    QTemporaryDir exports; // the export folders a Save finds
+    QString acct, grid;
 
     // One row in each list the online tab offers, the service with its tax rate.
     void seedLists()
@@ -81,6 +85,9 @@ private slots:
     {
         QN_REQUIRE_BACKEND();
         AssignGlobalTexts();
+        acct = exports.filePath("acct") + "/";
+        grid = exports.filePath("grid") + "/";
+        QVERIFY(QDir().mkpath(acct) && QDir().mkpath(grid));
     }
     void init()
     {
@@ -102,7 +109,7 @@ private slots:
         QTest::newRow("control") << "btnSave"
                                  << QStringList{"paramtaxin", "parmimagelogoname", "parmletheadind", "paramexcelpath",
                                                 "parmexcelexportfolder"}
-                                 << QVariantList{"Y", "logo.bmp", "L", "/acct/", "/grid/"};
+                                 << QVariantList{"Y", "logo.bmp", "L", acct, grid};
         QTest::newRow("online booking")
             << "btnSaveOnline"
             << QStringList{"parmfree",           "parmdefresvtype",  "parmdefresvsource", "parmdefresvseason",
@@ -135,8 +142,8 @@ private slots:
             Click(d, "radIncluded");
             Click(d, "radPrintLogo");
             Child<QLineEdit>(d, "edtLogoName")->setText(" logo.bmp ");
-            Child<QLineEdit>(d, "edtExcelPath")->setText("/acct/");
-            Child<QLineEdit>(d, "edtExcelExportFolder")->setText("/grid/");
+            Child<QLineEdit>(d, "edtExcelPath")->setText(acct);
+            Child<QLineEdit>(d, "edtExcelExportFolder")->setText(grid);
             Click(d, "chkNightsBridge");
             for (const QString& l : kLookups)
                 PickFirst(d, "cboParm" + l);
@@ -151,6 +158,42 @@ private slots:
             expected[columns[i]] = after[i];
         QCOMPARE(fx.paramRow(), expected);
         QVERIFY(messages.Shown().isEmpty());
+    }
+
+    // An export folder that does not exist is named on Save: No keeps the tab unsaved with the
+    // focus in that folder's edit, Yes makes the folder and saves.
+    void folderThatDoesNotExistIsRefusedOnSave_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<int>("answer");
+        QTest::newRow("grid folder, not made") << "edtExcelExportFolder" << int(mrNo);
+        QTest::newRow("accounting folder, not made") << "edtExcelPath" << int(mrNo);
+        QTest::newRow("grid folder, made") << "edtExcelExportFolder" << int(mrYes);
+    }
+    void folderThatDoesNotExistIsRefusedOnSave()
+    {
+        QFETCH(QString, edit);
+        QFETCH(int, answer);
+        fx.storeParams(TRefDataFixture::StoredParams());
+        const QString missing = exports.filePath(QTest::currentDataTag()) + "/exports/";
+        TMessageScript messages;
+        messages.Answer(answer);
+        withForm([&](QDialog* d) {
+            Child<QLineEdit>(d, "edtExcelPath")->setText(acct);
+            Child<QLineEdit>(d, "edtExcelExportFolder")->setText(grid);
+            Child<QLineEdit>(d, edit)->setText(missing);
+            Child<QLineEdit>(d, "edtLogoName")->setText("logo.bmp");
+            Click(d, "btnSave");
+            QCOMPARE(messages.Texts(), QStringList{"The folder " + missing + " does not exist.\rDo you wish to make it ?"});
+            QCOMPARE(messages.Shown().first().DlgType, mtConfirmation);
+            if (answer == mrNo)
+                QCOMPARE(d->focusWidget(), Child<QWidget>(d, edit));
+        });
+        QCOMPARE(QDir(missing).exists(), answer == mrYes);
+        const QVariantMap stored = fx.paramRow();
+        QCOMPARE(stored["parmimagelogoname"].toString(), answer == mrYes ? QString("logo.bmp") : TRefDataFixture::StoredParams()["parmimagelogoname"].toString());
+        const QString column = edit == "edtExcelPath" ? "paramexcelpath" : "parmexcelexportfolder";
+        QCOMPARE(stored[column].toString().trimmed(), answer == mrYes ? missing : TRefDataFixture::StoredParams()[column].toString().trimmed());
     }
 
     void providerTickedWithADefaultMissingWritesNothing_data()
@@ -268,7 +311,7 @@ private slots:
         TChooserScript choosers;
         choosers.Answer(QVariant());                                  // colour cancelled
         choosers.Answer(QDir::cleanPath("/pics/gallery/logo.bmp"));   // gallery file
-        choosers.Answer(QString("/exports"));                         // grid folder
+        choosers.Answer(QDir::cleanPath(grid));                       // grid folder
         withForm([&](QDialog* d) {
             Click(d, "btnColBoxLine");
             QCOMPARE(Child<QLineEdit>(d, "edtColBoxLine")->text(), QString("2"));
@@ -276,7 +319,7 @@ private slots:
             QCOMPARE(Child<QLineEdit>(d, "edtImageGalleryPath")->text(), QDir::toNativeSeparators("/pics/gallery/"));
             QCOMPARE(Child<QLineEdit>(d, "edtLogoName")->text(), QString("logo.bmp"));
             Click(d, "btnBrowseExportFolder");
-            QCOMPARE(Child<QLineEdit>(d, "edtExcelExportFolder")->text(), QDir::toNativeSeparators("/exports/"));
+            QCOMPARE(Child<QLineEdit>(d, "edtExcelExportFolder")->text(), QDir::toNativeSeparators(grid));
             Click(d, "btnSave");
         });
         QCOMPARE(choosers.Requests().size(), 3);
@@ -284,7 +327,7 @@ private slots:
         // The gallery folder went to the INI file, the rest to the row.
         LoadPictureGalleryPath();
         QCOMPARE(GalleryPath, QDir::toNativeSeparators("/pics/gallery/"));
-        QCOMPARE(fx.paramRow().value("parmexcelexportfolder").toString(), QDir::toNativeSeparators("/exports/"));
+        QCOMPARE(fx.paramRow().value("parmexcelexportfolder").toString(), QDir::toNativeSeparators(grid));
     }
 };
 

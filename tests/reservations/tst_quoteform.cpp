@@ -340,6 +340,18 @@ private slots:
             modal.Then([&](QDialog*) { Control<TDataGrid>(picker, "grdClosedQuotes")->CellDoubleClicked(1, 1); });
             QCOMPARE(PickClosedQuoteForReservation(), id);
         }
+        {
+            // Enter on the row picks it as the double click does.
+            SelectedQuoteId.clear();
+            TModalScript modal;
+            modal.Then([&](QDialog*) {
+                auto* grid = Control<TDataGrid>(picker, "grdClosedQuotes");
+                grid->setFocus();
+                QTest::keyClick(grid, Qt::Key_Down);
+                QTest::keyClick(grid, Qt::Key_Return);
+            });
+            QCOMPARE(PickClosedQuoteForReservation(), id);
+        }
         QVERIFY(!QuotePickForResv);
     }
 

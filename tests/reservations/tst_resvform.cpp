@@ -569,6 +569,46 @@ private slots:
         QCOMPARE(fx.row("SELECT ResvQuoteIdFK FROM qn_RESERVA")["resvquoteidfk"].toString(), QString());
     }
 
+    // A picked online booking another reservation holds: the save rolls back and says why in an
+    // error box, and the editor shows the booking as stored again.
+    void heldOnlineBookingIsToldAndTheStoredOneShownAgain_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("shown"); // what the reference field shows afterwards
+        QTest::newRow("a change") << "Change" << "815";
+        QTest::newRow("a new reservation") << "New" << "";
+    }
+    void heldOnlineBookingIsToldAndTheStoredOneShownAgain()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, shown);
+        fx.storeReservation("RV-000005", "Confirmed", {{"resvnightsbridgerefno", 815}, {"resvonlineind", "Y"}});
+        fx.storeReservation("RV-000006", "Confirmed", {{"resvnightsbridgerefno", 4711}, {"resvonlineind", "Y"}});
+        TMessageScript messages;
+        const int reservations = fx.count("qn_RESERVA");
+        const auto pickAndSave = [&](QDialog*) {
+            if (mode == "New")
+                fillNew();
+            Control<QLineEdit>(form.get(), "edtResvUserId")->setText("U1");
+            Control<QLineEdit>(form.get(), "edtProviderRef")->setText("4711"); // as the online viewer hands it over
+            Control<QPushButton>(form.get(), "btnSave")->click();
+            QCOMPARE(messages.Texts(), QStringList{"The online booking 4711 is held by another reservation already."});
+            QCOMPARE(messages.Shown().first().DlgType, mtError);
+            QCOMPARE(Control<QLineEdit>(form.get(), "edtProviderRef")->text(), shown);
+            messages.Answer(mrNo); // closed without saving what is left
+        };
+        if (mode == "Change") {
+            openChange("RV-000005", pickAndSave);
+        } else {
+            TModalScript modal;
+            modal.Then(pickAndSave);
+            NewReservationClick();
+        }
+        QCOMPARE(fx.count("qn_RESERVA"), reservations);
+        QCOMPARE(fx.count("qn_RESERVA WHERE ResvNightsBridgeRefNo = 4711"), 1);
+        QCOMPARE(fx.count("qn_RESERVA WHERE ResvNightsBridgeRefNo = 815"), 1);
+    }
+
     // View Agent opens the agent form on the picked agent, to change; without one it says so.
     void viewAgentOpensThePickedAgent_data()
     {

@@ -484,10 +484,12 @@ private slots:
         QCOMPARE(fx.row("SELECT ResvNightsBridgeRefNo FROM qn_RESERVA WHERE ResvNo = :P", {{"P", second}})["resvnightsbridgerefno"].toInt(), 815);
         setEdit("edtProviderRef", "4711");
         setEdit("edtComments", "not kept");
-        TStatusRecorder status;
+        TMessageScript told;
         UpdateReservation();
         QVERIFY(!ResvUpdatedOk);
-        QCOMPARE(status.Panel[0], QString("The online booking 4711 is held by another reservation already."));
+        QVERIFY(OnlineBookingHeld);
+        QCOMPARE(told.Texts(), QStringList{"The online booking 4711 is held by another reservation already."});
+        QCOMPARE(told.Shown().first().DlgType, mtError);
         r = fx.row("SELECT ResvNightsBridgeRefNo, ResvComments FROM qn_RESERVA WHERE ResvNo = :P", {{"P", second}});
         QCOMPARE(r["resvnightsbridgerefno"].toInt(), 815);
         QVERIFY(r["resvcomments"].toString() != "not kept");
@@ -497,13 +499,16 @@ private slots:
         const int reservations = fx.count("qn_RESERVA");
         const int audits = fx.count("QN_SHIFTAUDIT");
         setEdit("edtProviderRef", "815");
-        TStatusRecorder refused;
+        told.Clear();
         QVERIFY(insertNew().isEmpty());
-        QCOMPARE(refused.Panel[0], QString("The online booking 815 is held by another reservation already."));
+        QVERIFY(OnlineBookingHeld);
+        QCOMPARE(told.Texts(), QStringList{"The online booking 815 is held by another reservation already."});
+        QCOMPARE(told.Shown().first().DlgType, mtError);
         QCOMPARE(fx.count("qn_RESERVA"), reservations);
         QCOMPARE(fx.count("QN_SHIFTAUDIT"), audits);
         setEdit("edtProviderRef", "0");
         const QString next = insertNew();
+        QVERIFY(!OnlineBookingHeld);
         QCOMPARE(next, QString("RV-%1").arg(second.mid(3).toInt() + 1, 6, 10, QChar('0')));
     }
 
@@ -531,12 +536,11 @@ private slots:
         StartSecondDesk(desk, fx.db->ConnectionPairs(), {first, theirs});
         WaitUntilHolding(desk);
         TMessageScript script;
-        TStatusRecorder status;
         storeBooking(form.get(), then, mine);
         QVERIFY(desk.waitForFinished(60000));
         QCOMPARE(desk.exitCode(), 0);
         QCOMPARE(QString::fromUtf8(desk.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts), QStringList{"committed"});
-        QCOMPARE(status.Panel[0], QString("The online booking 4711 is held by another reservation already."));
+        QCOMPARE(script.Texts(), QStringList{"The online booking 4711 is held by another reservation already."});
         QVERIFY(then == "new" ? !ResvInsertedOk : !ResvUpdatedOk);
         QCOMPARE(fx.count("qn_RESERVA WHERE ResvNightsBridgeRefNo = 4711"), 1);
         QCOMPARE(fx.count("qn_RESERVA WHERE ResvNightsBridgeRefNo = 4711 AND ResvNo = :P", {{"P", mine}}), 0);

@@ -32,8 +32,9 @@ QString resvNo(int i) { return QStringLiteral("RV-%1").arg(i, 6, 10, QLatin1Char
 
 const QString kNoFolder = "The folder to create the Excel file is not defined.\rPlease define it in the Parameter "
                           "Configuration,\rin order to use this feature.";
-const QString kWriteFailed = "Some errors occurred - Check the following: \r1. The file that you are writing to exists.\r"
-                             "2. The folder where the file must reside is not defined. Please define it.\r";
+// What follows the cause of a write that failed.
+const QString kWriteFailed = "\r\rSome errors occurred - Check the following: \r1. The file that you are writing to exists.\r"
+                             "2. The folder where the file must reside is not defined. Please define it.";
 
 } // namespace
 
@@ -262,9 +263,10 @@ private slots:
         QCOMPARE(messages.Shown().size(), 1);
         QCOMPARE(messages.Shown()[0].DlgType, mtError);
         const QString text = messages.Texts()[0];
-        QVERIFY2(text.startsWith(kWriteFailed), qPrintable(text));
-        QVERIFY2(text.endsWith(" exists already."), qPrintable(text));
-        QVERIFY(names.contains(text.mid(kWriteFailed.size()).section(' ', 2).chopped(QString(" exists already.").size())));
+        QVERIFY2(text.endsWith(kWriteFailed), qPrintable(text));
+        const QString cause = text.chopped(kWriteFailed.size());
+        QVERIFY2(cause.endsWith(" exists already."), qPrintable(text));
+        QVERIFY(names.contains(cause.section(' ', 2).chopped(QString(" exists already.").size())));
         for (const QString& n : names) {
             QFile f(taken.filePath(n));
             QVERIFY(f.open(QIODevice::ReadOnly));
@@ -280,7 +282,7 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("not defined") << "" << int(mtInformation) << kNoFolder;
         QTest::newRow("missing") << "/nonexistent-qn-export/" << int(mtError)
-                                 << kWriteFailed + "The folder /nonexistent-qn-export does not exist.";
+                                 << "The folder /nonexistent-qn-export does not exist." + kWriteFailed;
     }
     void exportNeedsItsFolder()
     {

@@ -534,6 +534,36 @@ private slots:
         QCOMPARE(count(conn, "QN_SECURITY_USER WHERE LoginName = 'benchdesk'"), 0);
     }
 
+    // A first open in a new process is held to its target warm and, the database file out of the OS
+    // cache (SQLite), cold: a desk's first list of the morning waits no longer than a later one may.
+    void firstOpensAreHeldColdAsWarm_data()
+    {
+        QTest::addColumn<double>("warm");
+        QTest::addColumn<double>("cold");
+        QTest::addColumn<double>("target");
+        QTest::addColumn<bool>("sqlite");
+        QTest::addColumn<QString>("missed");
+        QTest::newRow("held") << 30.0 << 45.0 << 0.0 << true << "";
+        QTest::newRow("a list cold over the limit") << 30.0 << 72.0 << 0.0 << true << "cold 72.0 ms > 50";
+        QTest::newRow("warm and cold over") << 61.0 << 80.0 << 0.0 << true << "61.0 ms > 50; cold 80.0 ms > 50";
+        QTest::newRow("an editor cold over its own") << 60.0 << 140.0 << 100.0 << true << "cold 140.0 ms > 100";
+        QTest::newRow("a server's without a cold run") << 85.0 << 0.0 << 0.0 << false << "";
+    }
+    void firstOpensAreHeldColdAsWarm()
+    {
+        QFETCH(double, warm);
+        QFETCH(double, cold);
+        QFETCH(double, target);
+        QFETCH(bool, sqlite);
+        QFETCH(QString, missed);
+        TStartUpFigures f;
+        f.FirstOpens.append({"Manage Payments", warm, cold, 40, false, {}});
+        QVector<TBenchResult> rows = FirstOpenResults(f);
+        QCOMPARE(rows.size(), 1);
+        rows[0].TargetMs = target;
+        QCOMPARE(MissedTargets(rows[0], sqlite), missed);
+    }
+
     // An editor opened first in a new process by a double click on its list's first row, warm and
     // (SQLite) cold, held to its own target, not the list's: the reservation editor shown, and the
     // allocation calendar from that editor's "Allocate Room", timed from the click to the calendar
@@ -566,7 +596,7 @@ private slots:
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].Operation, editor + " / first open in a new process");
         QCOMPARE(rows[0].Kind, QString("first open"));
-        rows[0].OursMs = rows[0].FirstMs = target - 20;
+        rows[0].OursMs = rows[0].FirstMs = rows[0].ColdMs = target - 20;
         QCOMPARE(MissedTargets(rows[0], true), QString());
         rows[0].OursMs = rows[0].FirstMs = target + 20;
         QCOMPARE(MissedTargets(rows[0], true), QString("%1 ms > %2").arg(target + 20, 0, 'f', 1).arg(target));
@@ -587,6 +617,23 @@ private slots:
         const TBenchResult r = StartUpResult(f);
         QCOMPARE(r.Kind, QString("start-up"));
         QCOMPARE(r.FirstMs, f.PaintedMs.first());
+        // The two waits a clerk meets, each a part of the whole and a row of its own with its target.
+        QCOMPARE(f.LoginMs.size(), 1);
+        QCOMPARE(f.ReturnMs.size(), 1);
+        QVERIFY(f.LoginMs[0] > 0 && f.LoginMs[0] < f.PaintedMs[0]);
+        QVERIFY(f.ReturnMs[0] > 0 && f.ReturnMs[0] < f.PaintedMs[0]);
+        QVector<TBenchResult> waits = StartUpWaitResults(f);
+        QCOMPARE(waits.size(), 2);
+        QCOMPARE(waits[0].Operation, QString("Start-up / launch to the login painted"));
+        QCOMPARE(waits[0].OursMs, f.LoginMs[0]);
+        QCOMPARE(waits[1].Operation, QString("Start-up / Return at the login to the main window painted"));
+        QCOMPARE(waits[1].OursMs, f.ReturnMs[0]);
+        for (TBenchResult& wait : waits) {
+            wait.OursMs = 280;
+            QCOMPARE(MissedTargets(wait, true), QString());
+            wait.OursMs = 320;
+            QCOMPARE(MissedTargets(wait, true), QString("320.0 ms > 300"));
+        }
     }
 };
 

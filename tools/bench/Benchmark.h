@@ -82,12 +82,15 @@ private:
     std::unique_ptr<TState> s_;
 };
 
-// The program started as a clerk starts it, splash aside: launched, logged in as a desk user and its
-// main window painted at 1280 x 800; then Manage Guests opened from the navigator, painted, and the
-// resident memory read. Each run is a new process of program (TolvaneBench) in its probe mode; a
-// desk user with a random password is added for the runs and removed after them.
+// The program started as a clerk starts it, splash aside: launched, its login window painted, the
+// desk user's name and password typed and Return pressed, and its main window painted at 1280 x 800;
+// then Manage Guests opened from the navigator, painted, and the resident memory read. Each run is a
+// new process of program (TolvaneBench) in its probe mode; a desk user with a random password is
+// added for the runs and removed after them.
 struct TStartUpFigures {
-    QVector<double> PaintedMs; // launch to the painted main window, one per run
+    QVector<double> PaintedMs;  // launch to the painted main window, one per run
+    QVector<double> LoginMs;    // of it, launch to the painted login window
+    QVector<double> ReturnMs;   // and Return at the login to the painted main window
     double ResidentMb = 0;     // the most of the runs, with Manage Guests shown
     double AnonymousMb = 0;    // of it, the process's own memory (not the database file's mapped pages)
     int GuestRows = 0;         // the rows Manage Guests' grid held
@@ -120,8 +123,11 @@ struct TEditorOpen {
 QVector<TEditorOpen> EditorOpens();
 // A row of the table per first open.
 QVector<TBenchResult> FirstOpenResults(const TStartUpFigures& figures);
-// The start-up row of the table from the figures.
+// The start-up row of the table from the figures: the whole of it.
 TBenchResult StartUpResult(const TStartUpFigures& figures);
+// The two waits of it a clerk meets, a row each: launch to the login painted, and Return at the login
+// to the main window painted.
+QVector<TBenchResult> StartUpWaitResults(const TStartUpFigures& figures);
 // The probe's side, in the launched program: argv holds --startup-probe and the folder of the
 // data-link file; the password comes on standard input. Its exit code.
 int RunStartUpProbe(int argc, char** argv);

@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QTextStream>
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -148,10 +149,13 @@ int run(const QString& pairs, bool server, const TBenchOptions& o, const QString
     err() << '\n';
     // A new process each time, as a clerk starts the program.
     TStartUpFigures startUp;
-    const QString startUpName = StartUpResult({}).Operation;
-    if (o.Only.isEmpty() || startUpName.contains(o.Only, Qt::CaseInsensitive) || QStringLiteral("memory").contains(o.Only, Qt::CaseInsensitive)) {
+    QStringList startUpNames{StartUpResult({}).Operation, QStringLiteral("memory")};
+    for (const TBenchResult& wait : StartUpWaitResults({}))
+        startUpNames << wait.Operation;
+    if (o.Only.isEmpty() || std::any_of(startUpNames.cbegin(), startUpNames.cend(),
+                                        [&](const QString& name) { return name.contains(o.Only, Qt::CaseInsensitive); })) {
         startUp = MeasureStartUp(QCoreApplication::applicationFilePath(), pairs, std::max(3, std::min(o.Runs, 5)));
-        results << StartUpResult(startUp);
+        results << StartUpResult(startUp) << StartUpWaitResults(startUp);
     }
     // Each explorer list's first open in a process of its own.
     QStringList opens;

@@ -1,0 +1,108 @@
+// The benchmark's table and its JSON.
+#include "Benchmark.h"
+#include "BenchTargets.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+#include <QTextStream>
+#include <algorithm>
+
+using namespace BenchTargets;
+using namespace BenchStats;
+
+QString FormatResults(const QString& backend, const QVector<TBenchResult>& results)
+{
+    const bool sqlite = backend.compare(QLatin1String("sqlite"), Qt::CaseInsensitive) == 0;
+    int width = 9;
+    for (const TBenchResult& r : results)
+        width = std::max(width, int(r.Operation.size()));
+    QString out = QStringLiteral("Backend: %1\n").arg(backend);
+    out += QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8  %9  %10  %11\n")
+               .arg(QStringLiteral("operation"), -width)
+               .arg(QStringLiteral("rows"), 7)
+               .arg(QStringLiteral("found"), 7)
+               .arg(QStringLiteral("first ms"), 9)
+               .arg(QStringLiteral("ours ms"), 9)
+               .arg(QStringLiteral("rows ms"), 9)
+               .arg(QStringLiteral("p95 ms"), 9)
+               .arg(QStringLiteral("max ms"), 9)
+               .arg(QStringLiteral("floor ms"), 9)
+               .arg(QStringLiteral("ratio"), 6)
+               .arg(QStringLiteral("targets"));
+    int missed = 0;
+    for (const TBenchResult& r : results) {
+        const QString miss = MissedTargets(r, sqlite);
+        missed += !miss.isEmpty();
+        out += QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8  %9  %10  %11\n")
+                   .arg(r.Operation, -width)
+                   .arg(r.Rows, 7)
+                   .arg(r.Found, 7)
+                   .arg(r.FirstMs, 9, 'f', 2)
+                   .arg(r.OursMs, 9, 'f', 2)
+                   .arg(r.RowsMs, 9, 'f', 2)
+                   .arg(r.P95Ms, 9, 'f', 2)
+                   .arg(r.MaxMs, 9, 'f', 2)
+                   .arg(r.FloorMs, 9, 'f', 2)
+                   .arg(StatementRatio(r), 6, 'f', 2)
+                   .arg(miss.isEmpty() ? QStringLiteral("held") : miss);
+    }
+    out += QStringLiteral("%1 of %2 operations meet their targets.\n").arg(results.size() - missed).arg(results.size());
+    for (const TBenchResult& r : results)
+        if (r.Kind == QLatin1String("first open") && r.ColdMs > 0)
+            out += QStringLiteral("%1: %2 ms with the database file out of the OS cache\n").arg(r.Operation).arg(r.ColdMs, 0, 'f', 1);
+    for (const TBenchResult& r : results)
+        if (r.Kind == QLatin1String("desks")) {
+            QStringList each;
+            for (int n : r.DeskSaves)
+                each << QString::number(n);
+            out += QStringLiteral("%1: %2 saves by %3 desks, median %4 ms, p99 %5 ms, max %6 ms, %7 errors, %8 numbers drawn twice; "
+                                  "all saving at once for %9 s (%10 % of the run): %11 saves a second, by desk %12\n")
+                       .arg(r.Operation).arg(r.Rows).arg(r.Found)
+                       .arg(r.OursMs, 0, 'f', 1).arg(r.P99Ms, 0, 'f', 1).arg(r.MaxMs, 0, 'f', 1)
+                       .arg(r.Errors).arg(r.Duplicates)
+                       .arg(r.OverlapMs / 1000.0, 0, 'f', 1).arg(r.Overlap * 100, 0, 'f', 0).arg(r.PerSecond, 0, 'f', 1)
+                       .arg(each.join(QLatin1Char('/')));
+        }
+    return out;
+}
+
+QByteArray ResultsJson(const QString& backend, const QVector<TBenchResult>& results, const QString& load, double residentMb,
+                       double anonymousMb)
+{
+    const bool sqlite = backend.compare(QLatin1String("sqlite"), Qt::CaseInsensitive) == 0;
+    QJsonArray ops;
+    for (const TBenchResult& r : results) {
+        ops.append(QJsonObject{{"operation", r.Operation},
+                               {"kind", r.Kind},
+                               {"rows", r.Rows},
+                               {"found", r.Found},
+                               {"floorRows", r.FloorRows},
+                               {"statements", r.Statements},
+                               {"oursMs", r.OursMs},
+                               {"firstMs", r.FirstMs},
+                               {"p95Ms", r.P95Ms},
+                               {"maxMs", r.MaxMs},
+                               {"rowsMs", r.RowsMs},
+                               {"floorMs", r.FloorMs},
+                               {"ratio", StatementRatio(r)},
+                               {"paintedRatio", r.FloorMs > 0 ? r.OursMs / r.FloorMs : 0.0},
+                               {"coldMs", r.ColdMs},
+                               {"p99Ms", r.P99Ms},
+                               {"perSecond", r.PerSecond},
+                               {"overlap", r.Overlap},
+                               {"overlapMs", r.OverlapMs},
+                               {"errors", r.Errors},
+                               {"duplicates", r.Duplicates},
+                               {"missed", MissedTargets(r, sqlite)},
+                               {"problem", r.Problem}});
+    }
+    return QJsonDocument(QJsonObject{{"backend", backend},
+                                     {"date", QDateTime::currentDateTime().toString(Qt::ISODate)},
+                                     {"load", load},
+                                     {"residentMB", residentMb},
+                                     {"anonymousMB", anonymousMb},
+                                     {"operations", ops}})
+        .toJson();
+}
