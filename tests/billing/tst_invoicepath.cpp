@@ -360,12 +360,12 @@ private slots:
         QFETCH(QString, before);
         QFETCH(QString, after);
         QFETCH(QString, heading);
-        sql("UPDATE QN_PARAMS SET ParamTaxIn = :P", {{"P", before}});
+        app.Sql("UPDATE QN_PARAMS SET ParamTaxIn = :P", {{"P", before}});
         showInvoice("RV-000005", kToday, "N");
         TfrmCreateBill* f = frmCreateBill;
         auto* lines = Control<TDataGrid>(f, "grdBillLines");
         QVERIFY(lines->HeaderText(5) != heading);
-        sql("UPDATE QN_PARAMS SET ParamTaxIn = :P", {{"P", after}});
+        app.Sql("UPDATE QN_PARAMS SET ParamTaxIn = :P", {{"P", after}});
         Control<QLineEdit>(f, "edtBillUserId")->setText("U1");
         TMessageScript messages;
         TModalScript modal;
@@ -377,10 +377,10 @@ private slots:
         });
         QTest::mouseClick(Control<QPushButton>(f, "btnAddItem"), Qt::LeftButton);
         QCOMPARE(messages.Texts(), QStringList());
-        QCOMPARE(row("SELECT BillLineTaxIndicator FROM QN_BILLLINES WHERE BillLineServDesc = 'Beer'").value("billlinetaxindicator").toString(),
+        QCOMPARE(app.Row("SELECT BillLineTaxIndicator FROM QN_BILLLINES WHERE BillLineServDesc = 'Beer'").value("billlinetaxindicator").toString(),
                  after);
         QCOMPARE(lines->HeaderText(5), heading);
-        sql("UPDATE QN_PARAMS SET ParamTaxIn = 'Y'");
+        app.Sql("UPDATE QN_PARAMS SET ParamTaxIn = 'Y'");
     }
 
     void checkOutAndCancelRules_data()
