@@ -53,3 +53,11 @@ inline const QList<TStandInForm>& StandInForms()
     };
     return forms;
 }
+
+// Forms tests make up that are no form of the program: tst_formpolicy's frmTest carries the
+// kinds of control a policy rule names.
+inline const QStringList& MadeUpForms()
+{
+    static const QStringList forms{"frmTest"};
+    return forms;
+}

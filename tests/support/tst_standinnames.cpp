@@ -1,11 +1,13 @@
 // The stand-in forms tests build by object name against the real forms: every form a stand-in
 // names is the top-level widget of one Designer file, and every control it makes is a widget or
-// action of that file.
+// action of that file; and every stand-in form a test names is one of them.
 #include "StandInNames.h"
 
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 #include <QXmlStreamReader>
@@ -80,6 +82,26 @@ private slots:
             if (!real.Names.contains(c))
                 missing << c;
         QVERIFY2(missing.isEmpty(), qPrintable(QString("not in %1: %2").arg(real.Path, missing.join(", "))));
+    }
+
+    // A stand-in form a test builds is in the table, so the check above covers it.
+    void everyStandInFormIsInTheTable()
+    {
+        QStringList listed = MadeUpForms();
+        for (const TStandInForm& f : StandInForms())
+            listed << f.Form;
+        const QRegularExpression named(R"re(setObjectName\("(frm\w+)"\))re");
+        QStringList unlisted;
+        QDirIterator it(QStringLiteral(QN_SOURCE_DIR) + "/tests", {"*.cpp", "*.h"}, QDir::Files, QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            QFile file(it.next());
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            const QString text = QString::fromUtf8(file.readAll());
+            for (const QRegularExpressionMatch& m : named.globalMatch(text))
+                if (!listed.contains(m.captured(1)))
+                    unlisted << QFileInfo(file.fileName()).fileName() + ": " + m.captured(1);
+        }
+        QVERIFY2(unlisted.isEmpty(), qPrintable("stand-in forms missing from StandInNames.h: " + unlisted.join(", ")));
     }
 };
 
