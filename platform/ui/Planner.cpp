@@ -7,6 +7,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTextLayout>
+#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -224,9 +226,13 @@ void TPlanner::paintEvent(QPaintEvent*)
         p.setBrush(item.Recurrent ? QColor(255, 243, 205) : QColor(221, 235, 255));
         p.drawRect(r);
         p.setPen(pal.color(QPalette::Text));
-        const QString time = shown.Start.time().toString(QStringLiteral("HH:mm"));
-        p.drawText(r.adjusted(4, 2, -4, -2), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                   (item.Recurrent ? QStringLiteral("\u21BB ") : QString()) + time + QLatin1Char(' ') + item.Caption);
+        const QRect inner = r.adjusted(4, 2, -4, -2);
+        const int lineHeight = p.fontMetrics().lineSpacing();
+        int y = inner.top();
+        for (const QString& line : PlannerItemLines(itemText(item, shown.Start), p.font(), inner.size())) {
+            p.drawText(QRect(inner.left(), y, inner.width(), lineHeight), Qt::AlignLeft | Qt::AlignTop, line);
+            y += lineHeight;
+        }
     }
     // Header and time column over the scrolled cells.
     p.fillRect(QRect(0, 0, viewport()->width(), hh), pal.button());
@@ -340,6 +346,48 @@ void TPlanner::mouseReleaseEvent(QMouseEvent*)
             emit ItemSized(item.Key, base.addSecs(startShift), baseEnd.addSecs(endShift));
     }
     viewport()->update();
+}
+
+QString TPlanner::itemText(const TPlannerItem& item, const QDateTime& start)
+{
+    return (item.Recurrent ? QStringLiteral("\u21BB ") : QString()) + start.time().toString(QStringLiteral("HH:mm")) +
+           QLatin1Char(' ') + item.Caption;
+}
+
+bool TPlanner::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const int hit = itemAt(help->pos());
+        if (hit >= 0)
+            QToolTip::showText(help->globalPos(), itemText(items_[hit], items_[hit].Start), viewport());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+QStringList PlannerItemLines(const QString& text, const QFont& font, const QSize& box)
+{
+    const QFontMetrics fm(font);
+    const int width = std::max(1, box.width());
+    QTextLayout layout(text, font);
+    QVector<int> starts;
+    QStringList lines;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(width);
+        starts << line.textStart();
+        lines << text.mid(line.textStart(), line.textLength()).trimmed();
+    }
+    layout.endLayout();
+    const int fit = std::max(1, box.height() / std::max(1, fm.lineSpacing()));
+    if (lines.size() > fit) {
+        lines.resize(fit);
+        lines.back() = fm.elidedText(text.mid(starts[fit - 1]).simplified(), Qt::ElideRight, width);
+    }
+    return lines;
 }
 
 void TPlanner::mouseDoubleClickEvent(QMouseEvent* event)

@@ -1,7 +1,9 @@
 #pragma once
 #include <QAbstractScrollArea>
 #include <QDateTime>
+#include <QFont>
 #include <QPointer>
+#include <QStringList>
 #include <QVector>
 
 #include <QMenu>
@@ -21,6 +23,10 @@ struct TPlannerItem {
 // pop-up), moves an item by dragging it and resizes it by dragging its lower edge, and deletes the
 // selected item with Delete. The planner paints what it is given and owns no data: every change is
 // a signal, and whoever listens stores it and gives the items back.
+// The lines an item's box of that size shows of text in font: wrapped at words; a box too short
+// for them shows the lines it holds, the last cut with an ellipsis, so no word is hidden unseen.
+QStringList PlannerItemLines(const QString& text, const QFont& font, const QSize& box);
+
 class TPlanner : public QAbstractScrollArea {
     Q_OBJECT
 public:
@@ -73,6 +79,8 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    // An item's whole text as its tooltip: a short box shows it cut.
+    bool viewportEvent(QEvent* event) override;
 
 private:
     enum class TDrag { None, Select, Move, Size };
@@ -85,6 +93,7 @@ private:
     bool cellAt(const QPoint& p, int& dayIndex, int& slot) const;
     int itemAt(const QPoint& p, bool* onLowerEdge = nullptr) const; // index into items_, -1 none
     QRect occurrenceRect(const TPlannerItem& item) const;
+    static QString itemText(const TPlannerItem& item, const QDateTime& start);
     QDateTime slotTime(int dayIndex, int slot) const;
 
     QDate first_;
