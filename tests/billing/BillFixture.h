@@ -8,27 +8,17 @@
 #include "Money.h"
 #include "ProcedurePattern.h"
 #include "QuendleProclib.h"
-#include "QuendlesDataMod.h"
-#include "TestDb.h"
-#include "TestSql.h"
+#include "DataModFixture.h"
 
 #include <QTest>
 #include <QVariantMap>
 #include <memory>
 
-class TBillFixture {
+class TBillFixture : public TDataModFixture {
 public:
-    std::unique_ptr<TTestDatabase> db;
-    std::unique_ptr<TQnDataMod> mod;
-
-    TADOConnection& conn() { return mod->ADOConnection; }
-
     void setUp()
     {
-        db = std::make_unique<TTestDatabase>(TTestDatabase::Version14);
-        mod = std::make_unique<TQnDataMod>();
-        QnDataMod = mod.get();
-        db->Connect(conn());
+        openDataMod();
         exec("INSERT INTO QN_SHIFTUSER (ShiftUserId, ShiftUserName) VALUES ('U1', 'Thandi')");
         exec("INSERT INTO QN_SERVICEGROUP (ServiceGUID, ServiceID, ServiceInd) VALUES ('{GRP-1}', 'ACC', 'Service')");
         exec("INSERT INTO QN_TAXTABLE (TaxKeyID, TaxDesc, TaxPerc) VALUES ('VAT', 'Vat', 15)");
@@ -61,17 +51,9 @@ public:
 
     void tearDown()
     {
-        QnDataMod = nullptr;
-        mod.reset();
-        db.reset();
+        closeDataMod();
     }
 
-    void exec(const QString& sql, const QVariantMap& values = {}) { TestSql::Exec(conn(), sql, values); }
-    QVariantMap row(const QString& sql, const QVariantMap& values = {}) { return TestSql::FirstRow(conn(), sql, values); }
-    int count(const QString& from, const QVariantMap& values = {})
-    {
-        return row("SELECT COUNT(*) AS n FROM " + from, values).value("n").toInt();
-    }
     double number(const QString& sql, const QVariantMap& values = {}) { return row(sql, values).value("v").toDouble(); }
 
     void taxInclusive(const QString& flag) { exec("UPDATE QN_PARAMS SET ParamTaxIn = :PFlag", {{"PFlag", flag}}); }

@@ -5,11 +5,9 @@
 #include "FormControls.h"
 #include "GlobalText.h"
 #include "MessageService.h"
-#include "QuendlesDataMod.h"
+#include "DataModFixture.h"
 #include "SheetReader.h"
 #include "TLAcct.h"
-#include "TestDb.h"
-#include "TestSql.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -59,19 +57,15 @@ QString csvText(const TReadCell& c)
 
 } // namespace
 
-class TstAcctExport : public QObject {
+class TstAcctExport : public QObject, public TDataModFixture {
     Q_OBJECT
-    std::unique_ptr<TTestDatabase> db;
-    std::unique_ptr<TQnDataMod> mod;
     std::unique_ptr<TfrmAcct> form;
     std::unique_ptr<QTemporaryDir> folder;
     QDateTime clock{QDate(2026, 4, 2), QTime(9, 5, 7)};
 
-    TADOConnection& conn() { return mod->ADOConnection; }
     TDataGrid* sales() { return Control<TDataGrid>(form, "grdAcctSales"); }
     QPushButton* fetchButton() { return Control<QPushButton>(form, "btnFetchAccTnx"); }
     QPushButton* exportButton() { return Control<QPushButton>(form, "btnAcctExport"); }
-    void exec(const QString& sql, const QVariantMap& v = {}) { TestSql::Exec(conn(), sql, v); }
 
     void bill(const QString& no, const QString& type, const QString& status, const QString& guest, const QString& name,
               const QString& month, const QString& year)
@@ -172,10 +166,7 @@ private slots:
     {
         QN_REQUIRE_BACKEND();
         AssignGlobalTexts();
-        db = std::make_unique<TTestDatabase>(TTestDatabase::Version14);
-        mod = std::make_unique<TQnDataMod>();
-        QnDataMod = mod.get();
-        db->Connect(conn());
+        openDataMod();
         folder = std::make_unique<QTemporaryDir>();
         storeMonth();
         setFolder(QDir::toNativeSeparators(folder->path()) + QDir::separator());
@@ -188,9 +179,7 @@ private slots:
     {
         frmAcct = nullptr;
         form.reset();
-        QnDataMod = nullptr;
-        mod.reset();
-        db.reset();
+        closeDataMod();
         folder.reset();
     }
 

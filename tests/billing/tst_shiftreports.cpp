@@ -10,11 +10,9 @@
 #include "Payments.h"
 #include "PdfText.h"
 #include "QuendleProclib.h"
-#include "QuendlesDataMod.h"
+#include "DataModFixture.h"
 #include "ShiftReportPrint.h"
 #include "ShiftReports.h"
-#include "TestDb.h"
-#include "TestSql.h"
 #include "TxnAudit.h"
 #include "ModalService.h"
 
@@ -69,13 +67,9 @@ void useWindow(const QString& name)
 
 } // namespace
 
-class TstShiftReports : public QObject {
+class TstShiftReports : public QObject, public TDataModFixture {
     Q_OBJECT
-    std::unique_ptr<TTestDatabase> db;
-    std::unique_ptr<TQnDataMod> mod;
 
-    TADOConnection& conn() { return mod->ADOConnection; }
-    void exec(const QString& sql, const QVariantMap& v = {}) { TestSql::Exec(conn(), sql, v); }
     static QDateTime at(const QDate& d, int h = 0, int m = 0) { return QDateTime(d, QTime(h, m)); }
 
     void payment(const QString& no, const QString& method, double amount, const QString& user, const QString& name,
@@ -191,17 +185,12 @@ private slots:
         AssignGlobalTexts();
         if (!TestBackend::Unavailable().isEmpty())
             return;
-        db = std::make_unique<TTestDatabase>(TTestDatabase::Version14);
-        mod = std::make_unique<TQnDataMod>();
-        QnDataMod = mod.get();
-        db->Connect(conn());
+        openDataMod();
         fillShiftDay();
     }
     void cleanupTestCase()
     {
-        QnDataMod = nullptr;
-        mod.reset();
-        db.reset();
+        closeDataMod();
     }
 
     void selectionChecks_data()
@@ -421,7 +410,7 @@ private slots:
         PayStatusUpdate = "Refund";
         UpdatePaymentStatus();
         QCOMPARE(messages.Texts(), QStringList());
-        const QVariantMap pay = TestSql::FirstRow(conn(), "SELECT PayStatus, PayDateTime, PayShiftUser FROM qn_PAYMENT WHERE PayNo = 'PY-000020'");
+        const QVariantMap pay = row("SELECT PayStatus, PayDateTime, PayShiftUser FROM qn_PAYMENT WHERE PayNo = 'PY-000020'");
         QCOMPARE(pay.value("paystatus").toString(), QString("Refund"));
         QCOMPARE(pay.value("payshiftuser").toString(), QString("U2"));
         const QDateTime refunded = pay.value("paydatetime").toDateTime();

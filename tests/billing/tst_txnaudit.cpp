@@ -9,10 +9,8 @@
 #include "MessageService.h"
 #include "ModalService.h"
 #include "PdfText.h"
-#include "QuendlesDataMod.h"
+#include "DataModFixture.h"
 #include "StatusLine.h"
-#include "TestDb.h"
-#include "TestSql.h"
 #include "TxnAudit.h"
 
 #include <QAction>
@@ -25,18 +23,14 @@
 #include <QVector>
 #include <memory>
 
-class TstTxnAudit : public QObject {
+class TstTxnAudit : public QObject, public TDataModFixture {
     Q_OBJECT
-    std::unique_ptr<TTestDatabase> db;
-    std::unique_ptr<TQnDataMod> mod;
     std::unique_ptr<TfrmTxnAudit> form;
     const QDate today = QDate::currentDate();
 
-    TADOConnection& conn() { return mod->ADOConnection; }
-    void exec(const QString& sql, const QVariantMap& v = {}) { TestSql::Exec(conn(), sql, v); }
     int count(const QString& where = "1 = 1")
     {
-        return TestSql::FirstRow(conn(), "SELECT COUNT(*) AS n FROM QN_SHIFTAUDIT WHERE " + where).value("n").toInt();
+        return TDataModFixture::count("QN_SHIFTAUDIT WHERE " + where);
     }
     // An audit row as the writers leave it: the date column at midnight, the time of day beside it.
     void audit(const QString& id, const QDateTime& at, const QString& action, const QString& doc, double amount = 0)
@@ -67,10 +61,7 @@ private slots:
     {
         QN_REQUIRE_BACKEND();
         AssignGlobalTexts();
-        db = std::make_unique<TTestDatabase>(TTestDatabase::Version14);
-        mod = std::make_unique<TQnDataMod>();
-        QnDataMod = mod.get();
-        db->Connect(conn());
+        openDataMod();
         form = std::make_unique<TfrmTxnAudit>();
         frmTxnAudit = form.get();
         audit("{A-1}", QDateTime(today, QTime(8, 5)), "Create Guest", "QN-000001", 0);
@@ -83,9 +74,7 @@ private slots:
     {
         frmTxnAudit = nullptr;
         form.reset();
-        QnDataMod = nullptr;
-        mod.reset();
-        db.reset();
+        closeDataMod();
     }
 
     void showingListsTodayNewestFirst()

@@ -5,7 +5,6 @@
 #include "CodeLists.h"
 #include "DataGrid.h"
 #include "GlobalText.h"
-#include "QuendlesDataMod.h"
 #include "ReferenceList.h"
 #include "SeUpResSource.h"
 #include "SeupPaymentMethod.h"
@@ -22,7 +21,7 @@
 #include "SetupCardTypes.h"
 #include "SetUpRooms.h"
 #include "SetupServices.h"
-#include "TestDb.h"
+#include "DataModFixture.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -31,19 +30,11 @@
 #include <functional>
 #include <memory>
 
-class TConfigFixture {
+class TConfigFixture : public TDataModFixture {
 public:
-    std::unique_ptr<TTestDatabase> db;
-    std::unique_ptr<TQnDataMod> mod;
-
-    TADOConnection& conn() { return mod->ADOConnection; }
-
     void setUp()
     {
-        db = std::make_unique<TTestDatabase>(TTestDatabase::Version14);
-        mod = std::make_unique<TQnDataMod>();
-        QnDataMod = mod.get();
-        db->Connect(conn());
+        openDataMod();
         frmSetupResSource = new TfrmSetupResSource;
         frmSetupResType = new TfrmSetupResType;
         frmSetupResSeasons = new TfrmSetupResSeasons;
@@ -82,29 +73,7 @@ public:
         drop(frmSetupGuestNation);
         drop(frmSetupPaymentMethod);
         drop(frmSetupCardTypes);
-        QnDataMod = nullptr;
-        mod.reset();
-        db.reset();
-    }
-
-    // Runs one statement; :PK, when present, is bound to key.
-    void exec(const QString& sql, const QString& key = QString())
-    {
-        TADOQuery q(&conn());
-        q.SetSQL(sql);
-        if (q.Parameters.FindParam("PK"))
-            q.Parameters.ParamByName("PK").Value = key;
-        q.ExecSQL();
-    }
-
-    int count(const QString& sql, const QString& key = QString())
-    {
-        TADOQuery q(&conn());
-        q.SetSQL(sql);
-        if (q.Parameters.FindParam("PK"))
-            q.Parameters.ParamByName("PK").Value = key;
-        q.Open();
-        return q.FieldByName(q.FieldNames().value(0)).AsInteger();
+        closeDataMod();
     }
 
     QStringList column(const QString& sql)

@@ -121,7 +121,7 @@ private slots:
         QVERIFY(c.Dialog()->Edit()->text().isEmpty()); // ready for the next entry
         save(c, "CREATE", "Agent");
         QCOMPARE(texts(c), QStringList({"Agent", "Walk in"}));
-        QCOMPARE(fx.count(QString("SELECT COUNT(DISTINCT %1) FROM %2").arg(c.Key, c.Table)), 2);
+        QCOMPARE(fx.value(QString("SELECT COUNT(DISTINCT %1) FROM %2").arg(c.Key, c.Table)).toInt(), 2);
     }
 
     void duplicateInOtherCaseIsRefusedInBothModes_data()
@@ -183,7 +183,7 @@ private slots:
         QVERIFY(!DuplicateFound);
         QVERIFY(!c.Dialog()->isVisible());
         QCOMPARE(texts(c), QStringList({"Agent", typed}));
-        QCOMPARE(fx.count(QString("SELECT COUNT(*) FROM %1 WHERE %2 = :PK AND %3 = '%4'").arg(c.Table, c.Key, c.Text, typed), key), 1);
+        QCOMPARE(fx.value(QString("SELECT COUNT(*) FROM %1 WHERE %2 = :PK AND %3 = '%4'").arg(c.Table, c.Key, c.Text, typed), {{"PK", key}}).toInt(), 1);
     }
 
     // The dialogs by keyboard: Enter in the field saves, Enter on the focused Cancel cancels, Escape
@@ -236,7 +236,7 @@ private slots:
         save(c, "UPDATE", "  Agency  ");
         QVERIFY(!c.Dialog()->isVisible());
         QCOMPARE(texts(c), QStringList{"Agency"});
-        QCOMPARE(fx.count(QString("SELECT COUNT(*) FROM %1 WHERE %2 = :PK").arg(c.Table, c.Key), key), 1);
+        QCOMPARE(fx.value(QString("SELECT COUNT(*) FROM %1 WHERE %2 = :PK").arg(c.Table, c.Key), {{"PK", key}}).toInt(), 1);
         const QString expected = "Success - 1" + c.UpdatedEnding;
         QCOMPARE(c.Name == "payment method" ? status.Panel[0] : status.Simple, expected);
         QVERIFY(script.Shown().isEmpty());
@@ -256,7 +256,7 @@ private slots:
         QFETCH(int, reference);
         const TCodeListCase& c = CodeListCase(list);
         const QString key = addRow(c, "Agent");
-        fx.exec(c.References[reference], key);
+        fx.exec(c.References[reference], {{"PK", key}});
         TMessageScript script;
         if (c.Form) {
             // Through the list: the grid row is picked, Delete refuses with the list's text.
@@ -289,7 +289,7 @@ private slots:
         addRow(c, "Walk in");
         // References to other rows, and the parameter row's empty defaults, do not count.
         for (const QString& r : c.References)
-            fx.exec(r, NewGuidString());
+            fx.exec(r, {{"PK", NewGuidString()}});
         select(c, "Agent");
         *c.InUse = false;
         c.CheckInUse();
@@ -529,7 +529,7 @@ private slots:
         addRow(c, "Agent");
         fx.exec(QString("INSERT INTO %1 (%2, %3) VALUES ('', 'Blank key')").arg(c.Table, c.Key, c.Text));
         for (const QString& r : c.References)
-            fx.exec(r, ""); // rows that reference nothing
+            fx.exec(r, {{"PK", ""}}); // rows that reference nothing
         select(c, "AGENT");
         c.Dialog()->Edit()->setText("Changed");
         TMessageScript script;

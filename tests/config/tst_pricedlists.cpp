@@ -268,7 +268,7 @@ private slots:
         QVERIFY2(messages.Texts()[0].startsWith("The value of \"Child STO Rate\" cannot be read: \"" + typed + "\"."),
                  qPrintable(messages.Texts()[0]));
         QVERIFY(frmSetupRoomRates->isVisible());
-        QCOMPARE(fx.count("SELECT COUNT(*) FROM QN_ROOMRATE WHERE RateID = 'HIGH'"), 0);
+        QCOMPARE(fx.count("QN_ROOMRATE WHERE RateID = 'HIGH'"), 0);
         // Mended, it saves.
         messages.Clear();
         type(child_, "40");
@@ -400,7 +400,7 @@ private slots:
         QCOMPARE(messages.Shown().size(), 1);
         QCOMPARE(messages.Shown()[0].Text, text);
         QCOMPARE(messages.Shown()[0].Caption, caption);
-        QCOMPARE(fx.count(remaining), 1);
+        QCOMPARE(fx.value(remaining).toInt(), 1);
     }
 
     void unusedCurrencyAsksAndThenGoes()
@@ -412,12 +412,12 @@ private slots:
         ClickCell(grid, 1, rowOf(grid, "Euro"));
         Button(frmSetUpCurrency, "btnDeleteCurrency")->click();
         QCOMPARE(messages.Texts(), QStringList({"Are you sure you want to delete currency: Euro?"}));
-        QCOMPARE(fx.count("SELECT COUNT(*) FROM QN_FOREX"), 1);
+        QCOMPARE(fx.count("QN_FOREX"), 1);
         messages.Clear();
         messages.Answer(mrYes);
         Button(frmSetUpCurrency, "btnDeleteCurrency")->click(); // the selection stays after an action
         QCOMPARE(messages.Shown().size(), 1);
-        QCOMPARE(fx.count("SELECT COUNT(*) FROM QN_FOREX"), 0);
+        QCOMPARE(fx.count("QN_FOREX"), 0);
         QCOMPARE(status.Simple, QString("Success - currency deleted. "));
         QCOMPARE(grid->RowCount(), 0);
         // The deleted currency is no longer picked.
@@ -562,7 +562,7 @@ private slots:
             QCOMPARE(modal.Shown().size(), 1);
         }
         QCOMPARE(firstColumn(grid), QStringList({"101", "102"}));
-        QCOMPARE(fx.count("SELECT COUNT(*) FROM QN_ROOMS WHERE RoomNo = '102' AND RoomPrintBroch = 'Y' AND RoomSleeps = 1"), 1);
+        QCOMPARE(fx.count("QN_ROOMS WHERE RoomNo = '102' AND RoomPrintBroch = 'Y' AND RoomSleeps = 1"), 1);
         messages.Clear();
         {
             TModalScript modal;
@@ -581,7 +581,7 @@ private slots:
             QCOMPARE(modal.Shown().size(), 1);
         }
         QCOMPARE(status.Simple, QString("Success - 1 record updated "));
-        QCOMPARE(fx.count("SELECT RoomSleeps FROM QN_ROOMS WHERE RoomNo = '102'"), 4);
+        QCOMPARE(fx.value("SELECT RoomSleeps FROM QN_ROOMS WHERE RoomNo = '102'").toInt(), 4);
         QCOMPARE(SelectedRoomNo, QString("102")); // the room list keeps its selection
         Button(frmSetupRooms, "btnDeleteRoom")->click();
         QCOMPARE(messages.Texts(), QStringList({"Are you sure you want to delete room: 102?"}));
@@ -638,7 +638,7 @@ private slots:
         }
         QCOMPARE(status.Simple, QString("Success - 1 record updated "));
         QCOMPARE(number("SELECT RateAdult FROM QN_ROOMRATE WHERE RateID = 'SUM'"), 100.0);
-        QCOMPARE(fx.count("SELECT COUNT(*) FROM QN_ROOMRATE WHERE RateID = 'SUM' AND RateSeasonIdFK = ''"), 1);
+        QCOMPARE(fx.count("QN_ROOMRATE WHERE RateID = 'SUM' AND RateSeasonIdFK = ''"), 1);
         QVERIFY(RateSelId.isEmpty()); // cleared after Change
         Button(frmSetupRooms, "bntDeleteRate")->click();
         QCOMPARE(messages.Texts(), QStringList({MsgNoRateToDelete}));
@@ -679,7 +679,7 @@ private slots:
         }
         QCOMPARE(messages.Texts(), QStringList({MsgTaxIdRequired}));
         QCOMPARE(status.Panel[0], QString("Success service created. "));
-        QCOMPARE(fx.count("SELECT COUNT(*) FROM QN_SERVICE WHERE ServDesc = 'Dinner' AND ServIDFK = '{G1}' AND ServDC = 'C' "
+        QCOMPARE(fx.count("QN_SERVICE WHERE ServDesc = 'Dinner' AND ServIDFK = '{G1}' AND ServDC = 'C' "
                           "AND ServAccNo = '4100' AND ServTaxIDFK = 'ZERO' AND ServActive = 'Y'"),
                  1);
         messages.Clear();
@@ -707,7 +707,7 @@ private slots:
         Button(frmSetupServices, "btnDeleteService")->click();
         // The confirmation names the service's group.
         QCOMPARE(messages.Texts(), QStringList({"Are you sure you want to delete service: Food?"}));
-        QCOMPARE(fx.count("SELECT COUNT(*) FROM QN_SERVICE WHERE ServDesc = 'DINNER'"), 0);
+        QCOMPARE(fx.count("QN_SERVICE WHERE ServDesc = 'DINNER'"), 0);
         QCOMPARE(status.Simple, QString("Success - 1 record affected - service: Food deleted"));
         QCOMPARE(grid->RowCount(), 2);
     }
@@ -808,7 +808,7 @@ private slots:
             QCOMPARE(modal.Shown().size(), 1);
         }
         QCOMPARE(status.Simple, QString("Success - 1 record updated - Sterling"));
-        QCOMPARE(fx.count("SELECT COUNT(*) FROM QN_FOREX WHERE ForexName = 'Pound' AND ForexPos = 'POS' AND ForexRate = 0.87"), 1);
+        QCOMPARE(fx.count("QN_FOREX WHERE ForexName = 'Pound' AND ForexPos = 'POS' AND ForexRate = 0.87"), 1);
         QCOMPARE(firstColumn(grid), QStringList({"Euro", "Pound"}));
     }
 };

@@ -244,7 +244,7 @@ private slots:
         QCOMPARE(fx.column("SELECT FormName || '|' || Permission || '|' || Action || '|' || Items FROM QN_SECURITY_PERMISSIONS "
                            "WHERE FormName = 'frmSetupReservation'"),
                  QStringList{"frmSetupReservation|DeleteSources|Disable|btnResSourceDelete"});
-        QCOMPARE(fx.count("SELECT COUNT(*) FROM QN_SECURITY_GROUPACCESS WHERE GroupName = 'Reception' AND Permission = 'DeleteSources'"),
+        QCOMPARE(fx.count("QN_SECURITY_GROUPACCESS WHERE GroupName = 'Reception' AND Permission = 'DeleteSources'"),
                  int(holders.size()));
         frmTLSecurityManager->hide();
 

@@ -7,9 +7,8 @@
 #include "MessageService.h"
 #include "ProcedurePattern.h"
 #include "QuendleProclib.h"
-#include "QuendlesDataMod.h"
+#include "DataModFixture.h"
 #include "StatusLine.h"
-#include "TestDb.h"
 #include "Application.h"
 
 #include <QLocale>
@@ -17,19 +16,9 @@
 #include <QTest>
 #include <memory>
 
-class TestDocFields : public QObject {
+class TestDocFields : public QObject, public TDataModFixture {
     Q_OBJECT
-    std::unique_ptr<TTestDatabase> db;
-    std::unique_ptr<TQnDataMod> mod;
 
-    void exec(const QString& sql, const TParamValues& params = {})
-    {
-        TADOQuery q(&mod->ADOConnection);
-        q.SetSQL(sql);
-        for (const auto& [name, value] : params)
-            q.Parameters.ParamByName(name).Value = value;
-        q.ExecSQL();
-    }
 
     void setCompany(const QString& add1, const QString& add2, const QString& city, const QString& post,
                     const QString& county, const QString& country)
@@ -57,10 +46,7 @@ private slots:
         QN_REQUIRE_BACKEND();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
         AssignGlobalTexts();
-        db = std::make_unique<TTestDatabase>(TTestDatabase::Version14);
-        mod = std::make_unique<TQnDataMod>();
-        QnDataMod = mod.get();
-        db->Connect(mod->ADOConnection);
+        openDataMod();
         exec("INSERT INTO qn_GuestTitle (GuestTitleID, GuestTitleDesc) VALUES ('{T-MS}', 'Ms')");
         exec("INSERT INTO qn_GuestNation (GuestNatID, GuestNatDesc) VALUES ('{N-IE}', 'Irish')");
         exec("INSERT INTO qn_GuestType (GuestTypeID, GuestTypeDesc) VALUES ('{G-LEI}', 'Leisure')");
@@ -89,9 +75,7 @@ private slots:
     }
     void cleanupTestCase()
     {
-        QnDataMod = nullptr;
-        mod.reset();
-        db.reset();
+        closeDataMod();
     }
 
     void companyAddressLines_data()

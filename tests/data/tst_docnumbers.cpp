@@ -5,11 +5,10 @@
 #include "DocumentNumbers.h"
 #include "GlobalText.h"
 #include "MessageService.h"
-#include "QuendlesDataMod.h"
+#include "DataModFixture.h"
 #include "SeqNumbers.h"
 #include "StatementTrace.h"
 #include "StatusLine.h"
-#include "TestDb.h"
 #include <QPushButton>
 
 #include <QScopeGuard>
@@ -55,12 +54,9 @@ std::function<int(const QString&)> insertGuest(TADOQuery& q)
 
 } // namespace
 
-class TestDocNumbers : public QObject {
+class TestDocNumbers : public QObject, public TDataModFixture {
     Q_OBJECT
 
-    std::unique_ptr<TTestDatabase> db;
-    std::unique_ptr<TQnDataMod> mod;
-    TADOConnection& conn() { return mod->ADOConnection; }
 
     QString createGuest(TMessageScript& script)
     {
@@ -77,16 +73,11 @@ private slots:
     }
     void init()
     {
-        db = std::make_unique<TTestDatabase>(TTestDatabase::Version14);
-        mod = std::make_unique<TQnDataMod>();
-        QnDataMod = mod.get();
-        db->Connect(conn());
+        openDataMod();
     }
     void cleanup()
     {
-        QnDataMod = nullptr;
-        mod.reset();
-        db.reset();
+        closeDataMod();
     }
 
     void numberFollowsTheCounter_data()

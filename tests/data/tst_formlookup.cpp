@@ -6,9 +6,8 @@
 #include "GlobalText.h"
 #include "MessageService.h"
 #include "MoneyEdit.h"
-#include "QuendlesDataMod.h"
+#include "DataModFixture.h"
 #include "StatusLine.h"
-#include "TestDb.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -18,10 +17,8 @@
 #include <QTest>
 #include <memory>
 
-class TestFormLookup : public QObject {
+class TestFormLookup : public QObject, public TDataModFixture {
     Q_OBJECT
-    std::unique_ptr<TTestDatabase> db;
-    std::unique_ptr<TQnDataMod> mod;
     std::unique_ptr<QDialog> form; // stands in for frmSetupResType
     QLineEdit* edit = nullptr;
 
@@ -52,10 +49,7 @@ private slots:
     }
     void init()
     {
-        db = std::make_unique<TTestDatabase>(TTestDatabase::Version14);
-        mod = std::make_unique<TQnDataMod>();
-        QnDataMod = mod.get();
-        db->Connect(mod->ADOConnection);
+        openDataMod();
         form = std::make_unique<QDialog>();
         form->setObjectName("frmSetupResType");
         edit = new QLineEdit(form.get());
@@ -64,9 +58,7 @@ private slots:
     void cleanup()
     {
         form.reset();
-        QnDataMod = nullptr;
-        mod.reset();
-        db.reset();
+        closeDataMod();
     }
 
     void procedureReadsTheStandInForm()

@@ -3,18 +3,14 @@
 #include "DataSet.h"
 #include "ExplorerViews.h"
 #include "GlobalText.h"
-#include "QuendlesDataMod.h"
-#include "TestDb.h"
-#include "TestSql.h"
+#include "DataModFixture.h"
 
 #include <QTest>
 #include <memory>
 
-class TestListOrder : public QObject {
+class TestListOrder : public QObject, public TDataModFixture {
     Q_OBJECT
 
-    std::unique_ptr<TTestDatabase> db;
-    std::unique_ptr<TQnDataMod> mod;
 
     static QString explorerList(const char* procedure)
     {
@@ -28,14 +24,11 @@ private slots:
     {
         QN_REQUIRE_BACKEND();
         AssignGlobalTexts();
-        db = std::make_unique<TTestDatabase>(TTestDatabase::Version14);
-        mod = std::make_unique<TQnDataMod>();
-        db->Connect(mod->ADOConnection);
+        openDataMod();
     }
     void cleanupTestCase()
     {
-        mod.reset();
-        db.reset();
+        closeDataMod();
     }
 
     void textOrderIgnoresCase_data()

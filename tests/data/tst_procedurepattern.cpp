@@ -12,12 +12,11 @@
 #include "MessageService.h"
 #include "ProcedurePattern.h"
 #include "QuendleProclib.h"
-#include "QuendlesDataMod.h"
+#include "DataModFixture.h"
 #include "ReferenceData.h"
 #include "ServerGate.h"
 #include "StatementTrace.h"
 #include "StatusLine.h"
-#include "TestDb.h"
 
 #include <QElapsedTimer>
 #include <QRegularExpression>
@@ -82,12 +81,9 @@ private:
 
 } // namespace
 
-class TestProcedurePattern : public QObject {
+class TestProcedurePattern : public QObject, public TDataModFixture {
     Q_OBJECT
 
-    std::unique_ptr<TTestDatabase> db;
-    std::unique_ptr<TQnDataMod> mod;
-    TADOConnection& conn() { return mod->ADOConnection; }
 
     // Another desk, holding a write transaction on the first source until it commits.
     std::unique_ptr<TADOConnection> otherDeskWriting()
@@ -106,10 +102,11 @@ private slots:
     {
         QN_REQUIRE_BACKEND();
         AssignGlobalTexts();
-        db = std::make_unique<TTestDatabase>(TTestDatabase::Version14);
-        mod = std::make_unique<TQnDataMod>();
-        QnDataMod = mod.get();
-        conn().BusyTimeout = 200; // a frame that waited for another desk would fail, not hang
+        openDataMod();
+        // A frame that waited for another desk would fail, not hang; the wait is read when the
+        // connection opens.
+        conn().Close();
+        conn().BusyTimeout = 200;
         db->Connect(conn());
         if (conn().Backend() == TDbBackend::SQLite)
             conn().Execute("PRAGMA foreign_keys = ON");
@@ -124,9 +121,7 @@ private slots:
     }
     void cleanupTestCase()
     {
-        QnDataMod = nullptr;
-        mod.reset();
-        db.reset();
+        closeDataMod();
     }
 
     void failedStatementInAUnitSavesNothing_data()

@@ -4,9 +4,8 @@
 #include "GlobalText.h"
 #include "MessageService.h"
 #include "QuendleProclib.h"
-#include "QuendlesDataMod.h"
+#include "DataModFixture.h"
 #include "StatusLine.h"
-#include "TestDb.h"
 #include "Application.h"
 #include "StatementTrace.h"
 
@@ -36,18 +35,13 @@ struct TReservationStandIn {
 
 } // namespace
 
-class TestProclib : public QObject {
+class TestProclib : public QObject, public TDataModFixture {
     Q_OBJECT
 
-    std::unique_ptr<TTestDatabase> db;
-    std::unique_ptr<TQnDataMod> mod;
 
     void openDatabase()
     {
-        db = std::make_unique<TTestDatabase>(TTestDatabase::Version14);
-        mod = std::make_unique<TQnDataMod>();
-        QnDataMod = mod.get();
-        db->Connect(mod->ADOConnection);
+        openDataMod();
     }
 
 private slots:
@@ -58,9 +52,7 @@ private slots:
     }
     void cleanup()
     {
-        QnDataMod = nullptr;
-        mod.reset();
-        db.reset();
+        closeDataMod();
     }
 
     // TaxNetAmount carries the tax and TaxTaxAmount the amount without it: callers rely on the names.

@@ -2,10 +2,8 @@
 // A version 1.4 test database with the data module over it, and small helpers to read and write
 // rows behind the procedures' backs.
 #include "GlobalText.h"
-#include "QuendlesDataMod.h"
 #include "ReferenceData.h"
-#include "TestDb.h"
-#include "TestSql.h"
+#include "DataModFixture.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -14,20 +12,13 @@
 #include <QVariantMap>
 #include <memory>
 
-class TRefDataFixture {
+class TRefDataFixture : public TDataModFixture {
 public:
-    std::unique_ptr<TTestDatabase> db;
-    std::unique_ptr<TQnDataMod> mod;
     std::unique_ptr<QTemporaryDir> galleryDir;
-
-    TADOConnection& conn() { return mod->ADOConnection; }
 
     void setUp()
     {
-        db = std::make_unique<TTestDatabase>(TTestDatabase::Version14);
-        mod = std::make_unique<TQnDataMod>();
-        QnDataMod = mod.get();
-        db->Connect(conn());
+        openDataMod();
         // The gallery file of each test lives in a folder of its own.
         galleryDir = std::make_unique<QTemporaryDir>();
         QDir(galleryDir->path()).mkpath("program");
@@ -38,21 +29,8 @@ public:
     void tearDown()
     {
         SetGalleryIniFolders({}, {});
-        QnDataMod = nullptr;
-        mod.reset();
-        db.reset();
+        closeDataMod();
         galleryDir.reset();
-    }
-
-    // Runs one statement with its named values bound.
-    void exec(const QString& sql, const QVariantMap& values = {}) { TestSql::Exec(conn(), sql, values); }
-
-    // The first row of a select as name -> value (names in lower case), empty without a row.
-    QVariantMap row(const QString& sql, const QVariantMap& values = {}) { return TestSql::FirstRow(conn(), sql, values); }
-
-    int count(const QString& table)
-    {
-        return row("SELECT COUNT(*) AS n FROM " + table).value("n").toInt();
     }
 
     // Every column the four parameter updates write, with a value unlike the seed's.

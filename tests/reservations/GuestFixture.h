@@ -10,9 +10,8 @@
 #include "ProcedurePattern.h"
 #include "QuendleHistory.h"
 #include "QuendleQuickSearch.h"
-#include "QuendlesDataMod.h"
 #include "ReservationSummary.h"
-#include "TestDb.h"
+#include "DataModFixture.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -22,21 +21,13 @@
 #include <QTest>
 #include <memory>
 
-class TGuestFixture {
+class TGuestFixture : public TDataModFixture {
 public:
-    std::unique_ptr<TTestDatabase> db;
-    std::unique_ptr<TQnDataMod> mod;
-
-    TADOConnection& conn() { return mod->ADOConnection; }
-
     void createOnce()
     {
         AssignGlobalTexts();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-        db = std::make_unique<TTestDatabase>(TTestDatabase::Version14);
-        mod = std::make_unique<TQnDataMod>();
-        QnDataMod = mod.get();
-        db->Connect(conn());
+        openDataMod();
         frmCreateQuendle = new TfrmCreateQuendle;
         frmQuendleQuickSearch = new TfrmQuendleQuickSearch;
         frmGuestHistory = new TfrmGuestHistory;
@@ -53,9 +44,7 @@ public:
         frmQuendleQuickSearch = nullptr;
         frmGuestHistory = nullptr;
         frmResSummary = nullptr;
-        QnDataMod = nullptr;
-        mod.reset();
-        db.reset();
+        closeDataMod();
     }
 
     // Before each test: no guests, documents or audit rows; the counter at 0; three code rows each;
@@ -86,25 +75,6 @@ public:
         AuditRoomNo = QStringLiteral("R-LEFT");
         AuditAmount = 99;
     }
-
-    void exec(const QString& sql, const TParamValues& params = {})
-    {
-        TADOQuery q(&conn());
-        q.SetSQL(sql);
-        for (const auto& [name, value] : params)
-            q.Parameters.ParamByName(name).Value = value;
-        q.ExecSQL();
-    }
-    QVariant value(const QString& sql, const TParamValues& params = {})
-    {
-        TADOQuery q(&conn());
-        q.SetSQL(sql);
-        for (const auto& [name, value] : params)
-            q.Parameters.ParamByName(name).Value = value;
-        q.Open();
-        return q.RecordCount() ? q.Value(0, 0) : QVariant();
-    }
-    int count(const QString& sql, const TParamValues& params = {}) { return value(sql, params).toInt(); }
 
     void addGuest(const QString& no, const QString& first, const QString& surname, const QDateTime& since = {},
                   const QString& city = {}, const QString& company = {}, const QString& title = "{T-MR}")

@@ -8,11 +8,9 @@
 #include "ConnectDatabase.h"
 #include "GlobalText.h"
 #include "PasswordHash.h"
-#include "QuendlesDataMod.h"
 #include "Reservations.h"
 #include "SecondDesk.h"
-#include "TestDb.h"
-#include "TestSql.h"
+#include "DataModFixture.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -24,19 +22,11 @@
 #include <QVariantMap>
 #include <memory>
 
-class TResvFixture {
+class TResvFixture : public TDataModFixture {
 public:
-    std::unique_ptr<TTestDatabase> db;
-    std::unique_ptr<TQnDataMod> mod;
-
-    TADOConnection& conn() { return mod->ADOConnection; }
-
     void setUp()
     {
-        db = std::make_unique<TTestDatabase>(TTestDatabase::Version14);
-        mod = std::make_unique<TQnDataMod>();
-        QnDataMod = mod.get();
-        db->Connect(conn());
+        openDataMod();
         for (const auto& [table, key, desc] : {std::tuple{"qn_ResType", "ResTypeID", "ResTypeDesc"},
                                                std::tuple{"qn_ResSource", "ResSourceID", "ResSourceDesc"},
                                                std::tuple{"QN_RESSEASON", "ResSeasonID", "ResSeasonDesc"}}) {
@@ -51,18 +41,7 @@ public:
     {
         dataFolder.reset();
         UdlPathValue.clear();
-        QnDataMod = nullptr;
-        mod.reset();
-        db.reset();
-    }
-
-    void exec(const QString& sql, const QVariantMap& values = {}) { TestSql::Exec(conn(), sql, values); }
-
-    QVariantMap row(const QString& sql, const QVariantMap& values = {}) { return TestSql::FirstRow(conn(), sql, values); }
-
-    int count(const QString& sql, const QVariantMap& values = {})
-    {
-        return row("SELECT COUNT(*) AS n FROM " + sql, values).value("n").toInt();
+        closeDataMod();
     }
 
     // A reservation row as another desk left it.

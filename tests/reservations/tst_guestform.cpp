@@ -41,7 +41,7 @@ class TestGuestForm : public QObject {
         ShowModal(frmCreateQuendle);
         return closed;
     }
-    int guests() { return fx.count("SELECT COUNT(*) FROM qn_GUESTS"); }
+    int guests() { return fx.count("qn_GUESTS"); }
 
 private slots:
     void initTestCase()
@@ -331,7 +331,7 @@ private slots:
         script.Answer(mrYes);
         RemoveGuestClick();
         QCOMPARE(script.Texts(), (QStringList{MsgConfirmDeleteGuest, MsgConfirmDeleteGuest}));
-        QCOMPARE(fx.count("SELECT COUNT(*) FROM qn_GUESTS WHERE GuestNo = 'QN-000007'"), 0);
+        QCOMPARE(fx.count("qn_GUESTS WHERE GuestNo = 'QN-000007'"), 0);
     }
 };
 

@@ -75,7 +75,7 @@ private slots:
         QVERIFY(qAbs(fx.value("SELECT GuestDate FROM qn_GUESTS").toDateTime().secsTo(QDateTime::currentDateTime())) < 60);
         // No room, no amount, whatever an earlier event left in the audit context.
         QCOMPARE(auditRows(), QStringList{"Guest master created|QN-000001|JM01|Jane Mokoena|Mokoena||0"});
-        QCOMPARE(fx.count("SELECT SeqLast FROM qn_Sequence WHERE SeqNoID = 'QNST'"), 1);
+        QCOMPARE(fx.value("SELECT SeqLast FROM qn_Sequence WHERE SeqNoID = 'QNST'").toInt(), 1);
     }
 
     void failedInsertLeavesNeitherNumberNorRowNorAuditRow()
@@ -91,9 +91,9 @@ private slots:
         QVERIFY(script.Shown()[0].Text.startsWith("Problem by Guest creation. Details: "));
         QVERIFY(!GuestSaveOk);
         QCOMPARE(SelectedGuestNo, QString("QN-000077"));
-        QCOMPARE(fx.count("SELECT COUNT(*) FROM qn_GUESTS"), 0);
-        QCOMPARE(fx.count("SELECT COUNT(*) FROM QN_SHIFTAUDIT"), 0);
-        QCOMPARE(fx.count("SELECT SeqLast FROM qn_Sequence WHERE SeqNoID = 'QNST'"), 0);
+        QCOMPARE(fx.count("qn_GUESTS"), 0);
+        QCOMPARE(fx.count("QN_SHIFTAUDIT"), 0);
+        QCOMPARE(fx.value("SELECT SeqLast FROM qn_Sequence WHERE SeqNoID = 'QNST'").toInt(), 0);
     }
 
     void unresolvedReferenceRefusesTheSave_data()
@@ -124,9 +124,9 @@ private slots:
         QCOMPARE(script.Texts(), QStringList{text});
         QVERIFY(!GuestSaveOk);
         QCOMPARE(fx.value("SELECT GuestFirstName FROM qn_GUESTS").toString(), QString("Lwazi"));
-        QCOMPARE(fx.count("SELECT COUNT(*) FROM qn_GUESTS"), 1);
-        QCOMPARE(fx.count("SELECT COUNT(*) FROM QN_SHIFTAUDIT"), 0);
-        QCOMPARE(fx.count("SELECT SeqLast FROM qn_Sequence WHERE SeqNoID = 'QNST'"), 0);
+        QCOMPARE(fx.count("qn_GUESTS"), 1);
+        QCOMPARE(fx.count("QN_SHIFTAUDIT"), 0);
+        QCOMPARE(fx.value("SELECT SeqLast FROM qn_Sequence WHERE SeqNoID = 'QNST'").toInt(), 0);
     }
 
     void updateKeepsNumberAndSinceAndStoresTheFirstNameAsTyped()
@@ -157,7 +157,7 @@ private slots:
         UpdateGuest();
         QVERIFY(!GuestSaveOk);
         QCOMPARE(status.Simple, QString("Failure - by guest update. "));
-        QCOMPARE(fx.count("SELECT COUNT(*) FROM QN_SHIFTAUDIT"), 0);
+        QCOMPARE(fx.count("QN_SHIFTAUDIT"), 0);
     }
 
     void fetchFindsAGuestWhoseCodeRowHasGone()
@@ -209,7 +209,7 @@ private slots:
         TStatusRecorder status;
         DeleteGuest();
         QCOMPARE(status.Panel[0], QString("Success - 1 record affected - guest: QN-000007 deleted"));
-        QCOMPARE(fx.count("SELECT COUNT(*) FROM qn_GUESTS"), 0);
+        QCOMPARE(fx.count("qn_GUESTS"), 0);
         QCOMPARE(auditRows(), QStringList{"Deleted Guest Master|QN-000007|Sys|frontdesk|Mokoena||0"});
         DeleteGuest();
         QCOMPARE(status.Simple, QString("Failure - retry delete action"));
@@ -227,8 +227,8 @@ private slots:
         TStatusRecorder status;
         DeleteGuest();
         QCOMPARE(status.Simple, QString("Failure - retry delete action"));
-        QCOMPARE(fx.count("SELECT COUNT(*) FROM qn_GUESTS"), 1);
-        QCOMPARE(fx.count("SELECT COUNT(*) FROM QN_SHIFTAUDIT"), 0);
+        QCOMPARE(fx.count("qn_GUESTS"), 1);
+        QCOMPARE(fx.count("QN_SHIFTAUDIT"), 0);
     }
 
     void deleteWithoutAGuestRunsNothing()
@@ -237,8 +237,8 @@ private slots:
         SelectedGuestNo.clear();
         TMessageScript script;
         DeleteGuest();
-        QCOMPARE(fx.count("SELECT COUNT(*) FROM qn_GUESTS"), 1);
-        QCOMPARE(fx.count("SELECT COUNT(*) FROM QN_SHIFTAUDIT"), 0);
+        QCOMPARE(fx.count("qn_GUESTS"), 1);
+        QCOMPARE(fx.count("QN_SHIFTAUDIT"), 0);
     }
 
     void twoDesksCreatingGuestsGetDistinctNumbers()
@@ -283,8 +283,8 @@ private slots:
         QCOMPARE(all.size(), 2 * perDesk);
         all.removeDuplicates();
         QCOMPARE(all.size(), 2 * perDesk);
-        QCOMPARE(fx.count("SELECT COUNT(*) FROM qn_GUESTS"), 2 * perDesk);
-        QCOMPARE(fx.count("SELECT COUNT(*) FROM QN_SHIFTAUDIT WHERE AudTxnDesc = 'Guest master created'"), perDesk);
+        QCOMPARE(fx.count("qn_GUESTS"), 2 * perDesk);
+        QCOMPARE(fx.count("QN_SHIFTAUDIT WHERE AudTxnDesc = 'Guest master created'"), perDesk);
     }
 };
 

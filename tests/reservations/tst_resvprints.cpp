@@ -16,13 +16,12 @@
 #include "ProcedurePattern.h"
 #include "QNRoomOverview.h"
 #include "QuendleProclib.h"
-#include "QuendlesDataMod.h"
+#include "DataModFixture.h"
 #include "ReferenceData.h"
 #include "ResvPrints.h"
 #include "CustomLetText.h"
 #include "DataGrid.h"
 #include "NewReservation.h"
-#include "TestDb.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -68,20 +67,10 @@ TConfirmationInput confirmation(int rooms = 1)
 
 } // namespace
 
-class TestResvPrints : public QObject {
+class TestResvPrints : public QObject, public TDataModFixture {
     Q_OBJECT
-    std::unique_ptr<TTestDatabase> db;
-    std::unique_ptr<TQnDataMod> mod;
     QTemporaryDir dir;
 
-    void exec(const QString& sql, const TParamValues& params = {})
-    {
-        TADOQuery q(&mod->ADOConnection);
-        q.SetSQL(sql);
-        for (const auto& [name, value] : params)
-            q.Parameters.ParamByName(name).Value = value;
-        q.ExecSQL();
-    }
     void letterhead(const QString& kind) { exec("UPDATE QN_PARAMS SET ParmLetheadInd = :PKind", {{"PKind", kind}}); }
     void taxRule(const QString& rule) { exec("UPDATE QN_PARAMS SET ParamTaxIn = :PRule", {{"PRule", rule}}); }
 
@@ -99,10 +88,7 @@ private slots:
         QN_REQUIRE_BACKEND();
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
         AssignGlobalTexts();
-        db = std::make_unique<TTestDatabase>(TTestDatabase::Version14);
-        mod = std::make_unique<TQnDataMod>();
-        QnDataMod = mod.get();
-        db->Connect(mod->ADOConnection);
+        openDataMod();
         // The gallery folder, in a configuration folder of the test's own.
         QDir(dir.path()).mkpath("gallery");
         SetGalleryIniFolders(dir.filePath("prog"), dir.filePath("user"));
@@ -135,9 +121,7 @@ private slots:
     }
     void cleanupTestCase()
     {
-        QnDataMod = nullptr;
-        mod.reset();
-        db.reset();
+        closeDataMod();
     }
     void init()
     {

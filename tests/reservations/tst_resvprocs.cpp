@@ -10,6 +10,7 @@
 #include "MessageService.h"
 #include "PasswordHash.h"
 #include "ProcedurePattern.h"
+#include "StandInNames.h"
 #include "StatusLine.h"
 
 #include <QApplication>
@@ -25,19 +26,14 @@ namespace {
 // its group and others can read.
 enum TDeskKey { DeskKey, NoKey, OtherKey, OpenKey };
 
-const char* const kEdits[] = {"edtResNo",      "edtGuestNumber", "edtResType", "edtResSource", "edtResSeason",
-                              "edtDeposit",    "edtCancelledReason", "edtComments", "edtDepartAdd", "edtQuoteId",
-                              "edtConfirm",    "edtGuestName",       "edtProviderRef"};
-const char* const kLists[] = {"cboResStatus", "cboResType", "cboResSource", "cboResSeason", "cboServType"};
-
 // The reservation form's controls that the procedures read.
 std::unique_ptr<QWidget> makeResvForm()
 {
     auto form = std::make_unique<QWidget>();
     form->setObjectName("frmNewReservation");
-    for (const char* e : kEdits)
+    for (const QString& e : StandIn::ResvEdits)
         (new QLineEdit(form.get()))->setObjectName(e);
-    for (const char* l : kLists)
+    for (const QString& l : StandIn::ResvLists)
         (new QComboBox(form.get()))->setObjectName(l);
     form->findChild<QComboBox*>("cboResStatus")->setEditable(true);
     for (const char* stem : {"ResType", "ResSource", "ResSeason"})
@@ -193,7 +189,7 @@ private slots:
         (new QLineEdit(allocForm.get()))->setObjectName("edtTotalNights");
         payDialog = std::make_unique<QWidget>();
         payDialog->setObjectName("frmPaymentMethod");
-        for (const char* e : {"edtResvNumber", "edtBankName", "edtCreditCardNo", "edtCCV", "edtComments", "edtPayerName"})
+        for (const QString& e : StandIn::PayMethodEdits)
             (new QLineEdit(payDialog.get()))->setObjectName(e);
         (new QDateEdit(payDialog.get()))->setObjectName("dteExpDate");
         fx.provideCardKey();

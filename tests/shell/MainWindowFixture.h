@@ -5,14 +5,13 @@
 #include "GlobalText.h"
 #include "LoginDlg.h"
 #include "Quendles.h"
-#include "QuendlesDataMod.h"
+#include "DataModFixture.h"
 #include "SecurityFixture.h"
 
 #include <memory>
 
-struct TMainWindowFixture {
+struct TMainWindowFixture : TDataModFixture {
     std::unique_ptr<TSecurityFixture> fx;
-    std::unique_ptr<TQnDataMod> mod;
     std::unique_ptr<TfrmMainForm> w;
 
     // The database and its data module; rows are inserted before the window opens.
@@ -20,9 +19,7 @@ struct TMainWindowFixture {
     {
         AssignGlobalTexts();
         fx = std::make_unique<TSecurityFixture>();
-        mod = std::make_unique<TQnDataMod>();
-        QnDataMod = mod.get();
-        fx->Db.Connect(mod->ADOConnection);
+        openDataMod(fx->Db);
     }
     void OpenWindow()
     {
@@ -37,8 +34,7 @@ struct TMainWindowFixture {
     {
         frmMainForm = nullptr;
         w.reset();
-        QnDataMod = nullptr;
-        mod.reset();
+        closeDataMod();
         fx.reset();
     }
 };

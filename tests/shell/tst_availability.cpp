@@ -15,9 +15,7 @@
 #include "ModalService.h"
 #include "PdfText.h"
 #include "QuendleProclib.h"
-#include "QuendlesDataMod.h"
-#include "TestDb.h"
-#include "TestSql.h"
+#include "DataModFixture.h"
 
 #include <QCalendarWidget>
 #include <QLabel>
@@ -31,15 +29,11 @@
 #include <QVariantMap>
 #include <memory>
 
-class TstAvailability : public QObject {
+class TstAvailability : public QObject, public TDataModFixture {
     Q_OBJECT
-    std::unique_ptr<TTestDatabase> db;
-    std::unique_ptr<TQnDataMod> mod;
     std::unique_ptr<TfrmAvailability> form;
     const QDate today = QDate::currentDate();
 
-    TADOConnection& conn() { return mod->ADOConnection; }
-    void exec(const QString& sql, const QVariantMap& v = {}) { TestSql::Exec(conn(), sql, v); }
     void storeRooms(int count)
     {
         exec("INSERT INTO QN_ROOMTYPE (RoomTypeID, RoomTypeDesc) VALUES ('{RT-1}', 'Double')");
@@ -83,10 +77,7 @@ void TstAvailability::init()
         QByteArray(QTest::currentTestFunction()) == "bedNightsOfTheCapacity")
         return;
     QN_REQUIRE_BACKEND();
-    db = std::make_unique<TTestDatabase>(TTestDatabase::Version14);
-    mod = std::make_unique<TQnDataMod>();
-    QnDataMod = mod.get();
-    db->Connect(conn());
+    openDataMod();
     form = std::make_unique<TfrmAvailability>();
     frmAvailability = form.get();
 }
@@ -95,9 +86,7 @@ void TstAvailability::cleanup()
 {
     frmAvailability = nullptr;
     form.reset();
-    QnDataMod = nullptr;
-    mod.reset();
-    db.reset();
+    closeDataMod();
 }
 
 void TstAvailability::occupancyFigures_data()

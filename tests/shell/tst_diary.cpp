@@ -5,9 +5,7 @@
 #include "GlobalText.h"
 #include "MessageService.h"
 #include "ModalService.h"
-#include "QuendlesDataMod.h"
-#include "TestDb.h"
-#include "TestSql.h"
+#include "DataModFixture.h"
 #include "AboutQuendles.h"
 #include "ToDoList.h"
 #include "CanvasDocument.h"
@@ -28,22 +26,16 @@
 #include <QVariantMap>
 #include <memory>
 
-class TstDiary : public QObject {
+class TstDiary : public QObject, public TDataModFixture {
     Q_OBJECT
-    std::unique_ptr<TTestDatabase> db;
-    std::unique_ptr<TQnDataMod> mod;
     std::unique_ptr<TfrmDiarix> diary;
     std::unique_ptr<TfrmDiarixNotes> notes;
 
-    TADOConnection& conn() { return mod->ADOConnection; }
-    QVariantMap row(const QString& sql, const QVariantMap& v = {}) { return TestSql::FirstRow(conn(), sql, v); }
-    int count(const QString& sql, const QVariantMap& v = {}) { return row(sql, v).value("n").toInt(); }
     void addRow(const QString& id, const QString& user, const QDateTime& start, const QDateTime& end, const QString& recurr = {})
     {
-        TestSql::Exec(conn(),
-                      "INSERT INTO TL_DIARY (DiaryId, DiaryStartTime, DiaryEndTime, DiarySubject, DiaryLocation, DiaryNotes, "
-                      "DiaryRecurr, DiaryMaxTime, DiaryMinTime, DiaryUserId) VALUES (:id, :s, :e, :subj, 'Hall', 'n', :r, :mx, :mn, :u)",
-                      {{"id", id}, {"s", start}, {"e", end}, {"subj", id + " subject"}, {"r", recurr}, {"mx", start}, {"mn", end}, {"u", user}});
+        exec("INSERT INTO TL_DIARY (DiaryId, DiaryStartTime, DiaryEndTime, DiarySubject, DiaryLocation, DiaryNotes, "
+             "DiaryRecurr, DiaryMaxTime, DiaryMinTime, DiaryUserId) VALUES (:id, :s, :e, :subj, 'Hall', 'n', :r, :mx, :mn, :u)",
+             {{"id", id}, {"s", start}, {"e", end}, {"subj", id + " subject"}, {"r", recurr}, {"mx", start}, {"mn", end}, {"u", user}});
     }
     QStringList plannerKeys()
     {
@@ -74,10 +66,7 @@ void TstDiary::init()
 {
     QN_REQUIRE_BACKEND();
     AssignGlobalTexts();
-    db = std::make_unique<TTestDatabase>(TTestDatabase::Version14);
-    mod = std::make_unique<TQnDataMod>();
-    QnDataMod = mod.get();
-    db->Connect(conn());
+    openDataMod();
     LogonId = QStringLiteral("anna");
     diary = std::make_unique<TfrmDiarix>();
     frmDiarix = diary.get();
@@ -91,9 +80,7 @@ void TstDiary::cleanup()
     frmDiarixNotes = nullptr;
     notes.reset();
     diary.reset();
-    QnDataMod = nullptr;
-    mod.reset();
-    db.reset();
+    closeDataMod();
 }
 
 void TstDiary::newAppointmentTakesTheEditsOrTheDefaults()
@@ -325,7 +312,7 @@ void TstDiary::scratchPadIsMadeOnceThenUpdated()
     TMessageScript messages;
     QVERIFY(SaveDiarixScratchPad("  first  "));
     QVERIFY(SaveDiarixScratchPad("second\n"));
-    QCOMPARE(count("SELECT COUNT(*) AS n FROM TL_BLACKBOARD"), 1);
+    QCOMPARE(count("TL_BLACKBOARD"), 1);
     QCOMPARE(LoadDiarixScratchPad(), QStringLiteral("second"));
     const QVariantMap r = row("SELECT BlackBoardCoID, BlackBoardCalType, BlackBoardUser FROM TL_BLACKBOARD");
     QCOMPARE(r.value("blackboardcoid").toString(), QString());
@@ -365,7 +352,7 @@ void TstDiary::toDoListIsSavedTrimmedAndKeepsItsRow()
     todo.btnSaveClick();
     QCOMPARE(row("SELECT LetText FROM qn_LETTERS WHERE LetID = 'TODO'").value("lettext").toString(),
              QStringLiteral("Order towels\nCall the plumber"));
-    QCOMPARE(count("SELECT COUNT(*) AS n FROM qn_LETTERS WHERE LetID = 'TODO'"), 1);
+    QCOMPARE(count("qn_LETTERS WHERE LetID = 'TODO'"), 1);
     todo.hide();
     Control<QPlainTextEdit>(&todo, "memToDo")->setPlainText("unsaved");
     todo.show(); // read again on every show
@@ -374,8 +361,8 @@ void TstDiary::toDoListIsSavedTrimmedAndKeepsItsRow()
     QCOMPARE(Control<QPlainTextEdit>(&todo, "memToDo")->toPlainText().size(), TfrmToDo::MaxLength);
 
     // The print takes the memo as it stands, saved or not, and carries long lists to a second page.
-    TestSql::Exec(conn(), "DELETE FROM QN_COMPANY");
-    TestSql::Exec(conn(), "INSERT INTO QN_COMPANY (CompID, CompName) VALUES (1, 'Harbour Inn')");
+    exec("DELETE FROM QN_COMPANY");
+    exec("INSERT INTO QN_COMPANY (CompID, CompName) VALUES (1, 'Harbour Inn')");
     QStringList tasks;
     for (int i = 1; i <= 55; ++i)
         tasks << QStringLiteral("Task number %1").arg(i);

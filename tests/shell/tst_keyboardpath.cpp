@@ -152,9 +152,8 @@ private slots:
         });
         pressButton(Control<QPushButton>(frmMainForm, "btnNewRes"));
         QCOMPARE(modal.ShownNames(), (QStringList{"frmNewReservation", "frmCreateQuendle", "frmQuendleRoomAlloc"}));
-        const QVariantMap room = TestSql::FirstRow(app.fx->Conn,
-                                                   "SELECT R.ResvGuestNoFK, R.ResvStatus, A.AllocRoomNo, A.AllocNoAdults, A.AllocRateAdult "
-                                                   "FROM qn_RESERVA R JOIN QN_ROOMALLOC A ON A.AllocResvNo = R.ResvNo");
+        const QVariantMap room = app.Row("SELECT R.ResvGuestNoFK, R.ResvStatus, A.AllocRoomNo, A.AllocNoAdults, A.AllocRateAdult "
+                                         "FROM qn_RESERVA R JOIN QN_ROOMALLOC A ON A.AllocResvNo = R.ResvNo");
         QCOMPARE(room["resvguestnofk"].toString(), QString("QN-000001"));
         QCOMPARE(room["resvstatus"].toString(), QString("Confirmed"));
         QCOMPARE(room["allocroomno"].toString().trimmed(), QString("101"));

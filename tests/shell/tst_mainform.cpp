@@ -11,7 +11,7 @@
 #include "MainWindowFixture.h"
 #include "MessageService.h"
 #include "CreateQuendle.h"
-#include "QuendlesDataMod.h"
+#include "DataModFixture.h"
 #include "Quendles.h"
 #include "Registry.h"
 #include "SecurityFixture.h"
@@ -41,7 +41,8 @@ class TestMainForm : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TSecurityFixture> fx;
-    std::unique_ptr<TQnDataMod> mod;
+    TDataModFixture data;
+    std::unique_ptr<TQnDataMod>& mod = data.mod;
     // The item table reads what the window fixes when it is built: one window and one login serve
     // all its rows, closed before any other test runs its event loop.
     std::unique_ptr<TMainWindowFixture> itemsWindow;
@@ -78,17 +79,14 @@ private slots:
             return; // the shared window brings its own database and data module
         closeItemsWindow();
         fx = std::make_unique<TSecurityFixture>();
-        mod = std::make_unique<TQnDataMod>();
-        QnDataMod = mod.get();
-        fx->Db.Connect(mod->ADOConnection);
+        data.openDataMod(fx->Db);
         ConnectionStatusText = "DB connection OK - /srv/tolvane/TolvaneUDLDatalink.udl";
         LogonId.clear();
     }
     void cleanup()
     {
         frmMainForm = nullptr;
-        QnDataMod = nullptr;
-        mod.reset();
+        data.closeDataMod();
         fx.reset();
     }
     void cleanupTestCase() { closeItemsWindow(); }

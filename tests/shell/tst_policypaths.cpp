@@ -5,7 +5,7 @@
 #include "LoginDlg.h"
 #include "MessageService.h"
 #include "ModalService.h"
-#include "QuendlesDataMod.h"
+#include "DataModFixture.h"
 #include "Quendles.h"
 #include "SecurityFixture.h"
 #include "TLSecurityManager.h"
@@ -27,7 +27,8 @@ class TestPolicyPaths : public QObject {
     Q_OBJECT
 
     std::unique_ptr<TSecurityFixture> fx;
-    std::unique_ptr<TQnDataMod> mod;
+    TDataModFixture data;
+    std::unique_ptr<TQnDataMod>& mod = data.mod;
 
     std::unique_ptr<TfrmMainForm> openWindow(const QString& user)
     {
@@ -57,17 +58,14 @@ private slots:
     void init()
     {
         fx = std::make_unique<TSecurityFixture>();
-        mod = std::make_unique<TQnDataMod>();
-        QnDataMod = mod.get();
-        fx->Db.Connect(mod->ADOConnection);
+        data.openDataMod(fx->Db);
         CurrentView.clear();
     }
     void cleanup()
     {
         frmTLSecurityManager = nullptr; // owned by the window
         frmMainForm = nullptr;
-        QnDataMod = nullptr;
-        mod.reset();
+        data.closeDataMod();
         fx.reset();
     }
 

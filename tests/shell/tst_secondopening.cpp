@@ -211,7 +211,6 @@ class TestSecondOpening : public QObject {
     Q_OBJECT
     TProgramStart app;
 
-    void sql(const QString& text, const QVariantMap& values = {}) { app.Sql(text, values); }
 
     // Two guests and their stays: Ann Smith's closed reservation RV-000001 in rooms 201 and 202 with
     // a deposit paid, and Bob Jones's confirmed RV-000002 in room 101; the code lists, two rooms
@@ -220,7 +219,7 @@ class TestSecondOpening : public QObject {
     {
         app.AddClerkAndRoomService();
         app.AddBeer();
-        sql("INSERT INTO QN_SHIFTUSER (ShiftUserId, ShiftUserName) VALUES ('U2', 'Pieter')");
+        app.Sql("INSERT INTO QN_SHIFTUSER (ShiftUserId, ShiftUserName) VALUES ('U2', 'Pieter')");
         for (const auto& [table, key, desc] : {std::tuple{"qn_ResType", "ResTypeID", "ResTypeDesc"},
                                                std::tuple{"qn_ResSource", "ResSourceID", "ResSourceDesc"},
                                                std::tuple{"QN_RESSEASON", "ResSeasonID", "ResSeasonDesc"},
@@ -228,37 +227,37 @@ class TestSecondOpening : public QObject {
                                                std::tuple{"qn_GuestNation", "GuestNatID", "GuestNatDesc"},
                                                std::tuple{"qn_GuestType", "GuestTypeID", "GuestTypeDesc"}}) {
             for (int i = 1; i <= 2; ++i)
-                sql(QString("INSERT INTO %1 (%2, %3) VALUES (:PId, :PDesc)").arg(table, key, desc),
+                app.Sql(QString("INSERT INTO %1 (%2, %3) VALUES (:PId, :PDesc)").arg(table, key, desc),
                     {{"PId", QString("{%1-%2}").arg(key).arg(i)}, {"PDesc", QString("%1 %2").arg(QString(desc).chopped(4)).arg(i)}});
         }
-        sql("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES ('{PM-CASH}', 'Cash')");
-        sql("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES ('{PM-EFT}', 'Transfer')");
-        sql("INSERT INTO qn_CreditCard (CardTypeID, CardTypeDesc) VALUES ('{CT-VISA}', 'Visa')");
-        sql("INSERT INTO qn_CreditCard (CardTypeID, CardTypeDesc) VALUES ('{CT-AMEX}', 'Amex')");
-        sql("INSERT INTO QN_FOREX (ForexId, ForexName, ForexSign, ForexRate, ForexPos) VALUES ('EUR', 'Euro', 'EUR', 0.05, 'L')");
-        sql("INSERT INTO QN_FOREX (ForexId, ForexName, ForexSign, ForexRate, ForexPos) VALUES ('GBP', 'Pound', 'GBP', 0.04, 'R')");
-        sql("INSERT INTO QN_SERVICEGROUP (ServiceGUID, ServiceID, ServiceInd) VALUES ('{GRP-2}', 'Spa', 'Extra')");
-        sql("INSERT INTO QN_ROOMTYPE (RoomTypeID, RoomTypeDesc) VALUES ('{RT-1}', 'Double')");
-        sql("INSERT INTO QN_ROOMTYPE (RoomTypeID, RoomTypeDesc) VALUES ('{RT-2}', 'Family')");
+        app.Sql("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES ('{PM-CASH}', 'Cash')");
+        app.Sql("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES ('{PM-EFT}', 'Transfer')");
+        app.Sql("INSERT INTO qn_CreditCard (CardTypeID, CardTypeDesc) VALUES ('{CT-VISA}', 'Visa')");
+        app.Sql("INSERT INTO qn_CreditCard (CardTypeID, CardTypeDesc) VALUES ('{CT-AMEX}', 'Amex')");
+        app.Sql("INSERT INTO QN_FOREX (ForexId, ForexName, ForexSign, ForexRate, ForexPos) VALUES ('EUR', 'Euro', 'EUR', 0.05, 'L')");
+        app.Sql("INSERT INTO QN_FOREX (ForexId, ForexName, ForexSign, ForexRate, ForexPos) VALUES ('GBP', 'Pound', 'GBP', 0.04, 'R')");
+        app.Sql("INSERT INTO QN_SERVICEGROUP (ServiceGUID, ServiceID, ServiceInd) VALUES ('{GRP-2}', 'Spa', 'Extra')");
+        app.Sql("INSERT INTO QN_ROOMTYPE (RoomTypeID, RoomTypeDesc) VALUES ('{RT-1}', 'Double')");
+        app.Sql("INSERT INTO QN_ROOMTYPE (RoomTypeID, RoomTypeDesc) VALUES ('{RT-2}', 'Family')");
         for (const auto& [room, type, desc, sleeps, floor] :
              {std::tuple{"101", "{RT-1}", "Garden view", 2, "1"}, std::tuple{"201", "{RT-2}", "Sea view", 4, "2"},
               std::tuple{"202", "{RT-2}", "Sea view corner", 3, "2"}})
-            sql("INSERT INTO QN_ROOMS (RoomNo, RoomTypeIDFK, RoomDesc, RoomName, RoomSleeps, RoomFloorNo, RoomBedType, RoomBedNo, "
+            app.Sql("INSERT INTO QN_ROOMS (RoomNo, RoomTypeIDFK, RoomDesc, RoomName, RoomSleeps, RoomFloorNo, RoomBedType, RoomBedNo, "
                 "RoomTelExt, RoomPrintBroch) VALUES (:PNo, :PType, :PDesc, :PDesc, :PSleeps, :PFloor, 'Queen', '1', :PNo, 'Y')",
                 {{"PNo", room}, {"PType", type}, {"PDesc", desc}, {"PSleeps", sleeps}, {"PFloor", floor}});
-        sql("INSERT INTO QN_ROOMRATE (RateID, RateDesc, RateAdult, RateChild, RateStoAdult, RateStoChild, RateFromDate, RateToDate, "
+        app.Sql("INSERT INTO QN_ROOMRATE (RateID, RateDesc, RateAdult, RateChild, RateStoAdult, RateStoChild, RateFromDate, RateToDate, "
             "RateSeasonIdFK, RateNotes) VALUES ('STD', 'Standard', 80, 40, 70, 35, :PFrom, :PTo, '{ResSeasonID-1}', 'all year')",
             {{"PFrom", day(-30)}, {"PTo", day(300)}});
-        sql("INSERT INTO QN_ROOMRATE (RateID, RateDesc, RateAdult, RateChild, RateStoAdult, RateStoChild, RateFromDate, RateToDate) "
+        app.Sql("INSERT INTO QN_ROOMRATE (RateID, RateDesc, RateAdult, RateChild, RateStoAdult, RateStoChild, RateFromDate, RateToDate) "
             "VALUES ('FAM', 'Family', 120, 50, 0, 0, :PFrom, :PFrom)",
             {{"PFrom", day(0)}});
-        sql("INSERT INTO QN_TRAVAG (TaGUID, TaId, TaName, TaCommPerc, TaCity, TaEmail) VALUES ('{TA-1}', 'SUN', 'Sun Tours', 12.5, "
+        app.Sql("INSERT INTO QN_TRAVAG (TaGUID, TaId, TaName, TaCommPerc, TaCity, TaEmail) VALUES ('{TA-1}', 'SUN', 'Sun Tours', 12.5, "
             "'Durban', 'sun@example.com')");
-        sql("INSERT INTO QN_TRAVAG (TaGUID, TaId, TaName, TaCommPerc) VALUES ('{TA-2}', 'SEA', 'Sea Trips', 5)");
+        app.Sql("INSERT INTO QN_TRAVAG (TaGUID, TaId, TaName, TaCommPerc) VALUES ('{TA-2}', 'SEA', 'Sea Trips', 5)");
 
         for (const auto& [no, first, last, n] :
              {std::tuple{"QN-000001", "Ann", "Smith", 1}, std::tuple{"QN-000002", "Bob", "Jones", 2}})
-            sql("INSERT INTO qn_GUESTS (GuestNo, GuestTitleID, GuestNatID, GuestTypeID, GuestFirstName, GuestSurname, GuestAdd1, "
+            app.Sql("INSERT INTO qn_GUESTS (GuestNo, GuestTitleID, GuestNatID, GuestTypeID, GuestFirstName, GuestSurname, GuestAdd1, "
                 "GuestCity, GuestPostCode, GuestCountry, GuestTel, GuestSex, GuestNotes, GuestAlertFlag, GuestSince) "
                 "VALUES (:PNo, :PTitle, :PNat, :PType, :PFirst, :PLast, :PAdd, 'Cape Town', :PCode, 'South Africa', :PTel, 'F', :PNotes, "
                 "'N', :PSince)",
@@ -271,7 +270,7 @@ class TestSecondOpening : public QObject {
         addReservation("RV-000001", "QN-000001", "Checked-Out", -7, -3, 1, 640, "RC", "{TA-1}");
         addRoom("RV-000001", "201", "Anton Berg", 2, 80);
         addRoom("RV-000001", "202", "Clara Berg", 1, 80);
-        sql("INSERT INTO qn_PAYMENT (PayNo, PayResvNoFK, PayGuestNoFK, PayAmount, PayStatus, PayDepInd, PayMethodIdFK, PayDate, "
+        app.Sql("INSERT INTO qn_PAYMENT (PayNo, PayResvNoFK, PayGuestNoFK, PayAmount, PayStatus, PayDepInd, PayMethodIdFK, PayDate, "
             "PayAllocRef, PayComments, PayPayerName) VALUES ('PAY-000001', 'RV-000001', 'QN-000001', 150, 'Unallocated', 'Y', '{PM-CASH}', "
             ":PDate, 'RVBL', 'deposit', 'Ann Smith')",
             {{"PDate", day(-10)}});
@@ -280,28 +279,28 @@ class TestSecondOpening : public QObject {
         addReservation("RV-000003", "QN-000002", "Checked-In", -1, 0, 2, 80, "NO", QString());
         addRoom("RV-000003", "101", "Bob Jones", 1, 80);
         addReservation("RV-000004", "QN-000002", "Cancelled", 20, 22, 2, 0, "NO", QString());
-        sql("UPDATE qn_RESERVA SET ResvCancelledRea = 'guest ill' WHERE ResvNo = 'RV-000004'");
-        sql("UPDATE qn_Sequence SET SeqLast = 4 WHERE SeqNoID = 'RSV'");
-        sql("UPDATE qn_Sequence SET SeqLast = 2 WHERE SeqNoID = 'QNST'");
-        sql("UPDATE qn_Sequence SET SeqLast = 1 WHERE SeqNoID = 'PYMT'");
+        app.Sql("UPDATE qn_RESERVA SET ResvCancelledRea = 'guest ill' WHERE ResvNo = 'RV-000004'");
+        app.Sql("UPDATE qn_Sequence SET SeqLast = 4 WHERE SeqNoID = 'RSV'");
+        app.Sql("UPDATE qn_Sequence SET SeqLast = 2 WHERE SeqNoID = 'QNST'");
+        app.Sql("UPDATE qn_Sequence SET SeqLast = 1 WHERE SeqNoID = 'PYMT'");
 
         // Ann's invoice BL-000001 with the stay, a beer and a payment of 200 on it; Bob's BL-000002.
-        sql("UPDATE qn_RESERVA SET ResvStatus = 'Checked-In' WHERE ResvNo = 'RV-000001'");
+        app.Sql("UPDATE qn_RESERVA SET ResvStatus = 'Checked-In' WHERE ResvNo = 'RV-000001'");
         QCOMPARE(BookInvoice("RV-000001"), QString("BL-000001"));
         PostRoomLine("BL-000001", "Minibar", 45);
-        sql("INSERT INTO qn_PAYMENT (PayNo, PayResvNoFK, PayGuestNoFK, PayAmount, PayStatus, PayDepInd, PayMethodIdFK, PayDate, "
+        app.Sql("INSERT INTO qn_PAYMENT (PayNo, PayResvNoFK, PayGuestNoFK, PayAmount, PayStatus, PayDepInd, PayMethodIdFK, PayDate, "
             "PayAllocRef, PayComments, PayPayerName, PayBillNoFK) VALUES ('PAY-000002', 'RV-000001', 'QN-000001', 200, 'Unallocated', 'N', "
             "'{PM-EFT}', :PDate, 'RVBL', 'transfer', 'Anton Berg', 'BL-000001')",
             {{"PDate", day(-3)}});
-        sql("UPDATE qn_Sequence SET SeqLast = 2 WHERE SeqNoID = 'PYMT'");
+        app.Sql("UPDATE qn_Sequence SET SeqLast = 2 WHERE SeqNoID = 'PYMT'");
         AllocateOnBill("PAY-000002", "BL-000001", 200);
-        sql("UPDATE qn_RESERVA SET ResvStatus = 'Checked-Out' WHERE ResvNo = 'RV-000001'");
+        app.Sql("UPDATE qn_RESERVA SET ResvStatus = 'Checked-Out' WHERE ResvNo = 'RV-000001'");
         BookInvoice("RV-000003");
-        sql("UPDATE qn_BILLHEADER SET BillGuestNoFK = 'QN-000002', BillGuestName = 'Bob Jones' WHERE BillResvNoFK = 'RV-000003'");
+        app.Sql("UPDATE qn_BILLHEADER SET BillGuestNoFK = 'QN-000002', BillGuestName = 'Bob Jones' WHERE BillResvNoFK = 'RV-000003'");
 
         // Two split invoices of Ann's stay, for rooms 201 (two lines) and 202 (one).
         for (const auto& [bill, room, name] : {std::tuple{"BL-000005", "201", "Anton Berg"}, std::tuple{"BL-000006", "202", "Clara Berg"}})
-            sql("INSERT INTO qn_BILLHEADER (BillNo, BillType, BillResvNoFK, BillGuestNoFK, BillGuestName, BillAdd1, BillTown, BillStatus, "
+            app.Sql("INSERT INTO qn_BILLHEADER (BillNo, BillType, BillResvNoFK, BillGuestNoFK, BillGuestName, BillAdd1, BillTown, BillStatus, "
                 "BillDate, BillSplitFlag, BillCrossRef, BillRoomNo, BillTotal) VALUES (:PNo, 'RSV', 'RV-000001', 'QN-000001', :PName, "
                 "'1 Long Street', 'Cape Town', 'Open', :PDate, 'Y', 'BL-000001', :PRoom, 0)",
                 {{"PNo", bill}, {"PName", name}, {"PDate", day(-3)}, {"PRoom", room}});
@@ -312,52 +311,52 @@ class TestSecondOpening : public QObject {
         // Two walk-in sales: Pat Walker's with two lines, Sam Lee's with one.
         for (const auto& [bill, buyer, street] : {std::tuple{"BL-000003", "Pat Walker", "3 Quay Road"},
                                                   std::tuple{"BL-000004", "Sam Lee", "9 Hill Street"}})
-            sql("INSERT INTO qn_BILLHEADER (BillNo, BillType, BillGuestNoFK, BillGuestName, BillAdd1, BillTown, BillPostCode, BillStatus, "
+            app.Sql("INSERT INTO qn_BILLHEADER (BillNo, BillType, BillGuestNoFK, BillGuestName, BillAdd1, BillTown, BillPostCode, BillStatus, "
                 "BillDate, BillPayComments, BillTotal) VALUES (:PNo, 'SUN', 'SUNDRY', :PName, :PStreet, 'Cape Town', '8001', 'Open', :PDate, "
                 "'walk-in', 0)",
                 {{"PNo", bill}, {"PName", buyer}, {"PStreet", street}, {"PDate", day(-1)}});
-        sql("UPDATE qn_Sequence SET SeqLast = 6 WHERE SeqNoID = 'BILL'");
+        app.Sql("UPDATE qn_Sequence SET SeqLast = 6 WHERE SeqNoID = 'BILL'");
         PostRoomLine("BL-000003", "Map", 15);
         PostRoomLine("BL-000003", "Postcards", 6);
         PostRoomLine("BL-000004", "Umbrella", 25);
 
         // A payment on each sale.
         for (const auto& [pay, bill, amount] : {std::tuple{"PAY-000003", "BL-000003", 21.0}, std::tuple{"PAY-000004", "BL-000004", 25.0}}) {
-            sql("INSERT INTO qn_PAYMENT (PayNo, PaySunBillNoFK, PayGuestNoFK, PayAmount, PayStatus, PayDepInd, PayMethodIdFK, PayDate, "
+            app.Sql("INSERT INTO qn_PAYMENT (PayNo, PaySunBillNoFK, PayGuestNoFK, PayAmount, PayStatus, PayDepInd, PayMethodIdFK, PayDate, "
                 "PayAllocRef, PayComments, PayPayerName) VALUES (:PNo, :PBill, 'SUNDRY', :PAmount, 'Unallocated', 'N', '{PM-CASH}', :PDate, "
                 "'SUNBL', 'at the desk', 'Pat Walker')",
                 {{"PNo", pay}, {"PBill", bill}, {"PAmount", amount}, {"PDate", day(-1)}});
             AllocateOnBill(pay, bill, amount);
         }
-        sql("UPDATE qn_Sequence SET SeqLast = 4 WHERE SeqNoID = 'PYMT'");
+        app.Sql("UPDATE qn_Sequence SET SeqLast = 4 WHERE SeqNoID = 'PYMT'");
 
         // Two letter templates.
         for (const auto& [id, subject, email] : {std::tuple{"CONF", "Your booking", "Y"}, std::tuple{"THANKS", "Thank you", "N"}})
-            sql("INSERT INTO qn_LETTERS (LetId, LetSubject, LetSalu, LetText, LetEmailText) VALUES (:PId, :PSubject, 'Dear guest', "
+            app.Sql("INSERT INTO qn_LETTERS (LetId, LetSubject, LetSalu, LetText, LetEmailText) VALUES (:PId, :PSubject, 'Dear guest', "
                 ":PText, :PEmail)",
                 {{"PId", id}, {"PSubject", subject}, {"PText", QString("text of %1").arg(id)}, {"PEmail", email}});
 
         // Two quotations, the first with two lines.
         for (const auto& [id, name, lines] : {std::tuple{"QT-000001", "Carla", 2}, std::tuple{"QT-000002", "Dirk", 1}}) {
-            sql("INSERT INTO QN_QUOTES (QuoteId, QuoteName, QuoteSurname, QuoteAdd1, QuoteCity, QuotePostCode, QuoteCountry, QuoteReference, "
+            app.Sql("INSERT INTO QN_QUOTES (QuoteId, QuoteName, QuoteSurname, QuoteAdd1, QuoteCity, QuotePostCode, QuoteCountry, QuoteReference, "
                 "QuoteDate, QuoteValidity, QuoteStatus, QuoteForexIndicator, QuoteEMail, QuoteNotes) VALUES (:PId, :PName, 'Brand', "
                 "'5 Bay Road', 'Knysna', '6570', 'South Africa', :PRef, :PDate, :PValid, 'Open', 'N', 'quote@example.com', :PNotes)",
                 {{"PId", id}, {"PName", name}, {"PRef", QString("REF-%1").arg(name)}, {"PDate", day(-2)}, {"PValid", day(12)},
                  {"PNotes", QString("notes for %1").arg(name)}});
             for (int i = 1; i <= lines; ++i)
-                sql("INSERT INTO QN_QUOTELINES (QuoteLineIdGUID, QuoteIdFK, QuoteLineDesc, QuoteLineQty, QuoteLinePrice, QuoteLinePricexQty, "
+                app.Sql("INSERT INTO QN_QUOTELINES (QuoteLineIdGUID, QuoteIdFK, QuoteLineDesc, QuoteLineQty, QuoteLinePrice, QuoteLinePricexQty, "
                     "QuoteLineTaxPerc, QuoteLineTaxAmount, QuoteLineTotalQuoted, QuoteLineLessTax, QuoteLineProdType, QuoteLineDate) "
                     "VALUES (:PGuid, :PId, :PDesc, 2, 50, 100, 15, 13.04, 100, 86.96, 'S', :PDate)",
                     {{"PGuid", QString("{%1-%2}").arg(id).arg(i)}, {"PId", id}, {"PDesc", QString("%1 item %2").arg(name).arg(i)},
                      {"PDate", day(-2)}});
         }
-        sql("UPDATE qn_Sequence SET SeqLast = 2 WHERE SeqNoID = 'QNQT'");
+        app.Sql("UPDATE qn_Sequence SET SeqLast = 2 WHERE SeqNoID = 'QNQT'");
     }
 
     void addReservation(const QString& no, const QString& guest, const QString& status, int from, int to, int n, double total,
                         const QString& commission, const QString& agent)
     {
-        sql("INSERT INTO qn_RESERVA (ResvNo, ResvDate, ResvGuestNoFK, ResvStatus, ResvTotal, ResvServIdFK, ResvTaxKeyIdFK, ResvTaxInd, "
+        app.Sql("INSERT INTO qn_RESERVA (ResvNo, ResvDate, ResvGuestNoFK, ResvStatus, ResvTotal, ResvServIdFK, ResvTaxKeyIdFK, ResvTaxInd, "
             "ResvTaxPerc, ResvBillCreated, ResvDateArrive, ResvDateDepart, ResvDayUseInd, ResvWalkInInd, ResvStayOver, ResvAdults, "
             "ResvChild, ResvTotalNights, ResvBillAddressInd, ResvTypeIdFK, ResvSourceIdFK, ResvSeasonIdFK, ResvComments, ResvDepartAdd, "
             "ResvGroupName, ResvNotes, ResvTimeArrive, ResvTimeDepart, ResvComInd, ResvAgentIdFK, ResvAgentRef, ResvComPerc, "
@@ -378,7 +377,7 @@ class TestSecondOpening : public QObject {
 
     void addRoom(const QString& resv, const QString& room, const QString& occupant, int adults, double rate)
     {
-        sql("INSERT INTO QN_ROOMALLOC (AllocResvNo, AllocRoomNo, AllocGuestName, AllocGender, AllocNoAdults, AllocNoChild, AllocRateAdult, "
+        app.Sql("INSERT INTO QN_ROOMALLOC (AllocResvNo, AllocRoomNo, AllocGuestName, AllocGender, AllocNoAdults, AllocNoChild, AllocRateAdult, "
             "AllocRateChild, AllocRateIdFK, AllocRateInd, AllocBedType, AllocBedNo, AllocFloorNo) "
             "VALUES (:PResv, :PRoom, :PName, 'F', :PAdults, 0, :PRate, 0, 'STD', 'R', 'Queen', '1', '2')",
             {{"PResv", resv}, {"PRoom", room}, {"PName", occupant}, {"PAdults", adults}, {"PRate", rate}});
@@ -446,7 +445,7 @@ class TestSecondOpening : public QObject {
         };
         const auto payment = [this](const QString& pay, const QString& resv) {
             return [this, pay, resv] {
-                const QVariantMap p = TestSql::FirstRow(app.fx->Conn, "SELECT PayStatus, PayAllocRef FROM qn_PAYMENT WHERE PayNo = :PNo",
+                const QVariantMap p = app.Row("SELECT PayStatus, PayAllocRef FROM qn_PAYMENT WHERE PayNo = :PNo",
                                                         {{"PNo", pay}});
                 CurrentView = pay.isEmpty() ? NavCreatePayment : NavManagePayments;
                 SelectedPayNo = pay;
@@ -460,7 +459,7 @@ class TestSecondOpening : public QObject {
         // An invoice as Change and CheckOut opens it; a new one booked for Bob's stay afresh each time.
         const auto invoice = [this](const QString& resv) {
             return [this, resv] {
-                const QVariantMap b = TestSql::FirstRow(app.fx->Conn, "SELECT BillNo, BillStatus, BillGuestNoFK FROM qn_BILLHEADER "
+                const QVariantMap b = app.Row("SELECT BillNo, BillStatus, BillGuestNoFK FROM qn_BILLHEADER "
                                                         "WHERE BillResvNoFK = :PResv", {{"PResv", resv}});
                 CurrentView = NavChangeAndCheckOut;
                 SelectedResvNo = resv;
@@ -470,9 +469,9 @@ class TestSecondOpening : public QObject {
             };
         };
         const auto newInvoice = [this] {
-            sql("DELETE FROM QN_BILLLINES WHERE BillLineBillNo IN (SELECT BillNo FROM qn_BILLHEADER WHERE BillResvNoFK = 'RV-000002')");
-            sql("DELETE FROM qn_BILLHEADER WHERE BillResvNoFK = 'RV-000002'");
-            sql("UPDATE qn_RESERVA SET ResvBillCreated = 'N', ResvStatus = 'Checked-In' WHERE ResvNo = 'RV-000002'");
+            app.Sql("DELETE FROM QN_BILLLINES WHERE BillLineBillNo IN (SELECT BillNo FROM qn_BILLHEADER WHERE BillResvNoFK = 'RV-000002')");
+            app.Sql("DELETE FROM qn_BILLHEADER WHERE BillResvNoFK = 'RV-000002'");
+            app.Sql("UPDATE qn_RESERVA SET ResvBillCreated = 'N', ResvStatus = 'Checked-In' WHERE ResvNo = 'RV-000002'");
             CurrentView = NavCreateBill;
             SelectedResvNo = "RV-000002";
             SelectedGuestNo = "QN-000002";

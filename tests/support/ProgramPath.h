@@ -59,7 +59,10 @@ struct TProgramStart {
         fx.reset();
     }
 
+    // Statements on the fixture's database behind the program's back.
     void Sql(const QString& text, const QVariantMap& values = {}) { TestSql::Exec(fx->Conn, text, values); }
+    QVariantMap Row(const QString& text, const QVariantMap& values = {}) { return TestSql::FirstRow(fx->Conn, text, values); }
+    int Count(const QString& from) { return Row("SELECT COUNT(*) AS n FROM " + from).value("n").toInt(); }
 
     // The clerk, the room charge's service (tax free) and prices entered tax inclusive.
     void AddClerkAndRoomService()

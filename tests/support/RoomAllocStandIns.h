@@ -4,6 +4,7 @@
 // occupant, gender and period.
 #include "DataGrid.h"
 #include "RoomAllocation.h"
+#include "StandInNames.h"
 
 #include <QComboBox>
 #include <QDate>
@@ -27,7 +28,7 @@ struct TRoomAllocStandIns {
         status->setEditText(resvStatus);
         (new TDataGrid(resv.get()))->setObjectName("grdRoomAlloc");
         alloc->setObjectName("frmQuendleRoomAlloc");
-        for (const char* e : {"edtRoomNo", "edtAdult", "edtChildren", "edtAdultRate", "edtChildRate", "edtGuestName", "edtTotalNights"})
+        for (const QString& e : StandIn::RoomAllocEdits)
             (new QLineEdit(alloc.get()))->setObjectName(e);
         (new QLabel(alloc.get()))->setObjectName("lblRatesDesc");
         auto* gender = new QComboBox(alloc.get());

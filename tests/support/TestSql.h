@@ -35,4 +35,13 @@ inline QVariantMap FirstRow(TADOConnection& conn, const QString& sql, const QVar
     return out;
 }
 
+// The first column of a select's first row, null without a row.
+inline QVariant FirstValue(TADOConnection& conn, const QString& sql, const QVariantMap& values = {})
+{
+    TADOQuery q(&conn);
+    Prepare(q, sql, values);
+    q.Open();
+    return q.RecordCount() > 0 ? q.Value(0, 0) : QVariant();
+}
+
 } // namespace TestSql

@@ -23,7 +23,6 @@
 #include "StartUp.h"
 #include "SundryBill.h"
 #include "SundryPayment.h"
-#include "TestSql.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -50,9 +49,7 @@ class TestSundryPath : public QObject {
     std::unique_ptr<TSecurityFixture>& fx = app.fx;
     QTemporaryDir& folder = app.folder;
 
-    void sql(const QString& text, const QVariantMap& values = {}) { TestSql::Exec(fx->Conn, text, values); }
-    QVariantMap row(const QString& text, const QVariantMap& values = {}) { return TestSql::FirstRow(fx->Conn, text, values); }
-    QVariantMap bill(const QString& no = "BL-000001") { return row("SELECT * FROM qn_BILLHEADER WHERE BillNo = :PNo", {{"PNo", no}}); }
+    QVariantMap bill(const QString& no = "BL-000001") { return app.Row("SELECT * FROM qn_BILLHEADER WHERE BillNo = :PNo", {{"PNo", no}}); }
 
     // The buyer dialog filled as a clerk fills it; card empty: paid in cash.
     static void fillBuyer(TfrmSundryGuest* g, const QString& card = QString())
@@ -114,15 +111,15 @@ private slots:
         QN_REQUIRE_BACKEND();
         app.Start();
         QVERIFY(WriteCardKeyFile(CardKeyFilePath(), GenerateCardKey()));
-        sql("INSERT INTO QN_SHIFTUSER (ShiftUserId, ShiftUserName) VALUES ('U1', 'Thandi')");
-        sql("INSERT INTO QN_SERVICEGROUP (ServiceGUID, ServiceID, ServiceInd) VALUES ('{GRP-1}', 'Shop', 'Service')");
-        sql("INSERT INTO QN_TAXTABLE (TaxKeyID, TaxDesc, TaxPerc) VALUES ('ZERO', 'None', 0)");
-        sql("INSERT INTO QN_SERVICE (ServGUID, ServIDFK, ServTaxIDFK, ServDesc, ServPrice, ServDC) "
+        app.Sql("INSERT INTO QN_SHIFTUSER (ShiftUserId, ShiftUserName) VALUES ('U1', 'Thandi')");
+        app.Sql("INSERT INTO QN_SERVICEGROUP (ServiceGUID, ServiceID, ServiceInd) VALUES ('{GRP-1}', 'Shop', 'Service')");
+        app.Sql("INSERT INTO QN_TAXTABLE (TaxKeyID, TaxDesc, TaxPerc) VALUES ('ZERO', 'None', 0)");
+        app.Sql("INSERT INTO QN_SERVICE (ServGUID, ServIDFK, ServTaxIDFK, ServDesc, ServPrice, ServDC) "
             "VALUES ('{SERV-MAP}', '{GRP-1}', 'ZERO', 'Map', 100, 'D')");
-        sql("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES ('{PM-CASH}', 'Cash')");
-        sql("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES ('{PM-CARD}', 'Credit Card')");
-        sql("INSERT INTO qn_CreditCard (CardTypeID, CardTypeDesc) VALUES ('{CT-VISA}', 'Visa')");
-        sql("UPDATE QN_PARAMS SET ParamTaxIn = 'Y'");
+        app.Sql("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES ('{PM-CASH}', 'Cash')");
+        app.Sql("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES ('{PM-CARD}', 'Credit Card')");
+        app.Sql("INSERT INTO qn_CreditCard (CardTypeID, CardTypeDesc) VALUES ('{CT-VISA}', 'Visa')");
+        app.Sql("UPDATE QN_PARAMS SET ParamTaxIn = 'Y'");
     }
     void cleanupTestCase() { app.Stop(); }
     void cleanup()
@@ -130,8 +127,8 @@ private slots:
         for (QDialog* d : std::initializer_list<QDialog*>{frmSundryBill, frmSundryGuest, frmSundryPayment, frmFinalizeBill})
             d->hide();
         for (const char* table : {"QN_BILLLINES", "qn_BILLHEADER", "qn_PAYMENT", "QN_SHIFTAUDIT"})
-            sql(QString("DELETE FROM %1").arg(table));
-        sql("UPDATE qn_Sequence SET SeqLast = 0");
+            app.Sql(QString("DELETE FROM %1").arg(table));
+        app.Sql("UPDATE qn_Sequence SET SeqLast = 0");
     }
 
     // An amount the sundry payment cannot take is refused at the form, naming the field, before
@@ -176,9 +173,9 @@ private slots:
         QCOMPARE(said, QStringList{refusal});
         QCOMPARE(kept, typed);
         QVERIFY(stayedOpen);
-        QCOMPARE(row("SELECT COUNT(*) AS n FROM qn_PAYMENT").value("n").toInt(), 0);
-        QCOMPARE(row("SELECT COUNT(*) AS n FROM QN_BILLLINES").value("n").toInt(), 0);
-        QCOMPARE(row("SELECT SeqLast FROM qn_Sequence WHERE SeqNoID = 'PYMT'").value("seqlast").toInt(), 0); // no number drawn
+        QCOMPARE(app.Row("SELECT COUNT(*) AS n FROM qn_PAYMENT").value("n").toInt(), 0);
+        QCOMPARE(app.Row("SELECT COUNT(*) AS n FROM QN_BILLLINES").value("n").toInt(), 0);
+        QCOMPARE(app.Row("SELECT SeqLast FROM qn_Sequence WHERE SeqNoID = 'PYMT'").value("seqlast").toInt(), 0); // no number drawn
     }
 
     // A sale of two maps (200.00) with a payment taken on the invoice, then finalised or cancelled.
@@ -255,14 +252,14 @@ private slots:
         QCOMPARE(h.value("billguestnofk").toString(), QString("SUNDRY"));
         QCOMPARE(h.value("billtotal").toDouble(), 200.0 - paid);
         if (paid != 0) {
-            const QVariantMap p = row("SELECT * FROM qn_PAYMENT");
+            const QVariantMap p = app.Row("SELECT * FROM qn_PAYMENT");
             QCOMPARE(p.value("payallocref").toString(), QString("SUNBL"));
             QCOMPARE(p.value("paysunbillnofk").toString(), QString("BL-000001"));
             QCOMPARE(p.value("paystatus").toString(), QString("Allocated"));
             QCOMPARE(p.value("payshiftuser").toString(), QString("U1"));
         }
         if (status == "Paid" || status == "Cancelled") {
-            const QVariantMap audit = row("SELECT AudShiftUserIdFK, AudGuestName, AudRoomNo FROM QN_SHIFTAUDIT WHERE AudTxnDesc = :PTxn",
+            const QVariantMap audit = app.Row("SELECT AudShiftUserIdFK, AudGuestName, AudRoomNo FROM QN_SHIFTAUDIT WHERE AudTxnDesc = :PTxn",
                                           {{"PTxn", status == "Paid" ? "Sundry Bill Paid" : "Sundry Bill Cancelled"}});
             QCOMPARE(audit.value("audshiftuseridfk").toString(), QString("U1"));
             QCOMPARE(audit.value("audguestname").toString(), QString("Pat Walker"));
@@ -305,7 +302,7 @@ private slots:
         QCOMPARE(modal.ShownNames(), QStringList{"frmSundryGuest"});
         QCOMPARE(messages.Shown().size(), 1);
         QCOMPARE(messages.Shown()[0].Caption, caption);
-        QCOMPARE(row("SELECT COUNT(*) AS n FROM qn_BILLHEADER").value("n").toInt(), 0);
+        QCOMPARE(app.Row("SELECT COUNT(*) AS n FROM qn_BILLHEADER").value("n").toInt(), 0);
     }
 
     // The bill's card shown masked in the sundry payment: the first key typed over it starts a new
@@ -337,7 +334,7 @@ private slots:
         QCOMPARE(modal.Pending(), 0);
         QCOMPARE(messages.Texts(), QStringList());
         QCOMPARE(afterFirstKey, QString("5"));
-        QCOMPARE(CardNumberFromStorage(row("SELECT PayCreditCardNo FROM qn_PAYMENT").value("paycreditcardno").toString()),
+        QCOMPARE(CardNumberFromStorage(app.Row("SELECT PayCreditCardNo FROM qn_PAYMENT").value("paycreditcardno").toString()),
                  QString("5555555555554444"));
     }
 
@@ -367,7 +364,7 @@ private slots:
         Control<QAction>(frmMainForm, "mnuAdvCreateSundryBill")->trigger();
         QCOMPARE(modal.Pending(), 0);
         QCOMPARE(messages.Texts(), QStringList());
-        const QVariantMap p = row("SELECT PayCreditCardNo, PayCCVNo FROM qn_PAYMENT");
+        const QVariantMap p = app.Row("SELECT PayCreditCardNo, PayCCVNo FROM qn_PAYMENT");
         QCOMPARE(CardNumberFromStorage(p.value("paycreditcardno").toString()), kCard);
         QCOMPARE(p.value("payccvno").toString(), QString());
 
@@ -431,7 +428,7 @@ private slots:
         QCOMPARE(modal.Pending(), 0);
         QCOMPARE(messages.Texts(), QStringList{MsgTownRequired});
         QCOMPARE(balance, 100.0);
-        QCOMPARE(row("SELECT COUNT(*) AS n FROM qn_PAYMENT").value("n").toInt(), 0);
+        QCOMPARE(app.Row("SELECT COUNT(*) AS n FROM qn_PAYMENT").value("n").toInt(), 0);
         const QVariantMap h = bill();
         QCOMPARE(h.value("billadd1").toString(), QString("12 Main Street"));
         QCOMPARE(h.value("billtotal").toDouble(), 100.0);
@@ -441,7 +438,7 @@ private slots:
 
         // Neither number is in the database in clear.
         for (const char* column : {"BillCreditCardNo", "BillCCNo1"})
-            QCOMPARE(row(QString("SELECT COUNT(*) AS n FROM qn_BILLHEADER WHERE %1 LIKE '%4111%' OR %1 LIKE '%4444%'").arg(column))
+            QCOMPARE(app.Row(QString("SELECT COUNT(*) AS n FROM qn_BILLHEADER WHERE %1 LIKE '%4111%' OR %1 LIKE '%4444%'").arg(column))
                          .value("n")
                          .toInt(),
                      0);
@@ -531,8 +528,8 @@ private slots:
         messages.Clear();
         messages.Answer(mrYes);
         Control<QAction>(frmMainForm, "ToolbarDelete")->trigger();
-        QCOMPARE(row("SELECT COUNT(*) AS n FROM qn_BILLHEADER").value("n").toInt(), 0);
-        const QVariantMap audit = row("SELECT AudDocNo, AudStatus, AudGuestName FROM QN_SHIFTAUDIT WHERE AudTxnDesc = 'Sundry bill deleted'");
+        QCOMPARE(app.Row("SELECT COUNT(*) AS n FROM qn_BILLHEADER").value("n").toInt(), 0);
+        const QVariantMap audit = app.Row("SELECT AudDocNo, AudStatus, AudGuestName FROM QN_SHIFTAUDIT WHERE AudTxnDesc = 'Sundry bill deleted'");
         QCOMPARE(audit.value("auddocno").toString(), QString("BL-000001"));
         QCOMPARE(audit.value("audstatus").toString(), QString("Cancelled"));
         QCOMPARE(audit.value("audguestname").toString(), QString("Pat Walker"));

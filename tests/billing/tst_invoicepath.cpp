@@ -24,7 +24,6 @@
 #include "Registry.h"
 #include "SecurityFixture.h"
 #include "StartUp.h"
-#include "TestSql.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -49,12 +48,10 @@ class TestInvoicePath : public QObject {
     std::unique_ptr<TSecurityFixture>& fx = app.fx;
     QTemporaryDir& folder = app.folder;
 
-    void sql(const QString& text, const QVariantMap& values = {}) { TestSql::Exec(fx->Conn, text, values); }
-    QVariantMap row(const QString& text, const QVariantMap& values = {}) { return TestSql::FirstRow(fx->Conn, text, values); }
 
     void addReservation(const QString& no, QDate departs, const QString& dayUse = "N")
     {
-        sql("INSERT INTO qn_RESERVA (ResvNo, ResvDate, ResvGuestNoFK, ResvStatus, ResvTotal, ResvServIdFK, ResvTaxKeyIdFK, ResvBillCreated, "
+        app.Sql("INSERT INTO qn_RESERVA (ResvNo, ResvDate, ResvGuestNoFK, ResvStatus, ResvTotal, ResvServIdFK, ResvTaxKeyIdFK, ResvBillCreated, "
             "ResvDateArrive, ResvDateDepart, ResvDayUseInd, ResvAdults, ResvChild, ResvTotalNights, ResvBillAddressInd) "
             "VALUES (:PNo, :PArrive, 'QN-000001', 'Checked-In', 100, '{SERV-ROOM}', 'ZERO', 'N', :PArrive, :PDepart, :PDayUse, 2, 0, 1, 'G')",
             {{"PNo", no}, {"PArrive", QDateTime(departs.addDays(-1), QTime(0, 0))}, {"PDepart", QDateTime(departs, QTime(0, 0))},
@@ -64,7 +61,7 @@ class TestInvoicePath : public QObject {
     // The payment form's allocation, standing in for it: the payment and its line on the bill.
     void allocatePayment(const QString& payNo, const QString& resv, const QString& bill, double amount)
     {
-        sql("INSERT INTO qn_PAYMENT (PayNo, PayResvNoFK, PayAmount, PayStatus) VALUES (:PNo, :PResv, :PAmount, 'Unallocated')",
+        app.Sql("INSERT INTO qn_PAYMENT (PayNo, PayResvNoFK, PayAmount, PayStatus) VALUES (:PNo, :PResv, :PAmount, 'Unallocated')",
             {{"PNo", payNo}, {"PResv", resv}, {"PAmount", amount}});
         AllocateOnBill(payNo, bill, amount);
     }
@@ -85,7 +82,7 @@ private slots:
         app.AddClerkAndRoomService();
         app.AddBeer();
         app.AddGuest();
-        sql("INSERT INTO QN_SERVICE (ServGUID, ServIDFK, ServTaxIDFK, ServDesc, ServPrice, ServDC) "
+        app.Sql("INSERT INTO QN_SERVICE (ServGUID, ServIDFK, ServTaxIDFK, ServDesc, ServPrice, ServDC) "
             "VALUES ('{SERV-VOUCHER}', '{GRP-1}', 'VAT', 'Voucher', 20, 'C')");
     }
     void cleanupTestCase() { app.Stop(); }
@@ -94,7 +91,7 @@ private slots:
         if (frmCreateBill)
             frmCreateBill->hide();
         for (const char* table : {"QN_BILLLINES", "qn_BILLHEADER", "qn_PAYMENT", "qn_RESERVA", "QN_SHIFTAUDIT"})
-            sql(QString("DELETE FROM %1").arg(table));
+            app.Sql(QString("DELETE FROM %1").arg(table));
     }
 
     void aStayIsBilledChargedReversedSettledAndCheckedOut()
@@ -160,10 +157,10 @@ private slots:
         QCOMPARE(asked.size(), 2);
         QCOMPARE(asked[0], MsgConfirmRemoveItem);
         QVERIFY(asked[1].startsWith("CHECK: \rHave all freePOS items been charged?\rHas the RESV amount 100.00 been billed?"));
-        QCOMPARE(row("SELECT BillStatus FROM qn_BILLHEADER").value("billstatus").toString(), QString("Paid"));
-        QCOMPARE(row("SELECT ResvStatus FROM qn_RESERVA").value("resvstatus").toString(), QString("Checked-Out"));
-        QCOMPARE(row("SELECT COUNT(*) AS n FROM QN_BILLLINES").value("n").toInt(), 4);
-        QCOMPARE(row("SELECT BillLineShiftUser FROM QN_BILLLINES WHERE BillLineServDesc = 'Beer' AND BillLineDC = 'D'")
+        QCOMPARE(app.Row("SELECT BillStatus FROM qn_BILLHEADER").value("billstatus").toString(), QString("Paid"));
+        QCOMPARE(app.Row("SELECT ResvStatus FROM qn_RESERVA").value("resvstatus").toString(), QString("Checked-Out"));
+        QCOMPARE(app.Row("SELECT COUNT(*) AS n FROM QN_BILLLINES").value("n").toInt(), 4);
+        QCOMPARE(app.Row("SELECT BillLineShiftUser FROM QN_BILLLINES WHERE BillLineServDesc = 'Beer' AND BillLineDC = 'D'")
                      .value("billlineshiftuser")
                      .toString(),
                  QString("U1"));
@@ -203,17 +200,17 @@ private slots:
 
     void theInvoicePrintsItsLinesOverTwoPagesWithTotalsAndMaskedCard()
     {
-        sql("DELETE FROM QN_COMPANY");
-        sql("INSERT INTO QN_COMPANY (CompID, CompName, CompOwnerName, CompBankName) VALUES (1, 'Harbour Inn', 'J. Trelawny', 'First Bank')");
-        sql("UPDATE QN_PARAMS SET ParmLetheadInd = 'S'");
+        app.Sql("DELETE FROM QN_COMPANY");
+        app.Sql("INSERT INTO QN_COMPANY (CompID, CompName, CompOwnerName, CompBankName) VALUES (1, 'Harbour Inn', 'J. Trelawny', 'First Bank')");
+        app.Sql("UPDATE QN_PARAMS SET ParmLetheadInd = 'S'");
         showInvoice("RV-000003", kToday, "N");
         const QString bill = SelectedBillNo;
         // A number stored before encryption is still read, and shown masked.
-        sql("DELETE FROM qn_PAYMETHOD WHERE PayMethodID = '{PM-CARD}'");
-        sql("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES ('{PM-CARD}', 'Credit Card')");
-        sql("UPDATE qn_RESERVA SET ResvCreditCardNo = '4111111111111111', ResvPayMethodIdFK = '{PM-CARD}' WHERE ResvNo = 'RV-000003'");
+        app.Sql("DELETE FROM qn_PAYMETHOD WHERE PayMethodID = '{PM-CARD}'");
+        app.Sql("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES ('{PM-CARD}', 'Credit Card')");
+        app.Sql("UPDATE qn_RESERVA SET ResvCreditCardNo = '4111111111111111', ResvPayMethodIdFK = '{PM-CARD}' WHERE ResvNo = 'RV-000003'");
         for (int i = 1; i <= 21; ++i)
-            sql("INSERT INTO QN_BILLLINES (BillLineID, BillLineBillNo, BillLineServTypeID, BillLineServDesc, BillLineDate, BillLineServPrice, "
+            app.Sql("INSERT INTO QN_BILLLINES (BillLineID, BillLineBillNo, BillLineServTypeID, BillLineServDesc, BillLineDate, BillLineServPrice, "
                 "BillLineQty, BillLineAmount, BillLIneTaxPerc, BillLineTaxAmount, BillLineDC, BillLineTotalAmount, BillLineDateTime) "
                 "VALUES (:PId, :PBill, '{SERV-BEER}', :PDesc, :PDate, 10, 1, 10, 15, 1.3, 'D', 10, :PAt)",
                 {{"PId", QString("{L-%1}").arg(i)}, {"PBill", bill}, {"PDesc", QString("Minibar %1").arg(i, 2, 10, QChar('0'))},
@@ -258,8 +255,8 @@ private slots:
         QCOMPARE(pages[1].count(FormatRegionalNumber(310)), 3);
         QVERIFY(pages[1].contains(FormatRegionalNumber(27.3)));
         // The stored sums were brought up to the lines before the print.
-        QCOMPARE(row("SELECT BillTotal FROM qn_BILLHEADER WHERE BillNo = :PNo", {{"PNo", bill}}).value("billtotal").toDouble(), 310.0);
-        sql("UPDATE QN_PARAMS SET ParmLetheadInd = NULL");
+        QCOMPARE(app.Row("SELECT BillTotal FROM qn_BILLHEADER WHERE BillNo = :PNo", {{"PNo", bill}}).value("billtotal").toDouble(), 310.0);
+        app.Sql("UPDATE QN_PARAMS SET ParmLetheadInd = NULL");
     }
 
     void theLineAndGroupGridsPrintWithTheirTitles()
@@ -333,7 +330,7 @@ private slots:
         QCOMPARE(messages.Texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
         // A refused item stays in the dialog as typed.
         QCOMPARE(kept, refusal.isEmpty() ? QString() : item);
-        const QVariantMap line = row("SELECT BillLineDC, BillLineTotalAmount, BillLineAmount, BillLineTaxAmount FROM QN_BILLLINES "
+        const QVariantMap line = app.Row("SELECT BillLineDC, BillLineTotalAmount, BillLineAmount, BillLineTaxAmount FROM QN_BILLLINES "
                                      "WHERE BillLineBillNo = :PNo AND BillLineServDesc = :PItem",
                                      {{"PNo", bill}, {"PItem", item}});
         QCOMPARE(line.isEmpty(), !refusal.isEmpty());
@@ -343,7 +340,7 @@ private slots:
             QCOMPARE(line.value("billlineamount").toDouble(), total);
             QCOMPARE(line.value("billlinetaxamount").toDouble() < 0, dc == "C");
         }
-        QCOMPARE(row("SELECT BillTotal FROM qn_BILLHEADER WHERE BillNo = :PNo", {{"PNo", bill}}).value("billtotal").toDouble(),
+        QCOMPARE(app.Row("SELECT BillTotal FROM qn_BILLHEADER WHERE BillNo = :PNo", {{"PNo", bill}}).value("billtotal").toDouble(),
                  100.0 + total);
         QCOMPARE(Control<TMoneyEdit>(f, "edtServiceCharge")->Value(), 100.0 + total);
     }
@@ -363,12 +360,12 @@ private slots:
         QFETCH(QString, before);
         QFETCH(QString, after);
         QFETCH(QString, heading);
-        sql("UPDATE QN_PARAMS SET ParamTaxIn = :P", {{"P", before}});
+        app.Sql("UPDATE QN_PARAMS SET ParamTaxIn = :P", {{"P", before}});
         showInvoice("RV-000005", kToday, "N");
         TfrmCreateBill* f = frmCreateBill;
         auto* lines = Control<TDataGrid>(f, "grdBillLines");
         QVERIFY(lines->HeaderText(5) != heading);
-        sql("UPDATE QN_PARAMS SET ParamTaxIn = :P", {{"P", after}});
+        app.Sql("UPDATE QN_PARAMS SET ParamTaxIn = :P", {{"P", after}});
         Control<QLineEdit>(f, "edtBillUserId")->setText("U1");
         TMessageScript messages;
         TModalScript modal;
@@ -380,10 +377,10 @@ private slots:
         });
         QTest::mouseClick(Control<QPushButton>(f, "btnAddItem"), Qt::LeftButton);
         QCOMPARE(messages.Texts(), QStringList());
-        QCOMPARE(row("SELECT BillLineTaxIndicator FROM QN_BILLLINES WHERE BillLineServDesc = 'Beer'").value("billlinetaxindicator").toString(),
+        QCOMPARE(app.Row("SELECT BillLineTaxIndicator FROM QN_BILLLINES WHERE BillLineServDesc = 'Beer'").value("billlinetaxindicator").toString(),
                  after);
         QCOMPARE(lines->HeaderText(5), heading);
-        sql("UPDATE QN_PARAMS SET ParamTaxIn = 'Y'");
+        app.Sql("UPDATE QN_PARAMS SET ParamTaxIn = 'Y'");
     }
 
     void checkOutAndCancelRules_data()
@@ -436,7 +433,7 @@ private slots:
         if (paid > 0)
             allocatePayment("PAY-000001", "RV-000002", bill, paid);
         if (unallocated)
-            sql("INSERT INTO qn_PAYMENT (PayNo, PayResvNoFK, PayAmount, PayStatus) VALUES ('PAY-000002', 'RV-000002', 5, 'Unallocated')");
+            app.Sql("INSERT INTO qn_PAYMENT (PayNo, PayResvNoFK, PayAmount, PayStatus) VALUES ('PAY-000002', 'RV-000002', 5, 'Unallocated')");
         TfrmCreateBill* f = frmCreateBill;
         f->RefreshInvoiceLines();
         Control<QLineEdit>(f, "edtBillUserId")->setText(userId);
@@ -457,10 +454,10 @@ private slots:
         } else {
             QVERIFY2(!shown.isEmpty() && shown.last().startsWith(message), qPrintable(shown.join(" | ")));
         }
-        QCOMPARE(row("SELECT BillStatus FROM qn_BILLHEADER WHERE BillNo = :PNo", {{"PNo", bill}}).value("billstatus").toString(), status);
+        QCOMPARE(app.Row("SELECT BillStatus FROM qn_BILLHEADER WHERE BillNo = :PNo", {{"PNo", bill}}).value("billstatus").toString(), status);
         QCOMPARE(Control<QLabel>(f, "lblStatusV")->text(), status);
         QCOMPARE(Control<QPushButton>(f, "btnCheckOut")->isEnabled(), status == "Open");
-        QCOMPARE(row("SELECT ResvStatus FROM qn_RESERVA").value("resvstatus").toString(), QString(status == "Open" ? "Checked-In" : "Checked-Out"));
+        QCOMPARE(app.Row("SELECT ResvStatus FROM qn_RESERVA").value("resvstatus").toString(), QString(status == "Open" ? "Checked-In" : "Checked-Out"));
         if (status == "Cancelled")
             QCOMPARE(Control<QLabel>(f, "lblCancReaV")->text(), QString("no show"));
     }

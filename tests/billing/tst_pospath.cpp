@@ -31,7 +31,6 @@
 #include "SplitBill.h"
 #include "SplitPayMeth.h"
 #include "StartUp.h"
-#include "TestSql.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -58,9 +57,6 @@ class TestPosPath : public QObject {
     std::unique_ptr<TSecurityFixture>& fx = app.fx;
     QTemporaryDir& folder = app.folder;
 
-    void sql(const QString& text, const QVariantMap& values = {}) { TestSql::Exec(fx->Conn, text, values); }
-    QVariantMap row(const QString& text, const QVariantMap& values = {}) { return TestSql::FirstRow(fx->Conn, text, values); }
-    int count(const QString& from) { return row("SELECT COUNT(*) AS n FROM " + from).value("n").toInt(); }
 
     void stage(int ref, const QString& resv, const QString& room, const QString& taxId, QDate day = kToday)
     {
@@ -70,7 +66,7 @@ class TestPosPath : public QObject {
     // A booked invoice of a new reservation of two rooms; its number.
     QString bookInvoice(const QString& resv)
     {
-        sql("INSERT INTO qn_RESERVA (ResvNo, ResvDate, ResvGuestNoFK, ResvStatus, ResvTotal, ResvServIdFK, ResvTaxKeyIdFK, ResvBillCreated, "
+        app.Sql("INSERT INTO qn_RESERVA (ResvNo, ResvDate, ResvGuestNoFK, ResvStatus, ResvTotal, ResvServIdFK, ResvTaxKeyIdFK, ResvBillCreated, "
             "ResvDateArrive, ResvDateDepart, ResvDayUseInd, ResvAdults, ResvChild, ResvTotalNights, ResvBillAddressInd) "
             "VALUES (:PNo, :PArrive, 'QN-000001', 'Checked-In', 100, '{SERV-ROOM}', 'ZERO', 'N', :PArrive, :PDepart, 'N', 3, 1, 2, 'G')",
             {{"PNo", resv}, {"PArrive", QDateTime(kToday.addDays(-2), QTime(0, 0))}, {"PDepart", QDateTime(kToday, QTime(0, 0))}});
@@ -87,7 +83,7 @@ class TestPosPath : public QObject {
     void post(const QString& bill, const QString& desc, double total) { PostRoomLine(bill, desc, total); }
     void allocatePayment(const QString& payNo, const QString& bill, double amount)
     {
-        sql("INSERT INTO qn_PAYMENT (PayNo, PayResvNoFK, PayAmount, PayStatus, PayBillNoFK) VALUES (:PNo, 'RV-000010', :PAmount, "
+        app.Sql("INSERT INTO qn_PAYMENT (PayNo, PayResvNoFK, PayAmount, PayStatus, PayBillNoFK) VALUES (:PNo, 'RV-000010', :PAmount, "
             "'Unallocated', :PBill)",
             {{"PNo", payNo}, {"PAmount", amount}, {"PBill", bill}});
         AllocateOnBill(payNo, bill, amount);
@@ -108,7 +104,7 @@ private slots:
         if (frmCreateBill)
             frmCreateBill->hide();
         for (const char* table : {"QN_BILLLINES", "qn_BILLHEADER", "qn_PAYMENT", "qn_RESERVA", "QN_SHIFTAUDIT", "TL_FREEPOS", "QN_ROOMALLOC", "QN_FOREX"})
-            sql(QString("DELETE FROM %1").arg(table));
+            app.Sql(QString("DELETE FROM %1").arg(table));
     }
 
     // Auto Post books the good row and leaves the faulty one with its reason; the faulty one is
@@ -138,7 +134,7 @@ private slots:
         TMessageScript messages;
         QTest::mouseClick(autoPost, Qt::LeftButton); // no user id yet
         QCOMPARE(messages.Texts(), QStringList{"Enter the correct User Id assigned to you.\r\rCheck with your administrator."});
-        QCOMPARE(count("QN_BILLLINES WHERE BillLinePOSRef IS NOT NULL"), 0);
+        QCOMPARE(app.Count("QN_BILLLINES WHERE BillLinePOSRef IS NOT NULL"), 0);
         // The user id is asked for where it is typed: on the invoice page.
         QCOMPARE(pages->currentIndex(), 0);
         auto* userId = Control<QLineEdit>(f, "edtBillUserId");
@@ -152,7 +148,7 @@ private slots:
         QCOMPARE(grid->Value(17, 1).toString(), QString("* Error on Rec 92: / No Tax Id found /"));
         QCOMPARE(Control<TDataGrid>(f, "grdBillLines")->RowCount(), 2);
         QCOMPARE(Control<TMoneyEdit>(f, "edtServiceCharge")->Value(), 125.0);
-        QCOMPARE(row("SELECT FPosBillLineStatus FROM TL_FREEPOS WHERE FPosBillLineRefNoPK = 91").value("fposbilllinestatus").toString(),
+        QCOMPARE(app.Row("SELECT FPosBillLineStatus FROM TL_FREEPOS WHERE FPosBillLineRefNoPK = 91").value("fposbilllinestatus").toString(),
                  QString("Posted"));
 
         // Manual without a picked row posts nothing.
@@ -172,10 +168,10 @@ private slots:
         QCOMPARE(messages.Texts().size(), 2);
         QCOMPARE(grid->RowCount(), 0);
         QCOMPARE(Control<TMoneyEdit>(f, "edtServiceCharge")->Value(), 150.0);
-        const QVariantMap line = row("SELECT BillLineTaxID, BillLineTaxAmount FROM QN_BILLLINES WHERE BillLinePOSRef = 92");
+        const QVariantMap line = app.Row("SELECT BillLineTaxID, BillLineTaxAmount FROM QN_BILLLINES WHERE BillLinePOSRef = 92");
         QCOMPARE(line.value("billlinetaxid").toString(), QString("ZERO"));
         QCOMPARE(line.value("billlinetaxamount").toDouble(), 3.26);
-        QCOMPARE(row("SELECT FPosProcessMode FROM TL_FREEPOS WHERE FPosBillLineRefNoPK = 92").value("fposprocessmode").toString(),
+        QCOMPARE(app.Row("SELECT FPosProcessMode FROM TL_FREEPOS WHERE FPosBillLineRefNoPK = 92").value("fposprocessmode").toString(),
                  QString("Manual"));
     }
 
@@ -246,11 +242,11 @@ private slots:
     void aRoomOfTheGroupIsBilledOnASplitInvoice()
     {
         UsePosInterface = "N";
-        sql("DELETE FROM qn_PAYMETHOD");
-        sql("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES ('{PM-CASH}', 'Cash')");
-        sql("INSERT INTO QN_ROOMALLOC (AllocResvNo, AllocRoomNo, AllocNoAdults, AllocNoChild, AllocRateAdult, AllocRateChild, AllocGuestName) "
+        app.Sql("DELETE FROM qn_PAYMETHOD");
+        app.Sql("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES ('{PM-CASH}', 'Cash')");
+        app.Sql("INSERT INTO QN_ROOMALLOC (AllocResvNo, AllocRoomNo, AllocNoAdults, AllocNoChild, AllocRateAdult, AllocRateChild, AllocGuestName) "
             "VALUES ('RV-000010', '12', 1, 0, 100, 0, 'Ann Smith')");
-        sql("INSERT INTO QN_ROOMALLOC (AllocResvNo, AllocRoomNo, AllocNoAdults, AllocNoChild, AllocRateAdult, AllocRateChild, AllocGuestName) "
+        app.Sql("INSERT INTO QN_ROOMALLOC (AllocResvNo, AllocRoomNo, AllocNoAdults, AllocNoChild, AllocRateAdult, AllocRateChild, AllocGuestName) "
             "VALUES ('RV-000010', '14', 2, 1, 50, 20, 'Bob Jones')");
         showInvoice("RV-000010");
         TfrmCreateBill* f = frmCreateBill;
@@ -315,14 +311,14 @@ private slots:
         QVERIFY(split.startsWith("BL-") && split != mainBill);
         QCOMPARE(refusals, (QStringList{"The Bill cannot be finalized, a balance of 240.00 is open.",
                                         "Unallocate the payments of this bill before cancelling it."}));
-        const QVariantMap header = row("SELECT * FROM qn_BILLHEADER WHERE BillNo = :PNo", {{"PNo", split}});
+        const QVariantMap header = app.Row("SELECT * FROM qn_BILLHEADER WHERE BillNo = :PNo", {{"PNo", split}});
         QCOMPARE(header.value("billstatus").toString(), QString("Paid"));
         QCOMPARE(header.value("billsplitflag").toString(), QString("Y"));
         QCOMPARE(header.value("billcrossref").toString(), mainBill);
         QCOMPARE(header.value("billroomno").toString(), QString("14"));
         QCOMPARE(header.value("billccno1").toString(), QString("N"));
-        QCOMPARE(count("QN_SHIFTAUDIT WHERE AudTxnDesc = 'Split Bill paid & checked-out'"), 1);
-        QCOMPARE(row("SELECT ResvStatus FROM qn_RESERVA").value("resvstatus").toString(), QString("Checked-In"));
+        QCOMPARE(app.Count("QN_SHIFTAUDIT WHERE AudTxnDesc = 'Split Bill paid & checked-out'"), 1);
+        QCOMPARE(app.Row("SELECT ResvStatus FROM qn_RESERVA").value("resvstatus").toString(), QString("Checked-In"));
         // The invoice's own bill is the one it works on again, and its split list shows the new one.
         QCOMPARE(SelectedBillNo, mainBill);
         QCOMPARE(GridRowOf(Control<TDataGrid>(f, "grdSplitBill"), 1, split), 1);
@@ -351,17 +347,17 @@ private slots:
     {
         QFETCH(bool, existing);
         UsePosInterface = "N";
-        sql("DELETE FROM qn_PAYMETHOD");
-        sql("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES ('{PM-CASH}', 'Cash')");
-        sql("DELETE FROM qn_GUESTS WHERE GuestNo = 'QN-000002'");
-        sql("INSERT INTO qn_GUESTS (GuestNo, GuestFirstName, GuestSurname, GuestAdd1, GuestCity) "
+        app.Sql("DELETE FROM qn_PAYMETHOD");
+        app.Sql("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES ('{PM-CASH}', 'Cash')");
+        app.Sql("DELETE FROM qn_GUESTS WHERE GuestNo = 'QN-000002'");
+        app.Sql("INSERT INTO qn_GUESTS (GuestNo, GuestFirstName, GuestSurname, GuestAdd1, GuestCity) "
             "VALUES ('QN-000002', 'Bob', 'Jones', '9 Short Street', 'Durban')");
-        sql("INSERT INTO QN_ROOMALLOC (AllocResvNo, AllocRoomNo, AllocNoAdults, AllocNoChild, AllocRateAdult, AllocRateChild, AllocGuestName) "
+        app.Sql("INSERT INTO QN_ROOMALLOC (AllocResvNo, AllocRoomNo, AllocNoAdults, AllocNoChild, AllocRateAdult, AllocRateChild, AllocGuestName) "
             "VALUES ('RV-000011', '14', 1, 0, 50, 0, 'Bob Jones')");
         const QString mainBill = bookInvoice("RV-000011");
         QVERIFY(!mainBill.isEmpty());
         if (existing)
-            sql("INSERT INTO qn_BILLHEADER (BillNo, BillResvNoFK, BillGuestNoFK, BillDate, BillStatus, BillSplitFlag, BillCrossRef, "
+            app.Sql("INSERT INTO qn_BILLHEADER (BillNo, BillResvNoFK, BillGuestNoFK, BillDate, BillStatus, BillSplitFlag, BillCrossRef, "
                 "BillRoomNo, BillTotal, BillTaxTotal, BillPayMethodFK) VALUES ('BL-000080', 'RV-000011', 'QN-000001', :PDate, 'Open', 'Y', "
                 ":PMain, '14', 0, 0, '{PM-CASH}')",
                 {{"PDate", QDateTime(kToday, QTime(0, 0))}, {"PMain", mainBill}});
@@ -387,7 +383,7 @@ private slots:
             split = Control<QLabel>(s, "lblBillNoV")->text().trimmed();
             auto look = [&] {
                 guests << Control<QLineEdit>(s, "edtGuestNumber")->text() + " / " +
-                              row("SELECT BillGuestNoFK FROM qn_BILLHEADER WHERE BillNo = :PNo", {{"PNo", split}}).value("billguestnofk").toString();
+                              app.Row("SELECT BillGuestNoFK FROM qn_BILLHEADER WHERE BillNo = :PNo", {{"PNo", split}}).value("billguestnofk").toString();
                 addresses << Control<QPlainTextEdit>(s, "memSplitBillNameAddress")->toPlainText();
             };
             look();
@@ -436,11 +432,11 @@ private slots:
     void theMainInvoiceOpenedThroughASplitRowShowsItsOwnTotals()
     {
         UsePosInterface = "N";
-        sql("INSERT INTO QN_FOREX (ForexId, ForexName, ForexSign, ForexRate) VALUES ('{FX-USD}', 'Dollar', 'USD', 3)");
+        app.Sql("INSERT INTO QN_FOREX (ForexId, ForexName, ForexSign, ForexRate) VALUES ('{FX-USD}', 'Dollar', 'USD', 3)");
         const QString mainBill = bookInvoice("RV-000012");
         QVERIFY(!mainBill.isEmpty());
-        sql("UPDATE qn_RESERVA SET ResvCurrInd = 'Y', ResvCurrencyIdFK = '{FX-USD}', ResvCurrencyRate = 2 WHERE ResvNo = 'RV-000012'");
-        sql("INSERT INTO qn_BILLHEADER (BillNo, BillResvNoFK, BillGuestNoFK, BillDate, BillStatus, BillSplitFlag, BillCrossRef, BillRoomNo, "
+        app.Sql("UPDATE qn_RESERVA SET ResvCurrInd = 'Y', ResvCurrencyIdFK = '{FX-USD}', ResvCurrencyRate = 2 WHERE ResvNo = 'RV-000012'");
+        app.Sql("INSERT INTO qn_BILLHEADER (BillNo, BillResvNoFK, BillGuestNoFK, BillDate, BillStatus, BillSplitFlag, BillCrossRef, BillRoomNo, "
             "BillTotal, BillTaxTotal) VALUES ('BL-000090', 'RV-000012', 'QN-000001', :PDate, 'Open', 'Y', :PMain, '14', 0, 0)",
             {{"PDate", QDateTime(kToday, QTime(0, 0))}, {"PMain", mainBill}});
         post("BL-000090", "Room 14", 30);
@@ -461,7 +457,7 @@ private slots:
         stage(1, "RV-000001", "12", "VAT", kToday.addDays(-1));
         stage(2, "RV-000002", "14", "VAT", kToday);
         stage(3, "RV-000002", "14", "VAT", kToday);
-        sql("UPDATE TL_FREEPOS SET FPosBillLineStatus = 'Posted', FPosErrMess = 'OK' WHERE FPosBillLineRefNoPK = 3");
+        app.Sql("UPDATE TL_FREEPOS SET FPosBillLineStatus = 'Posted', FPosErrMess = 'OK' WHERE FPosBillLineRefNoPK = 3");
         UsePosInterface = "Y";
         TModalScript modal;
         QStringList waiting, today, refreshed;
@@ -476,7 +472,7 @@ private slots:
             for (int r = 1; r <= grid->RowCount(); ++r)
                 today << grid->Cells(4, r).trimmed();
             footer = grid->FooterValue(15);
-            sql("UPDATE TL_FREEPOS SET FPosBillLineStatus = 'Posted' WHERE FPosBillLineRefNoPK = 2");
+            app.Sql("UPDATE TL_FREEPOS SET FPosBillLineStatus = 'Posted' WHERE FPosBillLineRefNoPK = 2");
             QTest::mouseClick(Control<QPushButton>(v, "btnRefreshFreeePos"), Qt::LeftButton);
             for (int r = 1; r <= grid->RowCount(); ++r)
                 refreshed << grid->Cells(4, r).trimmed();
@@ -490,7 +486,7 @@ private slots:
         QCOMPARE(footer, 50.0);
         // Refresh re-reads the day, not the waiting list.
         QCOMPARE(refreshed, (QStringList{"Posted", "Posted"}));
-        QCOMPARE(count("TL_FREEPOS WHERE FPosBillLineStatus = 'NEW'"), 1);
+        QCOMPARE(app.Count("TL_FREEPOS WHERE FPosBillLineStatus = 'NEW'"), 1);
     }
 };
 

@@ -31,7 +31,6 @@
 #include "ReservationActions.h"
 #include "SecurityFixture.h"
 #include "StartUp.h"
-#include "TestSql.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -49,19 +48,17 @@ class TestPaymentPath : public QObject {
     std::unique_ptr<TSecurityFixture>& fx = app.fx;
     QTemporaryDir& folder = app.folder;
 
-    void sql(const QString& text, const QVariantMap& values = {}) { TestSql::Exec(fx->Conn, text, values); }
-    QVariantMap row(const QString& text, const QVariantMap& values = {}) { return TestSql::FirstRow(fx->Conn, text, values); }
     QString payStatus(const QString& pay)
     {
-        return row("SELECT PayStatus FROM qn_PAYMENT WHERE PayNo = :PNo", {{"PNo", pay}}).value("paystatus").toString();
+        return app.Row("SELECT PayStatus FROM qn_PAYMENT WHERE PayNo = :PNo", {{"PNo", pay}}).value("paystatus").toString();
     }
     double billTotal(const QString& bill)
     {
-        return row("SELECT BillTotal FROM qn_BILLHEADER WHERE BillNo = :PNo", {{"PNo", bill}}).value("billtotal").toDouble();
+        return app.Row("SELECT BillTotal FROM qn_BILLHEADER WHERE BillNo = :PNo", {{"PNo", bill}}).value("billtotal").toDouble();
     }
     int paymentLines(const QString& bill)
     {
-        return row("SELECT COUNT(*) AS n FROM QN_BILLLINES WHERE BillLineBillNo = :PNo AND BillLineServTypeID = 'Payment'", {{"PNo", bill}})
+        return app.Row("SELECT COUNT(*) AS n FROM QN_BILLLINES WHERE BillLineBillNo = :PNo AND BillLineServTypeID = 'Payment'", {{"PNo", bill}})
             .value("n")
             .toInt();
     }
@@ -72,7 +69,7 @@ class TestPaymentPath : public QObject {
         QString card;
         if (!CardNumberForStorage("4111111111111111", card))
             return {};
-        sql("INSERT INTO qn_RESERVA (ResvNo, ResvDate, ResvGuestNoFK, ResvStatus, ResvTotal, ResvServIdFK, ResvTaxKeyIdFK, ResvBillCreated, "
+        app.Sql("INSERT INTO qn_RESERVA (ResvNo, ResvDate, ResvGuestNoFK, ResvStatus, ResvTotal, ResvServIdFK, ResvTaxKeyIdFK, ResvBillCreated, "
             "ResvDateArrive, ResvDateDepart, ResvDayUseInd, ResvAdults, ResvChild, ResvTotalNights, ResvBillAddressInd, ResvPayMethodIdFK, "
             "ResvCardTypeIdFK, ResvCreditCardNo, ResvPayerName) "
             "VALUES (:PNo, :PArrive, 'QN-000001', 'Checked-In', 100, '{SERV-ROOM}', 'ZERO', 'N', :PArrive, :PDepart, 'N', 2, 0, 1, 'G', "
@@ -87,7 +84,7 @@ class TestPaymentPath : public QObject {
     // The explorer's pick of a payment row in Manage Payments.
     void pickPayment(const QString& pay)
     {
-        const QVariantMap p = row("SELECT PayStatus, PayResvNoFK, PayGuestNoFK, PayAllocRef FROM qn_PAYMENT WHERE PayNo = :PNo", {{"PNo", pay}});
+        const QVariantMap p = app.Row("SELECT PayStatus, PayResvNoFK, PayGuestNoFK, PayAllocRef FROM qn_PAYMENT WHERE PayNo = :PNo", {{"PNo", pay}});
         CurrentView = NavManagePayments;
         SelectedPayNo = pay;
         SelectedPayStatus = p.value("paystatus").toString();
@@ -139,7 +136,7 @@ class TestPaymentPath : public QObject {
     }
     double recordDeposit(const QString& resv)
     {
-        return row("SELECT ResvShadowDeposit FROM qn_RESERVA WHERE ResvNo = :PNo", {{"PNo", resv}}).value("resvshadowdeposit").toDouble();
+        return app.Row("SELECT ResvShadowDeposit FROM qn_RESERVA WHERE ResvNo = :PNo", {{"PNo", resv}}).value("resvshadowdeposit").toDouble();
     }
 
 private slots:
@@ -151,9 +148,9 @@ private slots:
         QVERIFY(WriteCardKeyFile(CardKeyFilePath(), GenerateCardKey()));
         app.AddClerkAndRoomService();
         app.AddGuest("South Africa");
-        sql("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES ('{PM-CASH}', 'Cash')");
-        sql("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES ('{PM-CARD}', 'Credit Card')");
-        sql("INSERT INTO qn_CreditCard (CardTypeID, CardTypeDesc) VALUES ('{CT-VISA}', 'Visa')");
+        app.Sql("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES ('{PM-CASH}', 'Cash')");
+        app.Sql("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES ('{PM-CARD}', 'Credit Card')");
+        app.Sql("INSERT INTO qn_CreditCard (CardTypeID, CardTypeDesc) VALUES ('{CT-VISA}', 'Visa')");
     }
     void cleanupTestCase() { app.Stop(); }
     void cleanup()
@@ -161,10 +158,10 @@ private slots:
         if (frmCreateBill)
             frmCreateBill->hide();
         for (const char* table : {"QN_BILLLINES", "qn_BILLHEADER", "qn_PAYMENT", "qn_RESERVA", "QN_SHIFTAUDIT"})
-            sql(QString("DELETE FROM %1").arg(table));
-        sql("DELETE FROM QN_SECURITY_PERMISSIONS WHERE FormName = 'frmPayAlloc'");
+            app.Sql(QString("DELETE FROM %1").arg(table));
+        app.Sql("DELETE FROM QN_SECURITY_PERMISSIONS WHERE FormName = 'frmPayAlloc'");
         logIn("admin");
-        sql("UPDATE qn_Sequence SET SeqLast = 0");
+        app.Sql("UPDATE qn_Sequence SET SeqLast = 0");
     }
 
     void aPaymentOnTheInvoiceSettlesItsBalance()
@@ -204,14 +201,14 @@ private slots:
         QCOMPARE(Control<TDataGrid>(invoice, "grdBillLines")->RowCount(), 2);
         QCOMPARE(payStatus("PAY-000001"), QString("Allocated"));
         QCOMPARE(billTotal(bill), 0.0);
-        const QVariantMap p = row("SELECT PayBillNoFK, PayCCVNo, PayCreditCardNo, PayShiftUser FROM qn_PAYMENT");
+        const QVariantMap p = app.Row("SELECT PayBillNoFK, PayCCVNo, PayCreditCardNo, PayShiftUser FROM qn_PAYMENT");
         QCOMPARE(p.value("paybillnofk").toString(), bill);
         QCOMPARE(p.value("payccvno").toString(), QString());
         QCOMPARE(p.value("payshiftuser").toString(), QString("U1"));
         QVERIFY(!p.value("paycreditcardno").toString().contains("4111"));
         // The masked number left as shown: the payment took the reservation's card.
         QCOMPARE(CardNumberFromStorage(p.value("paycreditcardno").toString()), QString("4111111111111111"));
-        QCOMPARE(row("SELECT COUNT(*) AS n FROM QN_SHIFTAUDIT WHERE AudDocNo = 'PAY-000001' AND AudShiftUserIdFK = 'U1'").value("n").toInt(), 1);
+        QCOMPARE(app.Row("SELECT COUNT(*) AS n FROM QN_SHIFTAUDIT WHERE AudDocNo = 'PAY-000001' AND AudShiftUserIdFK = 'U1'").value("n").toInt(), 1);
 
         // Shown again from Manage Payments: masked, nothing to change.
         pickPayment("PAY-000001");
@@ -229,7 +226,7 @@ private slots:
             f->reject();
         });
         ShowModal(frmEnterPayment);
-        QCOMPARE(row("SELECT COUNT(*) AS n FROM qn_PAYMENT").value("n").toInt(), 1);
+        QCOMPARE(app.Row("SELECT COUNT(*) AS n FROM qn_PAYMENT").value("n").toInt(), 1);
     }
 
     void aPaymentFromCreatePaymentIsNeverAllocated()
@@ -256,7 +253,7 @@ private slots:
         });
         ShowModal(frmEnterPayment);
         QCOMPARE(messages.Texts(), QStringList());
-        const QVariantMap p = row("SELECT * FROM qn_PAYMENT");
+        const QVariantMap p = app.Row("SELECT * FROM qn_PAYMENT");
         QCOMPARE(p.value("payno").toString(), QString("PAY-000001"));
         QCOMPARE(p.value("paystatus").toString(), QString("Unallocated"));
         QCOMPARE(p.value("paybillnofk").toString(), QString());
@@ -294,7 +291,7 @@ private slots:
         pay("20.00", false);
         QCOMPARE(messages.Texts(), QStringList());
         QCOMPARE(payStatus("PAY-000001"), QString("Allocated"));
-        QCOMPARE(row("SELECT PayDepInd FROM qn_PAYMENT WHERE PayNo = 'PAY-000001'").value("paydepind").toString(), QString("Y"));
+        QCOMPARE(app.Row("SELECT PayDepInd FROM qn_PAYMENT WHERE PayNo = 'PAY-000001'").value("paydepind").toString(), QString("Y"));
         QCOMPARE(Control<TMoneyEdit>(invoice, "edtDeposit")->Value(), 908.5);
         QCOMPARE(recordDeposit("RV-000001"), 908.5);
         invoice->hide();
@@ -360,7 +357,7 @@ private slots:
         QFETCH(bool, cardType);
         QFETCH(QString, amount);
         QFETCH(QString, refusal);
-        sql("INSERT INTO qn_RESERVA (ResvNo, ResvGuestNoFK, ResvStatus, ResvBillCreated) VALUES ('RV-000009', 'QN-000001', 'Confirmed', 'N')");
+        app.Sql("INSERT INTO qn_RESERVA (ResvNo, ResvGuestNoFK, ResvStatus, ResvBillCreated) VALUES ('RV-000009', 'QN-000001', 'Confirmed', 'N')");
         CurrentView = NavCreatePayment;
         SelectedResvNo = "RV-000009";
         SelectedGuestNo = "QN-000001";
@@ -387,7 +384,7 @@ private slots:
         ShowModal(frmEnterPayment);
         QCOMPARE(messages.Texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
         QCOMPARE(stayedOpen, !refusal.isEmpty());
-        QCOMPARE(row("SELECT COUNT(*) AS n FROM qn_PAYMENT").value("n").toInt(), refusal.isEmpty() ? 1 : 0);
+        QCOMPARE(app.Row("SELECT COUNT(*) AS n FROM qn_PAYMENT").value("n").toInt(), refusal.isEmpty() ? 1 : 0);
     }
 
     void theExplorerMovesAPaymentThroughTheBillPicker_data()
@@ -427,7 +424,7 @@ private slots:
         QFETCH(double, mainTotal);
         QFETCH(double, splitTotal);
         const QString bill = bookedReservation("RV-000001");
-        sql("INSERT INTO qn_BILLHEADER (BillNo, BillResvNoFK, BillGuestNoFK, BillGuestName, BillStatus, BillTotal, BillSplitFlag, BillType) "
+        app.Sql("INSERT INTO qn_BILLHEADER (BillNo, BillResvNoFK, BillGuestNoFK, BillGuestName, BillStatus, BillTotal, BillSplitFlag, BillType) "
             "VALUES ('BL-000002', 'RV-000001', 'QN-000001', 'Ann Smith', 'Open', 0, 'Y', 'RSV')");
         const QString pay = takePayment("RV-000001", 40, namesBill ? bill : QString());
         QVERIFY(!pay.isEmpty());
@@ -438,9 +435,9 @@ private slots:
             AllocatePayment();
             QVERIFY(PaymentLineCreatedOk);
         } else if (start == "Refund") {
-            sql("UPDATE qn_PAYMENT SET PayStatus = 'Refund'");
+            app.Sql("UPDATE qn_PAYMENT SET PayStatus = 'Refund'");
         }
-        sql("UPDATE qn_BILLHEADER SET BillStatus = :PStatus WHERE BillNo = :PNo", {{"PStatus", mainStatus}, {"PNo", bill}});
+        app.Sql("UPDATE qn_BILLHEADER SET BillStatus = :PStatus WHERE BillNo = :PNo", {{"PStatus", mainStatus}, {"PNo", bill}});
         pickPayment(pay);
         TMessageScript messages;
         TModalScript modal;
@@ -493,7 +490,7 @@ private slots:
         const QString bill = bookedReservation("RV-000001");
         const QString pay = takePayment("RV-000001", 40, QString());
         if (restricted) {
-            sql("INSERT INTO QN_SECURITY_PERMISSIONS (FormName, Permission, Action, Items) "
+            app.Sql("INSERT INTO QN_SECURITY_PERMISSIONS (FormName, Permission, Action, Items) "
                 "VALUES ('frmPayAlloc', 'AllocatePayments', 'Disable', 'btnClosePayAlloc')");
             logIn("Anna");
         }
@@ -541,7 +538,7 @@ private slots:
         QFETCH(QString, status);
         bookedReservation("RV-000001");
         const QString pay = takePayment("RV-000001", 40, QString());
-        sql("UPDATE qn_PAYMENT SET PayStatus = :PStatus", {{"PStatus", start}});
+        app.Sql("UPDATE qn_PAYMENT SET PayStatus = :PStatus", {{"PStatus", start}});
         pickPayment(pay);
         TMessageScript messages;
         messages.Answer(answer);
@@ -550,16 +547,16 @@ private slots:
         QCOMPARE(payStatus(pay), status);
         QCOMPARE(messages.Texts().first(), start == "Allocated" ? MsgPaymentMustBeUnallocated
                                                                 : "The payment number is: " + pay + "\r" + MsgConfirmRefund);
-        QCOMPARE(row("SELECT COUNT(*) AS n FROM QN_SHIFTAUDIT WHERE AudTxnDesc = 'Payment refund' AND AudShiftUserIdFK = 'Sys'").value("n").toInt(),
+        QCOMPARE(app.Row("SELECT COUNT(*) AS n FROM QN_SHIFTAUDIT WHERE AudTxnDesc = 'Payment refund' AND AudShiftUserIdFK = 'Sys'").value("n").toInt(),
                  written ? 1 : 0);
-        QCOMPARE(row("SELECT COUNT(*) AS n FROM QN_BILLLINES WHERE BillLineServTypeID = 'Payment'").value("n").toInt(), 0);
+        QCOMPARE(app.Row("SELECT COUNT(*) AS n FROM QN_BILLLINES WHERE BillLineServTypeID = 'Payment'").value("n").toInt(), 0);
     }
 
     void theReceiptShowsPayerAmountAndMaskedCard()
     {
-        sql("DELETE FROM QN_COMPANY");
-        sql("INSERT INTO QN_COMPANY (CompID, CompName, CompRegNumber) VALUES (1, 'Harbour Inn', 'REG-42')");
-        sql("UPDATE QN_PARAMS SET ParmLetHeadInd = 'S'");
+        app.Sql("DELETE FROM QN_COMPANY");
+        app.Sql("INSERT INTO QN_COMPANY (CompID, CompName, CompRegNumber) VALUES (1, 'Harbour Inn', 'REG-42')");
+        app.Sql("UPDATE QN_PARAMS SET ParmLetHeadInd = 'S'");
         bookedReservation("RV-000001");
         const QString pay = takePayment("RV-000001", 1234.5, QString());
         pickPayment(pay);
@@ -601,13 +598,13 @@ private slots:
         bookedReservation("RV-000001");
         pickPayment(takePayment("RV-000001", 1234.5, QString()));
         const QString pdf = folder.path() + "/unread.pdf";
-        sql("ALTER TABLE " + table + " RENAME TO QN_AWAY");
+        app.Sql("ALTER TABLE " + table + " RENAME TO QN_AWAY");
         TMessageScript messages;
         TModalScript modal;
         modal.Then([&](QDialog* d) { QVERIFY(ChooseReportOutput(d, TReportDestination::File, pdf)); });
         bool printed = true;
         const bool escaped = !RunGuarded([&] { printed = PrintPaymentReceiptClick(frmMainForm); });
-        sql("ALTER TABLE QN_AWAY RENAME TO " + table);
+        app.Sql("ALTER TABLE QN_AWAY RENAME TO " + table);
         QVERIFY(!escaped);
         QCOMPARE(messages.Texts().size(), 1);
         QCOMPARE(modal.ShownNames(), QStringList());
@@ -637,9 +634,9 @@ private slots:
         QCOMPARE(DocAmountText, DocAmountTextOf(1234.5));
         pickPayment(pay);
         if (kind.isEmpty())
-            sql("DELETE FROM qn_PAYMENT WHERE PayNo = :PNo", {{"PNo", pay}});
+            app.Sql("DELETE FROM qn_PAYMENT WHERE PayNo = :PNo", {{"PNo", pay}});
         else
-            sql("UPDATE qn_PAYMENT SET PayAllocRef = :PKind WHERE PayNo = :PNo", {{"PKind", kind}, {"PNo", pay}});
+            app.Sql("UPDATE qn_PAYMENT SET PayAllocRef = :PKind WHERE PayNo = :PNo", {{"PKind", kind}, {"PNo", pay}});
         TMessageScript messages;
         TModalScript modal;
         QVERIFY(!PrintPaymentReceiptClick(frmMainForm));

@@ -11,7 +11,6 @@
 #include "QuendlesDataMod.h"
 #include "SplitBill.h"
 #include "SundryBill.h"
-#include "TestSql.h"
 
 #include <QAction>
 #include <QApplication>
@@ -128,7 +127,6 @@ class TestMoneyPolicy : public QObject {
     std::unique_ptr<TSecurityFixture>& fx = app.fx;
     QString mainBill, splitBill;
 
-    void sql(const QString& text, const QVariantMap& values = {}) { TestSql::Exec(fx->Conn, text, values); }
 
     // What a way may have changed: the bills, their lines, the waiting sales and the payments.
     QString contents()
@@ -155,8 +153,8 @@ class TestMoneyPolicy : public QObject {
     // The form's buttons (and its pop-up items without one) closed to all but an administrator.
     void restrict(const QString& form, const QStringList& items)
     {
-        sql("DELETE FROM QN_SECURITY_PERMISSIONS WHERE FormName = :PForm", {{"PForm", form}});
-        sql("INSERT INTO QN_SECURITY_PERMISSIONS (FormName, Permission, Action, Items) VALUES (:PForm, 'VoidBills', 'Disable', :PItems)",
+        app.Sql("DELETE FROM QN_SECURITY_PERMISSIONS WHERE FormName = :PForm", {{"PForm", form}});
+        app.Sql("INSERT INTO QN_SECURITY_PERMISSIONS (FormName, Permission, Action, Items) VALUES (:PForm, 'VoidBills', 'Disable', :PItems)",
             {{"PForm", form}, {"PItems", items.join(", ")}});
     }
 
@@ -179,8 +177,8 @@ class TestMoneyPolicy : public QObject {
                 TModalScript none;
                 for (QDialog* d : std::initializer_list<QDialog*>{frmSplitBill, frmSundryBill, frmCreateBill})
                     d->hide();
-                sql("DELETE FROM QN_BILLLINES WHERE BillLinePOSRef IS NOT NULL");
-                sql("UPDATE TL_FREEPOS SET FPosBillLineStatus = 'NEW', FPosErrMess = NULL");
+                app.Sql("DELETE FROM QN_BILLLINES WHERE BillLinePOSRef IS NOT NULL");
+                app.Sql("UPDATE TL_FREEPOS SET FPosBillLineStatus = 'NEW', FPosErrMess = NULL");
                 show();
                 fresh = true;
             }
@@ -217,21 +215,21 @@ private slots:
         app.AddBeer();
         app.AddGuest();
         UsePosInterface = "Y";
-        sql("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES ('{PM-CASH}', 'Cash')");
-        sql("INSERT INTO qn_RESERVA (ResvNo, ResvDate, ResvGuestNoFK, ResvStatus, ResvTotal, ResvServIdFK, ResvTaxKeyIdFK, ResvBillCreated, "
+        app.Sql("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES ('{PM-CASH}', 'Cash')");
+        app.Sql("INSERT INTO qn_RESERVA (ResvNo, ResvDate, ResvGuestNoFK, ResvStatus, ResvTotal, ResvServIdFK, ResvTaxKeyIdFK, ResvBillCreated, "
             "ResvDateArrive, ResvDateDepart, ResvDayUseInd, ResvAdults, ResvChild, ResvTotalNights, ResvBillAddressInd) "
             "VALUES ('RV-000030', :PArrive, 'QN-000001', 'Checked-In', 100, '{SERV-ROOM}', 'ZERO', 'N', :PArrive, :PDepart, 'N', 2, 0, 1, 'G')",
             {{"PArrive", QDateTime(kToday.addDays(-1), QTime(0, 0))}, {"PDepart", QDateTime(kToday, QTime(0, 0))}});
-        sql("INSERT INTO QN_ROOMALLOC (AllocResvNo, AllocRoomNo, AllocNoAdults, AllocNoChild, AllocRateAdult, AllocRateChild, AllocGuestName) "
+        app.Sql("INSERT INTO QN_ROOMALLOC (AllocResvNo, AllocRoomNo, AllocNoAdults, AllocNoChild, AllocRateAdult, AllocRateChild, AllocGuestName) "
             "VALUES ('RV-000030', '14', 2, 0, 50, 0, 'Ann Smith')");
         mainBill = BookInvoice("RV-000030");
         QVERIFY(!mainBill.isEmpty());
         splitBill = "BL-000090";
-        sql("INSERT INTO qn_BILLHEADER (BillNo, BillResvNoFK, BillGuestNoFK, BillDate, BillStatus, BillSplitFlag, BillCrossRef, BillRoomNo, "
+        app.Sql("INSERT INTO qn_BILLHEADER (BillNo, BillResvNoFK, BillGuestNoFK, BillDate, BillStatus, BillSplitFlag, BillCrossRef, BillRoomNo, "
             "BillTotal, BillTaxTotal, BillPayMethodFK) VALUES ('BL-000090', 'RV-000030', 'QN-000001', :PDate, 'Open', 'Y', :PMain, '14', 0, 0, "
             "'{PM-CASH}')",
             {{"PDate", QDateTime(kToday, QTime(0, 0))}, {"PMain", mainBill}});
-        sql("INSERT INTO qn_BILLHEADER (BillNo, BillType, BillGuestNoFK, BillGuestName, BillDate, BillStatus, BillTotal, BillTaxTotal, "
+        app.Sql("INSERT INTO qn_BILLHEADER (BillNo, BillType, BillGuestNoFK, BillGuestName, BillDate, BillStatus, BillTotal, BillTaxTotal, "
             "BillPayMethodFK) VALUES ('BL-000091', 'SUN', 'SUNDRY', 'Pat Walker', :PDate, 'Open', 0, 0, '{PM-CASH}')",
             {{"PDate", QDateTime(kToday, QTime(0, 0))}});
         for (const char* bill : {"BL-000090", "BL-000091"})
