@@ -2,6 +2,7 @@
 #include "ui_BookExtraInfo.h"
 
 #include "DataSet.h"
+#include "DeskClock.h"
 #include "GlobalText.h"
 #include "MessageService.h"
 #include "QuendlesDataMod.h"
@@ -36,7 +37,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show && picker_->date() == kNoDate) {
-            const QDate today = QDate::currentDate();
+            const QDate today = DeskToday();
             static_cast<QCalendarWidget*>(watched)->setCurrentPage(today.year(), today.month());
         }
         return false;
