@@ -316,10 +316,8 @@ void TfrmQuendleRoomAlloc::calcAllocTotal()
 bool TfrmQuendleRoomAlloc::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->grdRoomAlloc && event->type() == QEvent::KeyPress) {
-        const auto* key = static_cast<QKeyEvent*>(event);
-        const bool pick = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space;
         const QModelIndex i = ui->grdRoomAlloc->currentIndex();
-        if (pick && i.isValid() && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        if (IsPickKey(*static_cast<QKeyEvent*>(event)) && i.isValid()) {
             grdRoomAllocDblClickCell(i.column(), i.row());
             return true;
         }

@@ -732,10 +732,15 @@ QModelIndex TDataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers mod
     return next;
 }
 
+bool IsPickKey(const QKeyEvent& event)
+{
+    const bool key = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter || event.key() == Qt::Key_Space;
+    return key && (event.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+}
+
 void TDataGrid::keyPressEvent(QKeyEvent* event)
 {
-    const bool pickKey = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
-    if (keysPick_ && pickKey && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (keysPick_ && IsPickKey(*event)) {
         const QModelIndex i = currentIndex();
         const int row = i.isValid() ? i.row() + 1 : SelectedRow();
         if (row > 0) {

@@ -6,7 +6,12 @@
 #include <QMenu>
 #include <functional>
 #include <memory>
+class QKeyEvent;
 class TDataSource;
+
+// Enter, Return or Space without a modifier (the keypad's aside): the keys that pick a grid's
+// current cell as its double click does.
+bool IsPickKey(const QKeyEvent& event);
 
 // A cell of the grid's floating footer row. Sum adds the column's values over every row of the
 // data source, Count counts those rows, Text shows Format as it is. Format for Sum and Count is a
