@@ -3,6 +3,7 @@
 // showing what its statements return, the lists on fewer years, and the program started in a
 // process of its own. No time is asserted.
 #include "BenchData.h"
+#include "BenchTargets.h"
 #include "Benchmark.h"
 #include "Connection.h"
 #include "DataSet.h"
@@ -526,6 +527,13 @@ private slots:
         QCOMPARE(f.FirstOpens[0].Rows, std::min(kListBlockRows, count(conn, "qn_GUESTS")));
         QVERIFY(f.FirstOpens[0].WarmMs > 0);
         QCOMPARE(f.FirstOpens[0].ColdMs > 0, conn.Backend() == TDbBackend::SQLite);
+        // Each figure is the median of its runs, a new process each.
+        const bool sqlite = conn.Backend() == TDbBackend::SQLite;
+        QCOMPARE(f.FirstOpens[0].WarmRuns.size(), kFirstOpenRounds);
+        QCOMPARE(f.FirstOpens[0].ColdRuns.size(), sqlite ? kFirstOpenRounds : 0);
+        QCOMPARE(f.FirstOpens[0].WarmMs, BenchStats::median(f.FirstOpens[0].WarmRuns));
+        if (sqlite)
+            QCOMPARE(f.FirstOpens[0].ColdMs, BenchStats::median(f.FirstOpens[0].ColdRuns));
         const QVector<TBenchResult> rows = FirstOpenResults(f);
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].Operation, QString("Manage Guests / first open in a new process"));

@@ -50,8 +50,15 @@ QString FormatResults(const QString& backend, const QVector<TBenchResult>& resul
     }
     out += QStringLiteral("%1 of %2 operations meet their targets.\n").arg(results.size() - missed).arg(results.size());
     for (const TBenchResult& r : results)
-        if (r.Kind == QLatin1String("first open") && r.ColdMs > 0)
-            out += QStringLiteral("%1: %2 ms with the database file out of the OS cache\n").arg(r.Operation).arg(r.ColdMs, 0, 'f', 1);
+        if (r.Kind == QLatin1String("first open") && r.ColdMs > 0) {
+            QStringList each;
+            for (double ms : r.ColdRuns)
+                each << QString::number(ms, 'f', 1);
+            out += QStringLiteral("%1: %2 ms with the database file out of the OS cache (median of %3)\n")
+                       .arg(r.Operation)
+                       .arg(r.ColdMs, 0, 'f', 1)
+                       .arg(each.join(QStringLiteral(", ")));
+        }
     for (const TBenchResult& r : results)
         if (r.Kind == QLatin1String("desks")) {
             QStringList each;

@@ -363,12 +363,15 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
     };
     // Every warm run before the first cold one: a cold run leaves most of the file out of the OS
     // cache, and a warm run after it would read from the disk what the one before it dropped.
+    // Each first open a few times over, warm and cold, its row the median of each.
     QVector<TProbeRun> probes(runs);
     for (const bool cold : {false, true}) {
-        for (const QString& caption : firstOpens)
-            probes.push_back({caption, cold});
-        for (const QString& editor : editorOpens)
-            probes.push_back({editor, cold, true});
+        for (int round = 0; round < kFirstOpenRounds; ++round) {
+            for (const QString& caption : firstOpens)
+                probes.push_back({caption, cold});
+            for (const QString& editor : editorOpens)
+                probes.push_back({editor, cold, true});
+        }
     }
     bool warmed = false;
     for (int i = 0; i < probes.size() && f.Problem.isEmpty(); ++i) {
@@ -422,7 +425,9 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
                                            });
                     if (it == f.FirstOpens.end())
                         it = f.FirstOpens.insert(f.FirstOpens.end(), {run.Open, 0, 0, 0, run.Editor, {}});
-                    (run.Cold ? it->ColdMs : it->WarmMs) = v.value(0).toDouble();
+                    QVector<double>& runsOf = run.Cold ? it->ColdRuns : it->WarmRuns;
+                    runsOf << v.value(0).toDouble();
+                    (run.Cold ? it->ColdMs : it->WarmMs) = median(runsOf);
                     it->Rows = v.value(1).toInt();
                 }
                 else if (line.startsWith("form ")) {
@@ -457,7 +462,13 @@ QVector<TBenchResult> FirstOpenResults(const TStartUpFigures& f)
         r.Kind = QStringLiteral("first open");
         r.Rows = r.Found = o.Rows;
         r.FirstMs = r.OursMs = r.P95Ms = r.MaxMs = o.WarmMs;
+        if (!o.WarmRuns.isEmpty()) {
+            r.FirstMs = o.WarmRuns.first();
+            r.P95Ms = p95(o.WarmRuns);
+            r.MaxMs = *std::max_element(o.WarmRuns.cbegin(), o.WarmRuns.cend());
+        }
         r.ColdMs = o.ColdMs;
+        r.ColdRuns = o.ColdRuns;
         r.Statements = 1;
         if (o.Editor)
             for (const TEditorOpen& e : EditorOpens())

@@ -41,7 +41,8 @@ struct TBenchResult {
     double P95Ms = 0;      // ours, of the timed runs
     double MaxMs = 0;
     double RowsMs = 0;     // ours, median of the part before the grid is painted (painted operations)
-    double ColdMs = 0;     // a first open in a new process: with the database file out of the OS cache
+    double ColdMs = 0;     // a first open in a new process: with the database file out of the OS cache (median)
+    QVector<double> ColdRuns; // and each of its runs
     double TargetMs = 0;   // a row's own target where its kind's does not fit (an editor's first open)
     double P99Ms = 0;      // several desks: of every save
     double PerSecond = 0;  // several desks: saves a second while all of them were saving
@@ -100,15 +101,19 @@ struct TStartUpFigures {
     // pages dropped from the OS cache before the process started (0 on a server).
     struct TFirstOpen {
         QString Caption;
-        double WarmMs = 0;
-        double ColdMs = 0;
+        double WarmMs = 0; // the median of WarmRuns
+        double ColdMs = 0; // and of ColdRuns
         int Rows = 0;
         bool Editor = false; // an editor opened from its list's first row, to the form painted
         QString Form;        // the editor's: the form shown
+        QVector<double> WarmRuns = {}; // a new process each
+        QVector<double> ColdRuns = {};
     };
     QVector<TFirstOpen> FirstOpens;
     QString Problem;
 };
+// Runs of each first open, warm and again cold: a cold read's wait varies from run to run.
+constexpr int kFirstOpenRounds = 3;
 TStartUpFigures MeasureStartUp(const QString& program, const QString& connectionPairs, int runs,
                                const QStringList& firstOpens = {}, const QStringList& editorOpens = {});
 // The editors a clerk opens from an explorer list by a double click on a row, opened first in a new
