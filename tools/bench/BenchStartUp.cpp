@@ -425,9 +425,7 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
                                            });
                     if (it == f.FirstOpens.end())
                         it = f.FirstOpens.insert(f.FirstOpens.end(), {run.Open, 0, 0, 0, run.Editor, {}});
-                    QVector<double>& runsOf = run.Cold ? it->ColdRuns : it->WarmRuns;
-                    runsOf << v.value(0).toDouble();
-                    (run.Cold ? it->ColdMs : it->WarmMs) = median(runsOf);
+                    (run.Cold ? it->ColdRuns : it->WarmRuns) << v.value(0).toDouble();
                     it->Rows = v.value(1).toInt();
                 }
                 else if (line.startsWith("form ")) {
@@ -449,9 +447,26 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
             f.ReturnMs << returned;
         }
     }
+    for (TStartUpFigures::TFirstOpen& o : f.FirstOpens) {
+        o.WarmMs = median(o.WarmRuns);
+        o.ColdMs = median(o.ColdRuns);
+    }
     removeUser();
     return f;
 }
+
+namespace {
+
+// A row's first, median, p95 and longest from its runs.
+void takeRuns(TBenchResult& r, const QVector<double>& ms)
+{
+    r.FirstMs = ms.first();
+    r.OursMs = median(ms);
+    r.P95Ms = p95(ms);
+    r.MaxMs = *std::max_element(ms.cbegin(), ms.cend());
+}
+
+} // namespace
 
 QVector<TBenchResult> FirstOpenResults(const TStartUpFigures& f)
 {
@@ -462,11 +477,8 @@ QVector<TBenchResult> FirstOpenResults(const TStartUpFigures& f)
         r.Kind = QStringLiteral("first open");
         r.Rows = r.Found = o.Rows;
         r.FirstMs = r.OursMs = r.P95Ms = r.MaxMs = o.WarmMs;
-        if (!o.WarmRuns.isEmpty()) {
-            r.FirstMs = o.WarmRuns.first();
-            r.P95Ms = p95(o.WarmRuns);
-            r.MaxMs = *std::max_element(o.WarmRuns.cbegin(), o.WarmRuns.cend());
-        }
+        if (!o.WarmRuns.isEmpty())
+            takeRuns(r, o.WarmRuns);
         r.ColdMs = o.ColdMs;
         r.ColdRuns = o.ColdRuns;
         r.Statements = 1;
@@ -490,10 +502,7 @@ TBenchResult startUpRow(const QString& operation, const QVector<double>& ms, dou
     if (ms.isEmpty())
         return r;
     r.Rows = r.Found = 1;
-    r.FirstMs = ms.first();
-    r.OursMs = median(ms);
-    r.P95Ms = p95(ms);
-    r.MaxMs = *std::max_element(ms.cbegin(), ms.cend());
+    takeRuns(r, ms);
     return r;
 }
 
