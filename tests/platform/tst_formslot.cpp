@@ -4,7 +4,7 @@
 #include "FormSlot.h"
 
 #include <QLineEdit>
-#include <QtTest>
+#include <QTest>
 #include <memory>
 
 namespace {
