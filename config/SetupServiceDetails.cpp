@@ -132,7 +132,7 @@ void TfrmSetupServiceDetails::btnSaveClick()
         ServiceMode, QStringLiteral("CREATE"), QStringLiteral("UPDATE"), [this] { return ValidateService(); }, InsertService,
         UpdateService, [this] {
             ResetFields();
-            ui->edtServiceId->setFocus();
+            ui->edtServiceDesc->setFocus(); // where the first opening puts it: the group's own box takes no typing
         });
 }
 

@@ -5,8 +5,8 @@
 #include "Engine.h"
 #include "StatementTrace.h"
 
+#include <QAbstractEventDispatcher>
 #include <QAtomicInt>
-#include <QCoreApplication>
 #include <chrono>
 #include <cmath>
 #include <condition_variable>
@@ -19,6 +19,7 @@
 #include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
 #include <QTimer>
 
 // Each SQLite connection's page cache, in kB.
@@ -444,6 +445,7 @@ void TADOConnection::openServer(const TDataLink& link)
         throw EDatabaseError(QStringLiteral("Cannot connect to the database %1 on %2: %3")
                                  .arg(link.InitialCatalog, link.DataSource, err));
     }
+    db = QSqlDatabase(); // reached by its name from here, so that a Close below can remove it
     backend_ = TDbBackend::PostgreSQL;
     // The session's settings go in one round trip. No desk waits without limit behind another's
     // lock, and the server lets a vanished desk go. A desk's statements read a few thousand rows: a
@@ -604,7 +606,10 @@ void TADOConnection::CommitTrans()
     afterCommit_.clear();
     for (const auto& action : actions)
         action();
-    if (backend_ == TDbBackend::SQLite && QCoreApplication::instance()) {
+    // Only a thread with an event loop can time the idle moment; elsewhere (a worker thread, a
+    // program without a loop) the log's own size limit copies it back.
+    if (backend_ == TDbBackend::SQLite && QAbstractEventDispatcher::instance()
+        && (!idle_ || idle_->thread() == QThread::currentThread())) {
         if (!idle_) {
             idle_ = new QTimer;
             idle_->setSingleShot(true);

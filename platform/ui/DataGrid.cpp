@@ -721,7 +721,7 @@ QModelIndex TDataGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers mod
     if (action == MoveHome || action == MoveEnd)
         return model_->index(action == MoveHome ? 0 : rows - 1, column);
     if (!current.isValid()) {
-        // Taking the focus leaves the grid without a current row; the first key goes to the first row.
+        // A focus the program gave leaves the grid without a current row; the first key goes to the first row.
         if (action == MoveNext || action == MovePrevious)
             return {};
         return model_->index(0, column);
@@ -978,6 +978,19 @@ QVariant TDataGrid::Value(int column, int row) const
 QString TDataGrid::HeaderText(int column) const
 {
     return model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+}
+
+void TDataGrid::focusInEvent(QFocusEvent* event)
+{
+    QTableView::focusInEvent(event);
+    // Reached by Tab, the grid shows its first row as current, so Enter has a row to take at once.
+    const bool tabbed = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    if (!tabbed || currentIndex().isValid() || model_->rowCount() == 0)
+        return;
+    const QModelIndex first = model_->index(0, firstDataColumn());
+    setCurrentIndex(first);
+    lastRow_ = 1;
+    emit CellClicked(first.column(), 1);
 }
 
 void TDataGrid::mousePressEvent(QMouseEvent* event)

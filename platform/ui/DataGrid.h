@@ -103,8 +103,10 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void updateGeometries() override;
     // The keyboard moves the current row as a click does (CellClicked), Home and End go to the first
-    // and the last row, and the cursor never rests on the indicator column.
+    // and the last row, and the cursor never rests on the indicator column. Reached by Tab, a grid
+    // without a current row makes its first row current, as a click on it does.
     void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     bool viewportEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;

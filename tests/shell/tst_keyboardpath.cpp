@@ -4,10 +4,12 @@
 #include "DataGrid.h"
 #include "FormLookup.h"
 #include "FormControls.h"
+#include "GuestActions.h"
 #include "MessageService.h"
 #include "ModalService.h"
 #include "ProgramPath.h"
 #include "QnForm.h"
+#include "Reservations.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -48,6 +50,22 @@ void pressButton(QAbstractButton* button)
 {
     QVERIFY2(tabTo(button), qPrintable(button->objectName()));
     QTest::keyClick(button, Qt::Key_Space); // a plain button of the main window takes Space, as every button does
+}
+
+// The allocation form's page "Room Rates Table" and its grid, by Tab and the arrow key.
+void tabToRatesTable(QWidget* alloc)
+{
+    auto* pages = Control<QTabWidget>(alloc, "pgAllocRpoom");
+    QVERIFY(tabTo(pages->tabBar()));
+    QTest::keyClick(pages->tabBar(), Qt::Key_Right);
+    QVERIFY(tabTo(Control<TDataGrid>(alloc, "grdRoomAllocRates")));
+}
+
+// Escape where the focus is, or on the form when nothing has it.
+void pressEscape(QWidget* form)
+{
+    QWidget* at = QApplication::focusWidget();
+    QTest::keyClick(at ? at : form, Qt::Key_Escape);
 }
 
 // The desktop's activation comes as an event of its own: waited for, not slept on.
@@ -137,11 +155,8 @@ private slots:
             QVERIFY(tabTo(adults)); // Tab leaves the calendar
             QTest::keyClick(adults, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(adults, "2");
-            auto* pages = Control<QTabWidget>(alloc, "pgAllocRpoom");
-            QVERIFY(tabTo(pages->tabBar()));
-            QTest::keyClick(pages->tabBar(), Qt::Key_Right); // "Room Rates Table"
             auto* rates = Control<TDataGrid>(alloc, "grdRoomAllocRates");
-            QVERIFY(tabTo(rates));
+            tabToRatesTable(alloc);
             QTest::keyClick(rates, Qt::Key_Down);
             QTest::keyClick(rates, Qt::Key_Space);
             QCOMPARE(Control<QLabel>(alloc, "lblRatesDesc")->text(), QString("STD"));
@@ -203,6 +218,86 @@ private slots:
         ShowModal(qobject_cast<QDialog*>(FindFormOrNull(form)));
         QCOMPARE(modal.ShownNames(), (QStringList{form, dialog}));
         QVERIFY(cameBack);
+    }
+
+    // The stops a new hotel met, each passed by keys alone: a grid reached by Tab has a row for
+    // Enter (the closed-quote picker's list, the allocation's rates), and the service dialog, open
+    // for the next service after a save, takes the next description where its first opening did.
+    void keysAloneGetPastTheStop_data()
+    {
+        QTest::addColumn<QString>("stop");
+        QTest::newRow("Copy Quote: Tab reaches the list, Enter copies") << "copy quote";
+        QTest::newRow("Room Rates Table: Tab gives a row, Enter takes it") << "room rates";
+        QTest::newRow("New Service: the next description after a save") << "new service";
+    }
+    void keysAloneGetPastTheStop()
+    {
+        QFETCH(QString, stop);
+        activate(frmMainForm);
+        TMessageScript messages;
+        TModalScript modal;
+        QString form;
+        if (stop == "copy quote") {
+            app.Sql("INSERT INTO QN_QUOTES (QuoteId, QuoteStatus, QuoteDate, QuoteName, QuoteSurname) "
+                    "VALUES ('QT-000001', 'Closed', :PDate, 'Cleo', 'Quayle')",
+                    {{"PDate", QDateTime(QDate::currentDate(), QTime(0, 0))}});
+            form = "frmCreateQuendle";
+            modal.Then([&](QDialog* guest) {
+                activate(guest);
+                pressButton(Control<QPushButton>(guest, "btnCopyQuote"));
+                QCOMPARE(Control<QLineEdit>(guest, "edtGuestSurname")->text(), QString("Quayle"));
+                messages.Answer(mrNo); // nothing saved
+                pressEscape(guest);
+            });
+            modal.Then([&](QDialog* picker) {
+                activate(picker);
+                auto* quotes = Control<TDataGrid>(picker, "grdClosedQuotes");
+                QVERIFY(tabTo(quotes));
+                QTest::keyClick(quotes, Qt::Key_Return);
+                QVERIFY(!picker->isVisible());
+            });
+        } else if (stop == "room rates") {
+            form = "frmQuendleRoomAlloc";
+            RoomAllocMode = "AddRoom";
+            modal.Then([&](QDialog* alloc) {
+                activate(alloc);
+                tabToRatesTable(alloc);
+                QTest::keyClick(Control<TDataGrid>(alloc, "grdRoomAllocRates"), Qt::Key_Return);
+                QCOMPARE(Control<QLabel>(alloc, "lblRatesDesc")->text(), QString("STD"));
+                messages.Answer(mrYes); // closed without a room
+                pressEscape(alloc);
+                QVERIFY(!alloc->isVisible());
+            });
+        } else {
+            form = "frmSetupServices";
+            modal.Then([&](QDialog* list) {
+                activate(list);
+                Control<QTabWidget>(list, "pgSetupServices")->setCurrentIndex(1); // "Services"
+                pressButton(Control<QPushButton>(list, "btnAddService"));
+                pressEscape(list);
+            });
+            modal.Then([&](QDialog* service) {
+                activate(service);
+                auto* description = Control<QLineEdit>(service, "edtServiceDesc");
+                QCOMPARE(QApplication::focusWidget(), description);
+                QTest::keyClicks(description, "Tonic");
+                pickFirst(Control<QComboBox>(service, "cboServiceID"));
+                pickFirst(Control<QComboBox>(service, "cboTaxID"));
+                pressButton(Control<QPushButton>(service, "btnSave"));
+                QCOMPARE(messages.Texts(), QStringList());
+                QVERIFY(service->isVisible()); // open for the next service
+                QTest::keyClicks(QApplication::focusWidget(), "Soda");
+                QCOMPARE(description->text(), QString("Soda"));
+                pressEscape(service);
+                QVERIFY(!service->isVisible());
+            });
+        }
+        if (stop == "copy quote")
+            NewGuestClick(); // as Manage Guests' New opens it
+        else
+            ShowModal(qobject_cast<QDialog*>(FindFormOrNull(form)));
+        QVERIFY(!modal.ShownNames().isEmpty());
+        QCOMPARE(modal.ShownNames().first(), form);
     }
 };
 
