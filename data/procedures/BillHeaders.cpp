@@ -259,6 +259,33 @@ qint64 BillPaymentNetCents(TCustomADODataSet& q, const QString& billNo)
                           .toDouble());
 }
 
+bool NameBillInAudit(TCustomADODataSet& q, const QString& billNo, TAuditRow& row)
+{
+    q.Close();
+    q.SetSQL(QStringLiteral("SELECT H.BillType, H.BillSplitFlag, H.BillRoomNo, H.BillGuestName, G.GuestSurname, "
+                            "(SELECT MIN(A.AllocRoomNo) FROM QN_ROOMALLOC A WHERE A.AllocResvNo = H.BillResvNoFK) AS FirstRoom "
+                            "FROM qn_BILLHEADER H LEFT JOIN qn_GUESTS G ON G.GuestNo = H.BillGuestNoFK WHERE H.BillNo = :PBillNo"));
+    q.Parameters.ParamByName(QStringLiteral("PBillNo")).Value = billNo.trimmed();
+    q.Open();
+    const bool found = !q.Eof();
+    if (found) {
+        const QString billName = FieldText(q, "BillGuestName");
+        if (FieldText(q, "BillType") == QLatin1String("SUN")) {
+            row.RoomNo = QStringLiteral("N/A");
+            row.GuestName = billName;
+        } else if (FieldText(q, "BillSplitFlag") == QLatin1String("Y")) {
+            row.RoomNo = FieldText(q, "BillRoomNo");
+            row.GuestName = billName;
+        } else {
+            const QString surname = FieldText(q, "GuestSurname");
+            row.RoomNo = FieldText(q, "FirstRoom");
+            row.GuestName = surname.isEmpty() ? billName : surname;
+        }
+    }
+    q.Close();
+    return found;
+}
+
 QString InsertBillStep(TCustomADODataSet& q)
 {
     const QString number = TakeDocumentNumber(q, kCounterBill, PrefixBillNo);
@@ -514,7 +541,9 @@ void UpdateBillStatus()
         if (rows <= 0)
             return Refused(refusal, QStringLiteral("Failure - by  Bill status update - retry update action"), 0);
         AuditAmount = BillValueSpentSum;
-        WriteAuditRow(q, auditRow(EnteredShiftUserId.trimmed(), AuditTxnDesc, QStringLiteral("N/A"), AuditDocNo, AuditStatus, AuditAmount));
+        TAuditRow audit = auditRow(EnteredShiftUserId.trimmed(), AuditTxnDesc, QStringLiteral("N/A"), AuditDocNo, AuditStatus, AuditAmount);
+        NameBillInAudit(q, number, audit);
+        WriteAuditRow(q, audit);
         changed = true;
         return TUnitReport{QStringLiteral("Success - ") + QString::number(rows) + QStringLiteral(" Bill status updated "), 0};
     });
@@ -538,7 +567,9 @@ void UpdateResvBillForCheckOut()
         AuditAmount = BillValueSpentSum;
         const QString status = CurBillStatus.trimmed();
         const QString clerk = EnteredShiftUserId.trimmed();
-        WriteAuditRow(q, auditRow(clerk, status, AuditRoomNo, number, status, AuditAmount));
+        TAuditRow paid = auditRow(clerk, status, AuditRoomNo, number, status, AuditAmount);
+        NameBillInAudit(q, number, paid);
+        WriteAuditRow(q, paid);
         const int resvRows = ExecBound(dm().ResvQuery,
                                        QStringLiteral("UPDATE qn_RESERVA SET ResvStatus = :PStatus, ResvDateTime = :PDate, "
                                                       "ResvShiftPeriod = :PNow WHERE ResvNo = :PResvNo"),
@@ -547,7 +578,12 @@ void UpdateResvBillForCheckOut()
             return Refused(KeyNotFoundText(QStringLiteral("Reservation ") + resv),
                            QStringLiteral("Failure - by  Bill status update - retry update action"), 0);
         AuditDocNo = resv;
-        WriteAuditRow(q, auditRow(clerk, QStringLiteral("Check-out guest"), AuditRoomNo, resv, StatusCheckedOut, ResvTotalForBill));
+        TAuditRow checkOut = paid;
+        checkOut.TxnDesc = QStringLiteral("Check-out guest");
+        checkOut.DocNo = resv;
+        checkOut.Status = StatusCheckedOut;
+        checkOut.Amount = ResvTotalForBill;
+        WriteAuditRow(q, checkOut);
         changed = true;
         return TUnitReport{QStringLiteral("Success - ") + QString::number(rows) + QLatin1Char(' ') + number + QStringLiteral(" updated "), 0};
     });
@@ -569,7 +605,9 @@ void UpdateSplitBillForCheckOut()
                                             if (finaliseHeader(q, number, false, refusal) <= 0)
                                                 return Refused(refusal);
                                             AuditAmount = BillTotalSum;
-                                            WriteAuditRow(q, auditRow(AuditShiftUserId, AuditTxnDesc, AuditRoomNo, number, AuditStatus, AuditAmount));
+                                            TAuditRow audit = auditRow(AuditShiftUserId, AuditTxnDesc, AuditRoomNo, number, AuditStatus, AuditAmount);
+                                            NameBillInAudit(q, number, audit);
+                                            WriteAuditRow(q, audit);
                                             changed = true;
                                             return TUnitReport{};
                                         });

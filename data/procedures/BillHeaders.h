@@ -3,6 +3,7 @@
 #include <QString>
 
 class TCustomADODataSet;
+struct TAuditRow;
 
 // Bill header procedures (qn_BILLHEADER): numbered creation with its audit row, the fetches behind
 // the bill readers, the payer, guest and totals updates, the finalisers and the sundry delete.
@@ -74,6 +75,12 @@ int StoreBillSums(TCustomADODataSet& q, const QString& billNo);
 // The balance of billNo and the net of its payment lines, as stored in its lines now, in cents.
 qint64 BillBalanceCents(TCustomADODataSet& q, const QString& billNo);
 qint64 BillPaymentNetCents(TCustomADODataSet& q, const QString& billNo);
+
+// The audit row of a writer of billNo, its lines or its payments names that bill's room and guest,
+// read in the writer's unit, whichever form set the audit context last: a split bill its own room
+// and guest, a sundry bill "N/A" and its buyer, a reservation's invoice the first room of the
+// reservation and its guest's surname, as the invoice shows them. False (row as it was) without the bill.
+bool NameBillInAudit(TCustomADODataSet& q, const QString& billNo, TAuditRow& row);
 
 // The finalisers' refusals.
 QString BillNotOpenText(const QString& billNo);  // the bill was finalised meanwhile

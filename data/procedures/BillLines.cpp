@@ -273,10 +273,12 @@ bool MarkPaymentStep(TCustomADODataSet& q, const QString& payNo, const QString& 
     audit.ShiftUserId = shiftUser;
     audit.ShiftUserName = shiftUserName;
     audit.TxnDesc = QStringLiteral("Payment ") + newStatus.toLower();
-    audit.RoomNo = AuditRoomNo;
     audit.DocNo = payNo;
     audit.Status = newStatus;
-    audit.GuestName = PaymentGuestName(q, payNo, AuditGuestName);
+    if (!NameBillInAudit(q, billNo, audit)) {
+        audit.RoomNo = AuditRoomNo;
+        audit.GuestName = PaymentGuestName(q, payNo, AuditGuestName);
+    }
     audit.Amount = ReadValue(q, QStringLiteral("SELECT PayAmount FROM qn_PAYMENT WHERE PayNo = :PPayNo"), {{"PPayNo", payNo}},
                              QStringLiteral("PayAmount"))
                        .toDouble();

@@ -3,6 +3,7 @@
 #include "Reservations.h"
 
 #include "AuditTrail.h"
+#include "BillHeaders.h"
 #include "CardData.h"
 #include "CodeLists.h"
 #include "DbError.h"
@@ -543,6 +544,12 @@ void DeleteReservationCascade()
             bills.append(row);
         }
         dm().BillHeaderQuery.Close();
+        // Each bill's own room; the guest stays the name the bill was made out to.
+        for (TAuditRow& row : bills) {
+            const QString guest = row.GuestName;
+            NameBillInAudit(q, row.DocNo, row);
+            row.GuestName = guest;
+        }
         QString text;
         if (exec(dm().BillLineQuery,
                  QStringLiteral("DELETE FROM QN_BILLLINES WHERE BillLineBillNo IN "

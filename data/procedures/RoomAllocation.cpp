@@ -343,10 +343,19 @@ void InsertRoomAlloc()
         const QDate storedArrive = dateOf(q.Value(0, 0));
         const QDate storedDepart = dateOf(q.Value(0, 1));
         q.Close();
-        // The room's nights follow the reservation's period, as stored now and as the form will store it.
-        RoomClashRoomNo = LockedRoomClash(q, {roomNo}, arrive, depart, QString());
-        if (RoomClashRoomNo.isEmpty() && (storedArrive != arrive || storedDepart != depart))
-            RoomClashRoomNo = LockedRoomClash(q, {roomNo}, storedArrive, storedDepart, QString());
+        q.SetSQL(QStringLiteral("SELECT AllocRoomNo FROM QN_ROOMALLOC WHERE AllocResvNo = :PResvNo"));
+        q.Parameters.ParamByName(QStringLiteral("PResvNo")).Value = resvNo;
+        q.Open();
+        QStringList rooms;
+        for (q.First(); !q.Eof(); q.Next())
+            rooms << q.Value(q.RecNo(), 0).toString().trimmed();
+        q.Close();
+        // Every room's nights follow the reservation's period, which this unit stores with the
+        // room: the new room and the rooms it has are checked against the new nights only.
+        if (rooms.contains(roomNo))
+            RoomClashRoomNo = roomNo;
+        else
+            RoomClashRoomNo = LockedRoomClash(q, rooms + QStringList{roomNo}, arrive, depart, resvNo);
         if (!RoomClashRoomNo.isEmpty()) {
             refusal = RoomClashText(RoomClashRoomNo);
             return TUnitReport{QString(), -1, false};
@@ -364,9 +373,9 @@ void InsertRoomAlloc()
                                    values);
         if (rows <= 0)
             return TUnitReport{QStringLiteral("Room allocation - Duplicate room selected. "), 0, false};
-        // A first room gives the reservation its period at once, so no other desk sees the room
-        // as free before the period is written.
-        if (!storedArrive.isValid() || !storedDepart.isValid())
+        // The period is stored with the room, so no other desk sees the reservation's rooms free
+        // on their new nights, or holding their old ones, between the two.
+        if (storedArrive != arrive || storedDepart != depart)
             ExecBound(q,
                       QStringLiteral("UPDATE qn_RESERVA SET ResvDateArrive = :PArrive, ResvDateDepart = :PDepart, "
                                      "ResvTotalNights = :PNights WHERE ResvNo = :PResvNo"),

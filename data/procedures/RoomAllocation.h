@@ -88,7 +88,8 @@ extern QString RoomClashRoomNo;
 
 // --- Writers, each with its audit row in the same transaction ---
 // From frmQuendleRoomAlloc (room, rate, persons, occupant, gender, period) and frmNewReservation
-// (number, status): the room is checked free for the period first. RoomAllocatedOk.
+// (number, status): the room and every room the reservation has are checked free for the form's
+// period first, and that period is stored for the whole reservation with the room. RoomAllocatedOk.
 void InsertRoomAlloc();
 // Rates, persons, occupant, rate code and gender of the room edtRoomNo. RoomAllocUpdatedOk.
 void UpdateRoomAlloc();

@@ -43,6 +43,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -87,6 +88,60 @@ class TestPosPath : public QObject {
             "'Unallocated', :PBill)",
             {{"PNo", payNo}, {"PAmount", amount}, {"PBill", bill}});
         AllocateOnBill(payNo, bill, amount);
+    }
+
+    // Cash as the only payment method of the split invoices.
+    void cashOnly()
+    {
+        UsePosInterface = "N";
+        app.Sql("DELETE FROM qn_PAYMETHOD");
+        app.Sql("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES ('{PM-CASH}', 'Cash')");
+    }
+    // An open split bill BL-000080 of resv's room, paid in cash, beside its main bill.
+    void addSplitBill(const QString& resv, const QString& mainBill, const QString& room, const QString& guest)
+    {
+        app.Sql("INSERT INTO qn_BILLHEADER (BillNo, BillResvNoFK, BillGuestNoFK, BillDate, BillGuestName, BillStatus, BillSplitFlag, "
+            "BillCrossRef, BillRoomNo, BillTotal, BillTaxTotal, BillPayMethodFK) VALUES ('BL-000080', :PResv, 'QN-000001', :PDate, :PGuest, "
+            "'Open', 'Y', :PMain, :PRoom, 0, 0, '{PM-CASH}')",
+            {{"PResv", resv}, {"PDate", QDateTime(kToday, QTime(0, 0))}, {"PGuest", guest}, {"PMain", mainBill}, {"PRoom", room}});
+    }
+    // The split invoice's showing, after a new one's payment details answered with the first
+    // method: split takes its number, then onSplit runs on it.
+    static void expectSplitInvoice(TModalScript& modal, bool existing, QString& split, const std::function<void(TfrmSplitBill*)>& onSplit)
+    {
+        if (!existing)
+            modal.Then([](QDialog* d) {
+                auto* p = qobject_cast<TfrmSplitPayMeth*>(d);
+                QVERIFY(p);
+                Control<QComboBox>(p, "cboPayMethod")->setCurrentIndex(0);
+                emit Control<QComboBox>(p, "cboPayMethod")->activated(0);
+                QTest::mouseClick(Control<QPushButton>(p, "btnOk"), Qt::LeftButton);
+            });
+        modal.Then([&split, onSplit](QDialog* d) {
+            auto* s = qobject_cast<TfrmSplitBill*>(d);
+            QVERIFY(s);
+            split = Control<QLabel>(s, "lblBillNoV")->text().trimmed();
+            onSplit(s);
+        });
+    }
+    // The rows of a test run on a new split invoice and on one opened again.
+    static void newOrExistingSplit()
+    {
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("new split invoice") << false;
+        QTest::newRow("opened through Edit Split Invoice") << true;
+    }
+    // The split invoice shown from the invoice: BL-000080 opened again through the split list, or a
+    // new one made for room of the group list.
+    static void showSplitInvoice(TfrmCreateBill* f, bool existing, const QString& room)
+    {
+        if (existing) {
+            f->grdSplitBillRightClick(1, GridRowOf(Control<TDataGrid>(f, "grdSplitBill"), 1, "BL-000080"));
+            Control<QAction>(f, "popEditSplitBill")->trigger();
+        } else {
+            f->grdGroupListRightClick(1, GridRowOf(Control<TDataGrid>(f, "grdGroupList"), 1, room));
+            Control<QAction>(f, "CreateSplitBill1")->trigger();
+        }
     }
 
 private slots:
@@ -241,9 +296,7 @@ private slots:
     // guide, charged, refused while owing, not cancelled while paid, printed, and checked out.
     void aRoomOfTheGroupIsBilledOnASplitInvoice()
     {
-        UsePosInterface = "N";
-        app.Sql("DELETE FROM qn_PAYMETHOD");
-        app.Sql("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES ('{PM-CASH}', 'Cash')");
+        cashOnly();
         app.Sql("INSERT INTO QN_ROOMALLOC (AllocResvNo, AllocRoomNo, AllocNoAdults, AllocNoChild, AllocRateAdult, AllocRateChild, AllocGuestName) "
             "VALUES ('RV-000010', '12', 1, 0, 100, 0, 'Ann Smith')");
         app.Sql("INSERT INTO QN_ROOMALLOC (AllocResvNo, AllocRoomNo, AllocNoAdults, AllocNoChild, AllocRateAdult, AllocRateChild, AllocGuestName) "
@@ -337,18 +390,11 @@ private slots:
     // The split invoice's guest pickers closed without a pick or a save leave its guest, its
     // address box and its stored guest as they were; a pick changes all three. A new split invoice
     // and one opened again through the split list alike.
-    void aSplitInvoiceKeepsItsGuestWhenAPickerClosesEmpty_data()
-    {
-        QTest::addColumn<bool>("existing");
-        QTest::newRow("new split invoice") << false;
-        QTest::newRow("opened through Edit Split Invoice") << true;
-    }
+    void aSplitInvoiceKeepsItsGuestWhenAPickerClosesEmpty_data() { newOrExistingSplit(); }
     void aSplitInvoiceKeepsItsGuestWhenAPickerClosesEmpty()
     {
         QFETCH(bool, existing);
-        UsePosInterface = "N";
-        app.Sql("DELETE FROM qn_PAYMETHOD");
-        app.Sql("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES ('{PM-CASH}', 'Cash')");
+        cashOnly();
         app.Sql("DELETE FROM qn_GUESTS WHERE GuestNo = 'QN-000002'");
         app.Sql("INSERT INTO qn_GUESTS (GuestNo, GuestFirstName, GuestSurname, GuestAdd1, GuestCity) "
             "VALUES ('QN-000002', 'Bob', 'Jones', '9 Short Street', 'Durban')");
@@ -357,10 +403,7 @@ private slots:
         const QString mainBill = bookInvoice("RV-000011");
         QVERIFY(!mainBill.isEmpty());
         if (existing)
-            app.Sql("INSERT INTO qn_BILLHEADER (BillNo, BillResvNoFK, BillGuestNoFK, BillDate, BillStatus, BillSplitFlag, BillCrossRef, "
-                "BillRoomNo, BillTotal, BillTaxTotal, BillPayMethodFK) VALUES ('BL-000080', 'RV-000011', 'QN-000001', :PDate, 'Open', 'Y', "
-                ":PMain, '14', 0, 0, '{PM-CASH}')",
-                {{"PDate", QDateTime(kToday, QTime(0, 0))}, {"PMain", mainBill}});
+            addSplitBill("RV-000011", mainBill, "14", QString());
         ShowOpenInvoice("RV-000011");
         TfrmCreateBill* f = frmCreateBill;
         Control<QLineEdit>(f, "edtBillUserId")->setText("U1");
@@ -369,18 +412,7 @@ private slots:
         TModalScript modal;
         QString split;
         QStringList guests, addresses;
-        if (!existing)
-            modal.Then([](QDialog* d) {
-                auto* p = qobject_cast<TfrmSplitPayMeth*>(d);
-                QVERIFY(p);
-                Control<QComboBox>(p, "cboPayMethod")->setCurrentIndex(0);
-                emit Control<QComboBox>(p, "cboPayMethod")->activated(0);
-                QTest::mouseClick(Control<QPushButton>(p, "btnOk"), Qt::LeftButton);
-            });
-        modal.Then([&](QDialog* d) {
-            auto* s = qobject_cast<TfrmSplitBill*>(d);
-            QVERIFY(s);
-            split = Control<QLabel>(s, "lblBillNoV")->text().trimmed();
+        expectSplitInvoice(modal, existing, split, [&](TfrmSplitBill* s) {
             auto look = [&] {
                 guests << Control<QLineEdit>(s, "edtGuestNumber")->text() + " / " +
                               app.Row("SELECT BillGuestNoFK FROM qn_BILLHEADER WHERE BillNo = :PNo", {{"PNo", split}}).value("billguestnofk").toString();
@@ -403,13 +435,7 @@ private slots:
             SelectedGuestNo = "QN-000002";
             q->popSelectGuestClick();
         });
-        if (existing) {
-            f->grdSplitBillRightClick(1, GridRowOf(Control<TDataGrid>(f, "grdSplitBill"), 1, "BL-000080"));
-            Control<QAction>(f, "popEditSplitBill")->trigger();
-        } else {
-            f->grdGroupListRightClick(1, GridRowOf(Control<TDataGrid>(f, "grdGroupList"), 1, "14"));
-            Control<QAction>(f, "CreateSplitBill1")->trigger();
-        }
+        showSplitInvoice(f, existing, "14");
         QStringList shown{"frmSplitBill", "frmQuendleQuickSearch", "frmCreateQuendle", "frmQuendleQuickSearch"};
         if (!existing)
             shown.prepend("frmSplitPayMeth");
@@ -425,6 +451,65 @@ private slots:
         // The invoice's split list shows the bill with its new guest.
         auto* splits = Control<TDataGrid>(f, "grdSplitBill");
         QCOMPARE(splits->Cells(3, GridRowOf(splits, 1, split)).trimmed(), QString("QN-000002"));
+    }
+
+    // Each audit row names the bill it writes: the split invoice of room 202, made or opened again
+    // and checked out, leaves the main invoice of room 201 to log its payment, "Paid" and the
+    // check-out with room 201 and its guest, and logs its own with room 202 and its guest.
+    void eachAuditRowNamesItsOwnBillAfterASplitInvoice_data() { newOrExistingSplit(); }
+    void eachAuditRowNamesItsOwnBillAfterASplitInvoice()
+    {
+        QFETCH(bool, existing);
+        cashOnly();
+        for (const auto& [room, guest] : {std::pair{"201", "Ann Smith"}, std::pair{"202", "Bob Jones"}})
+            app.Sql("INSERT INTO QN_ROOMALLOC (AllocResvNo, AllocRoomNo, AllocNoAdults, AllocNoChild, AllocRateAdult, AllocRateChild, "
+                "AllocGuestName) VALUES ('RV-000010', :PRoom, 1, 0, 50, 0, :PGuest)",
+                {{"PRoom", room}, {"PGuest", guest}});
+        const QString mainBill = bookInvoice("RV-000010");
+        QVERIFY(!mainBill.isEmpty());
+        if (existing)
+            addSplitBill("RV-000010", mainBill, "202", "Bob Jones");
+        ShowOpenInvoice("RV-000010");
+        TfrmCreateBill* f = frmCreateBill;
+        QCOMPARE(Control<QLabel>(f, "lblRoomNumberV")->text(), QString("201"));
+        Control<QLineEdit>(f, "edtBillUserId")->setText("U1");
+
+        TMessageScript messages;
+        TModalScript modal;
+        QString split;
+        expectSplitInvoice(modal, existing, split, [](TfrmSplitBill* s) {
+            QTest::mouseClick(Control<QPushButton>(s, "btnCheckOut"), Qt::LeftButton);
+            QCOMPARE(Control<QLabel>(s, "lblStatusV")->text(), QString("Paid"));
+            QTest::mouseClick(Control<QPushButton>(s, "btnClose"), Qt::LeftButton);
+        });
+        showSplitInvoice(f, existing, "202");
+        QCOMPARE(modal.Pending(), 0);
+        QVERIFY(!split.isEmpty() && split != mainBill);
+
+        // Back on the main invoice: its payment and its check-out.
+        allocatePayment("PAY-000001", mainBill, 100);
+        f->RefreshInvoiceLines();
+        QTest::mouseClick(Control<QPushButton>(f, "btnCheckOut"), Qt::LeftButton);
+        QCOMPARE(Control<QLabel>(f, "lblStatusV")->text(), QString("Paid"));
+
+        // The main invoice was booked behind the form's back: its creation row is not the form's.
+        QStringList rows;
+        for (const QString& doc : {QString("PAY-000001"), mainBill, QString("RV-000010"), split}) {
+            TADOQuery q(&fx->Conn);
+            TestSql::Prepare(q, "SELECT AudTxnDesc, AudRoomNo, AudGuestName FROM QN_SHIFTAUDIT WHERE AudDocNo = :PDoc "
+                                "AND AudTxnDesc <> 'New bill/invoice created'",
+                             {{"PDoc", doc}});
+            for (q.Open(); !q.Eof(); q.Next())
+                rows << doc + " " + q.FieldByName("AudTxnDesc").AsString().trimmed() + ": " + q.FieldByName("AudRoomNo").AsString().trimmed() +
+                            " " + q.FieldByName("AudGuestName").AsString().trimmed();
+        }
+        QStringList expected{"PAY-000001 Payment allocated: 201 Smith", mainBill + " Paid: 201 Smith", "RV-000010 Check-out guest: 201 Smith",
+                             split + " Split Bill paid & checked-out: 202 Bob Jones"};
+        if (!existing)
+            expected << split + " Split bill/invoice created: 202 Bob Jones";
+        rows.sort();
+        expected.sort();
+        QCOMPARE(rows, expected);
     }
 
     // The main invoice opened through its split bill's row shows its own totals, in the

@@ -493,6 +493,28 @@ private slots:
         QCOMPARE(scalar(conn(), "SELECT COUNT(*) FROM qn_ResSource WHERE ResSourceDesc IN ('First', 'Second', 'Alone')"), 0);
     }
 
+    // A unit whose connection is closed inside its transaction fails the test that did it (the
+    // hook every test program has), and nothing of the unit is kept.
+    void aConnectionClosedInsideItsUnitFailsTheTest()
+    {
+#ifndef QT_NO_DEBUG
+        QSKIP("a build with assertions stops at the close itself");
+#endif
+        TADOConnection desk;
+        db->Connect(desk);
+        TADOQuery q(&desk);
+        TMessageScript script;
+        QEXPECT_FAIL("", "the unit's connection is closed inside it on purpose", Continue);
+        const bool saved = RunWriteUnit(q, kUnitPrefix, [&](TCustomADODataSet& unit) {
+            ExecBound(unit, "UPDATE qn_ResSource SET ResSourceDesc = 'Closed' WHERE ResSourceID = '{S1}'", {});
+            desk.Close();
+            return TUnitReport{"Saved"};
+        });
+        QVERIFY(!saved);
+        QVERIFY(!desk.InTransaction());
+        QCOMPARE(scalar(conn(), "SELECT COUNT(*) FROM qn_ResSource WHERE ResSourceDesc = 'Closed'"), 0);
+    }
+
     // A save the database cannot take, its disk full or its file not writable, is told in one
     // sentence of the program's own that names the cause and says nothing was saved, in the save's
     // dialog and, for a handler's own statement, as a plain error (never the exception report).

@@ -255,18 +255,32 @@ private slots:
 
     void allocationRefusesANightAlreadyTaken_data()
     {
-        QTest::addColumn<QString>("holder");       // reservation already holding room 101
+        QTest::addColumn<QString>("holder");       // reservation already holding holderRoom
         QTest::addColumn<QString>("holderStatus");
         QTest::addColumn<int>("holderArrive");
         QTest::addColumn<int>("holderDepart");
-        QTest::addColumn<bool>("refused");         // for a stay of nights 5 to 7
-        QTest::newRow("overlap") << "RV-000002" << "Confirmed" << 6 << 9 << true;
-        QTest::newRow("inside") << "RV-000002" << "Provisional" << 6 << 7 << true;
-        QTest::newRow("departs on the arrival day") << "RV-000002" << "Checked-In" << 2 << 5 << false;
-        QTest::newRow("arrives on the departure day") << "RV-000002" << "Confirmed" << 8 << 9 << false;
-        QTest::newRow("cancelled holder") << "RV-000002" << "Cancelled" << 5 << 8 << false;
-        QTest::newRow("checked-out holder") << "RV-000002" << "Checked-Out" << 5 << 8 << false;
-        QTest::newRow("the same room twice") << "RV-000001" << "Confirmed" << 5 << 8 << true;
+        QTest::addColumn<QString>("holderRoom");
+        QTest::addColumn<QString>("otherRoom");    // a room RV-000001 (nights 5 to 7) has already
+        QTest::addColumn<int>("arrive");           // the stay room 101 is added for
+        QTest::addColumn<int>("depart");
+        QTest::addColumn<QString>("refusedRoom");  // the room named in the refusal; empty: allocated
+        QTest::newRow("overlap") << "RV-000002" << "Confirmed" << 6 << 9 << "101" << "" << 5 << 8 << "101";
+        QTest::newRow("inside") << "RV-000002" << "Provisional" << 6 << 7 << "101" << "" << 5 << 8 << "101";
+        QTest::newRow("departs on the arrival day") << "RV-000002" << "Checked-In" << 2 << 5 << "101" << "" << 5 << 8 << "";
+        QTest::newRow("arrives on the departure day") << "RV-000002" << "Confirmed" << 8 << 9 << "101" << "" << 5 << 8 << "";
+        QTest::newRow("cancelled holder") << "RV-000002" << "Cancelled" << 5 << 8 << "101" << "" << 5 << 8 << "";
+        QTest::newRow("checked-out holder") << "RV-000002" << "Checked-Out" << 5 << 8 << "101" << "" << 5 << 8 << "";
+        QTest::newRow("the same room twice") << "RV-000001" << "Confirmed" << 5 << 8 << "101" << "" << 5 << 8 << "101";
+        QTest::newRow("the same room twice, for new nights") << "RV-000001" << "Confirmed" << 5 << 8 << "101" << "" << 10 << 13 << "101";
+        // New nights: the reservation moves to them with the room, its stored nights no longer count.
+        QTest::newRow("free for the new nights, taken in the stored ones")
+            << "RV-000002" << "Confirmed" << 5 << 8 << "101" << "" << 10 << 13 << "";
+        QTest::newRow("taken in the new nights, free in the stored ones")
+            << "RV-000002" << "Confirmed" << 11 << 14 << "101" << "" << 10 << 13 << "101";
+        QTest::newRow("its other room free for the new nights")
+            << "RV-000002" << "Confirmed" << 13 << 16 << "102" << "102" << 10 << 13 << "";
+        QTest::newRow("its other room taken in the new nights")
+            << "RV-000002" << "Confirmed" << 11 << 14 << "102" << "102" << 10 << 13 << "102";
     }
     void allocationRefusesANightAlreadyTaken()
     {
@@ -274,21 +288,34 @@ private slots:
         QFETCH(QString, holderStatus);
         QFETCH(int, holderArrive);
         QFETCH(int, holderDepart);
-        QFETCH(bool, refused);
+        QFETCH(QString, holderRoom);
+        QFETCH(QString, otherRoom);
+        QFETCH(int, arrive);
+        QFETCH(int, depart);
+        QFETCH(QString, refusedRoom);
+        const bool refused = !refusedRoom.isEmpty();
+        QStringList own;
+        if (!otherRoom.isEmpty())
+            own << otherRoom;
         if (holder == "RV-000001") {
-            storeStay(fx, holder, holderStatus, kFirst.addDays(5), kFirst.addDays(8), {"101"});
+            storeStay(fx, holder, holderStatus, kFirst.addDays(5), kFirst.addDays(8), own << holderRoom);
         } else {
-            storeStay(fx, "RV-000001", "Confirmed", kFirst.addDays(5), kFirst.addDays(8), {});
+            storeStay(fx, "RV-000001", "Confirmed", kFirst.addDays(5), kFirst.addDays(8), own);
             storeStay(fx, holder, holderStatus, kFirst.addDays(holderArrive),
-                      kFirst.addDays(holderDepart), {"101"});
+                      kFirst.addDays(holderDepart), {holderRoom});
         }
-        forms->fill("RV-000001", "101", kFirst.addDays(5), kFirst.addDays(8));
+        forms->fill("RV-000001", "101", kFirst.addDays(arrive), kFirst.addDays(depart));
         TMessageScript script;
         InsertRoomAlloc();
         QCOMPARE(RoomAllocatedOk, !refused);
-        QCOMPARE(script.Texts(), refused ? QStringList{"Room 101 is already booked for those nights."} : QStringList());
-        QCOMPARE(fx.count("QN_ROOMALLOC WHERE AllocResvNo = 'RV-000001'"), holder == "RV-000001" || !refused ? 1 : 0);
+        QCOMPARE(script.Texts(), refused ? QStringList{"Room " + refusedRoom + " is already booked for those nights."} : QStringList());
+        QCOMPARE(fx.count("QN_ROOMALLOC WHERE AllocResvNo = 'RV-000001'"), own.size() + (refused ? 0 : 1));
         QCOMPARE(fx.count("QN_SHIFTAUDIT"), refused ? 0 : 1);
+        // Allocated, the reservation has the room's nights; refused, it keeps its own.
+        const QVariantMap r = fx.row("SELECT ResvDateArrive, ResvDateDepart, ResvTotalNights FROM qn_RESERVA WHERE ResvNo = 'RV-000001'");
+        QCOMPARE(r["resvdatearrive"].toDateTime().date(), kFirst.addDays(refused ? 5 : arrive));
+        QCOMPARE(r["resvdatedepart"].toDateTime().date(), kFirst.addDays(refused ? 8 : depart));
+        QCOMPARE(r["resvtotalnights"].toInt(), refused ? 3 : depart - arrive);
     }
 
     void aFirstRoomGivesTheReservationItsPeriod()
