@@ -36,7 +36,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -202,9 +201,8 @@ void TfrmSplitBill::ShowSplitBillHeader()
     ui->lblResvDateV->setText(SplitResvDate);
     ui->lblBillNoV->setText(SelectedSplitBillNo);
     ui->lblPersonsV->setText(QString::number(SplitPersons));
-    const QString format = QLocale().dateFormat(QLocale::ShortFormat);
-    ui->lblDurationFromV->setText(SplitFromDate.toString(format));
-    ui->lblDurationToV->setText(SplitToDate.toString(format));
+    ui->lblDurationFromV->setText(ShortDateText(SplitFromDate));
+    ui->lblDurationToV->setText(ShortDateText(SplitToDate));
     ui->lblRoomNumberV->setText(SplitRoomNo);
     ui->edtSplitResvTotal->SetValue(SplitRoomTotal);
 }

@@ -8,6 +8,7 @@
 #include "GlobalText.h"
 #include "MessageService.h"
 #include "MoneyEdit.h"
+#include "PayMethod.h"
 #include "ProcedurePattern.h"
 #include "QuendleProclib.h"
 #include "QuendlesDataMod.h"
@@ -25,13 +26,6 @@
 #include <QRegularExpressionValidator>
 
 TFormSlot<TfrmSplitPayMeth> frmSplitPayMeth("frmSplitPayMeth");
-
-namespace {
-
-const QString kForexNotSetUp =
-    QStringLiteral("The foreign currencies are not setup.\rUse the Currency option in Configure Quendles to set them up.");
-
-} // namespace
 
 TSplitPayDetails LoadSplitBillPaymentMethod()
 {
@@ -153,7 +147,7 @@ void TfrmSplitPayMeth::cboForexClick()
     SplitPayCurrId.clear();
     const QString key = ui->cboForex->currentData().toString().trimmed();
     if (key.isEmpty()) {
-        MessageDlg(kForexNotSetUp, mtInformation, mbOK);
+        MessageDlg(MsgForexNotSetUp, mtInformation, mbOK);
         return;
     }
     SplitPayCurrId = key;
@@ -163,28 +157,20 @@ void TfrmSplitPayMeth::cboForexClick()
     ui->edtForexRate->SetValue(CurForexRate);
 }
 
+TPayDetailsControls TfrmSplitPayMeth::controls() const
+{
+    return {ui->edtPayMethod, ui->cboPayMethod, ui->edtCardType, ui->cboCardType, ui->edtCreditCardNo, card_, ui->edtCCV,
+            ui->chkForex, ui->edtForexName, ui->cboForex};
+}
+
 void TfrmSplitPayMeth::btnResetClick()
 {
-    card_->Show(QString(), QString());
-    ui->edtCCV->setText(QStringLiteral("0"));
-    ui->edtCardType->clear();
-    ui->cboCardType->setCurrentIndex(-1);
+    ResetPayDetailsCard(controls());
 }
 
 bool TfrmSplitPayMeth::ValidateSplitPayMethod()
 {
-    const QString card = ui->edtCreditCardNo->text().trimmed();
-    const bool cardType = !ui->edtCardType->text().trimmed().isEmpty();
-    const auto refuse = [this](const QString& text, const QString& caption, QWidget* field) {
-        return RefuseField(this, text, caption, field);
-    };
-    if (ui->edtPayMethod->text().trimmed().isEmpty())
-        return refuse(MsgPayMethodNotSelected, QStringLiteral("Select a Payment Method"), ui->cboPayMethod);
-    if (!CheckCardFields(this, card, cardType, kCardFromTwo, ui->cboCardType, ui->edtCreditCardNo))
-        return false;
-    if (ui->chkForex->isChecked() && ui->edtForexName->text().trimmed().isEmpty())
-        return refuse(MsgForexCurrencyMissing, QStringLiteral("Curency check"), ui->cboForex);
-    return true;
+    return ValidatePayDetails(this, controls());
 }
 
 void TfrmSplitPayMeth::btnOkClick()

@@ -5,6 +5,7 @@
 #include "QnForm.h"
 #include <memory>
 
+struct TPayDetailsControls;
 class TStoredCardEdit;
 
 namespace Ui {
@@ -44,6 +45,7 @@ protected:
 
 private:
     void setLocked(bool locked);
+    TPayDetailsControls controls() const;
     TStoredCardEdit* card_ = nullptr; // the bill's stored number shown masked
     std::unique_ptr<Ui::TfrmSplitPayMeth> ui;
 };

@@ -24,12 +24,34 @@ TFormSlot<TfrmPaymentMethod> frmPaymentMethod("frmPaymentMethod");
 
 namespace {
 
-const QString kForexNotSetUp =
-    QStringLiteral("The foreign currencies are not setup.\rUse the Currency option in Configure Quendles to set them up.");
 // Expiry starts two years ahead.
 constexpr int kExpiryDays = 730;
 
 } // namespace
+
+const QString MsgForexNotSetUp =
+    QStringLiteral("The foreign currencies are not setup.\rUse the Currency option in Configure Quendles to set them up.");
+
+bool ValidatePayDetails(QWidget* form, const TPayDetailsControls& c)
+{
+    const QString card = c.CardNo->text().trimmed();
+    const bool cardType = !c.CardType->text().trimmed().isEmpty();
+    if (c.PayMethod->text().trimmed().isEmpty())
+        return RefuseField(form, MsgPayMethodNotSelected, QStringLiteral("Select a Payment Method"), c.PayMethodList);
+    if (!CheckCardFields(form, card, cardType, kCardFromTwo, c.CardTypeList, c.CardNo))
+        return false;
+    if (c.Forex->isChecked() && c.ForexName->text().trimmed().isEmpty())
+        return RefuseField(form, MsgForexCurrencyMissing, QStringLiteral("Curency check"), c.ForexList);
+    return true;
+}
+
+void ResetPayDetailsCard(const TPayDetailsControls& c)
+{
+    c.Card->Show(QString(), QString());
+    c.Ccv->setText(QStringLiteral("0"));
+    c.CardType->clear();
+    c.CardTypeList->setCurrentIndex(-1);
+}
 
 TfrmPaymentMethod::TfrmPaymentMethod(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmPaymentMethod)
 {
@@ -79,7 +101,7 @@ bool TfrmPaymentMethod::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == ui->cboForex && ui->cboForex->isEnabled() && ui->cboForex->count() == 0
         && event->type() == QEvent::MouseButtonPress) {
-        MessageDlg(kForexNotSetUp, mtInformation, mbOK);
+        MessageDlg(MsgForexNotSetUp, mtInformation, mbOK);
         return true;
     }
     return QDialog::eventFilter(watched, event);
@@ -183,7 +205,7 @@ void TfrmPaymentMethod::cboForexSelect(int)
 {
     const QString key = ui->cboForex->currentData().toString();
     if (key.isEmpty()) {
-        MessageDlg(kForexNotSetUp, mtInformation, mbOK);
+        MessageDlg(MsgForexNotSetUp, mtInformation, mbOK);
         return;
     }
     SelectedForexId = key;
@@ -192,28 +214,20 @@ void TfrmPaymentMethod::cboForexSelect(int)
     setRate(CurForexRate);
 }
 
+TPayDetailsControls TfrmPaymentMethod::controls() const
+{
+    return {ui->edtPayMethod, ui->cboPayMethod, ui->edtCardType, ui->cboCardType, ui->edtCreditCardNo, card_, ui->edtCCV,
+            ui->chkForex, ui->edtForexName, ui->cboForex};
+}
+
 void TfrmPaymentMethod::btnResetClick()
 {
-    card_->Show(QString(), QString());
-    ui->edtCCV->setText(QStringLiteral("0"));
-    ui->edtCardType->clear();
-    ui->cboCardType->setCurrentIndex(-1);
+    ResetPayDetailsCard(controls());
 }
 
 bool TfrmPaymentMethod::ValidatePaymentDetails()
 {
-    const QString card = ui->edtCreditCardNo->text().trimmed();
-    const bool cardType = !ui->edtCardType->text().trimmed().isEmpty();
-    const auto refuse = [this](const QString& text, const QString& caption, QWidget* field) {
-        return RefuseField(this, text, caption, field);
-    };
-    if (ui->edtPayMethod->text().trimmed().isEmpty())
-        return refuse(MsgPayMethodNotSelected, QStringLiteral("Select a Payment Method"), ui->cboPayMethod);
-    if (!CheckCardFields(this, card, cardType, kCardFromTwo, ui->cboCardType, ui->edtCreditCardNo))
-        return false;
-    if (ui->chkForex->isChecked() && ui->edtForexName->text().trimmed().isEmpty())
-        return refuse(MsgForexCurrencyMissing, QStringLiteral("Curency check"), ui->cboForex);
-    return true;
+    return ValidatePayDetails(this, controls());
 }
 
 void TfrmPaymentMethod::btnOkClick()

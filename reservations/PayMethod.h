@@ -3,7 +3,30 @@
 #include "QnForm.h"
 #include <memory>
 
+class QCheckBox;
+class QComboBox;
+class QLineEdit;
 class TStoredCardEdit;
+
+// The payment-details controls a reservation's and a split invoice's forms share.
+struct TPayDetailsControls {
+    QLineEdit* PayMethod;
+    QComboBox* PayMethodList;
+    QLineEdit* CardType;
+    QComboBox* CardTypeList;
+    QLineEdit* CardNo;
+    TStoredCardEdit* Card;
+    QLineEdit* Ccv;
+    QCheckBox* Forex;
+    QLineEdit* ForexName;
+    QComboBox* ForexList;
+};
+// The first failed check's error box; its list drops down or its field takes the focus.
+bool ValidatePayDetails(QWidget* form, const TPayDetailsControls& c);
+// Reset: no card number, security code or card type.
+void ResetPayDetailsCard(const TPayDetailsControls& c);
+// Told when the currency list is empty.
+extern const QString MsgForexNotSetUp;
 
 namespace Ui {
 class TfrmPaymentMethod;
@@ -42,6 +65,7 @@ protected:
 private:
     std::unique_ptr<Ui::TfrmPaymentMethod> ui;
     void setRate(double rate);
+    TPayDetailsControls controls() const;
     // A stored card that this desk's key cannot read: saving would replace it, so nothing is saved.
     bool cardUnreadable_ = false;
     TStoredCardEdit* card_ = nullptr; // the stored number shown masked

@@ -237,9 +237,10 @@ const TUiAction kViewMenuItems[] = {
     &Ui::frmMainForm::mnuAdvNumberSequences,   &Ui::frmMainForm::mnuAdvManageQuotations,
 };
 
-// A grid cell copied into a selection global.
+// A field of the clicked row copied into a selection global, found by its name whichever column
+// the view's layout shows it in.
 struct TCellCopy {
-    int Column;
+    const char* Field;
     QString* Target;
 };
 
@@ -257,35 +258,41 @@ const QList<TSelectionRule>& selectionRules()
     using U = Ui::frmMainForm;
     static const QList<TSelectionRule> rules = {
         // A guest picked by click or key is the one a toolbar delete audits, not the guest saved last.
-        {&NavManageGuests, {{1, &SelectedGuestNo}, {3, &AuditGuestName}}, {{1, &SelectedGuestNo}}, {{3, &AuditGuestName}},
-         &U::ChangeGuestDetails},
-        {&NavManageReservations, {{1, &SelectedResvNo}, {3, &SelectedResvStatus}}, {{1, &SelectedResvNo}, {3, &SelectedResvStatus}}, {},
-         &U::ChangeReservation},
-        {&NavGuestsToday, {}, {{1, &SelectedResvNo}}, {}, &U::ChangeReservation},
+        {&NavManageGuests, {{"GuestNo", &SelectedGuestNo}, {"GuestSurname", &AuditGuestName}}, {{"GuestNo", &SelectedGuestNo}},
+         {{"GuestSurname", &AuditGuestName}}, &U::ChangeGuestDetails},
+        {&NavManageReservations, {{"ResvNo", &SelectedResvNo}, {"ResvStatus", &SelectedResvStatus}},
+         {{"ResvNo", &SelectedResvNo}, {"ResvStatus", &SelectedResvStatus}}, {}, &U::ChangeReservation},
+        {&NavGuestsToday, {}, {{"ResvNo", &SelectedResvNo}}, {}, &U::ChangeReservation},
         {&NavCreateBill, {},
-         {{1, &SelectedResvNo}, {1, &PayMethodResvNo}, {10, &SelectedGuestNo}, {2, &PayMethodResvDate}, {4, &PayMethodGuestName},
-          {4, &AuditGuestName}},
+         {{"ResvNo", &SelectedResvNo}, {"ResvNo", &PayMethodResvNo}, {"ResvGuestNoFK", &SelectedGuestNo},
+          {"ResvDate", &PayMethodResvDate}, {"GuestSurname", &PayMethodGuestName}, {"GuestSurname", &AuditGuestName}},
          {}, &U::NewBill},
         {&NavChangeAndCheckOut, {},
-         {{10, &SelectedGuestNo}, {4, &SelectedResvNo}, {4, &PayMethodResvNo}, {1, &SelectedBillNo}, {3, &SelectedBillStatus}}, {},
-         &U::ChangeBill},
-        {&NavSundryBillAdmin, {{1, &SelectedBillNo}, {4, &SelectedSundryBillStatus}}, {{1, &SelectedBillNo}, {4, &SelectedSundryBillStatus}},
-         {}, &U::popChangeSundryBill},
-        {&NavCreatePayment, {}, {{1, &SelectedResvNo}, {7, &SelectedGuestNo}}, {}, &U::popNewPayment},
+         {{"ResvGuestNoFK", &SelectedGuestNo}, {"ResvNo", &SelectedResvNo}, {"ResvNo", &PayMethodResvNo}, {"BillNo", &SelectedBillNo},
+          {"BillStatus", &SelectedBillStatus}},
+         {}, &U::ChangeBill},
+        {&NavSundryBillAdmin, {{"BillNo", &SelectedBillNo}, {"BillStatus", &SelectedSundryBillStatus}},
+         {{"BillNo", &SelectedBillNo}, {"BillStatus", &SelectedSundryBillStatus}}, {}, &U::popChangeSundryBill},
+        {&NavCreatePayment, {}, {{"ResvNo", &SelectedResvNo}, {"ResvGuestNoFK", &SelectedGuestNo}}, {}, &U::popNewPayment},
+        // The payment audit's rows carry the same fields in other columns.
         {&NavManagePayments, {},
-         {{1, &SelectedPayNo}, {4, &SelectedPayStatus}, {8, &SelectedResvNo}, {9, &SelectedGuestNo}, {10, &SelectedPayAllocRef}}, {},
-         nullptr},
-        {&NavSundryPayments, {},
-         {{1, &SelectedPayNo}, {4, &SelectedPayStatus}, {5, &SelectedPayAmountText}, {9, &SelectedGuestNo}, {10, &SelectedPayAllocRef}},
+         {{"PayNo", &SelectedPayNo}, {"PayStatus", &SelectedPayStatus}, {"PayResvNoFK", &SelectedResvNo},
+          {"PayGuestNoFK", &SelectedGuestNo}, {"PayAllocRef", &SelectedPayAllocRef}},
          {}, nullptr},
-        {&NavManageQuotations, {}, {{1, &SelectedQuoteId}}, {}, &U::popViewQuote},
+        {&NavSundryPayments, {},
+         {{"PayNo", &SelectedPayNo}, {"PayStatus", &SelectedPayStatus}, {"PayAmount", &SelectedPayAmountText},
+          {"PayGuestNoFK", &SelectedGuestNo}, {"PayAllocRef", &SelectedPayAllocRef}},
+         {}, nullptr},
+        {&NavManageQuotations, {}, {{"QuoteId", &SelectedQuoteId}}, {}, &U::popViewQuote},
     };
     return rules;
 }
 
-// The payment audit's rows are payments joined with bills: its reservation and guest stand further right.
-const QString kPaymentAuditOption = QStringLiteral("Payment Audit");
-const QList<TCellCopy> kPaymentAuditCells = {{9, &SelectedResvNo}, {10, &SelectedGuestNo}};
+void copyCells(const TDataGrid* grid, const QList<TCellCopy>& cells, int row)
+{
+    for (const TCellCopy& c : cells)
+        *c.Target = grid->FieldText(QString::fromLatin1(c.Field), row).trimmed();
+}
 
 const TSelectionRule* selectionRuleOf(const QString& caption)
 {
@@ -892,17 +899,9 @@ void TfrmMainForm::storeSelection(int row, bool rightClick)
     const TSelectionRule* rule = selectionRuleOf(CurrentView);
     if (!rule)
         return;
-    TDataGrid* grid = ui->grdMainGrid;
-    const auto copy = [grid, row](const QList<TCellCopy>& cells) {
-        for (const TCellCopy& c : cells)
-            *c.Target = grid->Cells(c.Column, row).trimmed();
-    };
-    copy(rule->Cells);
-    if (rightClick) {
-        copy(rule->RightAlso);
-        if (CurrentView == NavManagePayments && ui->cboSearchOptions->currentText() == kPaymentAuditOption)
-            copy(kPaymentAuditCells);
-    }
+    copyCells(ui->grdMainGrid, rule->Cells, row);
+    if (rightClick)
+        copyCells(ui->grdMainGrid, rule->RightAlso, row);
 }
 
 void TfrmMainForm::grdMainGridClickCell(int column, int row)
@@ -913,8 +912,7 @@ void TfrmMainForm::grdMainGridClickCell(int column, int row)
     if (row <= 0 || column <= 0 || row > ui->grdMainGrid->RowCount())
         return;
     if (const TSelectionRule* rule = selectionRuleOf(CurrentView))
-        for (const TCellCopy& c : rule->Click)
-            *c.Target = ui->grdMainGrid->Cells(c.Column, row).trimmed();
+        copyCells(ui->grdMainGrid, rule->Click, row);
 }
 
 void TfrmMainForm::grdMainGridRightClickCell(int column, int row)

@@ -201,10 +201,10 @@ TExplorerQuery withLayout(TExplorerQuery q, TExplorerLayout layout)
     return q;
 }
 
-TExplorerQuery withFooters(TExplorerQuery q, QVector<int> columns)
+TExplorerQuery withFooters(TExplorerQuery q, QStringList fields)
 {
     q.OwnFooters = true;
-    q.FooterColumns = std::move(columns);
+    q.FooterFields = std::move(fields);
     return q;
 }
 
@@ -235,7 +235,7 @@ QVector<TExplorerView> buildCatalogue()
         v.Conditions = {QStringLiteral("GuestNo = ResvGuestNoFK")};
         v.Order = QStringLiteral("ORDER BY UPPER(ResvNo) DESC");
         v.Layout = TExplorerLayout::Reservation;
-        v.FooterColumns = {9, 10};
+        v.FooterFields = {QStringLiteral("ResvShadowDeposit"), QStringLiteral("ResvTotal")};
         v.GridHourglass = true;
         v.GridDateDaysBack = 60;
         v.CountPanel = 0;
@@ -280,7 +280,7 @@ QVector<TExplorerView> buildCatalogue()
                                             "FROM qn_RESERVA, qn_GUESTS, QN_TRAVAG"),
                              {QStringLiteral("GuestNo = ResvGuestNoFK"), QStringLiteral("ResvAgentIdFK = TaGUID")}),
                     TExplorerLayout::Commission),
-                {9}),
+                {QStringLiteral("ResvTotal")}),
         };
         views << v;
     }
@@ -325,7 +325,8 @@ QVector<TExplorerView> buildCatalogue()
         v.Params = {bound("PTodaysDate", TBindSource::Today), bound("PLastDate", TBindSource::LastDate)};
         v.Order = QStringLiteral("ORDER BY UPPER(ResvNo) DESC");
         v.Layout = TExplorerLayout::GuestsToday;
-        v.FooterColumns = {5, 6, 9, 10};
+        v.FooterFields = {QStringLiteral("ResvAdults"), QStringLiteral("ResvChild"), QStringLiteral("ResvShadowDeposit"),
+                          QStringLiteral("ResvTotal")};
         const QString checkedIn = same("ResvStatus", "PResvChkIn");
         v.List = list("ListGuestsToday", {checkedIn}, {fixedText("PResvChkIn", &StatusCheckedIn)});
         v.Searches = {
@@ -354,7 +355,7 @@ QVector<TExplorerView> buildCatalogue()
         v.Params = {fixedText("PResvStatus", &StatusCheckedIn), literal("PFlag", "N")};
         v.Order = QStringLiteral("ORDER BY UPPER(ResvNo) DESC");
         v.Layout = TExplorerLayout::CreateBill;
-        v.FooterColumns = {5, 6};
+        v.FooterFields = {QStringLiteral("ResvShadowDeposit"), QStringLiteral("ResvTotal")};
         v.List = list("ListUnbilledCheckIns");
         v.Searches = {
             search("SearchUnbilledByDateRange", "ALL", {}, {}, "ResvDate", "Query by Date range failed - retry. Details: ",
@@ -380,7 +381,7 @@ QVector<TExplorerView> buildCatalogue()
                         QStringLiteral("ResvPayMethodIdFK = PayMethodID")};
         v.Order = QStringLiteral("ORDER BY UPPER(BillNo) DESC");
         v.Layout = TExplorerLayout::CheckOut;
-        v.FooterColumns = {5};
+        v.FooterFields = {QStringLiteral("BillTotal")};
         const QString billed = same("ResvBillCreated", "PFlag");
         // The reservations come first: few are checked in, and each finds its bills by their index.
         v.List = list("ListCheckOutBills",
@@ -412,7 +413,7 @@ QVector<TExplorerView> buildCatalogue()
         v.Params = {literal("PBillType", "SUN")};
         v.Order = QStringLiteral("ORDER BY UPPER(BillNo) DESC");
         v.Layout = TExplorerLayout::SundryBill;
-        v.FooterColumns = {5};
+        v.FooterFields = {QStringLiteral("BillTotal")};
         v.List = list("ListOpenSundryBills", {same("BillStatus", "PBillStatus")}, {fixedText("PBillStatus", &kBillOpen)});
         v.Searches = {
             search("SearchSundryBillsByDateRange", "ALL", {}, {}, "BillDate", "Sundry bill query failed - retry. Details: ",
@@ -433,7 +434,7 @@ QVector<TExplorerView> buildCatalogue()
         v.Params = {fixedText("PCanc", &StatusCancelled), fixedText("PChkOut", &StatusCheckedOut)};
         v.Order = QStringLiteral("ORDER BY UPPER(ResvNo) DESC");
         v.Layout = TExplorerLayout::Payable;
-        v.FooterColumns = {5, 6};
+        v.FooterFields = {QStringLiteral("ResvShadowDeposit"), QStringLiteral("ResvTotal")};
         v.List = list("ListPayableReservations");
         v.Searches = {
             search("SearchPayableByDateRange", "ALL", {}, {}, "ResvDate",
@@ -457,7 +458,7 @@ QVector<TExplorerView> buildCatalogue()
                         QStringLiteral("PayMethodIdFK = PayMethodID")};
         v.Order = QStringLiteral("ORDER BY UPPER(PayNo) DESC");
         v.Layout = TExplorerLayout::Payment;
-        v.FooterColumns = {5};
+        v.FooterFields = {QStringLiteral("PayAmount")};
         v.List = list("ListUnallocatedPayments", {same("PayStatus", "PPayStatus")}, {fixedText("PPayStatus", &kPayUnallocated)});
         v.Searches = {
             search("SearchPaymentsByDateRange", "ALL", {}, {}, "PayDate", "Query by Date range failed - retry. Details: ",
@@ -479,10 +480,10 @@ QVector<TExplorerView> buildCatalogue()
                                                    "Query by Date range failed - retry. Details: ", range, dates),
                                             QStringLiteral("SELECT PayNo, PayDate, PayAmount, PayStatus, PayBillNoFK, "
                                                            "BillDate, BillTotal, BillStatus, PayResvNoFK, PayGuestNoFK, "
-                                                           "BillGuestName FROM qn_PAYMENT LEFT OUTER JOIN qn_BILLHEADER "
-                                                           "ON PayBillNoFK = BillNo")),
+                                                           "BillGuestName, PayAllocRef FROM qn_PAYMENT LEFT OUTER JOIN "
+                                                           "qn_BILLHEADER ON PayBillNoFK = BillNo")),
                                    TExplorerLayout::PaymentAudit),
-                        {3, 7}),
+                        {QStringLiteral("PayAmount"), QStringLiteral("BillTotal")}),
         };
         views << v;
     }
@@ -496,7 +497,7 @@ QVector<TExplorerView> buildCatalogue()
         v.Params = {fixedText("PAllocRef", &kPayForSundryBill)};
         v.Order = QStringLiteral("ORDER BY UPPER(PayNo) DESC");
         v.Layout = TExplorerLayout::SundryPayment;
-        v.FooterColumns = {5};
+        v.FooterFields = {QStringLiteral("PayAmount")};
         v.GridDateDaysBack = 0;
         // The day as a range closed at both ends, the same rows: for an equality SQLite walks every
         // payment of the status in the list's order (through the unallocated payments' index)
@@ -646,8 +647,8 @@ void runFooters(const TExplorerView& v)
     // The reservation footers sum only while their own view is on screen.
     if (v.Caption == QLatin1String("Manage Reservations") && CurrentView != v.Caption)
         return;
-    if (!v.FooterColumns.isEmpty())
-        SumMainGridFooters(v.FooterColumns);
+    if (!v.FooterFields.isEmpty())
+        SumMainGridFooters(v.FooterFields);
 }
 
 const TExplorerView& viewNamed(const char* caption)
@@ -722,9 +723,9 @@ TExplorerLayout ExplorerLayoutOf(const TExplorerView& v, const TExplorerQuery& q
     return q.OwnLayout ? q.Layout : v.Layout;
 }
 
-QVector<int> ExplorerFootersOf(const TExplorerView& v, const TExplorerQuery& q)
+QStringList ExplorerFootersOf(const TExplorerView& v, const TExplorerQuery& q)
 {
-    return q.OwnFooters ? q.FooterColumns : v.FooterColumns;
+    return q.OwnFooters ? q.FooterFields : v.FooterFields;
 }
 
 void SetExplorerLayoutHandler(std::function<void(TExplorerLayout)> handler)
@@ -810,12 +811,14 @@ void TQnDataMod::SetSearchLookupCommands()
         QStringLiteral("SELECT QuoteStatusID, QuoteStatusDesc FROM QN_QUOTESTATUS ORDER BY UPPER(QuoteStatusDesc)"));
 }
 
-void SumMainGridFooters(const QVector<int>& columns)
+void SumMainGridFooters(const QStringList& fields)
 {
+    TDataGrid* grid = mainGrid();
     QVector<TGridFooter> footers;
-    for (int column : columns)
-        footers.append({column, TFooterKind::Sum, QStringLiteral("%.2n")});
-    mainGrid()->SetFooters(footers);
+    for (const QString& field : fields)
+        if (const int column = grid->ColumnOfField(field); column > 0)
+            footers.append({column, TFooterKind::Sum, QStringLiteral("%.2n")});
+    grid->SetFooters(footers);
 }
 
 // ---- The named procedures
@@ -893,10 +896,10 @@ void CalcPaymentFooters() { runFooters(viewNamed("Manage Payments")); }
 void CalcCommissionFooters()
 {
     SumMainGridFooters(FindExplorerSearch(QStringLiteral("Manage Reservations"), QStringLiteral("Resv. with Commission"))
-                           ->FooterColumns);
+                           ->FooterFields);
 }
 
 void CalcPaymentAuditFooters()
 {
-    SumMainGridFooters(FindExplorerSearch(QStringLiteral("Manage Payments"), QStringLiteral("Payment Audit"))->FooterColumns);
+    SumMainGridFooters(FindExplorerSearch(QStringLiteral("Manage Payments"), QStringLiteral("Payment Audit"))->FooterFields);
 }

@@ -69,7 +69,7 @@ struct TExplorerQuery {
     bool OwnLayout = false;
     TExplorerLayout Layout = TExplorerLayout::Reservation;
     bool OwnFooters = false;
-    QVector<int> FooterColumns;
+    QStringList FooterFields;
 };
 
 struct TExplorerView {
@@ -79,7 +79,7 @@ struct TExplorerView {
     QVector<TExplorerParam> Params;
     QString Order;                 // "ORDER BY ..."
     TExplorerLayout Layout = TExplorerLayout::Reservation;
-    QVector<int> FooterColumns;    // grid columns summed in the floating footer
+    QStringList FooterFields;      // summed in the floating footer, under the columns that show them
     bool GridHourglass = false;    // its searches show the hourglass on the grid
     // The list: GridQueryDate set first to today less these days (-1: left as it is), where its
     // row count goes (-1: the simple text, else a panel) and what follows the count.
@@ -100,7 +100,7 @@ const TExplorerView* FindExplorerProcedure(const QString& procedure, const TExpl
 // is written for the main grid's engine and the current SearchValue.
 QString ExplorerStatement(const TExplorerView& view, const TExplorerQuery& query, bool withRange);
 TExplorerLayout ExplorerLayoutOf(const TExplorerView& view, const TExplorerQuery& query);
-QVector<int> ExplorerFootersOf(const TExplorerView& view, const TExplorerQuery& query);
+QStringList ExplorerFootersOf(const TExplorerView& view, const TExplorerQuery& query);
 
 // The main window's unit applies the layouts; the lists and searches call it with the dataset closed.
 void SetExplorerLayoutHandler(std::function<void(TExplorerLayout)> handler);
@@ -128,8 +128,9 @@ void ReopenMainGrid();
 // of frmMainForm), which re-runs the current view's list. Nothing when the main window is absent.
 void RefreshMainGrid();
 
-// Writes the view's footer sums into the explorer grid's floating footer.
-void SumMainGridFooters(const QVector<int>& columns);
+// Writes the sums of these fields into the explorer grid's floating footer, under the columns that
+// show them.
+void SumMainGridFooters(const QStringList& fields);
 
 // The lists.
 void ListRecentReservations();

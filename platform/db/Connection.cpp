@@ -378,13 +378,14 @@ void TADOConnection::openSqlite(const QString& file)
     Engine::PrepareSqlitePageCache(kSqliteCacheKb * 1024);
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
     db.setDatabaseName(file);
-    db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=%1").arg(BusyTimeout));
     if (!db.open()) {
         const QString err = DatabaseError(db.lastError()).Message;
         db = QSqlDatabase();
         Close();
         throw EDatabaseError(QStringLiteral("Cannot open the database %1: %2").arg(file, err));
     }
+    // From the first read on, a statement that finds another desk's lock waits for it.
+    Engine::InstallSqliteBusyWait(db, BusyTimeout);
     backend_ = TDbBackend::SQLite;
     if (VerifyBeforeUse) {
         try {
@@ -418,7 +419,6 @@ void TADOConnection::openSqlite(const QString& file)
         throw EDatabaseError(QStringLiteral("Cannot open the database %1: %2").arg(file, e.Message));
     }
     Engine::InstallSqliteFunctions(db);
-    Engine::InstallSqliteBusyWait(db, BusyTimeout);
     // A database made before the column checks existed gets them now.
     if (columnChecksMissing())
         RefreshColumnChecks();

@@ -975,6 +975,22 @@ QVariant TDataGrid::Value(int column, int row) const
     return row >= 1 && row <= RowCount() ? model_->raw(row - 1, column) : QVariant();
 }
 
+int TDataGrid::ColumnOfField(const QString& field) const
+{
+    for (int i = 0; i < model_->columns.size(); ++i)
+        if (model_->columns[i].Field.compare(field, Qt::CaseInsensitive) == 0)
+            return i + 1;
+    return -1;
+}
+
+QString TDataGrid::FieldText(const QString& field, int row) const
+{
+    if (const int column = ColumnOfField(field); column > 0)
+        return Cells(column, row);
+    const int f = source_ && row >= 1 && row <= RowCount() ? source_->FieldColumn(field) : -1;
+    return f < 0 ? QString() : model_->text(source_->StoredValue(row - 1, f));
+}
+
 QString TDataGrid::HeaderText(int column) const
 {
     return model_->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();

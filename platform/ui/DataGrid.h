@@ -91,6 +91,11 @@ public:
     QString Cells(int column, int row) const; // the text shown; column 0 is the fixed column
     QVariant Value(int column, int row) const; // a data row's stored value (rows from 1); none for column 0
     QString HeaderText(int column) const;
+    // The grid column that shows a field (any letter case), or -1.
+    int ColumnOfField(const QString& field) const;
+    // A data row's field as a cell shows it, also for a field no column shows; empty for a field
+    // the source lacks.
+    QString FieldText(const QString& field, int row) const;
 
 signals:
     void CellClicked(int column, int row);

@@ -249,7 +249,7 @@ private slots:
             const TExplorerView* v = FindExplorerView(caption);
             QCOMPARE(grid()->Columns().first().Field, ExplorerLayoutColumns(v->Layout).first().Field);
             for (int column = 1; column <= 11; ++column)
-                QCOMPARE(grid()->FooterText(column).isEmpty(), !v->FooterColumns.contains(column));
+                QCOMPARE(grid()->FooterText(column).isEmpty(), !v->FooterFields.contains(grid()->Columns()[column - 1].Field));
             QVERIFY(!CurrentViewCloseText.isEmpty());
             QVERIFY2(messages.Shown().isEmpty(), qPrintable(messages.Texts().join('|')));
         }
@@ -346,74 +346,132 @@ private slots:
         QCOMPARE(frmMainForm->PanelText(0), ConnectionStatusText);
     }
 
-    // What a click stores, per view: a single click clears and fills only the guest, reservation and
-    // bill numbers; a right or double click clears every selection and fills the view's cells.
+    // One row for each view, so the clicks below pick rows the views' own statements read.
+    void insertSelectionRows()
+    {
+        if (count("SELECT COUNT(*) FROM qn_GUESTS WHERE GuestNo = 'QN-000701'") > 0)
+            return;
+        insert("qn_PAYMETHOD", {{"PayMethodID", "PM-701"}, {"PayMethodDesc", "Cash"}});
+        insert("qn_GUESTS", {{"GuestNo", "QN-000701"}, {"GuestSurname", "Clickman"}, {"GuestSince", kToday}});
+        insert("qn_RESERVA", {{"ResvNo", "RV-000701"}, {"ResvGuestNoFK", "QN-000701"}, {"ResvStatus", "Provisional"},
+                              {"ResvDate", kToday}, {"ResvDateDepart", kToday.addDays(3)}});
+        // Checked in, one not billed yet and one billed.
+        insert("qn_RESERVA", {{"ResvNo", "RV-000702"}, {"ResvGuestNoFK", "QN-000701"}, {"ResvStatus", "Checked-In"},
+                              {"ResvDate", kToday}, {"ResvDateDepart", kToday.addDays(1)}, {"ResvBillCreated", "N"}});
+        insert("qn_RESERVA", {{"ResvNo", "RV-000703"}, {"ResvGuestNoFK", "QN-000701"}, {"ResvStatus", "Checked-In"},
+                              {"ResvDate", kToday}, {"ResvDateDepart", kToday.addDays(1)}, {"ResvBillCreated", "Y"},
+                              {"ResvPayMethodIdFK", "PM-701"}});
+        insert("qn_BILLHEADER", {{"BillNo", "BL-000703"}, {"BillResvNoFK", "RV-000703"}, {"BillType", "RES"}, {"BillStatus", "Open"},
+                                 {"BillDate", kToday}});
+        insert("qn_BILLHEADER", {{"BillNo", "BL-000704"}, {"BillType", "SUN"}, {"BillStatus", "Open"}, {"BillPayMethodFK", "PM-701"},
+                                 {"BillDate", kToday}});
+        insert("qn_PAYMENT", {{"PayNo", "PAY-000701"}, {"PayDate", kToday}, {"PayMethodIdFK", "PM-701"}, {"PayStatus", "Unallocated"},
+                              {"PayAmount", 25.0}, {"PayResvNoFK", "RV-000701"}, {"PayGuestNoFK", "QN-000701"}, {"PayAllocRef", "RVBL"}});
+        // A walk-in's payment of its sundry bill.
+        insert("qn_PAYMENT", {{"PayNo", "PAY-000702"}, {"PayDate", kToday}, {"PayMethodIdFK", "PM-701"}, {"PayStatus", "Allocated"},
+                              {"PayAmount", 40.0}, {"PayGuestNoFK", "SUNDRY"}, {"PayAllocRef", "SUNBL"}, {"PaySunBillNoFK", "BL-000704"},
+                              {"PayBillNoFK", "BL-000704"}});
+        insert("QN_QUOTES", {{"QuoteId", "QT-000701"}, {"QuoteDate", kToday}, {"QuoteSurname", "Clickman"}, {"QuoteStatus", "Open"}});
+    }
+
+    // What a click stores, per view, from a row its list or search shows: a single click clears and
+    // fills only the guest, reservation and bill numbers; a right or double click clears every
+    // selection and fills the view's fields.
     void clicksStoreTheSelection_data()
     {
         QTest::addColumn<QString>("view");
-        QTest::addColumn<QString>("click"); // click, right, double
-        QTest::addColumn<QString>("option");
-        QTest::addColumn<QString>("stored");
-        QTest::addColumn<QString>("opens"); // "modal:" a form, else the simple text
+        QTest::addColumn<QString>("option"); // the search run; empty: the view's list
+        QTest::addColumn<QString>("key");    // the first column of the row clicked
+        QTest::addColumn<QString>("click");  // click, right, double
+        QTest::addColumn<QString>("stored"); // {today}: the day as the grid shows it
+        QTest::addColumn<QString>("item");   // the pop-up item chosen after a right click; empty: none
+        QTest::addColumn<QString>("opens");  // "modal:" a form, else the simple text
 
-        QTest::newRow("guests, click") << "Manage Guests" << "click" << "" << "SelectedGuestNo=c1 AuditGuestName=c3" << "";
-        QTest::newRow("guests, right") << "Manage Guests" << "right" << "" << "SelectedGuestNo=c1 AuditGuestName=c3" << "";
+        const QString guest = "SelectedGuestNo=QN-000701 AuditGuestName=Clickman";
+        QTest::newRow("guests, click") << "Manage Guests" << "" << "QN-000701" << "click" << guest << "" << "";
+        QTest::newRow("guests, right") << "Manage Guests" << "" << "QN-000701" << "right" << guest << "" << "";
         // The double click's first press picks the guest as a click does.
-        QTest::newRow("guests, double") << "Manage Guests" << "double" << "" << "SelectedGuestNo=c1 AuditGuestName=c3"
-                                        << "modal:frmCreateQuendle";
-        QTest::newRow("reservations, click") << "Manage Reservations" << "click" << "" << "SelectedResvNo=c1 SelectedResvStatus=c3" << "";
-        QTest::newRow("reservations, right") << "Manage Reservations" << "right" << "" << "SelectedResvNo=c1 SelectedResvStatus=c3" << "";
-        QTest::newRow("reservations, double") << "Manage Reservations" << "double" << "" << "SelectedResvNo=c1 SelectedResvStatus=c3"
+        QTest::newRow("guests, double") << "Manage Guests" << "" << "QN-000701" << "double" << guest << "" << "modal:frmCreateQuendle";
+        const QString resv = "SelectedResvNo=RV-000701 SelectedResvStatus=Provisional";
+        QTest::newRow("reservations, click") << "Manage Reservations" << "" << "RV-000701" << "click" << resv << "" << "";
+        QTest::newRow("reservations, right") << "Manage Reservations" << "" << "RV-000701" << "right" << resv << "" << "";
+        QTest::newRow("reservations, double") << "Manage Reservations" << "" << "RV-000701" << "double" << resv << ""
                                               << "modal:frmNewReservation";
-        QTest::newRow("guests today, click") << "Guests Today" << "click" << "" << "" << "";
-        QTest::newRow("guests today, right") << "Guests Today" << "right" << "" << "SelectedResvNo=c1" << "";
-        QTest::newRow("guests today, double") << "Guests Today" << "double" << "" << "SelectedResvNo=c1" << "modal:frmNewReservation";
-        const QString createBill = "SelectedResvNo=c1 PayMethodResvNo=c1 SelectedGuestNo=c10 PayMethodResvDate=c2 PayMethodGuestName=c4 "
-                                   "AuditGuestName=c4";
-        QTest::newRow("create bill, right") << "Create Bill" << "right" << "" << createBill << "";
-        QTest::newRow("create bill, double") << "Create Bill" << "double" << "" << createBill << "modal:frmPaymentMethod";
-        const QString checkOut = "SelectedGuestNo=c10 SelectedResvNo=c4 PayMethodResvNo=c4 SelectedBillNo=c1 SelectedBillStatus=c3";
-        QTest::newRow("check-out, right") << "Change and CheckOut" << "right" << "" << checkOut << "";
-        QTest::newRow("check-out, double") << "Change and CheckOut" << "double" << "" << checkOut << "modal:frmCreateBill";
-        QTest::newRow("sundry bills, click") << "Sundry Bill Admin" << "click" << "" << "SelectedBillNo=c1 SelectedSundryBillStatus=c4"
-                                             << "";
-        QTest::newRow("sundry bills, right") << "Sundry Bill Admin" << "right" << "" << "SelectedBillNo=c1 SelectedSundryBillStatus=c4"
-                                             << "";
-        QTest::newRow("sundry bills, double") << "Sundry Bill Admin" << "double" << ""
-                                              << "SelectedBillNo=c1 SelectedSundryBillStatus=c4" << "modal:frmSundryBill";
-        QTest::newRow("create payment, right") << "Create Payment" << "right" << "" << "SelectedResvNo=c1 SelectedGuestNo=c7" << "";
-        QTest::newRow("create payment, double") << "Create Payment" << "double" << "" << "SelectedResvNo=c1 SelectedGuestNo=c7"
+        QTest::newRow("guests today, click") << "Guests Today" << "" << "RV-000702" << "click" << "" << "" << "";
+        QTest::newRow("guests today, right") << "Guests Today" << "" << "RV-000702" << "right" << "SelectedResvNo=RV-000702" << "" << "";
+        QTest::newRow("guests today, double") << "Guests Today" << "" << "RV-000702" << "double" << "SelectedResvNo=RV-000702" << ""
+                                              << "modal:frmNewReservation";
+        const QString createBill = "SelectedResvNo=RV-000702 PayMethodResvNo=RV-000702 SelectedGuestNo=QN-000701 "
+                                   "PayMethodResvDate={today} PayMethodGuestName=Clickman AuditGuestName=Clickman";
+        QTest::newRow("create bill, right") << "Create Bill" << "" << "RV-000702" << "right" << createBill << "" << "";
+        QTest::newRow("create bill, double") << "Create Bill" << "" << "RV-000702" << "double" << createBill << ""
+                                             << "modal:frmPaymentMethod";
+        const QString checkOut = "SelectedGuestNo=QN-000701 SelectedResvNo=RV-000703 PayMethodResvNo=RV-000703 "
+                                 "SelectedBillNo=BL-000703 SelectedBillStatus=Open";
+        QTest::newRow("check-out, right") << "Change and CheckOut" << "" << "BL-000703" << "right" << checkOut << "" << "";
+        QTest::newRow("check-out, double") << "Change and CheckOut" << "" << "BL-000703" << "double" << checkOut << ""
+                                           << "modal:frmCreateBill";
+        const QString sundryBill = "SelectedBillNo=BL-000704 SelectedSundryBillStatus=Open";
+        QTest::newRow("sundry bills, click") << "Sundry Bill Admin" << "" << "BL-000704" << "click" << sundryBill << "" << "";
+        QTest::newRow("sundry bills, right") << "Sundry Bill Admin" << "" << "BL-000704" << "right" << sundryBill << "" << "";
+        QTest::newRow("sundry bills, double") << "Sundry Bill Admin" << "" << "BL-000704" << "double" << sundryBill << ""
+                                              << "modal:frmSundryBill";
+        const QString payable = "SelectedResvNo=RV-000701 SelectedGuestNo=QN-000701";
+        QTest::newRow("create payment, right") << "Create Payment" << "" << "RV-000701" << "right" << payable << "" << "";
+        QTest::newRow("create payment, double") << "Create Payment" << "" << "RV-000701" << "double" << payable << ""
                                                 << "modal:frmEnterPayment";
-        const QString payments = "SelectedPayNo=c1 SelectedPayStatus=c4 SelectedResvNo=c8 SelectedGuestNo=c9 SelectedPayAllocRef=c10";
-        QTest::newRow("payments, right") << "Manage Payments" << "right" << "ALL" << payments << "";
-        QTest::newRow("payments, double") << "Manage Payments" << "double" << "ALL" << payments << "";
-        QTest::newRow("payment audit, right") << "Manage Payments" << "right" << "Payment Audit"
-                                              << "SelectedPayNo=c1 SelectedPayStatus=c4 SelectedResvNo=c9 SelectedGuestNo=c10 "
-                                                 "SelectedPayAllocRef=c10"
-                                              << "";
-        QTest::newRow("payment audit, double") << "Manage Payments" << "double" << "Payment Audit" << payments << "";
-        QTest::newRow("sundry payments, right") << "Sundry Payments" << "right" << ""
-                                                << "SelectedPayNo=c1 SelectedPayStatus=c4 SelectedPayAmountText=c5 SelectedGuestNo=c9 "
-                                                   "SelectedPayAllocRef=c10"
-                                                << "";
-        QTest::newRow("quotations, right") << "Manage Quotations" << "right" << "" << "SelectedQuoteId=c1" << "";
-        QTest::newRow("quotations, double") << "Manage Quotations" << "double" << "" << "SelectedQuoteId=c1" << "modal:frmQuote";
-        QTest::newRow("another caption, right") << "Tallyon" << "right" << "" << "" << "";
+        const QString payment = "SelectedPayNo=PAY-000701 SelectedPayStatus=Unallocated SelectedResvNo=RV-000701 "
+                                "SelectedGuestNo=QN-000701 SelectedPayAllocRef=RVBL";
+        QTest::newRow("payments, right") << "Manage Payments" << "ALL" << "PAY-000701" << "right" << payment << "" << "";
+        QTest::newRow("payments, double") << "Manage Payments" << "ALL" << "PAY-000701" << "double" << payment << "" << "";
+        QTest::newRow("payments, details") << "Manage Payments" << "ALL" << "PAY-000701" << "right" << payment << "popPaymentDetails"
+                                           << "modal:frmEnterPayment";
+        QTest::newRow("payment audit, right") << "Manage Payments" << "Payment Audit" << "PAY-000701" << "right" << payment << "" << "";
+        QTest::newRow("payment audit, double") << "Manage Payments" << "Payment Audit" << "PAY-000701" << "double" << payment << ""
+                                               << "";
+        // A walk-in's payment in the audit is shown by the sundry payment form.
+        const QString sundryPayment = "SelectedPayNo=PAY-000702 SelectedPayStatus=Allocated SelectedGuestNo=SUNDRY "
+                                      "SelectedPayAllocRef=SUNBL";
+        QTest::newRow("payment audit, sundry details") << "Manage Payments" << "Payment Audit" << "PAY-000702" << "right"
+                                                       << sundryPayment << "popPaymentDetails" << "modal:frmSundryPayment";
+        QTest::newRow("sundry payments, right") << "Sundry Payments" << "" << "PAY-000702" << "right"
+                                                << sundryPayment + " SelectedPayAmountText=40.00" << "" << "";
+        QTest::newRow("sundry payments, details") << "Sundry Payments" << "" << "PAY-000702" << "right"
+                                                  << sundryPayment + " SelectedPayAmountText=40.00" << "popPaymentDetails"
+                                                  << "modal:frmSundryPayment";
+        QTest::newRow("quotations, right") << "Manage Quotations" << "" << "QT-000701" << "right" << "SelectedQuoteId=QT-000701" << ""
+                                           << "";
+        QTest::newRow("quotations, double") << "Manage Quotations" << "" << "QT-000701" << "double" << "SelectedQuoteId=QT-000701"
+                                            << "" << "modal:frmQuote";
+        // A caption without a list stores nothing from the rows left on the grid.
+        QTest::newRow("another caption, right") << "Tallyon" << "" << "QN-000701" << "right" << "" << "" << "";
     }
     void clicksStoreTheSelection()
     {
         QFETCH(QString, view);
-        QFETCH(QString, click);
         QFETCH(QString, option);
+        QFETCH(QString, key);
+        QFETCH(QString, click);
         QFETCH(QString, stored);
+        QFETCH(QString, item);
         QFETCH(QString, opens);
 
-        frmMainForm->ShowGridView();
-        CurrentView = view;
-        Control<QComboBox>(frmMainForm, "cboSearchOptions")->clear();
-        if (!option.isEmpty())
-            Control<QComboBox>(frmMainForm, "cboSearchOptions")->addItem(option);
-        fillGridWithMarkedRow();
+        insertSelectionRows();
+        if (FindExplorerView(view)) {
+            SelectView(view);
+        } else {
+            SelectView(NavManageGuests);
+            CurrentView = view;
+        }
+        if (!option.isEmpty()) {
+            auto* options = Control<QComboBox>(frmMainForm, "cboSearchOptions");
+            options->setCurrentIndex(options->findText(option));
+            QCOMPARE(options->currentText(), option);
+            Control<QCheckBox>(frmMainForm, "chkDateRange")->setChecked(false);
+            Control<QPushButton>(frmMainForm, "btnFind")->click();
+        }
+        const int row = rowOf(key);
+        QVERIFY2(row > 0, qPrintable(key));
         for (const auto& g : selectionGlobals())
             *g.second = "stale";
         // What the click clears first.
@@ -427,13 +485,15 @@ private slots:
         QMap<QString, QString> expected;
         for (const auto& g : selectionGlobals())
             expected[g.first] = cleared.contains(g.first) ? QString() : QString("stale");
-        for (const QString& pair : stored.split(' ', Qt::SkipEmptyParts))
+        QStringList pairs = stored.split(' ', Qt::SkipEmptyParts);
+        pairs.replaceInStrings("{today}", QLocale().toString(kToday, QLocale::ShortFormat));
+        for (const QString& pair : pairs)
             expected[pair.section('=', 0, 0)] = pair.section('=', 1);
 
         TMessageScript messages;
         TModalScript modal;
         frmMainForm->SetSimpleText(QString());
-        const QPoint at = cellPoint(1);
+        const QPoint at = cellPoint(row);
         if (click == "click")
             QTest::mouseClick(grid()->viewport(), Qt::LeftButton, {}, at);
         else if (click == "right")
@@ -444,7 +504,16 @@ private slots:
         QMap<QString, QString> actual;
         for (const auto& g : selectionGlobals())
             actual[g.first] = *g.second;
+        // The form a double click opens may write other selections as it reads its row.
+        if (click == "double")
+            for (const auto& g : selectionGlobals())
+                if (!stored.contains(QLatin1String(g.first) + '=')) {
+                    actual.remove(g.first);
+                    expected.remove(g.first);
+                }
         QCOMPARE(actual, expected);
+        if (!item.isEmpty())
+            Control<QAction>(frmMainForm, qPrintable(item))->trigger();
         if (opens.startsWith("modal:"))
             QCOMPARE(modal.ShownNames(), QStringList{opens.mid(6)});
         else
@@ -463,23 +532,26 @@ private slots:
     {
         QTest::addColumn<QString>("procedure");
         QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("option"); // the search whose layout is shown; empty: the view's
         QTest::addColumn<QList<int>>("columns");
-        QTest::newRow("reservations") << "CalcReservationFooters" << "Manage Reservations" << QList<int>{9, 10};
-        QTest::newRow("reservations, another view") << "CalcReservationFooters" << "Guests Today" << QList<int>{};
-        QTest::newRow("commission") << "CalcCommissionFooters" << "Manage Reservations" << QList<int>{9};
-        QTest::newRow("guests today") << "CalcGuestsTodayFooters" << "Guests Today" << QList<int>{5, 6, 9, 10};
-        QTest::newRow("create bill") << "CalcCreateBillFooters" << "Create Bill" << QList<int>{5, 6};
-        QTest::newRow("check-out") << "CalcCheckoutFooters" << "Change and CheckOut" << QList<int>{5};
-        QTest::newRow("sundry bills") << "CalcSundryBillAdminFooters" << "Sundry Bill Admin" << QList<int>{5};
-        QTest::newRow("create payment") << "CalcCreatePaymentFooters" << "Create Payment" << QList<int>{5, 6};
-        QTest::newRow("payments") << "CalcPaymentFooters" << "Manage Payments" << QList<int>{5};
-        QTest::newRow("sundry payments") << "CalcPaymentFooters" << "Sundry Payments" << QList<int>{5};
-        QTest::newRow("payment audit") << "CalcPaymentAuditFooters" << "Manage Payments" << QList<int>{3, 7};
+        QTest::newRow("reservations") << "CalcReservationFooters" << "Manage Reservations" << "" << QList<int>{9, 10};
+        QTest::newRow("reservations by city") << "CalcReservationFooters" << "Manage Reservations" << "Town/City" << QList<int>{9, 10};
+        QTest::newRow("reservations, another view") << "CalcReservationFooters" << "Guests Today" << "" << QList<int>{};
+        QTest::newRow("commission") << "CalcCommissionFooters" << "Manage Reservations" << "Resv. with Commission" << QList<int>{9};
+        QTest::newRow("guests today") << "CalcGuestsTodayFooters" << "Guests Today" << "" << QList<int>{5, 6, 9, 10};
+        QTest::newRow("create bill") << "CalcCreateBillFooters" << "Create Bill" << "" << QList<int>{5, 6};
+        QTest::newRow("check-out") << "CalcCheckoutFooters" << "Change and CheckOut" << "" << QList<int>{5};
+        QTest::newRow("sundry bills") << "CalcSundryBillAdminFooters" << "Sundry Bill Admin" << "" << QList<int>{5};
+        QTest::newRow("create payment") << "CalcCreatePaymentFooters" << "Create Payment" << "" << QList<int>{5, 6};
+        QTest::newRow("payments") << "CalcPaymentFooters" << "Manage Payments" << "" << QList<int>{5};
+        QTest::newRow("sundry payments") << "CalcPaymentFooters" << "Sundry Payments" << "" << QList<int>{5};
+        QTest::newRow("payment audit") << "CalcPaymentAuditFooters" << "Manage Payments" << "Payment Audit" << QList<int>{3, 7};
     }
     void footersSumTheirColumns()
     {
         QFETCH(QString, procedure);
         QFETCH(QString, view);
+        QFETCH(QString, option);
         QFETCH(QList<int>, columns);
         const QHash<QString, void (*)()> procedures = {
             {"CalcReservationFooters", CalcReservationFooters}, {"CalcCommissionFooters", CalcCommissionFooters},
@@ -489,13 +561,15 @@ private slots:
             {"CalcPaymentAuditFooters", CalcPaymentAuditFooters},
         };
         CurrentView = view;
-        // Two rows: column n holds n + 0.25 and 1000 n.
-        QVector<TGridColumn> design = MainGridDesignColumns();
+        // The view's layout over two rows: column n holds n + 0.25 and 1000 n.
+        const TExplorerView* v = FindExplorerView(view);
+        const TExplorerQuery* q = option.isEmpty() ? &v->List : FindExplorerSearch(view, option);
+        QVERIFY(q);
+        const QVector<TGridColumn> design = ExplorerLayoutColumns(ExplorerLayoutOf(*v, *q));
         QStringList first, second;
         for (int i = 0; i < design.size(); ++i) {
-            design[i].Field = QStringLiteral("F%1").arg(i + 1);
-            first << QStringLiteral("%1.25 AS F%1").arg(i + 1);
-            second << QStringLiteral("%1 AS F%2").arg((i + 1) * 1000).arg(i + 1);
+            first << QStringLiteral("%1.25 AS %2").arg(i + 1).arg(design[i].Field);
+            second << QStringLiteral("%1 AS %2").arg((i + 1) * 1000).arg(design[i].Field);
         }
         grid()->SetFooters({});
         grid()->SetColumns(design);

@@ -463,7 +463,7 @@ struct TBenchmark::TState {
                               shown, found, {}, {}, {}};
             for (const TExplorerQuery& q : v.Searches) {
                 const QString option = q.Option;
-                const QVector<int> footers = ExplorerFootersOf(v, q);
+                const QStringList footers = ExplorerFootersOf(v, q);
                 ops << TOperation{caption + QStringLiteral(" / ") + option, QStringLiteral("search"),
                                   [this, &v, &q] { prepareSearch(v, q); },
                                   [caption, option, footers] {
