@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "FormControls.h"
 #include "ResvFixture.h"
+#include "StandInNames.h"
 
 #include "Canvas.h"
 #include "CanvasDocument.h"
@@ -403,8 +404,7 @@ private slots:
         storeQuote("Closed", 0);
         QWidget guest;
         guest.setObjectName("frmCreateQuendle");
-        const QStringList edits{"edtGuestName", "edtGuestSurname", "edtGuestAdd1", "edtGuestAdd2", "edtGuestCity", "edtGuestState",
-                                "edtGuestCountry", "edtPostCode", "edtGuestTel", "edtMobilNo", "edtEMail", "edtGuestFaxNo"};
+        const QStringList& edits = StandIn::GuestQuoteEdits;
         for (const QString& name : edits) {
             auto* e = new QLineEdit(&guest);
             e->setObjectName(name);
