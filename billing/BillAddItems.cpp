@@ -104,7 +104,10 @@ void TfrmBillAddItems::grdAddItemClick(int column, int row)
     ui->edtPrice->SetValue(LineServPrice);
     // CalcAddItemLine
     defaultQuantity();
-    ReadTaxInclusiveFlag();
+    if (!ReadTaxInclusiveFlag()) {
+        ClearItemFields(); // nothing picked: an item is never priced without its tax rule
+        return;
+    }
     LineAmount = RoundMoney(LineServPrice * ui->edtQuantity->text().toInt());
     CalcLineTax();
     LineQty = ui->edtQuantity->text().toInt();
@@ -120,17 +123,23 @@ void TfrmBillAddItems::defaultQuantity()
     }
 }
 
-void TfrmBillAddItems::Recalculate()
+bool TfrmBillAddItems::Recalculate()
 {
     if (!ui->edtPrice->IsValid())
-        return; // left as typed: OK names it
+        return false; // left as typed: OK names it
     LineServPrice = ui->edtPrice->Value();
     defaultQuantity();
     LineQty = ui->edtQuantity->text().toInt();
     LineAmount = RoundMoney(LineServPrice * LineQty);
-    ReadTaxInclusiveFlag();
+    if (!ReadTaxInclusiveFlag()) {
+        // No tax or total is shown that was not worked out.
+        ui->edtTaxAmount->clear();
+        ui->edtTotalAmount->clear();
+        return false;
+    }
     CalcLineTax();
     showAmounts();
+    return true;
 }
 
 void TfrmBillAddItems::showAmounts()
@@ -165,7 +174,8 @@ void TfrmBillAddItems::btnOKClick()
 {
     if (!ValidateAddItem())
         return;
-    Recalculate();
+    if (!Recalculate())
+        return; // the tax rule could not be read, and that was said
     // A tax rule other than inclusive or exclusive prices nothing: the posting is refused.
     if (!CalcLineTax()) {
         MessageDlg(QStringLiteral("The tax-inclusive parameter is neither \"Y\" nor \"N\": nothing was posted."), mtError, mbOK);

@@ -23,7 +23,7 @@ public:
     void ClearItemFields();
     // The price list row (a data row) picked.
     void grdAddItemClick(int column, int row);
-    void Recalculate();
+    bool Recalculate(); // false: nothing priced
     void btnOKClick();
 
 private:

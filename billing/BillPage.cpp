@@ -69,7 +69,10 @@ TBillPage::~TBillPage() = default;
 
 void TBillPage::LayOutLines()
 {
-    ReadTaxInclusiveFlag();
+    // The price heading names the tax rule only when it was read.
+    QString price;
+    if (ReadTaxInclusiveFlag())
+        price = TaxInclusive == QLatin1String("N") ? QStringLiteral("Price [Excl.]") : QStringLiteral("Price [Incl.]");
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     const auto centre = Qt::AlignCenter;
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
@@ -78,8 +81,7 @@ void TBillPage::LayOutLines()
                        {QStringLiteral("BillLinePOSRef"), QStringLiteral("POS Ref. #"), left, w[1]}, // as stored: 5001, not 5,001
                        {QStringLiteral("BillLineServDesc"), QStringLiteral("Service Charges"), left, w[2]},
                        {QStringLiteral("BillLineQty"), QStringLiteral("Qty."), centre, w[3]},
-                       {QStringLiteral("BillLineServPrice"),
-                        TaxInclusive == QLatin1String("N") ? QStringLiteral("Price [Excl.]") : QStringLiteral("Price [Incl.]"), right, w[4], 2},
+                       {QStringLiteral("BillLineServPrice"), price, right, w[4], 2},
                        {QStringLiteral("BillLineAmount"), QStringLiteral("Amount"), right, w[5], 2},
                        {QStringLiteral("BillLIneTaxPerc"), QStringLiteral("Tax %"), centre, w[6], 2},
                        {QStringLiteral("BillLineTaxAmount"), QStringLiteral("Tax Amount"), right, w[7], 2},

@@ -252,7 +252,7 @@ void TfrmCreateBill::LoadInvoice()
     FillInvoiceAddress();
     LoadInvoiceRooms();
     LoadInvoicePaymentDetails();
-    ReadReservationBillHeader();
+    bool read = ReadReservationBillHeader();
     if (CurBillSplitFlagRead != QLatin1String("Y")) {
         InvoiceBillNo = CurBillNo;
     } else {
@@ -260,9 +260,12 @@ void TfrmCreateBill::LoadInvoice()
         SelectedBillNo = CurBillCrossRefRead;
         InvoiceBillNo = CurBillCrossRefRead;
         LoadInvoiceChargeTotals();
-        ReadReservationBillHeader();
+        read = ReadReservationBillHeader();
         setEditing(CurBillStatus == StatusOpen);
     }
+    // An invoice whose header was not read shows its buffers empty and is neither changed nor stored.
+    if (!read)
+        InvoiceBillNo.clear();
     if (CurBillStatus != StatusOpen)
         setEditing(false);
     ui->lblBillNoV->setText(CurBillNo);
@@ -271,6 +274,8 @@ void TfrmCreateBill::LoadInvoice()
     ui->lblCancReaV->setText(CurBillCancRea);
     loadGrids();
     LoadInvoicePosTab();
+    if (!read)
+        setEditing(false);
 }
 
 void TfrmCreateBill::LoadInvoiceGuest()
@@ -645,9 +650,8 @@ void TfrmCreateBill::btnPrintClick()
 {
     if (ui->lblBillNoV->text().trimmed().isEmpty())
         return; // no invoice was created
-    if (!ReadCompanyDetails())
+    if (!ReadCompanyDetails() || !ReadTaxInclusiveFlag())
         return;
-    ReadTaxInclusiveFlag();
     ReadRegionalSettings();
     // The stored sums follow the lines before they are printed beside them. The lines are read
     // before the output is chosen: an invoice whose lines could not be read is not printed at all.
@@ -788,7 +792,7 @@ void TfrmCreateBill::ShowStoredInvoiceStatus()
 {
     // The status as stored, whatever was intended.
     SelectedBillNo = InvoiceBillNo;
-    ReadReservationBillHeader();
+    ReadReservationBillHeader(); // not read: no status is shown and nothing stays editable
     ui->lblStatusV->setText(CurBillStatus);
     ui->lblCancReaV->setText(CurBillCancRea);
     setEditing(CurBillStatus == StatusOpen);

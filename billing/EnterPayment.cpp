@@ -137,13 +137,15 @@ void TfrmEnterPayment::FormShow()
     if (!BindEnterPaymentLookups())
         ui->cboPayMethod->clear();
     viewMode_ = CurrentView == NavManagePayments;
+    bool read = false;
     if (viewMode_) {
         LoadPaymentForView();
     } else {
-        LoadResvPaymentDefaults();
+        read = LoadResvPaymentDefaults();
         ui->edtPaymentAmount->setFocus();
     }
-    ui->btnOk->setEnabled(!viewMode_);
+    // A bill that could not be read takes no payment.
+    ui->btnOk->setEnabled(!viewMode_ && read);
     ui->btnReset->setEnabled(!viewMode_);
 }
 
@@ -171,13 +173,14 @@ void TfrmEnterPayment::ClearPaymentForm()
         w->setEnabled(true);
 }
 
-void TfrmEnterPayment::LoadResvPaymentDefaults()
+bool TfrmEnterPayment::LoadResvPaymentDefaults()
 {
     ui->edtResvNo->setText(SelectedResvNo);
     if (BillCallerTag == QLatin1String("SplitBill")) {
         ui->edtGuestNumber->setText(BillGuestNo);
         ui->edtBillNo->setText(CurBillNo);
-        ReadSplitBillHeader();
+        if (!ReadSplitBillHeader())
+            return false;
         SelectedCardTypeId = CurSplitBillCardType;
         SelectedPayMethodId = CurSplitBillPayMethod;
         methodId_ = CurSplitBillPayMethod;
@@ -233,6 +236,7 @@ void TfrmEnterPayment::LoadResvPaymentDefaults()
     allocOffered_ = canAllocate;
     ui->chkAllocatePayment->setChecked(canAllocate);
     ui->chkAllocatePayment->setVisible(canAllocate);
+    return true;
 }
 
 void TfrmEnterPayment::LoadPaymentForView()

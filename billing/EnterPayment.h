@@ -23,7 +23,7 @@ public:
 
     void FormShow() override;
     void ClearPaymentForm();
-    void LoadResvPaymentDefaults();
+    bool LoadResvPaymentDefaults(); // false: the split bill was not read (said so)
     void LoadPaymentForView();
     void ClearPaymentCard();
     bool ValidatePaymentEntry();

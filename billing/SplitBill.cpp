@@ -177,9 +177,8 @@ void TfrmSplitBill::LoadSplitInvoice()
     ShowSplitBillGuest();
     LoadSplitChargeTotals();
     ShowSplitBillHeader();
-    CurSplitBillNo.clear();
-    CurSplitBillStatus.clear();
-    ReadSplitBillHeader();
+    // A bill not read leaves its buffers empty: no number to store by, nothing shown of it.
+    const bool read = ReadSplitBillHeader();
     SplitBillNoKept = CurSplitBillNo;
     SplitBillStatusText = CurSplitBillStatus;
     CurBillNo = CurSplitBillNo;
@@ -193,6 +192,8 @@ void TfrmSplitBill::LoadSplitInvoice()
     LoadSplitBillLinesGrid();
     invoicePage_->Lines->RecalcFooters();
     LoadSplitPosTab();
+    if (!read)
+        setEditing(false); // nor posted on
 }
 
 void TfrmSplitBill::ShowSplitBillHeader()
@@ -488,8 +489,7 @@ void TfrmSplitBill::finalise(const QString& status)
     UpdateSplitBillForCheckOut();
     // The status as stored, whatever was intended.
     SelectedSplitBillNo = SplitBillNoKept;
-    CurSplitBillStatus.clear();
-    ReadSplitBillHeader();
+    ReadSplitBillHeader(); // not read: no status is shown and nothing stays editable
     SplitBillStatusText = CurSplitBillStatus;
     ui->lblStatusV->setText(CurSplitBillStatus);
     setEditing(CurSplitBillStatus == StatusOpen);
@@ -518,9 +518,8 @@ void TfrmSplitBill::btnPrintClick()
 {
     if (ui->lblBillNoV->text().trimmed().isEmpty())
         return;
-    if (!ReadCompanyDetails())
+    if (!ReadCompanyDetails() || !ReadTaxInclusiveFlag())
         return;
-    ReadTaxInclusiveFlag();
     ReadRegionalSettings();
     CalcSplitBillTotals();
     saveTotals();

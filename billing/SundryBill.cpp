@@ -209,7 +209,7 @@ QString TfrmSundryBill::BillNo() const
 
 void TfrmSundryBill::SetSundryBillColumns()
 {
-    ReadTaxInclusiveFlag();
+    ReadTaxInclusiveFlag(); // not read: the price heading names no rule
     const auto right = Qt::AlignRight | Qt::AlignVCenter;
     const auto centre = Qt::AlignCenter;
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
@@ -295,7 +295,8 @@ void TfrmSundryBill::CreateSundryBill()
         return;
     }
     SetSundryBillColumns();
-    ShowSundryBillHeader();
+    if (!ShowSundryBillHeader())
+        DisableSundryBillEditing();
     LoadSundryBillLinesGrid();
     CalcSundryBillFooter();
 }
@@ -303,16 +304,24 @@ void TfrmSundryBill::CreateSundryBill()
 void TfrmSundryBill::ReopenSundryBill()
 {
     SetSundryBillColumns();
-    ShowSundryBillHeader();
+    ShowSundryBillHeader(); // a header not read shows no status: nothing can be changed
     LoadSundryBillLinesGrid();
     CalcSundryBillFooter();
     // The status as stored decides, not the row the explorer showed.
     setEditing(ui->lblSunBillStatusV->text().trimmed() == StatusOpen);
 }
 
-void TfrmSundryBill::ShowSundryBillHeader()
+bool TfrmSundryBill::ShowSundryBillHeader()
 {
-    ReadBillHeader();
+    if (!ReadBillHeader()) {
+        // The number it was read by stays (the form works by it); nothing it could not read is shown.
+        ui->lblSunBillNoV->setText(SelectedBillNo.trimmed());
+        for (QLabel* l : {ui->lblSunBillDateV, ui->lblSunBillStatusV, ui->lblSunCCNoV, ui->lblSunCommentsV, ui->lblCanReasonV,
+                          ui->lblSunPayMethodV, ui->lblSunCCTypeV, ui->lblSunExpDateV})
+            l->clear();
+        ui->memSunNameAddress->clear();
+        return false;
+    }
     ui->lblSunBillNoV->setText(CurBillNo);
     ui->lblSunBillDateV->setText(CurBillDate);
     ui->lblSunBillStatusV->setText(CurBillStatus);
@@ -346,6 +355,7 @@ void TfrmSundryBill::ShowSundryBillHeader()
         c.Close();
         ui->lblSunExpDateV->setText(CurBillCardExpDate.toString(QStringLiteral("MM/yyyy")));
     }
+    return true;
 }
 
 void TfrmSundryBill::RefreshSundryBillLines()
@@ -527,9 +537,8 @@ void TfrmSundryBill::btnPrintClick()
 {
     if (BillNo().isEmpty())
         return; // no bill was created
-    if (!ReadCompanyDetails())
+    if (!ReadCompanyDetails() || !ReadTaxInclusiveFlag())
         return;
-    ReadTaxInclusiveFlag();
     ReadRegionalSettings();
     // The stored sums follow the lines before they are printed beside them; lines that cannot be
     // read print nothing.

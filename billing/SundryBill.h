@@ -77,7 +77,7 @@ public:
     void CreateSundryBill();
     void ReopenSundryBill();
     void SetSundryBillColumns();
-    void ShowSundryBillHeader();
+    bool ShowSundryBillHeader(); // false: not read (said so); only the number is left shown
     void RefreshSundryBillLines();
     void CalcSundryBillFooter();
     // The sums of the lines are stored on the bill when it has any; SumSundryBillGrid reads the

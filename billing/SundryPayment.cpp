@@ -160,6 +160,7 @@ void TfrmSundryPayment::FormShow()
         ui->cboSunCreditCardType->clear();
     }
     viewMode_ = CurrentView == NavSundryPayments;
+    bool read = false;
     if (viewMode_) {
         LoadSundryPaymentForView();
         SelectedBillNo = ui->edtSunBillNumber->text().trimmed();
@@ -171,11 +172,12 @@ void TfrmSundryPayment::FormShow()
     } else {
         ui->edtSunBillNumber->setText(frmSundryBill->BillNo());
         SelectedBillNo = ui->edtSunBillNumber->text();
-        LoadSundryPaymentDefaults();
+        read = LoadSundryPaymentDefaults();
         ui->edtSunPayAmount->setFocus();
     }
+    // A bill whose buyer could not be read takes no payment: it would store blanks over the buyer.
     for (QPushButton* b : {ui->btnOk, ui->btnReset, ui->btnUpdate})
-        b->setEnabled(!viewMode_);
+        b->setEnabled(!viewMode_ && read);
     ui->edtSunPayAmount->setReadOnly(viewMode_);
     ui->edtSunPayAmount->setBackgroundRole(viewMode_ ? QPalette::Button : QPalette::Base);
 }
@@ -195,10 +197,11 @@ void TfrmSundryPayment::ClearSundryPaymentForm()
     methodId_.clear();
 }
 
-void TfrmSundryPayment::LoadSundryPaymentDefaults()
+bool TfrmSundryPayment::LoadSundryPaymentDefaults()
 {
     SelectedCardTypeId.clear();
-    ReadBillHeader();
+    if (!ReadBillHeader())
+        return false;
     methodId_ = CurBillPayMethod;
     ui->edtSunBankName->setText(CurBillBankName);
     // The bill's card is shown masked; left so, the bill's own number is the one used.
@@ -231,6 +234,7 @@ void TfrmSundryPayment::LoadSundryPaymentDefaults()
         if (CurBillCardExpDate.isValid())
             ui->dteSunExpiryDate->setDate(CurBillCardExpDate);
     }
+    return true;
 }
 
 void TfrmSundryPayment::LoadSundryPaymentForView()
@@ -331,9 +335,8 @@ void TfrmSundryPayment::btnUpdateClick()
     UpdateSundryBillPayment();
     SunPayCCNo1.clear();
     SelectedBillNo = CurBillNo;
-    frmSundryBill->ShowSundryBillHeader();
-    // What is shown now is what the bill holds.
-    if (!WriteFailed)
+    // What is shown now is what the bill holds; a bill not read back keeps what was typed.
+    if (frmSundryBill->ShowSundryBillHeader() && !WriteFailed)
         card_->Show(MaskedCardFromStorage(CurBillCreditCardNo), CurBillCreditCardNo);
 }
 

@@ -42,7 +42,7 @@ public:
 
     void FormShow() override;
     void ClearSundryPaymentForm();
-    void LoadSundryPaymentDefaults();
+    bool LoadSundryPaymentDefaults(); // false: the bill was not read (said so)
     void LoadSundryPaymentForView();
     bool ValidateSundryPayment();
     void btnOkClick();

@@ -63,15 +63,18 @@ void TfrmClosedQuotes::grdClosedQuotesDblClickCell(int column, int row)
         MessageDlg(QStringLiteral("No quotation was selected.\rDouble click the grid to select"), mtInformation, mbOK);
         return;
     }
-    picked_ = id;
     SelectedQuoteId = id;
-    CopyQuoteToGuest();
+    // A quotation that could not be read copies nothing: the picker stays open, nothing picked.
+    if (!CopyQuoteToGuest())
+        return;
+    picked_ = id;
     accept();
 }
 
-void TfrmClosedQuotes::CopyQuoteToGuest()
+bool TfrmClosedQuotes::CopyQuoteToGuest()
 {
-    ReadQuoteDetails();
+    if (!ReadQuoteDetails())
+        return false;
     const QString form = QStringLiteral("frmCreateQuendle");
     const std::pair<const char*, const QString*> fields[] = {
         {"edtGuestName", &DocQuoteName},   {"edtGuestSurname", &DocQuoteSurname}, {"edtGuestAdd1", &DocQuoteAdd1},
@@ -80,6 +83,7 @@ void TfrmClosedQuotes::CopyQuoteToGuest()
         {"edtMobilNo", &DocQuoteMobileNo}, {"edtEMail", &DocQuoteEmail},          {"edtGuestFaxNo", &DocQuoteFaxNo}};
     for (const auto& [control, value] : fields)
         SetFormEditText(form, QString::fromLatin1(control), *value);
+    return true;
 }
 
 void NewQuoteClick()

@@ -17,7 +17,7 @@ public:
     ~TfrmClosedQuotes() override;
 
     QString Picked() const { return picked_; }
-    void CopyQuoteToGuest();
+    bool CopyQuoteToGuest(); // false: the quotation was not read (said so) and nothing was copied
 
 public slots:
     void btnFindQuoteClick();

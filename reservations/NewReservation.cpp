@@ -754,24 +754,27 @@ void TfrmNewReservation::ValidateReservation()
         list->showPopup();
 }
 
-void TfrmNewReservation::prepareResvTaxFields()
+bool TfrmNewReservation::prepareResvTaxFields()
 {
-    ReadTaxInclusiveFlag();
+    ResvRecTaxPerc = 0;
+    ResvRecTaxKeyId.clear();
+    ResvRecTaxInd.clear();
+    if (!ReadTaxInclusiveFlag())
+        return false;
     ResvRecTaxInd = TaxInclusive.trimmed();
     if (ResvFormMode == QLatin1String("Change"))
         SelectedServGuid = ui->cboServType->currentIndex() >= 0 ? ui->cboServType->currentData().toString() : ResvLoadedServGuid;
     else
         SelectedServGuid = ui->cboServType->currentData().toString();
-    ResvRecTaxPerc = 0;
-    ResvRecTaxKeyId.clear();
     if (!FetchServiceTax())
-        return;
+        return false;
     TCustomADODataSet& q = QnDataMod->ServTaxQuery;
     if (q.RecordCount() > 0) {
         ResvRecTaxPerc = q.FieldByName(QStringLiteral("TaxPerc")).AsFloat();
         ResvRecTaxKeyId = q.FieldByName(QStringLiteral("ServTaxIdFK")).AsString().trimmed();
     }
     q.Close();
+    return true;
 }
 
 void TfrmNewReservation::SetCommissionCode()
@@ -813,8 +816,9 @@ void TfrmNewReservation::btnSaveClick()
 {
     ValidateReservation();
     SelectedServGuid.clear();
-    if (!ResvValidationFailed)
-        prepareResvTaxFields();
+    // A tax rule or rate that could not be read stores no reservation (said so already).
+    if (!ResvValidationFailed && !prepareResvTaxFields())
+        ResvValidationFailed = true;
     SetCommissionCode();
     if (ResvValidationFailed)
         return;

@@ -89,7 +89,7 @@ private:
     bool saveBeforeRoomAction();
     QStringList snapshotValues() const;
     void closeDropDowns();
-    void prepareResvTaxFields();
+    bool prepareResvTaxFields(); // false: not read (said so)
     void showTaxDisplay(double total, const QString& rule, double rate);
     void copyPicked(const char* list, const char* edit, const QString& notSetUp);
     void setStatusBack();

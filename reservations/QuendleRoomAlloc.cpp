@@ -465,7 +465,9 @@ void TfrmQuendleRoomAlloc::grdRoomAllocDblClickCell(int column, int row)
     const QString roomNo = occ.Rooms[row];
     if (column == 0) {
         AllocRecRoomNo = SelectedRoomNo = roomNo;
-        ReadRoomDetails();
+        ui->lblRoomDetails->clear();
+        if (!ReadRoomDetails())
+            return;
         ui->lblRoomDetails->setText(roomNo + QStringLiteral(": ") + CurRoomTypeDesc + QStringLiteral(">") + CurRoomDesc
                                 + QStringLiteral(" - Sleeps: ") + QString::number(CurRoomSleeps));
         return;
@@ -484,7 +486,11 @@ void TfrmQuendleRoomAlloc::grdRoomAllocDblClickCell(int column, int row)
     }
     selectedRow_ = row;
     if (freeRunOk(row)) {
-        loadAllocRoomDetails();
+        // A room whose details could not be read is not taken: it would be stored without its bed.
+        if (!loadAllocRoomDetails() && addRoom) {
+            ui->edtRoomNo->clear();
+            AllocRecRoomNo.clear();
+        }
         return;
     }
     if (addRoom) {
@@ -499,18 +505,19 @@ void TfrmQuendleRoomAlloc::grdRoomAllocDblClickCell(int column, int row)
     }
 }
 
-void TfrmQuendleRoomAlloc::loadAllocRoomDetails()
+bool TfrmQuendleRoomAlloc::loadAllocRoomDetails()
 {
     if (AllocRecRoomNo.trimmed().isEmpty())
-        return;
+        return true;
     SelectedRoomNo = AllocRecRoomNo.trimmed();
-    CurRoomFloorNo.clear();
-    CurRoomBedType.clear();
-    CurRoomBedNo.clear();
-    ReadRoomDetails();
+    for (QLineEdit* e : {ui->edtRoomAllocFloorNo, ui->edtRoomAllocBedType, ui->edtRoomAllocBedNo})
+        e->clear();
+    if (!ReadRoomDetails())
+        return false;
     ui->edtRoomAllocFloorNo->setText(CurRoomFloorNo);
     ui->edtRoomAllocBedType->setText(CurRoomBedType);
     ui->edtRoomAllocBedNo->setText(CurRoomBedNo);
+    return true;
 }
 
 void TfrmQuendleRoomAlloc::showRoomSummary(const QString& roomNo)

@@ -110,7 +110,7 @@ private:
     void setAllocRateKind();
     bool ratesReadable(); // the four rate edits hold rates (named in an error box when not)
     void calcAllocTotal();
-    void loadAllocRoomDetails();
+    bool loadAllocRoomDetails(); // false: the room could not be read (said so)
     void showRoomSummary(const QString& roomNo);
 };
 

@@ -144,8 +144,8 @@ void TfrmQuote::FormShow()
     ClearQuoteForm();
     QuoteRecForexInd.clear();
     ReadRegionalSettings();
-    ReadTaxInclusiveFlag();
-    taxMode_ = TaxInclusive;
+    // Without the tax rule no line can be priced: quoteTaxModeKnown refuses each.
+    taxMode_ = ReadTaxInclusiveFlag() ? TaxInclusive : QString();
     ui->pgQuote->setCurrentWidget(ui->tabQuoteName);
     ui->pgServices->setCurrentWidget(ui->tabQuoteAccommodation);
     if (QuoteFormMode == kNewQuote) {
@@ -309,9 +309,10 @@ void TfrmQuote::ShowQuoteForexTotals()
     ClearQuoteForexTotals();
     if (QuoteRecForexInd != QLatin1String("Y"))
         return;
+    if (!ReadQuoteTotals())
+        return; // left cleared
     ui->lblForexQuote->setText(QStringLiteral("FOREX:  ") + forexSign_);
     ui->edtForexQuoteRates->SetValue(displayRate_);
-    ReadQuoteTotals();
     ui->edtForexQuoteTotTax->SetValue(CurQuoteTaxTotal * displayRate_);
     ui->edtForexQuoteTot->SetValue(CurQuoteTotal * displayRate_);
 }
@@ -451,7 +452,13 @@ void TfrmQuote::grdQuoteRatesDblClickCell(int column, int row)
 void TfrmQuote::cboQuoteTaxIDClick()
 {
     CurTaxKeyId = ui->cboQuoteTaxID->KeyValue();
-    ReadTaxRate();
+    if (!ReadTaxRate()) {
+        // Nothing picked: the line asks for its rate again rather than going out at 0 %.
+        ui->edtQuoteTaxPerc->SetValue(0);
+        ui->lblQuoteTaxDesc->clear();
+        ui->cboQuoteTaxID->SetKeyValue(QString());
+        return;
+    }
     ui->edtQuoteTaxPerc->SetValue(CurTaxPerc);
     ui->lblQuoteTaxDesc->setText(CurTaxKeyId);
 }
@@ -532,7 +539,10 @@ void TfrmQuote::grdserviceQuoteDblClickCell(int column, int row)
     QuoteLineRecDesc.clear();
     QuoteLineRecTaxPerc = 0;
     SelectedServGuid = pickedService_;
-    ReadServiceWithTax();
+    if (!ReadServiceWithTax()) {
+        pickedService_.clear(); // the line asks for its service again
+        return;
+    }
     ui->edtQuoteServicePrice->SetValue(CurServPrice);
     QuoteLineRecDesc = CurServDesc;
     ui->edtQuoteServiceItemSelected->setText(CurServDesc);

@@ -310,7 +310,10 @@ void TfrmAvailability::computeOccupancy()
         return;
     if (f.Alert)
         alertAvailability->ShowAlert(OccupancyAlertText(f.Percent));
-    ReadTotalRoomSleeps();
+    for (QLabel* l : {ui->lblTotBedNights, ui->lblBedNightsperAnnum, ui->lblBedNightsPerMonth})
+        l->clear();
+    if (!ReadTotalRoomSleeps())
+        return;
     const TBedNights beds = BedNights(TotalRoomBeds);
     ui->lblTotBedNights->setText(QString::number(beds.Night));
     ui->lblBedNightsperAnnum->setText(QString::number(beds.Annum));

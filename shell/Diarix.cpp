@@ -175,7 +175,10 @@ void TfrmDiarix::FormShow()
     ui->plnDiarix->SetNumberOfDays(7);
     ui->plnDiarix->SetFirstDay(today);
     LoadDiarixItems();
-    ui->memDiarix->setPlainText(LoadDiarixScratchPad());
+    bool padRead = false;
+    ui->memDiarix->setPlainText(LoadDiarixScratchPad(&padRead));
+    // A pad that could not be read is never saved over.
+    ui->btnSaveScratchPad->setEnabled(padRead);
     ui->plnDiarix->setFocus();
 }
 
@@ -399,7 +402,10 @@ void TfrmDiarixNotes::ClearDiarixNotes()
 void TfrmDiarixNotes::LoadDiarixNotes()
 {
     TDiaryRow row;
-    if (!FetchDiarixNotes(row))
+    // Notes that could not be read (or are gone) are never saved over.
+    const bool read = FetchDiarixNotes(row);
+    ui->btnSaveTLNotes->setEnabled(read);
+    if (!read)
         return;
     ui->edtSubject->setText(row.Subject.trimmed());
     ui->edtLocation->setText(row.Location.trimmed());

@@ -77,7 +77,11 @@ void TfrmToDo::LoadToDoText()
     LetterId = kToDoId;
     ui->memToDo->clear();
     emailFlag_ = QStringLiteral("N");
-    if (!FetchLetter())
+    // A list that could not be read is never saved over: the hotel's tasks would be lost.
+    const bool read = FetchLetter();
+    ui->memToDo->setReadOnly(!read);
+    ui->btnSave->setEnabled(read);
+    if (!read)
         return;
     TADOQuery& q = QnDataMod->LettersQuery;
     if (!q.IsEmpty()) {
@@ -92,6 +96,8 @@ void TfrmToDo::LoadToDoText()
 
 void TfrmToDo::btnSaveClick()
 {
+    if (!ui->btnSave->isEnabled())
+        return;
     LetterSalu.clear();
     LetterBody = ui->memToDo->toPlainText().trimmed();
     LetterSubject.clear();

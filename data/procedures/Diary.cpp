@@ -217,9 +217,11 @@ bool UpdateDiarixNotes()
                   {QStringLiteral("PLogonId"), LogonId}});
 }
 
-QString LoadDiarixScratchPad()
+QString LoadDiarixScratchPad(bool* read)
 {
     TADOQuery& q = dm().TLDiarixQuery2;
+    if (read)
+        *read = false;
     try {
         EnsureConnected(q);
         if (!RunFetch(q,
@@ -230,6 +232,8 @@ QString LoadDiarixScratchPad()
             return {};
         const QString text = q.IsEmpty() ? QString() : q.FieldByName(QStringLiteral("BlackBoardNotes")).AsString().trimmed();
         q.Close();
+        if (read)
+            *read = true;
         return text;
     } catch (const EDatabaseError& e) {
         q.Close();

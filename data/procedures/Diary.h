@@ -43,8 +43,9 @@ bool FetchDiarixNotes(TDiaryRow& row);
 // DiarixNoteText, DiarixNoteSubject and DiarixNoteLocation into the row DiarixNotesKey.
 bool UpdateDiarixNotes();
 
-// The user's scratch pad, trimmed; empty without one.
-QString LoadDiarixScratchPad();
+// The user's scratch pad, trimmed; empty without one. *read turns false when the fetch failed
+// (after its error dialog).
+QString LoadDiarixScratchPad(bool* read = nullptr);
 // Stores the trimmed text: the first save makes the user's row, later ones update it.
 bool SaveDiarixScratchPad(const QString& text);
 

@@ -118,33 +118,40 @@ bool ReadSystemParameters()
     return true;
 }
 
-void ReadBookingProviderParams()
+bool ReadBookingProviderParams()
 {
+    // A provider or point-of-sale switch read before never outlives a read that failed.
+    BookingProviderName.clear();
+    UsePosInterface.clear();
+    ShowStatusPanel(1, QString());
     if (!FetchParams())
-        return;
+        return false;
     TCustomADODataSet& q = QnDataMod->ParamQuery;
     TCloseOnExit closer{q};
-    if (q.RecordCount() > 0) {
-        BookingProviderName = FieldText(q, "ParmFree");
-        UsePosInterface = FieldText(q, "ParmUseFreePos");
-        ShowStatusPanel(1, QStringLiteral(" [Booking Provider: ") + BookingProviderName + QStringLiteral("]"));
-    } else {
+    if (q.RecordCount() <= 0) {
         MessageDlg(QStringLiteral("There is no parameter defined\rUse the Parms Function to define it"), mtError, mbOK);
+        return false;
     }
+    BookingProviderName = FieldText(q, "ParmFree");
+    UsePosInterface = FieldText(q, "ParmUseFreePos");
+    ShowStatusPanel(1, QStringLiteral(" [Booking Provider: ") + BookingProviderName + QStringLiteral("]"));
+    return true;
 }
 
-void ReadTaxInclusiveFlag()
+bool ReadTaxInclusiveFlag()
 {
     TaxInclusive.clear();
     if (!FetchParams())
-        return;
+        return false;
     TCustomADODataSet& q = QnDataMod->ParamQuery;
     TCloseOnExit closer{q};
-    if (q.RecordCount() != 0)
-        TaxInclusive = FieldText(q, "ParamTaxIn");
-    else
+    if (q.RecordCount() == 0) {
         MessageBox(FindFormOrNull(QStringLiteral("frmNewReservation")), MsgNoSystemParameters,
                    QStringLiteral("System parameters not found"), MB_ICONERROR | MB_OK);
+        return false;
+    }
+    TaxInclusive = FieldText(q, "ParamTaxIn");
+    return true;
 }
 
 void ReadRegionalSettings()
@@ -211,45 +218,52 @@ bool ReadCurrency()
     return true;
 }
 
-void ReadServiceWithTax()
+bool ReadServiceWithTax()
 {
     CurServDesc.clear();
     CurServPrice = 0;
     CurServTaxPerc = 0;
     if (!FetchServiceTax())
-        return;
+        return false;
     TCustomADODataSet& q = QnDataMod->ServTaxQuery;
     TCloseOnExit closer{q};
     if (q.RecordCount() <= 0)
-        return;
+        return true;
     CurServDesc = FieldText(q, "ServDesc");
     CurServPrice = q.FieldByName(QStringLiteral("ServPrice")).AsFloat();
     CurServTaxPerc = q.FieldByName(QStringLiteral("TaxPerc")).AsFloat();
     ShowStatusPanel(0, QStringLiteral("Success - Service fetched."));
+    return true;
 }
 
-void ReadQuoteTotals()
+bool ReadQuoteTotals()
 {
     CurQuoteTaxTotal = 0;
     CurQuoteTotal = 0;
     if (!SumQuoteTotals())
-        return;
+        return false;
     TCustomADODataSet& q = QnDataMod->QNQuery;
     TCloseOnExit closer{q};
     if (q.RecordCount() <= 0)
-        return;
+        return true;
     CurQuoteTaxTotal = q.FieldByName(QStringLiteral("TotalQuoteTax")).AsFloat();
     CurQuoteTotal = q.FieldByName(QStringLiteral("TotalQuoted")).AsFloat();
+    return true;
 }
 
-void ReadRoomDetails()
+bool ReadRoomDetails()
 {
+    // No room read before stays: a room that is gone or unreadable shows nothing of another.
+    for (QString* buffer : {&CurRoomDesc, &CurRoomTypeDesc, &CurRoomTelExt, &CurRoomName, &CurRoomPrintBroch, &CurRoomLongText,
+                            &CurRoomImage1, &CurRoomImage2, &CurRoomTypeIdFK, &CurRoomFloorNo, &CurRoomBedType, &CurRoomBedNo})
+        buffer->clear();
+    CurRoomSleeps = 0;
     if (!FetchRoomDetails())
-        return;
+        return false;
     TCustomADODataSet& q = QnDataMod->RoomQuery;
     TCloseOnExit closer{q};
     if (q.RecordCount() <= 0)
-        return;
+        return true;
     CurRoomDesc = FieldText(q, "RoomDesc");
     CurRoomTypeDesc = FieldText(q, "RoomTypeDesc");
     CurRoomSleeps = q.FieldByName(QStringLiteral("RoomSleeps")).AsInteger();
@@ -263,6 +277,7 @@ void ReadRoomDetails()
     CurRoomFloorNo = FieldText(q, "RoomFloorNo");
     CurRoomBedType = FieldText(q, "RoomBedType");
     CurRoomBedNo = FieldText(q, "RoomBedNo");
+    return true;
 }
 
 bool ReadRoomAllocation()
@@ -289,26 +304,28 @@ bool ReadRoomAllocation()
     return true;
 }
 
-void ReadTotalRoomSleeps()
+bool ReadTotalRoomSleeps()
 {
     TotalRoomBeds = 0;
     if (!FetchTotalRoomSleeps())
-        return;
+        return false;
     TCustomADODataSet& q = QnDataMod->RoomQuery;
     TCloseOnExit closer{q};
     if (q.RecordCount() > 0)
         TotalRoomBeds = q.FieldByName(QStringLiteral("TotalRoomSleeps")).AsInteger();
+    return true;
 }
 
-void ReadTaxRate()
+bool ReadTaxRate()
 {
     CurTaxPerc = 0;
     if (!FetchTaxPerc())
-        return;
+        return false;
     TCustomADODataSet& q = QnDataMod->ServTaxQuery;
     TCloseOnExit closer{q};
     if (q.RecordCount() > 0)
         CurTaxPerc = q.FieldByName(QStringLiteral("TaxPerc")).AsFloat();
+    return true;
 }
 
 bool ReadGuestDetails()
@@ -404,19 +421,20 @@ void CalcReservationTax()
 namespace {
 
 // The bill buffers of ReadReservationBillHeader and ReadBillHeader; guestColumn names the guest.
-void readBillHeader(const char* guestColumn, bool withReservation)
+bool readBillHeader(const char* guestColumn, bool withReservation)
 {
     for (QString* buffer : {&CurBillNo, &CurBillResvNo, &CurBillType, &CurBillGuestNo, &CurBillDate, &CurBillGuestName, &CurBillAdd1,
                             &CurBillAdd2, &CurBillTown, &CurBillPostCode, &CurBillCounty, &CurBillCountry, &CurBillStatus,
                             &CurBillPayComments, &CurBillCancRea, &CurBillPayMethod, &CurBillCardType, &CurBillCreditCardNo,
                             &CurBillBankName, &CurBillCrossRefRead, &CurBillSplitFlagRead, &CurBillCCV})
         buffer->clear();
+    CurBillCardExpDate = QDate();
     if (!(withReservation ? FetchBillHeaderWithGuest() : FetchBillHeader()))
-        return;
+        return false;
     TCustomADODataSet& q = QnDataMod->BillHeaderQuery;
     TCloseOnExit closer{q};
     if (q.RecordCount() == 0)
-        return;
+        return true;
     CurBillNo = FieldText(q, "BillNo");
     CurBillResvNo = FieldText(q, "BillResvNoFK");
     CurBillType = FieldText(q, "BillType");
@@ -442,28 +460,34 @@ void readBillHeader(const char* guestColumn, bool withReservation)
         CurBillCrossRefRead = FieldText(q, "BillCrossRef");
         CurBillSplitFlagRead = FieldText(q, "BillSplitFlag");
     }
+    return true;
 }
 
 } // namespace
 
-void ReadReservationBillHeader()
+bool ReadReservationBillHeader()
 {
-    readBillHeader("ResvGuestNoFK", true);
+    return readBillHeader("ResvGuestNoFK", true);
 }
 
-void ReadBillHeader()
+bool ReadBillHeader()
 {
-    readBillHeader("BillGuestNoFK", false);
+    return readBillHeader("BillGuestNoFK", false);
 }
 
-void ReadSplitBillHeader()
+bool ReadSplitBillHeader()
 {
+    for (QString* buffer : {&CurSplitBillNo, &CurSplitBillDate, &CurSplitBillStatus, &CurSplitBillCardNo, &CurSplitBillPayMethod,
+                            &CurSplitBillCardType, &CurSplitBillPayComments, &CurSplitBillBankName, &CurSplitBillPayerName,
+                            &CurSplitBillCCV})
+        buffer->clear();
+    CurSplitBillExpDate = QDateTime();
     if (!FetchSplitBillHeader())
-        return;
+        return false;
     TCustomADODataSet& q = QnDataMod->BillHeaderQuery;
     TCloseOnExit closer{q};
     if (q.RecordCount() <= 0)
-        return;
+        return true;
     CurSplitBillNo = FieldText(q, "BillNo");
     CurSplitBillDate = ShortDateText(q.FieldByName(QStringLiteral("BillDate")).AsDateTime().date());
     CurSplitBillStatus = FieldText(q, "BillStatus");
@@ -474,5 +498,5 @@ void ReadSplitBillHeader()
     CurSplitBillPayComments = FieldText(q, "BillPayComments");
     CurSplitBillBankName = q.FieldByName(QStringLiteral("BillBankName")).AsString();
     CurSplitBillPayerName = q.FieldByName(QStringLiteral("BillPayerName")).AsString();
-    CurSplitBillCCV.clear();
+    return true;
 }

@@ -4,8 +4,9 @@
 #include <QString>
 
 // One-call readers of single records into the Cur... buffers, the regional settings and the three
-// tax splits. Every reader takes its key from a global, runs its fetch, copies the row it finds
-// (texts trimmed) and closes the query.
+// tax splits. Every reader takes its key from a global, clears its buffers, runs its fetch, copies
+// the row it finds (texts trimmed) and closes the query. A reader returns false when its fetch
+// failed and has said so (once); its buffers then stay empty and the caller stops.
 
 // --- Bill header (ReadReservationBillHeader, ReadBillHeader) ---
 extern QString CurBillNo;
@@ -165,19 +166,21 @@ extern int SplitPersons;
 extern QString RegShortDate;
 extern QString RegCurrency;
 
-// The bill readers: SelectedBillNo into the bill buffers (cleared first; the card number as stored),
-// with the reservation's guest (no row for a sundry bill) or the bill's own; SelectedSplitBillNo
-// into the split-bill buffers.
-void ReadReservationBillHeader();
-void ReadBillHeader();
-void ReadSplitBillHeader();
+// The bill readers: SelectedBillNo into the bill buffers (the card number as stored), with the
+// reservation's guest (no row for a sundry bill) or the bill's own; SelectedSplitBillNo into the
+// split-bill buffers. True also when the bill is not found (the buffers are then empty).
+bool ReadReservationBillHeader();
+bool ReadBillHeader();
+bool ReadSplitBillHeader();
 
 // The readers whose fetch procedures exist.
 bool ReadSystemParameters(); // false: the fetch failed and has said so
-// Booking provider and point-of-sale switch; status panel 1 shows the provider.
-void ReadBookingProviderParams();
-// TaxInclusive from the parameter row; without the row, says so and leaves it empty.
-void ReadTaxInclusiveFlag();
+// Booking provider and point-of-sale switch; status panel 1 shows the provider. False without the
+// parameter row too (said so).
+bool ReadBookingProviderParams();
+// TaxInclusive from the parameter row; without the row, says so, leaves it empty and returns false.
+bool ReadTaxInclusiveFlag();
+// The desk's locale always answers: nothing here can fail.
 void ReadRegionalSettings();
 // AuditShiftUserName of EnteredShiftUserId; ShiftUserFound tells whether the user exists.
 bool ReadShiftUserName(); // false: the fetch failed and has said so
@@ -186,12 +189,12 @@ bool ReadTravAgent();
 
 // The readers of the priced lists and of the guest.
 bool ReadCurrency();          // SelectedForexId; false: the fetch failed and has said so
-void ReadServiceWithTax();    // SelectedServGuid
-void ReadQuoteTotals();       // SelectedQuoteId: 0 for a quotation without lines
-void ReadRoomDetails();       // SelectedRoomNo
-void ReadTotalRoomSleeps();   // every room's beds into TotalRoomBeds
+bool ReadServiceWithTax();    // SelectedServGuid
+bool ReadQuoteTotals();       // SelectedQuoteId: 0 for a quotation without lines
+bool ReadRoomDetails();       // SelectedRoomNo
+bool ReadTotalRoomSleeps();   // every room's beds into TotalRoomBeds
 bool ReadRoomAllocation();    // SelectedResvNo and SelBillRoomNo: the room's occupant, persons and amount per night; false: not read
-void ReadTaxRate();           // CurTaxKeyId
+bool ReadTaxRate();           // CurTaxKeyId
 bool ReadGuestDetails();      // CurGuestNo; false: the fetch failed and has said so
 
 // The general split: TaxNetAmount receives the tax, TaxTaxAmount the amount without tax and, for

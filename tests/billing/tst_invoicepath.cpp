@@ -287,7 +287,8 @@ private slots:
         }
     }
 
-    // The add-line dialog books a credit service negative and refuses figures against the item's kind.
+    // The add-line dialog books a credit service negative and refuses figures against the item's kind;
+    // a tax rule it cannot read at posting is told once and posts nothing.
     void aLineFromTheAddItemFormTakesTheSignOfItsKind_data()
     {
         QTest::addColumn<QString>("item");
@@ -295,11 +296,13 @@ private slots:
         QTest::addColumn<QString>("dc");
         QTest::addColumn<double>("total");       // of the line posted
         QTest::addColumn<QString>("refusal");    // empty when posted
-        QTest::newRow("credit as listed") << "Voucher" << "" << "C" << -20.0 << "";
-        QTest::newRow("charge as listed") << "Beer" << "" << "D" << 30.0 << "";
-        QTest::newRow("credit priced negative") << "Voucher" << "-20.00" << "C" << 0.0 << LineSignText("C");
-        QTest::newRow("charge priced negative") << "Beer" << "-30.00" << "D" << 0.0 << LineSignText("D");
-        QTest::newRow("price cleared") << "Beer" << " " << "D" << 0.0 << "The value of \"Price\" is empty.\rType a number such as 1,234.50.";
+        QTest::addColumn<QString>("gone");       // a table renamed away before OK: the refusal is its error's start
+        QTest::newRow("credit as listed") << "Voucher" << "" << "C" << -20.0 << "" << "";
+        QTest::newRow("charge as listed") << "Beer" << "" << "D" << 30.0 << "" << "";
+        QTest::newRow("credit priced negative") << "Voucher" << "-20.00" << "C" << 0.0 << LineSignText("C") << "";
+        QTest::newRow("charge priced negative") << "Beer" << "-30.00" << "D" << 0.0 << LineSignText("D") << "";
+        QTest::newRow("price cleared") << "Beer" << " " << "D" << 0.0 << "The value of \"Price\" is empty.\rType a number such as 1,234.50." << "";
+        QTest::newRow("tax rule unreadable") << "Beer" << "" << "D" << 0.0 << "Fetch Param  Problem. Details: " << "QN_PARAMS";
     }
     void aLineFromTheAddItemFormTakesTheSignOfItsKind()
     {
@@ -308,6 +311,7 @@ private slots:
         QFETCH(QString, dc);
         QFETCH(double, total);
         QFETCH(QString, refusal);
+        QFETCH(QString, gone);
         showInvoice("RV-000005", kToday, "N");
         const QString bill = SelectedBillNo;
         TfrmCreateBill* f = frmCreateBill;
@@ -322,12 +326,21 @@ private slots:
             d->grdAddItemClick(2, row);
             if (!typedPrice.isEmpty())
                 Control<QLineEdit>(d, "edtPrice")->setText(typedPrice);
+            if (!gone.isEmpty())
+                app.Sql("ALTER TABLE " + gone + " RENAME TO QN_AWAY");
             QTest::mouseClick(Control<QPushButton>(d, "btnOK"), Qt::LeftButton);
+            if (!gone.isEmpty())
+                app.Sql("ALTER TABLE QN_AWAY RENAME TO " + gone);
             kept = Control<QLineEdit>(d, "edtAddItem")->text();
             d->reject();
         });
         QTest::mouseClick(Control<QPushButton>(f, "btnAddItem"), Qt::LeftButton);
-        QCOMPARE(messages.Texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        if (gone.isEmpty()) {
+            QCOMPARE(messages.Texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
+        } else {
+            QCOMPARE(messages.Texts().size(), 1);
+            QVERIFY2(messages.Texts()[0].startsWith(refusal), qPrintable(messages.Texts()[0]));
+        }
         // A refused item stays in the dialog as typed.
         QCOMPARE(kept, refusal.isEmpty() ? QString() : item);
         const QVariantMap line = app.Row("SELECT BillLineDC, BillLineTotalAmount, BillLineAmount, BillLineTaxAmount FROM QN_BILLLINES "

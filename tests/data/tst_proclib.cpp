@@ -14,6 +14,7 @@
 #include <QLocale>
 #include <QWidget>
 #include <QTest>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -234,7 +235,8 @@ private slots:
     }
 
     // A reader whose fetch fails tells it once in the fetch's own words and never runs the
-    // statement again outside its read: nothing reaches the exception report, no buffer is filled.
+    // statement again outside its read: nothing reaches the exception report, no buffer keeps what
+    // an earlier read left, and the reader answers false so that its caller stops.
     void aReaderWhoseTableIsGoneTellsOnce_data()
     {
         QTest::addColumn<QString>("reader");
@@ -242,6 +244,17 @@ private slots:
         QTest::addColumn<QString>("prefix");
         QTest::newRow("travel agent") << "agent" << "QN_TRAVAG" << "Problem while fetching the travel agent. Details: ";
         QTest::newRow("room allocation") << "allocation" << "QN_ROOMALLOC" << "Fetching room for split bill problem. Details: ";
+        QTest::newRow("reservation bill") << "resvBill" << "qn_BILLHEADER" << "Problem while fetching Bill Header. Details: \r";
+        QTest::newRow("bill") << "bill" << "qn_BILLHEADER" << "Problem while fetching Bill Header. Details: \r";
+        QTest::newRow("split bill") << "splitBill" << "qn_BILLHEADER"
+                                    << "Problem while fetching specific Split Bill Header for delete. Details: \r";
+        QTest::newRow("booking provider") << "provider" << "QN_PARAMS" << "Fetch Param  Problem. Details: ";
+        QTest::newRow("tax-inclusive flag") << "taxInclusive" << "QN_PARAMS" << "Fetch Param  Problem. Details: ";
+        QTest::newRow("service with its tax") << "service" << "QN_SERVICE" << "Cannot get Serv/Tax details. Details: ";
+        QTest::newRow("quotation totals") << "quoteTotals" << "QN_QUOTELINES" << "Problem while fetching Quote : Details\r";
+        QTest::newRow("room") << "room" << "QN_ROOMS" << "Problem while fetching Rooms detsils. Details: ";
+        QTest::newRow("beds") << "beds" << "QN_ROOMS" << "Problem while fetching number of beds. Details: ";
+        QTest::newRow("tax rate") << "taxRate" << "QN_TAXTABLE" << "Cannot get Tax details. Details: ";
     }
     void aReaderWhoseTableIsGoneTellsOnce()
     {
@@ -254,11 +267,50 @@ private slots:
         c.Execute("INSERT INTO QN_TRAVAG (TaGUID, TaId, TaName) VALUES ('{G1}', 'SUN', 'Sun Tours')");
         c.Execute("INSERT INTO QN_ROOMALLOC (AllocResvNo, AllocRoomNo, AllocGuestName, AllocNoAdults, AllocNoChild, "
                   "AllocRateAdult, AllocRateChild) VALUES ('RV-000001', '101', 'Ann Byrne', 2, 0, 100, 0)");
+        c.Execute("INSERT INTO qn_RESERVA (ResvNo, ResvGuestNoFK) VALUES ('RV-000001', 'QN-000001')");
+        exec("INSERT INTO qn_BILLHEADER (BillNo, BillResvNoFK, BillType, BillGuestNoFK, BillGuestName, BillStatus, "
+                  "BillPayerName, BillSplitFlag, BillPayCardExpDate) VALUES ('BL-000001', 'RV-000001', 'RSV', 'QN-000001', "
+                  "'Ann Byrne', 'Open', 'Ann Byrne', 'Y', :D)",
+                  {{"D", QDateTime(QDate(2027, 3, 1), QTime(0, 0))}});
+        c.Execute("UPDATE QN_PARAMS SET ParamTaxIn = 'N', ParmFree = 'Nightsbridge', ParmUseFreePos = 'Y'");
+        c.Execute("INSERT INTO QN_TAXTABLE (TaxKeyID, TaxDesc, TaxPerc) VALUES ('VAT15', 'Standard', 15)");
+        c.Execute("INSERT INTO QN_SERVICEGROUP (ServiceGUID, ServiceID) VALUES ('{SG}', 'Rooms')");
+        c.Execute("INSERT INTO QN_SERVICE (ServGUID, ServIDFK, ServTaxIDFK, ServDesc, ServPrice) "
+                  "VALUES ('{S1}', '{SG}', 'VAT15', 'Dinner', 30)");
+        c.Execute("INSERT INTO QN_QUOTELINES (QuoteLineIdGUID, QuoteIdFK, QuoteLineTaxAmount, QuoteLineTotalQuoted) "
+                  "VALUES ('{Q1}', 'QT-000001', 15, 115)");
+        c.Execute("INSERT INTO QN_ROOMTYPE (RoomTypeID, RoomTypeDesc) VALUES ('{RT}', 'Double')");
+        c.Execute("INSERT INTO QN_ROOMS (RoomNo, RoomTypeIDFK, RoomDesc, RoomSleeps, RoomBedType) "
+                  "VALUES ('101', '{RT}', 'Sea view', 2, 'Queen')");
         CurTaGuid = "{G1}";
         SelectedResvNo = "RV-000001";
         SelBillRoomNo = "101";
-        const auto read = [&] { return reader == "agent" ? ReadTravAgent() : ReadRoomAllocation(); };
-        const auto filled = [&] { return reader == "agent" ? CurTaVatNo + CurTaName : CurAllocGuestName; };
+        SelectedBillNo = SelectedSplitBillNo = "BL-000001";
+        SelectedServGuid = "{S1}";
+        SelectedQuoteId = "QT-000001";
+        SelectedRoomNo = "101";
+        CurTaxKeyId = "VAT15";
+        TStatusRecorder status;
+        const auto num = [](double v) { return v == 0 ? QString() : QString::number(v); };
+        const QHash<QString, std::pair<std::function<bool()>, std::function<QString()>>> readers{
+            {"agent", {ReadTravAgent, [] { return CurTaVatNo + CurTaName; }}},
+            {"allocation", {ReadRoomAllocation, [] { return CurAllocGuestName; }}},
+            {"resvBill", {ReadReservationBillHeader, [] {
+                 return CurBillNo + CurBillGuestName + CurBillSplitFlagRead + CurBillCardExpDate.toString();
+             }}},
+            {"bill", {ReadBillHeader, [] { return CurBillNo + CurBillGuestNo + CurBillCardExpDate.toString(); }}},
+            {"splitBill", {ReadSplitBillHeader, [] {
+                 return CurSplitBillNo + CurSplitBillStatus + CurSplitBillPayerName + CurSplitBillExpDate.toString();
+             }}},
+            {"provider", {ReadBookingProviderParams, [&] { return BookingProviderName + UsePosInterface + status.Panel[1]; }}},
+            {"taxInclusive", {ReadTaxInclusiveFlag, [] { return TaxInclusive; }}},
+            {"service", {ReadServiceWithTax, [&] { return CurServDesc + num(CurServPrice) + num(CurServTaxPerc); }}},
+            {"quoteTotals", {ReadQuoteTotals, [&] { return num(CurQuoteTaxTotal) + num(CurQuoteTotal); }}},
+            {"room", {ReadRoomDetails, [&] { return CurRoomDesc + CurRoomTypeDesc + CurRoomBedType + num(CurRoomSleeps); }}},
+            {"beds", {ReadTotalRoomSleeps, [&] { return num(TotalRoomBeds); }}},
+            {"taxRate", {ReadTaxRate, [&] { return num(CurTaxPerc); }}}};
+        QVERIFY2(readers.contains(reader), qPrintable(reader));
+        const auto& [read, filled] = readers.value(reader);
 
         // Read as a fetch reads: inside a read transaction of its own.
         QStringList statements;
@@ -278,10 +330,11 @@ private slots:
         QVERIFY(!escaped);
         QCOMPARE(script.Texts().size(), 1);
         QVERIFY2(script.Texts()[0].startsWith(prefix), qPrintable(script.Texts()[0]));
-        QVERIFY(!answered);
         QCOMPARE(filled(), QString());
-        QVERIFY(!mod->TravAgQuery.Active());
-        QVERIFY(!mod->RoomAllocQuery.Active());
+        QVERIFY(!answered);
+        for (TCustomADODataSet* q : {&mod->TravAgQuery, &mod->RoomAllocQuery, &mod->BillHeaderQuery, &mod->ParamQuery,
+                                     &mod->ServTaxQuery, &mod->QNQuery, &mod->RoomQuery})
+            QVERIFY(!q->Active());
         QVERIFY(!c.InTransaction());
     }
 

@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "FormControls.h"
 #include "ResvFixture.h"
+#include "StandInNames.h"
 
 #include "Canvas.h"
 #include "CanvasDocument.h"
@@ -353,6 +354,79 @@ private slots:
             QCOMPARE(PickClosedQuoteForReservation(), id);
         }
         QVERIFY(!QuotePickForResv);
+    }
+
+    // A pick whose read fails is told once and takes nothing: the line asks for its tax rate or
+    // service again instead of going out at 0 % or without its description.
+    void aPickWhoseReadFailsAddsNoLine_data()
+    {
+        QTest::addColumn<QString>("pick");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("refusal");
+        QTest::newRow("tax rate") << "tax" << "QN_TAXTABLE" << "Please select a Tax Rate.";
+        QTest::newRow("service") << "service" << "QN_SERVICE" << MsgQuoteServiceRequired;
+    }
+    void aPickWhoseReadFailsAddsNoLine()
+    {
+        QFETCH(QString, pick);
+        QFETCH(QString, table);
+        QFETCH(QString, refusal);
+        const QString id = storeQuote("Open", 0);
+        TMessageScript messages;
+        QString taxShown;
+        open("ViewQuote", id, [&](QDialog*) {
+            fx.exec("ALTER TABLE " + table + " RENAME TO QN_AWAY");
+            if (pick == "tax") {
+                Control<TDataGrid>(editor, "grdQuoteRooms")->CellDoubleClicked(1, 1);
+                Control<TDataGrid>(editor, "grdQuoteRates")->CellDoubleClicked(1, 1);
+                Control<TDBLookupComboBox>(editor, "cboQuoteTaxID")->setCurrentIndex(0);
+                emit Control<TDBLookupComboBox>(editor, "cboQuoteTaxID")->activated(0);
+                fx.exec("ALTER TABLE QN_AWAY RENAME TO " + table);
+                taxShown = Control<QLabel>(editor, "lblQuoteTaxDesc")->text();
+                Control<QPushButton>(editor, "btnAddAccommQuoteLine")->click();
+            } else {
+                Control<TDataGrid>(editor, "grdserviceQuote")->CellDoubleClicked(1, 1);
+                fx.exec("ALTER TABLE QN_AWAY RENAME TO " + table);
+                Control<TMoneyEdit>(editor, "edtQuoteServicePrice")->SetValue(30); // typed over
+                Control<QPushButton>(editor, "btnSaveServiceQuote")->click();
+            }
+            Control<QPushButton>(editor, "btnCloseQuote")->click();
+        });
+        QCOMPARE(fx.count("QN_QUOTELINES"), 0);
+        QCOMPARE(messages.Texts().size(), 2);
+        QCOMPARE(messages.Texts()[1], refusal);
+        QCOMPARE(taxShown, QString()); // no rate is named that was not read
+    }
+
+    // A closed quotation that cannot be read copies nothing into the guest form and is not picked.
+    void aClosedQuotationWhoseReadFailsCopiesNothing()
+    {
+        storeQuote("Closed", 0);
+        QWidget guest;
+        guest.setObjectName("frmCreateQuendle");
+        const QStringList& edits = StandIn::GuestQuoteEdits;
+        for (const QString& name : edits) {
+            auto* e = new QLineEdit(&guest);
+            e->setObjectName(name);
+            e->setText("typed");
+        }
+        TMessageScript messages;
+        TModalScript modal;
+        bool stayedOpen = false;
+        modal.Then([&](QDialog*) {
+            fx.exec("ALTER TABLE QN_QUOTES RENAME TO QN_AWAY");
+            Control<TDataGrid>(picker, "grdClosedQuotes")->CellDoubleClicked(1, 1);
+            fx.exec("ALTER TABLE QN_AWAY RENAME TO QN_QUOTES");
+            stayedOpen = picker->isVisible();
+            Control<QPushButton>(picker, "btnCloseQuote")->click();
+        });
+        QuotePickForResv = false;
+        ShowModal(picker.get());
+        for (const QString& name : edits)
+            QCOMPARE(guest.findChild<QLineEdit*>(name)->text(), QString("typed"));
+        QCOMPARE(picker->Picked(), QString());
+        QVERIFY(stayedOpen);
+        QCOMPARE(messages.Texts().size(), 1);
     }
 
     // The quotation reads its organisation, header, lines and currency before the output is chosen:

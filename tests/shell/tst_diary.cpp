@@ -59,6 +59,8 @@ private slots:
     void scratchPadIsMadeOnceThenUpdated();
     void alarmRaisesOnceBeforeTheStart();
     void toDoListIsSavedTrimmedAndKeepsItsRow();
+    void aFormWhoseReadFailsStoresNothing_data();
+    void aFormWhoseReadFailsStoresNothing();
     void aboutBoxTexts();
 };
 
@@ -379,6 +381,72 @@ void TstDiary::toDoListIsSavedTrimmedAndKeepsItsRow()
     QVERIFY(pages[1].contains("Task number 55"));
     QVERIFY(pages[1].contains("Page 2"));
     frmToDo = nullptr;
+}
+
+// Opened while its row cannot be read, a form says so once and offers no save: the table back,
+// Save stores nothing over what is kept.
+void TstDiary::aFormWhoseReadFailsStoresNothing_data()
+{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QString>("table");
+    QTest::newRow("to-do list") << "todo" << "qn_LETTERS";
+    QTest::newRow("appointment notes") << "notes" << "TL_DIARY";
+    QTest::newRow("scratch pad") << "pad" << "TL_BLACKBOARD";
+}
+
+void TstDiary::aFormWhoseReadFailsStoresNothing()
+{
+    QFETCH(QString, form);
+    QFETCH(QString, table);
+    const QDate day(2027, 5, 3);
+    addRow("{n}", "anna", QDateTime(day, QTime(9, 0)), QDateTime(day, QTime(10, 0)));
+    exec("UPDATE qn_LETTERS SET LetText = 'Order towels' WHERE LetID = 'TODO'");
+    {
+        TMessageScript quiet;
+        QVERIFY(SaveDiarixScratchPad("Call the plumber"));
+    }
+    const auto kept = [&] {
+        return row("SELECT LetText FROM qn_LETTERS WHERE LetID = 'TODO'").value("lettext").toString() + '|'
+               + row("SELECT DiarySubject, DiaryNotes FROM TL_DIARY").value("diarysubject").toString() + '|'
+               + row("SELECT BlackBoardNotes FROM TL_BLACKBOARD").value("blackboardnotes").toString();
+    };
+    const QString before = kept();
+    TfrmToDo todo;
+    frmToDo = &todo;
+    if (form == "notes") {
+        diary->show();
+        diary->dteCalDiarixSelectDate(day);
+        Control<TPlanner>(diary, "plnDiarix")->SelectItem("{n}");
+    }
+
+    TMessageScript messages;
+    TModalScript modal;
+    bool saveOffered = true;
+    exec("ALTER TABLE " + table + " RENAME TO TL_AWAY");
+    if (form == "todo") {
+        todo.show();
+        exec("ALTER TABLE TL_AWAY RENAME TO " + table);
+        saveOffered = Control<QPushButton>(&todo, "btnSave")->isEnabled();
+        Control<QPushButton>(&todo, "btnSave")->click();
+        todo.btnSaveClick();
+    } else if (form == "notes") {
+        modal.Then([&](QDialog* d) {
+            exec("ALTER TABLE TL_AWAY RENAME TO " + table);
+            saveOffered = Control<QPushButton>(d, "btnSaveTLNotes")->isEnabled();
+            Control<QPushButton>(d, "btnSaveTLNotes")->click();
+            Control<QPushButton>(d, "btnCloseTLNotes")->click();
+        });
+        diary->popEditTLItemClick();
+    } else {
+        diary->show();
+        exec("ALTER TABLE TL_AWAY RENAME TO " + table);
+        saveOffered = Control<QPushButton>(diary, "btnSaveScratchPad")->isEnabled();
+        Control<QPushButton>(diary, "btnSaveScratchPad")->click();
+    }
+    frmToDo = nullptr;
+    QCOMPARE(kept(), before);
+    QCOMPARE(messages.Texts().size(), 1);
+    QVERIFY(!saveOffered);
 }
 
 void TstDiary::aboutBoxTexts()

@@ -19,6 +19,10 @@ inline const QStringList RoomAllocEdits{"edtRoomNo",    "edtAdult",     "edtChil
                                         "edtChildRate", "edtGuestName", "edtTotalNights"};
 // The payment details dialog's edits the card checks read.
 inline const QStringList PayMethodEdits{"edtResvNumber", "edtBankName", "edtCreditCardNo", "edtCCV", "edtComments", "edtPayerName"};
+// The guest form's edits a picked closed quotation fills with its client.
+inline const QStringList GuestQuoteEdits{"edtGuestName", "edtGuestSurname", "edtGuestAdd1",    "edtGuestAdd2",
+                                         "edtGuestCity", "edtGuestState",   "edtGuestCountry", "edtPostCode",
+                                         "edtGuestTel",  "edtMobilNo",      "edtEMail",        "edtGuestFaxNo"};
 
 } // namespace StandIn
 
@@ -40,6 +44,8 @@ inline const QList<TStandInForm>& StandInForms()
         {"frmPaymentMethod", StandIn::PayMethodEdits + QStringList{"dteExpDate"}},
         // tst_quotes
         {"frmClosedQuotes", {"grdClosedQuotes"}},
+        // tst_quoteform
+        {"frmCreateQuendle", StandIn::GuestQuoteEdits},
         // tst_roomalloc
         {"frmBookSummary", {"grdRoomSummary", "lblTotal"}},
         // tst_guestform, tst_resvprints
