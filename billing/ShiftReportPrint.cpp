@@ -48,22 +48,19 @@ public:
     TShiftPrinter(TCanvas& canvas, QVector<TColumnTab> columns) : c_(canvas), columns_(std::move(columns))
     {
         // Read once a report, not per cell: a forecast runs to thousands of rows.
-        locale_.setNumberOptions(QLocale::DefaultNumberOptions);
-        dateFormat_ = locale_.dateFormat(QLocale::ShortFormat);
-        dateTimeFormat_ = locale_.dateTimeFormat(QLocale::ShortFormat);
+        timeFormat_ = locale_.timeFormat(QLocale::ShortFormat);
     }
 
     QString CurrencySum(double sum) const { return RegCurrency + QLatin1Char(' ') + MoneyText(sum); }
-    // The field's date or date and time in the short form; empty when unset.
+    // The field's date, or date and time, in the desk's short date; empty when unset.
     QString Date(const TCustomADODataSet& q, const char* field) const
     {
-        const QDate v = q.DateByName(QString::fromLatin1(field));
-        return v.isValid() ? locale_.toString(v, dateFormat_) : QString();
+        return ShortDateText(q.DateByName(QString::fromLatin1(field)));
     }
     QString DateTime(const TCustomADODataSet& q, const char* field) const
     {
         const QDateTime v = q.FieldByName(QString::fromLatin1(field)).AsDateTime();
-        return v.isValid() ? locale_.toString(v, dateTimeFormat_) : QString();
+        return v.isValid() ? ShortDateText(v.date()) + QLatin1Char(' ') + locale_.toString(v.time(), timeFormat_) : QString();
     }
 
     void Heading()
@@ -73,10 +70,10 @@ public:
         c_.TextAt(0.65, 0.45, company_);
         ++page_;
         c_.SetFont(kArial, 10);
-        c_.TextAt(0.65, 1.0, ShiftReportName + QStringLiteral("          Period: ") + locale_.toString(ShiftStartDate, dateFormat_) +
-                                 QStringLiteral(" - ") + locale_.toString(ShiftEndDate, dateFormat_) +
+        c_.TextAt(0.65, 1.0, ShiftReportName + QStringLiteral("          Period: ") + ShortDateText(ShiftStartDate) +
+                                 QStringLiteral(" - ") + ShortDateText(ShiftEndDate) +
                                  QStringLiteral("     Shift Time: ") + ShiftStartTime + QStringLiteral(" - ") + ShiftEndTime);
-        c_.TextAt(9.75, 1.0, locale_.toString(DeskToday(), dateFormat_) + QString(9, QLatin1Char(' ')) + QString::number(page_));
+        c_.TextAt(9.75, 1.0, ShortDateText(DeskToday()) + QString(9, QLatin1Char(' ')) + QString::number(page_));
         c_.TextAt(0.2, 1.5, LblUnderline);
         c_.ClearTabs();
         for (const TColumnTab& t : columns_)
@@ -156,7 +153,7 @@ private:
     bool bodyBold_ = false;
     QString company_;
     QLocale locale_;
-    QString dateFormat_, dateTimeFormat_;
+    QString timeFormat_;
 };
 
 void drawCashSummary(TCanvas& c)

@@ -398,6 +398,8 @@ CREATE INDEX ix_qn_billlines_billlinebillno ON QN_BILLLINES (BillLineBillNo);
 CREATE INDEX ix_qn_billlines_billlineservdesc ON QN_BILLLINES (BillLineServDesc);
 -- the shift reports' windows of a day or a night
 CREATE INDEX ix_qn_billlines_billlineshiftdate ON QN_BILLLINES (BillLineShiftDate);
+-- the accounting export's period: its lines found among every year's, not by walking the paid bills
+CREATE INDEX ix_qn_billlines_acctperiodyear_acctperiod ON QN_BILLLINES (BillLineAcctPeriodYearStr, BillLineAcctPeriodStr);
 -- Keys and statuses compared ignoring letter case and blanks (status filters, in-use checks)
 CREATE INDEX ix_qn_billlines_upper_billlineshiftuser ON QN_BILLLINES (UPPER(TRIM(BillLineShiftUser)));
 CREATE INDEX ix_qn_billlines_upper_billlinetaxid ON QN_BILLLINES (UPPER(TRIM(BillLineTaxID)));

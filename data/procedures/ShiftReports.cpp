@@ -47,17 +47,45 @@ QDateTime midnight(const QDate& d)
     return QDateTime(d, QTime(0, 0));
 }
 
-// The window's values: each date as the half-open day [date, date + 1), the two times. The
-// same-day statements name the first and last day only.
-TParamValues windowParams(bool overMidnight)
+// Minutes into the day of a window's time text: "08:00", "24:00" (the next midnight), or an hour
+// alone such as "00".
+int windowMinutes(const QString& time)
 {
-    TParamValues p{{QStringLiteral("PFromDate"), midnight(ShiftStartDate)},
-                   {QStringLiteral("PToAfter"), midnight(ShiftEndDate.addDays(1))},
-                   {QStringLiteral("PStartTime"), ShiftStartTime},
-                   {QStringLiteral("PEndTime"), ShiftEndTime}};
-    if (overMidnight)
-        p += {{QStringLiteral("PFromAfter"), midnight(ShiftStartDate.addDays(1))}, {QStringLiteral("PToDate"), midnight(ShiftEndDate)}};
-    return p;
+    const QString t = time.trimmed();
+    return t.left(2).toInt() * 60 + t.mid(3, 2).toInt();
+}
+
+QString minutesText(int minutes)
+{
+    return QStringLiteral("%1:%2").arg(minutes / 60, 2, 10, QLatin1Char('0')).arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+struct TWindowCondition {
+    QString Sql;
+    TParamValues Params;
+};
+
+// The shift's window as one half-open stretch: from the start date at its start time up to, not
+// including, the end date at its end time. A payment or charge stands in it by its shift date and
+// hour-and-minute text, a refund by its moment (no time column); both come from the same two ends,
+// so a report counts the same minutes whatever its rows carry and however many days the window spans.
+TWindowCondition windowCondition(const QString& date, const QString& time = {})
+{
+    const int from = windowMinutes(ShiftStartTime), to = windowMinutes(ShiftEndTime);
+    if (time.isEmpty())
+        return {QStringLiteral("%1 >= :PFrom AND %1 < :PTo").arg(date),
+                {{QStringLiteral("PFrom"), midnight(ShiftStartDate).addSecs(from * 60)},
+                 {QStringLiteral("PTo"), midnight(ShiftEndDate).addSecs(to * 60)}}};
+    // The dates bound the rows an index finds; the times cut the first and the last day.
+    return {QStringLiteral("%1 >= :PFromDate AND %1 < :PToAfter AND (%1 >= :PFromAfter OR %2 >= :PStartTime) "
+                           "AND (%1 < :PToDate OR %2 < :PEndTime)")
+                .arg(date, time),
+            {{QStringLiteral("PFromDate"), midnight(ShiftStartDate)},
+             {QStringLiteral("PFromAfter"), midnight(ShiftStartDate.addDays(1))},
+             {QStringLiteral("PToDate"), midnight(ShiftEndDate)},
+             {QStringLiteral("PToAfter"), midnight(ShiftEndDate.addDays(1))},
+             {QStringLiteral("PStartTime"), minutesText(from)},
+             {QStringLiteral("PEndTime"), minutesText(to)}}};
 }
 
 TParamValues dateParams(const QString& txnType)
@@ -66,20 +94,6 @@ TParamValues dateParams(const QString& txnType)
             {QStringLiteral("PBillAmt"), 0},
             {QStringLiteral("PFromDate"), midnight(ShiftStartDate)},
             {QStringLiteral("PToAfter"), midnight(ShiftEndDate.addDays(1))}};
-}
-
-// The posting's date and time columns inside the window: one day from the start time up to the
-// end time, or over midnight from the start time on the first day and up to the end time on the next.
-QString sameDay(const QString& date, const QString& time)
-{
-    return QStringLiteral("%1 >= :PFromDate AND %1 < :PToAfter AND %2 >= :PStartTime AND %2 < :PEndTime").arg(date, time);
-}
-
-QString overMidnight(const QString& date, const QString& time)
-{
-    return QStringLiteral("((%1 >= :PFromDate AND %1 < :PFromAfter AND %2 >= :PStartTime) OR "
-                          "(%1 >= :PToDate AND %1 < :PToAfter AND %2 < :PEndTime))")
-        .arg(date, time);
 }
 
 const QString kCashByUser = QStringLiteral(
@@ -107,12 +121,11 @@ const QString kCharges = QStringLiteral(
 
 namespace {
 
-// A statement over the shift's window of payments or bill lines: one day, or over midnight.
-bool fetchWindow(TCustomADODataSet& q, const QString& sql, const QString& date, const QString& time, bool overMidnightWindow,
-                 const QString& errorPrefix)
+// A statement over the shift's window of payments or bill lines.
+bool fetchWindow(TCustomADODataSet& q, const QString& sql, const QString& date, const QString& time, const QString& errorPrefix)
 {
-    return RunFetch(q, sql.arg(overMidnightWindow ? overMidnight(date, time) : sameDay(date, time)), windowParams(overMidnightWindow),
-                    errorPrefix);
+    const TWindowCondition window = windowCondition(date, time);
+    return RunFetch(q, sql.arg(window.Sql), window.Params, errorPrefix);
 }
 
 const QString kPayDate = QStringLiteral("P.PayShiftDate");
@@ -122,24 +135,24 @@ const QString kPayTime = QStringLiteral("P.PayShiftTimeStr");
 
 bool FetchShiftCashByUser()
 {
-    return fetchWindow(dm().QNQuery, kCashByUser, kPayDate, kPayTime, false, QStringLiteral("AUDIT : Fetch Cash analysis error. Details: "));
+    return fetchWindow(dm().QNQuery, kCashByUser, kPayDate, kPayTime, QStringLiteral("AUDIT : Fetch Cash analysis error. Details: "));
 }
 
 bool FetchShiftCashTotals()
 {
-    return fetchWindow(dm().QNQuery2, kCashTotals, kPayDate, kPayTime, false,
+    return fetchWindow(dm().QNQuery2, kCashTotals, kPayDate, kPayTime,
                        QStringLiteral("AUDIT : Fetch Cash analysis Totals error. Details: "));
 }
 
 bool FetchOverlapShiftCashByUser()
 {
-    return fetchWindow(dm().QNQuery, kCashByUser, kPayDate, kPayTime, true,
+    return fetchWindow(dm().QNQuery, kCashByUser, kPayDate, kPayTime,
                        QStringLiteral("AUDIT : Fetch Cash analysis (Overlap periods) error. Details: "));
 }
 
 bool FetchOverlapShiftCashTotals()
 {
-    return fetchWindow(dm().QNQuery2, kCashTotals, kPayDate, kPayTime, true,
+    return fetchWindow(dm().QNQuery2, kCashTotals, kPayDate, kPayTime,
                        QStringLiteral("AUDIT : Fetch Cash analysis Totals for overlap period error. Details: "));
 }
 
@@ -150,23 +163,11 @@ bool FetchReversedPayments()
                     QStringLiteral("AUDIT : Fetch Rerversed Payments error. Details: "));
 }
 
-namespace {
-
-// The moment a window's time text names on a day: "08:00", "24:00" (the next midnight), or an hour
-// alone such as "00".
-QDateTime windowMoment(const QDate& day, const QString& time)
-{
-    const QString t = time.trimmed();
-    return midnight(day).addSecs(t.left(2).toInt() * 3600 + t.mid(3, 2).toInt() * 60);
-}
-
-} // namespace
-
 bool FetchRefundedPayments()
 {
     // A refund keeps the payment's shift; its own time is PayDateTime, and its audit row names the
-    // login. The window runs from the start date at its start time up to the end date at its end
-    // time, the Cash Summary's shift, so each refund stands in one shift of a day.
+    // login.
+    const TWindowCondition window = windowCondition(QStringLiteral("P.PayDateTime"));
     return RunFetch(dm().QNQuery2,
                     QStringLiteral("SELECT P.PayNo, P.PayStatus, P.PayAllocRef, P.PayDateTime, P.PayAmount, G.GuestSurname, H.BillGuestName, "
                                    "A.AudShiftUserIdFK, A.AudLogonId FROM qn_PAYMENT P "
@@ -174,12 +175,10 @@ bool FetchRefundedPayments()
                                    "LEFT JOIN qn_BILLHEADER H ON P.PaySunBillNoFK = H.BillNo "
                                    "LEFT JOIN QN_SHIFTAUDIT A ON A.AudDocNo = P.PayNo AND A.AudStatus = P.PayStatus "
                                    "AND A.AudTxnDateOnly >= :PFromDate "
-                                   "WHERE P.PayStatus = :PRefund AND P.PayDateTime >= :PFrom AND P.PayDateTime < :PTo "
-                                   "ORDER BY P.PayDateTime, P.PayNo"),
-                    {{QStringLiteral("PRefund"), kPayRefund},
-                     {QStringLiteral("PFromDate"), midnight(ShiftStartDate)},
-                     {QStringLiteral("PFrom"), windowMoment(ShiftStartDate, ShiftStartTime)},
-                     {QStringLiteral("PTo"), windowMoment(ShiftEndDate, ShiftEndTime)}},
+                                   "WHERE P.PayStatus = :PRefund AND %1 ORDER BY P.PayDateTime, P.PayNo")
+                        .arg(window.Sql),
+                    TParamValues{{QStringLiteral("PRefund"), kPayRefund}, {QStringLiteral("PFromDate"), midnight(ShiftStartDate)}}
+                        + window.Params,
                     QStringLiteral("AUDIT : Fetch Refunded Payments error. Details: "));
 }
 
@@ -207,14 +206,14 @@ bool FetchGuestsInHouse()
 bool FetchShiftCharges()
 {
     return fetchWindow(dm().QNQuery, kCharges.arg(QStringLiteral("%1"), QStringLiteral("BillLineShiftTimeStr")),
-                       QStringLiteral("BillLineShiftDate"), QStringLiteral("BillLineShiftTimeStr"), false,
+                       QStringLiteral("BillLineShiftDate"), QStringLiteral("BillLineShiftTimeStr"),
                        QStringLiteral("AUDIT : Fetch Detailed charges error. Details: "));
 }
 
 bool FetchOverlapShiftCharges()
 {
     return fetchWindow(dm().QNQuery, kCharges.arg(QStringLiteral("%1"), QStringLiteral("BillLineDate, BillLineShiftTimeStr")),
-                       QStringLiteral("BillLineShiftDate"), QStringLiteral("BillLineShiftTimeStr"), true,
+                       QStringLiteral("BillLineShiftDate"), QStringLiteral("BillLineShiftTimeStr"),
                        QStringLiteral("AUDIT : Fetch Detailed charges (Overlap Period) error. Details: "));
 }
 

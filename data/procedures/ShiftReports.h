@@ -25,8 +25,9 @@ struct TShiftCheck {
 TShiftCheck FirstFailedShiftCheck(const QString& report, const QDate& start, const QDate& end, const QString& startTime,
                                   const QString& endTime);
 
-// The statements read a shift as half-open windows: from the start time up to, not including, the
-// end time, so a posting at the minute one shift ends and the next begins counts in exactly one.
+// The statements read a shift as one half-open window: from the start date at its start time up to,
+// not including, the end date at its end time, so a posting at the minute one shift ends and the
+// next begins counts in exactly one.
 // Each runs once in a read transaction and leaves its query open on its rows (false after an
 // error, shown with its prefix); the per-user cash and the charges run on QNQuery, the cash
 // totals on QNQuery2.

@@ -1300,19 +1300,26 @@ int TCustomADODataSet::fieldIndex(const QString& name) const
     if (indexedNames_.constData() != fieldNames_.constData() || indexedNames_.size() != fieldNames_.size()) {
         indexedNames_ = fieldNames_;
         nameIndex_.clear();
+        askedIndex_.clear();
         for (int i = 0; i < fieldNames_.size(); ++i) {
             const QString folded = fieldNames_[i].toCaseFolded();
             if (!nameIndex_.contains(folded)) // the first of a repeated name
                 nameIndex_.insert(folded, i);
         }
     }
+    // A name asked again as it was spelled before: folding its case costs more than the rest.
+    if (const auto asked = askedIndex_.constFind(name); asked != askedIndex_.cend())
+        return asked.value();
+    int idx = -1;
     if (const auto found = nameIndex_.constFind(name.toCaseFolded());
         found != nameIndex_.cend() && fieldNames_[found.value()].compare(name, Qt::CaseInsensitive) == 0)
-        return found.value();
-    for (int i = 0; i < fieldNames_.size(); ++i)
+        idx = found.value();
+    for (int i = 0; idx < 0 && i < fieldNames_.size(); ++i)
         if (fieldNames_[i].compare(name, Qt::CaseInsensitive) == 0)
-            return i;
-    return -1;
+            idx = i;
+    if (idx >= 0)
+        askedIndex_.insert(name, idx);
+    return idx;
 }
 
 TField TCustomADODataSet::FindField(const QString& name) const

@@ -209,6 +209,7 @@ private:
     // The names' positions by their folded spelling, for the names as they were when indexed.
     mutable QStringList indexedNames_;
     mutable QHash<QString, int> nameIndex_;
+    mutable QHash<QString, int> askedIndex_; // each name as a caller spelled it, once found
     QVector<QVector<QVariant>> rows_; // an empty row: not read yet (the rows before the last block)
     int holes_ = 0;                   // the rows of rows_ not read yet
 

@@ -20,6 +20,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRawFont>
 #include <QRadioButton>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -162,6 +163,56 @@ void TCanvasDocument::PaintPage(QPainter& painter, const QSizeF&, int pageNo, in
         PaintCanvasPage(canvas_.Pages()[pageNo - 1], painter, shapes_.get());
 }
 
+namespace {
+
+// Consecutive texts in one font drawn as one glyph run per face, each glyph where its own text puts
+// it: a PDF writes every run as a text object with its own state, which costs as much as the dozen
+// glyphs of a report's cell, so a page of cells is written as a few objects instead of hundreds.
+class TGlyphBatch {
+public:
+    explicit TGlyphBatch(QPainter& painter) : painter_(painter) {}
+
+    void Add(const QGlyphRun& run, const QPointF& start)
+    {
+        // A decorated run draws its line under or through its own glyphs only.
+        if (run.overline() || run.underline() || run.strikeOut()) {
+            Flush();
+            painter_.drawGlyphRun(start, run);
+            return;
+        }
+        const QRawFont font = run.rawFont();
+        auto face = std::find_if(faces_.begin(), faces_.end(), [&font](const TFace& f) { return f.Font == font; });
+        if (face == faces_.end())
+            face = faces_.insert(faces_.end(), TFace{font, {}, {}});
+        face->Glyphs += run.glyphIndexes();
+        for (const QPointF& p : run.positions())
+            face->Positions.append(start + p);
+    }
+
+    void Flush()
+    {
+        for (const TFace& f : faces_) {
+            QGlyphRun run;
+            run.setRawFont(f.Font);
+            run.setGlyphIndexes(f.Glyphs);
+            run.setPositions(f.Positions);
+            painter_.drawGlyphRun(QPointF(0, 0), run);
+        }
+        faces_.clear();
+    }
+
+private:
+    struct TFace {
+        QRawFont Font;
+        QList<quint32> Glyphs;
+        QList<QPointF> Positions;
+    };
+    QPainter& painter_;
+    QList<TFace> faces_;
+};
+
+} // namespace
+
 void PaintCanvasPage(const TCanvasPage& page, QPainter& painter, TCanvasShapes* shapes)
 {
     // Device pixels, so fonts keep their point sizes on every device.
@@ -177,10 +228,12 @@ void PaintCanvasPage(const TCanvasPage& page, QPainter& painter, TCanvasShapes* 
     // rectangle's pen came between), since a font made and resolved per cell costs as much as its text.
     const TCanvasFont* textFont = nullptr;
     TCanvasMeasure measure;
+    TGlyphBatch batch(painter);
     for (const TCanvasItem& item : page.Items) {
         switch (item.Kind) {
         case TCanvasItem::TextItem: {
             if (!textFont || !(*textFont == item.Font)) {
+                batch.Flush();
                 painter.setFont(QFont(item.Font.ToQFont(), painter.device()));
                 painter.setPen(item.Font.Color);
                 textFont = &item.Font;
@@ -189,13 +242,15 @@ void PaintCanvasPage(const TCanvasPage& page, QPainter& painter, TCanvasShapes* 
             if (TCanvasShapes::TShape* shape = shapes->Shape(item, painter.device())) {
                 const QPointF start(shapes->Left(item, *shape) * dx, item.Y * dy);
                 for (const QGlyphRun& run : shape->Runs)
-                    painter.drawGlyphRun(start, run);
+                    batch.Add(run, start);
             } else {
+                batch.Flush();
                 painter.drawText(QPointF(measure.Left(item) * dx, item.Y * dy), item.Text);
             }
             break;
         }
         case TCanvasItem::RectItem: {
+            batch.Flush();
             const QRectF r(item.X * dx, item.Y * dy, item.Width * dx, item.Height * dy);
             if (item.FillColor.isValid())
                 painter.fillRect(r, item.FillColor);
@@ -211,10 +266,12 @@ void PaintCanvasPage(const TCanvasPage& page, QPainter& painter, TCanvasShapes* 
             break;
         }
         case TCanvasItem::BitmapItem:
+            batch.Flush();
             painter.drawImage(QRectF(item.X * dx, item.Y * dy, item.Width * dx, item.Height * dy), item.Image);
             break;
         }
     }
+    batch.Flush();
     painter.restore();
 }
 

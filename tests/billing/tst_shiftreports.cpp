@@ -52,6 +52,8 @@ TWindow window(const QString& name)
         return {D, D, "00:00", "24:00"};
     if (name == "night before")
         return {D.addDays(-1), D, "22:00", "06:00"};
+    if (name == "night before to the morning after")
+        return {D.addDays(-1), D.addDays(1), "22:00", "06:00"};
     return {D, D.addDays(1), "00", "00"}; // "two days": the reversal reports' dates alone
 }
 
@@ -444,7 +446,9 @@ private slots:
 
     // A refund stands in the one shift whose window holds its moment, as a payment stands in the
     // Cash Summary of the shift that took it: the minute one shift ends and the next begins belongs
-    // to the next, and the night runs over midnight. A day's shifts list each refund once.
+    // to the next, and the night runs over midnight. A day's shifts list each refund once, and a
+    // window counts the same minutes for the cash it took and the refunds it paid out, however many
+    // days it spans.
     void aRefundStandsInTheShiftThatPaidItOut_data()
     {
         QTest::addColumn<QString>("shift");
@@ -454,28 +458,42 @@ private slots:
         QTest::newRow("afternoon, from the minute it begins") << "afternoon" << QStringList{"PY-000032"};
         QTest::newRow("night, over midnight") << "night" << QStringList{"PY-000034", "PY-000033"};
         QTest::newRow("the whole day") << "whole day" << QStringList{"PY-000030", "PY-000031", "PY-000032", "PY-000034"};
+        QTest::newRow("two days, the night before to the morning after")
+            << "night before to the morning after" << QStringList{"PY-000030", "PY-000031", "PY-000032", "PY-000034", "PY-000033"};
     }
     void aRefundStandsInTheShiftThatPaidItOut()
     {
         QN_REQUIRE_BACKEND();
         QFETCH(QString, shift);
         QFETCH(QStringList, refunds);
-        // Taken a month earlier: the payment's own shift is not the refund's.
+        // Taken a month earlier: the payment's own shift is not the refund's. Beside each refund a
+        // payment taken at the same minute by a clerk of its own.
         const QList<std::pair<QString, QDateTime>> paidOut{{"PY-000030", at(D, 5, 30)},
                                                            {"PY-000031", at(D, 13, 59).addSecs(30)},
                                                            {"PY-000032", at(D, 14, 0)},
                                                            {"PY-000033", at(D.addDays(1), 1, 30)},
                                                            {"PY-000034", at(D, 22, 0)}};
-        for (const auto& [no, moment] : paidOut)
+        for (const auto& [no, moment] : paidOut) {
             exec("INSERT INTO qn_PAYMENT (PayNo, PayMethodIdFK, PayAmount, PayStatus, PayShiftUser, PayShiftDate, PayShiftTimeStr, "
                  "PayAllocRef, PayDateTime) VALUES (:PNo, '{PM-CASH}', 10, 'Refund', 'U2', :PTaken, '10:00', 'RVBL', :PAt)",
                  {{"PNo", no}, {"PTaken", at(D.addDays(-30))}, {"PAt", moment}});
-        const auto removed = qScopeGuard([this] { exec("DELETE FROM qn_PAYMENT WHERE PayNo >= 'PY-000030' AND PayNo <= 'PY-000034'"); });
+            payment("PY-1" + no.right(5), "{PM-CASH}", 10, "W" + no.right(2), no, moment.date(), moment.toString("HH:mm"));
+        }
+        const auto removed = qScopeGuard([this] {
+            exec("DELETE FROM qn_PAYMENT WHERE (PayNo >= 'PY-000030' AND PayNo <= 'PY-000034') OR PayNo LIKE 'PY-1%'");
+        });
         useWindow(shift);
         TMessageScript messages;
         QVERIFY(FetchRefundedPayments());
         QCOMPARE(dump(mod->QNQuery2, {"PayNo"}), refunds);
         mod->QNQuery2.Close();
+        // The Cash Summary's statement for the window, as the printout picks it.
+        QVERIFY(ShiftOverMidnight ? FetchOverlapShiftCashByUser() : FetchShiftCashByUser());
+        const QStringList taken = dump(mod->QNQuery, {"PayShiftUserName"}).filter("PY-");
+        mod->QNQuery.Close();
+        QStringList expected = refunds;
+        expected.sort();
+        QCOMPARE(taken, expected);
         QVERIFY2(messages.Shown().isEmpty(), qPrintable(messages.Texts().join('|')));
     }
 

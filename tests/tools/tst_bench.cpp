@@ -222,7 +222,8 @@ private slots:
 
     // Runs after the checks of the generated rows: its saves add rows.
     // A painted list is held to its limit as painted, the first run too, and to twice its floor by
-    // its part before the paint; an operation without a paint by the whole of it.
+    // its part before the paint; an operation without a paint by the whole of it, a print to PDF and
+    // an export by the p95 of their runs.
     void listsAreJudgedAsPaintedAndByTheirStatements_data()
     {
         QTest::addColumn<QString>("kind");
@@ -230,21 +231,29 @@ private slots:
         QTest::addColumn<double>("ours");
         QTest::addColumn<double>("rows");
         QTest::addColumn<double>("floor");
+        QTest::addColumn<double>("p95");
         QTest::addColumn<QString>("missed");
-        QTest::newRow("held") << "list" << 12.0 << 6.0 << 1.5 << 1.0 << "";
-        QTest::newRow("statements twice the floor") << "search" << 9.0 << 8.0 << 2.5 << 1.0 << "ratio 2.5 > 2";
-        QTest::newRow("twice a floor under a millisecond") << "list" << 2.0 << 1.0 << 0.15 << 0.08 << "";
-        QTest::newRow("over a floor under a millisecond") << "list" << 3.0 << 2.0 << 1.6 << 0.4
+        QTest::newRow("held") << "list" << 12.0 << 6.0 << 1.5 << 1.0 << 7.0 << "";
+        QTest::newRow("statements twice the floor") << "search" << 9.0 << 8.0 << 2.5 << 1.0 << 9.0 << "ratio 2.5 > 2";
+        QTest::newRow("twice a floor under a millisecond") << "list" << 2.0 << 1.0 << 0.15 << 0.08 << 1.0 << "";
+        QTest::newRow("over a floor under a millisecond") << "list" << 3.0 << 2.0 << 1.6 << 0.4 << 2.0
                                                           << "1.20 ms over a floor under 1 ms > 1";
-        QTest::newRow("an editor's first paint over the limit") << "form" << 285.0 << 40.0 << 20.0 << 0.0
+        QTest::newRow("an editor's first paint over the limit") << "form" << 285.0 << 40.0 << 20.0 << 0.0 << 45.0
                                                                 << "first 285.0 ms > 100";
-        QTest::newRow("painted over the limit") << "list" << 20.0 << 61.0 << 30.0 << 20.0 << "61.0 ms > 50";
-        QTest::newRow("the first run over the limit") << "search" << 70.0 << 30.0 << 25.0 << 20.0 << "first 70.0 ms > 50";
-        QTest::newRow("a report written to PDF over its second") << "pdf" << 900.0 << 1200.0 << 0.0 << 10.0 << "1200.0 ms > 1000";
-        QTest::newRow("a preview's first page within its limit") << "preview" << 280.0 << 250.0 << 0.0 << 10.0 << "";
-        QTest::newRow("a preview's first page over its limit") << "preview" << 90.0 << 350.0 << 0.0 << 10.0 << "350.0 ms > 300";
-        QTest::newRow("a check without a paint") << "check" << 1.0 << 3.0 << 0.0 << 1.0 << "";
-        QTest::newRow("a quick search without a paint") << "quick search" << 2.0 << 3.0 << 0.0 << 1.0 << "ratio 3.0 > 2";
+        QTest::newRow("painted over the limit") << "list" << 20.0 << 61.0 << 30.0 << 20.0 << 62.0 << "61.0 ms > 50";
+        QTest::newRow("the first run over the limit") << "search" << 70.0 << 30.0 << 25.0 << 20.0 << 32.0 << "first 70.0 ms > 50";
+        QTest::newRow("a report written to PDF over its second") << "pdf" << 900.0 << 1200.0 << 0.0 << 10.0 << 1250.0
+                                                                  << "p95 1250.0 ms > 1000";
+        QTest::newRow("a preview's first page within its limit") << "preview" << 280.0 << 250.0 << 0.0 << 10.0 << 400.0 << "";
+        QTest::newRow("a preview's first page over its limit") << "preview" << 90.0 << 350.0 << 0.0 << 10.0 << 360.0 << "350.0 ms > 300";
+        QTest::newRow("a check without a paint") << "check" << 1.0 << 3.0 << 0.0 << 1.0 << 3.0 << "";
+        QTest::newRow("a quick search without a paint") << "quick search" << 2.0 << 3.0 << 0.0 << 1.0 << 3.0 << "ratio 3.0 > 2";
+        // A print to PDF and an export are held by their p95: a median within the second is not enough.
+        QTest::newRow("a report to PDF within its second at the median, over it at p95")
+            << "pdf" << 700.0 << 800.0 << 0.0 << 10.0 << 1100.0 << "p95 1100.0 ms > 1000";
+        QTest::newRow("an export within its second at p95") << "export" << 900.0 << 600.0 << 0.0 << 300.0 << 990.0 << "";
+        QTest::newRow("an export over its second at p95") << "export" << 900.0 << 700.0 << 0.0 << 300.0 << 1013.0
+                                                         << "p95 1013.0 ms > 1000";
     }
     void listsAreJudgedAsPaintedAndByTheirStatements()
     {
@@ -253,6 +262,7 @@ private slots:
         QFETCH(double, ours);
         QFETCH(double, rows);
         QFETCH(double, floor);
+        QFETCH(double, p95);
         QFETCH(QString, missed);
         TBenchResult r;
         r.Kind = kind;
@@ -260,6 +270,7 @@ private slots:
         r.OursMs = ours;
         r.RowsMs = rows;
         r.FloorMs = floor;
+        r.P95Ms = p95;
         QCOMPARE(MissedTargets(r, true), missed);
     }
 

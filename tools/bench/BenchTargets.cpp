@@ -39,7 +39,12 @@ QString MissedTargets(const TBenchResult& r, bool sqlite)
     const bool bulk = r.Kind == QLatin1String("bulk");
     if (bulk && r.FloorMs > 0 && r.OursMs / r.FloorMs > kMaxRatio)
         missed << QStringLiteral("ratio %1 > %2").arg(r.OursMs / r.FloorMs, 0, 'f', 1).arg(kMaxRatio);
-    if (r.Kind != QLatin1String("number") && !bulk && r.OursMs > limit)
+    // A document or report to PDF and an export are held by their p95: the clerk waits for one such
+    // run at a time, and on a shared machine the slow one is not rare.
+    const bool byP95 = r.Kind == QLatin1String("pdf") || r.Kind == QLatin1String("export");
+    if (byP95 && std::max(r.P95Ms, r.OursMs) > limit)
+        missed << QStringLiteral("p95 %1 ms > %2").arg(std::max(r.P95Ms, r.OursMs), 0, 'f', 1).arg(limit);
+    else if (!byP95 && r.Kind != QLatin1String("number") && !bulk && r.OursMs > limit)
         missed << QStringLiteral("%1 ms > %2").arg(r.OursMs, 0, 'f', 1).arg(limit);
     const bool editor = r.Kind == QLatin1String("form") || r.Kind == QLatin1String("calendar");
     if ((listOrSearch || quick || editor) && r.FirstMs > limit)

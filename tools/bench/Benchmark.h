@@ -16,7 +16,7 @@
 // alone: the floor), interleaved with its own runs.
 struct TBenchOptions {
     int Warmup = 2;  // untimed runs of each operation first (the first also records its statements)
-    int Runs = 9;    // timed runs of each; the median counts
+    int Runs = 9;    // timed runs of each; the median counts (a print to PDF and the export: the p95)
     QString Only;    // when set, only the operations whose name holds this text
     int BulkLines = 100000; // bill lines of the bulk insert (timed at most three times)
     bool Growth = true;     // the lists again on half and a quarter of the years

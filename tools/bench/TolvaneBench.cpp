@@ -235,7 +235,7 @@ int main(int argc, char** argv)
         {QStringLiteral("scale"), QStringLiteral("Size against the full database (default 1)."), QStringLiteral("factor"), QStringLiteral("1")},
         {QStringLiteral("today"), QStringLiteral("The day the data is made around (default today)."), QStringLiteral("yyyy-MM-dd")},
         {QStringLiteral("warmup"), QStringLiteral("Untimed runs of each operation (default 2)."), QStringLiteral("n"), QStringLiteral("2")},
-        {QStringLiteral("runs"), QStringLiteral("Timed runs of each operation; the median counts (default 9)."), QStringLiteral("n"), QStringLiteral("9")},
+        {QStringLiteral("runs"), QStringLiteral("Timed runs of each operation; the median counts, for a print to PDF and the export the p95 (default 9)."), QStringLiteral("n"), QStringLiteral("9")},
         {QStringLiteral("only"), QStringLiteral("Time only the operations whose name holds this text."), QStringLiteral("text")},
         {QStringLiteral("json"), QStringLiteral("Write the results to this file as JSON."), QStringLiteral("file")},
         {QStringLiteral("desk-seconds"), QStringLiteral("How long the several desks save (default 60)."), QStringLiteral("s"),
