@@ -46,6 +46,7 @@
 #include "TxnAudit.h"
 #include "TLAcct.h"
 #include "StatusWords.h"
+#include "FirstListWarmUp.h"
 
 #include <QCloseEvent>
 #include <algorithm>
@@ -631,6 +632,8 @@ void TfrmMainForm::EnableMainMenuItems()
 
 void TfrmMainForm::SelectExplorerItem()
 {
+    // The list reads what it needs itself from here: the warm-up would only compete with it.
+    StopFirstListWarmUp();
     SetSimpleText(QString());
     // The last view's count or document text is not this view's.
     SetPanelText(0, ConnectionStatusText);

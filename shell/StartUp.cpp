@@ -78,6 +78,7 @@
 #include "Availability.h"
 #include "TxnAudit.h"
 #include "TLAcct.h"
+#include "FirstListWarmUp.h"
 
 #include <QThread>
 
@@ -245,6 +246,8 @@ int RunQuendles(int argc, char** argv)
     TSingleInstance instance(QCoreApplication::applicationFilePath());
     if (instance.IsPreviousInstanceRunning(1))
         return 0;
+    // The clerk's first lists find their pages in the OS cache once the splash and the login are done.
+    StartFirstListWarmUp();
 
     frmSplashScreen = new TfrmSplashScreen;
     frmSplashScreen->show();
@@ -260,11 +263,13 @@ int RunQuendles(int argc, char** argv)
     delete frmSplashScreen;
     frmSplashScreen = nullptr;
     if (!carryOn) {
+        EndFirstListWarmUp();
         delete frmMainForm;
         return 1;
     }
     frmMainForm->showMaximized();
     const int rc = app.exec();
+    EndFirstListWarmUp();
     delete frmMainForm;
     return rc;
 }

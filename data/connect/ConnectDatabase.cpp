@@ -13,6 +13,12 @@ QString MsgUdlPathNotInRegistry = QStringLiteral(
     "registry in order to connect to the database. It can be\rre-created manually or by re-installing Tolvane.\r"
     "Consult the documentation for details.");
 
+QString DataLinkFilePath(const QString& registryValue)
+{
+    const QString folder = ExtractFilePath(registryValue);
+    return folder.isEmpty() ? QString() : folder + kUdlFileName;
+}
+
 void ConnectDatabase(TADOConnection& connection)
 {
     connection.Close();
@@ -29,9 +35,8 @@ void ConnectDatabase(TADOConnection& connection)
         return;
     }
 
-    const QString folder = ExtractFilePath(UdlPathValue);
-    const QString udlFile = folder + kUdlFileName;
-    if (!folder.isEmpty() && QFileInfo(udlFile).isFile()) {
+    const QString udlFile = DataLinkFilePath(UdlPathValue);
+    if (!udlFile.isEmpty() && QFileInfo(udlFile).isFile()) {
         connection.ConnectionString = QStringLiteral("File Name=") + udlFile;
         connection.Open();
         ConnectionStatusText = QStringLiteral("DB connection OK - ") + udlFile;

@@ -10,6 +10,9 @@ extern QString MsgUdlPathNotInRegistry;
 
 inline const QString kUdlFileName = QStringLiteral("TolvaneUDLDatalink.udl");
 
+// The data-link file the registry value (UdlPathValue as read) points at; empty when it names no folder.
+QString DataLinkFilePath(const QString& registryValue);
+
 // Throws EDatabaseError when the data-link file names a database that cannot be reached;
 // ConnectionStatusText then stays empty.
 void ConnectDatabase(TADOConnection& connection);

@@ -22,8 +22,7 @@
 #include <QThread>
 #include <QTimer>
 
-// Each SQLite connection's page cache, in kB.
-constexpr int kSqliteCacheKb = 32768;
+using Engine::kSqliteCacheKb;
 
 // Closes a server connection's socket when a statement has had no answer by its deadline: libpq
 // blocks in the kernel, and a cancel request never reaches a frozen server.

@@ -33,6 +33,9 @@ bool PrefixRangeHelps(TDbBackend engine);
 // engine weighs both plans itself (PostgreSQL).
 int OrderIndexWinsFrom(TDbBackend engine);
 
+// Each SQLite connection's page cache, in kB.
+inline constexpr int kSqliteCacheKb = 32768;
+
 // Gives SQLite's page cache memory of its own for one connection's cache of cacheBytes, in huge
 // pages where the system offers them, before the process's first SQLite connection (later calls do
 // nothing). A new process otherwise pays a page fault for every 4 kB page of the cache its first

@@ -9,6 +9,7 @@
 #include "DataSet.h"
 #include "DbError.h"
 #include "ExplorerViews.h"
+#include "FirstListWarmUp.h"
 #include "TestDb.h"
 #include "TestSql.h"
 
@@ -550,23 +551,39 @@ private slots:
         QCOMPARE(rows[0].Operation, QString("Manage Guests / first open in a new process"));
         QCOMPARE(rows[0].OursMs, f.FirstOpens[0].WarmMs);
         QCOMPARE(rows[0].ColdMs, f.FirstOpens[0].ColdMs);
+        // Each cold run beside its statements run cold in the bare engine, in a process of their own.
+        QCOMPARE(f.FirstOpens[0].ColdFloorRuns.size(), sqlite ? kFirstOpenRounds : 0);
+        for (double floor : f.FirstOpens[0].ColdFloorRuns)
+            QVERIFY(floor > 0);
+        QCOMPARE(f.FirstOpens[0].ColdFloorMs, BenchStats::median(f.FirstOpens[0].ColdFloorRuns));
+        QCOMPARE(rows[0].ColdFloorMs, f.FirstOpens[0].ColdFloorMs);
         QCOMPARE(count(conn, "QN_SECURITY_USER WHERE LoginName = 'benchdesk'"), 0);
     }
 
     // A first open in a new process is held to its target warm and, the database file out of the OS
     // cache (SQLite), cold: a desk's first list of the morning waits no longer than a later one may.
+    // With its statements run cold in the bare engine beside it, a list's cold open is held within
+    // 1.5x of them instead: a slower statement still fails, the disk's own wait does not.
     void firstOpensAreHeldColdAsWarm_data()
     {
         QTest::addColumn<double>("warm");
         QTest::addColumn<double>("cold");
         QTest::addColumn<double>("target");
         QTest::addColumn<bool>("sqlite");
+        QTest::addColumn<double>("floor");
         QTest::addColumn<QString>("missed");
-        QTest::newRow("held") << 30.0 << 45.0 << 0.0 << true << "";
-        QTest::newRow("a list cold over the limit") << 30.0 << 72.0 << 0.0 << true << "cold 72.0 ms > 50";
-        QTest::newRow("warm and cold over") << 61.0 << 80.0 << 0.0 << true << "61.0 ms > 50; cold 80.0 ms > 50";
-        QTest::newRow("an editor cold over its own") << 60.0 << 140.0 << 100.0 << true << "cold 140.0 ms > 100";
-        QTest::newRow("a server's without a cold run") << 85.0 << 0.0 << 0.0 << false << "";
+        QTest::newRow("held") << 30.0 << 45.0 << 0.0 << true << 0.0 << "";
+        QTest::newRow("a list cold over the limit") << 30.0 << 72.0 << 0.0 << true << 0.0 << "cold 72.0 ms > 50";
+        QTest::newRow("warm and cold over") << 61.0 << 80.0 << 0.0 << true << 0.0 << "61.0 ms > 50; cold 80.0 ms > 50";
+        QTest::newRow("an editor cold over its own") << 60.0 << 140.0 << 100.0 << true << 0.0 << "cold 140.0 ms > 100";
+        QTest::newRow("a server's without a cold run") << 85.0 << 0.0 << 0.0 << false << 0.0 << "";
+        QTest::newRow("a list cold over the limit within 1.5x its floor") << 30.0 << 83.0 << 0.0 << true << 71.0 << "";
+        QTest::newRow("a list cold beyond 1.5x its floor") << 30.0 << 72.0 << 0.0 << true << 40.0
+                                                          << "cold 72.0 ms > 1.5 x its floor 40.0 ms";
+        QTest::newRow("a list cold under the limit beyond 1.5x its floor") << 20.0 << 45.0 << 0.0 << true << 20.0
+                                                                          << "cold 45.0 ms > 1.5 x its floor 20.0 ms";
+        QTest::newRow("an editor by its own target, not a floor") << 60.0 << 140.0 << 100.0 << true << 120.0
+                                                                 << "cold 140.0 ms > 100";
     }
     void firstOpensAreHeldColdAsWarm()
     {
@@ -574,9 +591,11 @@ private slots:
         QFETCH(double, cold);
         QFETCH(double, target);
         QFETCH(bool, sqlite);
+        QFETCH(double, floor);
         QFETCH(QString, missed);
         TStartUpFigures f;
         f.FirstOpens.append({"Manage Payments", warm, cold, 40, false, {}});
+        f.FirstOpens[0].ColdFloorMs = floor;
         QVector<TBenchResult> rows = FirstOpenResults(f);
         QCOMPARE(rows.size(), 1);
         rows[0].TargetMs = target;
@@ -620,6 +639,62 @@ private slots:
         rows[0].OursMs = rows[0].FirstMs = target + 20;
         QCOMPARE(MissedTargets(rows[0], true), QString("%1 ms > %2").arg(target + 20, 0, 'f', 1).arg(target));
         QCOMPARE(count(conn, "QN_SECURITY_USER WHERE LoginName = 'benchdesk'"), 0);
+    }
+
+    // The morning as a clerk meets it: the file out of the OS cache (SQLite), the program launched, the
+    // login typed 2 s after its window is painted, then the first list opened. On SQLite the warm-up
+    // has read the list's pages by then; a server's program reads none. Held to the warm target.
+    void aMorningWaitsAsTheClerkDoes()
+    {
+        const bool sqlite = conn.Backend() == TDbBackend::SQLite;
+        const TStartUpFigures f = MeasureStartUp(QN_BENCH_PROGRAM, db->ConnectionPairs(), 0, {}, {}, {"Manage Payments"});
+        QVERIFY2(f.Problem.isEmpty(), qPrintable(f.Problem));
+        QVERIFY(f.FirstOpens.isEmpty());
+        QCOMPARE(f.Mornings.size(), 1);
+        const TStartUpFigures::TMorning& m = f.Mornings[0];
+        QCOMPARE(m.Caption, QString("Manage Payments"));
+        QCOMPARE(m.Runs.size(), kFirstOpenRounds);
+        QCOMPARE(m.Ms, BenchStats::median(m.Runs));
+        QVERIFY(m.Rows > 0);
+        QCOMPARE(m.TypedAfterMs.size(), kFirstOpenRounds);
+        for (double typed : m.TypedAfterMs)
+            QVERIFY2(typed >= kMorningLoginAfterMs, qPrintable(QString::number(typed)));
+        QCOMPARE(m.WarmUpBytes.size(), kFirstOpenRounds);
+        for (qint64 read : m.WarmUpBytes)
+            QVERIFY2(sqlite ? read > 0 : read == -1, qPrintable(QString::number(read)));
+        QCOMPARE(MorningLists(), QStringList({"Manage Reservations", "Manage Guests", "Create Payment", "Manage Payments"}));
+        QVector<TBenchResult> rows = MorningResults(f);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].Operation, QString("Manage Payments / first open of the morning, the login typed after 2 s"));
+        QCOMPARE(rows[0].Kind, QString("morning"));
+        QCOMPARE(rows[0].OursMs, m.Ms);
+        rows[0].OursMs = rows[0].FirstMs = 45;
+        QCOMPARE(MissedTargets(rows[0], true), QString());
+        rows[0].OursMs = 60;
+        QCOMPARE(MissedTargets(rows[0], true), QString("60.0 ms > 50"));
+        QCOMPARE(MissedTargets(rows[0], false), QString());
+        rows[0].OursMs = 120;
+        QCOMPARE(MissedTargets(rows[0], false), QString("120.0 ms > 100"));
+        QCOMPARE(count(conn, "QN_SECURITY_USER WHERE LoginName = 'benchdesk'"), 0);
+    }
+
+    // The warm-up held before its first read: the login is painted, its password checked and the
+    // main window painted all the same; let go, it reads the lists' pages (SQLite; none on a server).
+    void theWarmUpNeverDelaysTheLogin()
+    {
+        const bool sqlite = conn.Backend() == TDbBackend::SQLite;
+        const TStartUpFigures f = MeasureStartUp(QN_BENCH_PROGRAM, db->ConnectionPairs(), 1, {}, {}, {}, true);
+        QVERIFY2(f.Problem.isEmpty(), qPrintable(f.Problem));
+        QCOMPARE(f.PaintedMs.size(), 1);
+        QCOMPARE(f.LoginMs.size(), 1);
+        QCOMPARE(f.HeldAtLogin, QVector<qint64>{sqlite ? 0 : -1});
+        QCOMPARE(f.HeldAtMainWindow, QVector<qint64>{sqlite ? 0 : -1});
+        QCOMPARE(f.ReadOnceLetGo.size(), 1);
+        QVERIFY2(sqlite ? f.ReadOnceLetGo[0] > 0 : f.ReadOnceLetGo[0] == -1, qPrintable(QString::number(f.ReadOnceLetGo[0])));
+        // It read the trees the schema has under those names.
+        if (sqlite)
+            for (const QString& tree : FirstListTrees())
+                QVERIFY2(count(conn, "sqlite_master WHERE name = '" + tree + "'") == 1, qPrintable(tree));
     }
 
     // The program in a process of its own: logged in, its main window painted, Manage Guests shown.

@@ -5,13 +5,13 @@
 #include "DataLink.h"
 #include "DataSet.h"
 #include "DbError.h"
+#include "FileDigest.h"
 #include "PasswordHash.h"
 #include "Registry.h"
 #include "Schema.h"
 #include "TestDb.h"
 #include "Update14.h"
 
-#include <QCryptographicHash>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -49,14 +49,6 @@ QStringList readmeSetUpSteps()
     return out;
 }
 
-QByteArray digest(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-
 bool privateFile(const QString& path)
 {
     const auto p = QFile::permissions(path);
@@ -78,7 +70,7 @@ QMap<QString, QString> snapshot(const QString& root, const QStringList& skip)
         const QString path = it.next();
         if (std::any_of(skip.begin(), skip.end(), [&](const QString& s) { return path == s || path.startsWith(s + '/'); }))
             continue;
-        files[path] = QString::number(modeOf(path), 8) + ' ' + QString::fromLatin1(digest(path).toHex());
+        files[path] = QString::number(modeOf(path), 8) + ' ' + QString::fromLatin1(FileDigest(path).toHex());
     }
     return files;
 }
@@ -276,14 +268,14 @@ private slots:
         QVERIFY(VerifyPassword(hash, "Front-Desk-2026"));
         QVERIFY(!VerifyPassword(hash, "front-desk-2026"));
 
-        const QByteArray udlDigest = digest(udl), keyDigest = digest(key);
+        const QByteArray udlDigest = FileDigest(udl), keyDigest = FileDigest(key);
         const TRun second = setup({"--admin-password-stdin"}, "Another-Password-1\n");
         QCOMPARE(second.rc, 0);
         QVERIFY(second.out.contains("nothing changed"));
         QVERIFY(second.out.contains(udl));
         QVERIFY(!second.out.contains("First steps"));
-        QCOMPARE(digest(udl), udlDigest);
-        QCOMPARE(digest(key), keyDigest);
+        QCOMPARE(FileDigest(udl), udlDigest);
+        QCOMPARE(FileDigest(key), keyDigest);
         QCOMPARE(storedHash(), hash);
     }
 
@@ -521,7 +513,7 @@ private slots:
         if (mixedCase)
             QVERIFY(r.out.contains("lower case"));
         if (kase == Joining) {
-            QCOMPARE(digest(key), digest(firstDeskKey));
+            QCOMPARE(FileDigest(key), FileDigest(firstDeskKey));
             QCOMPARE(databaseFingerprint(udl), sharedFingerprint);
         } else {
             QVERIFY(VerifyPassword(storedHashAt(udl), "Front-Desk-2026"));
@@ -577,11 +569,11 @@ private slots:
             QVERIFY(q.exec("INSERT INTO notes VALUES (1)"));
         }
         QSqlDatabase::removeDatabase("another program");
-        const QByteArray before = digest(file);
+        const QByteArray before = FileDigest(file);
         const TRun r = setup({"--admin-password-stdin"}, "Front-Desk-2026\n");
         QVERIFY(r.rc != 0);
         QVERIFY2(r.err.contains(file) && r.err.contains("is not a Tolvane database"), qPrintable(r.err));
-        QCOMPARE(digest(file), before);
+        QCOMPARE(FileDigest(file), before);
         QVERIFY(!QFile::exists(file + "-wal"));
         QVERIFY(!QFile::exists(dataFolder() + "TolvaneCardKey.key"));
     }

@@ -54,10 +54,20 @@ QString FormatResults(const QString& backend, const QVector<TBenchResult>& resul
             QStringList each;
             for (double ms : r.ColdRuns)
                 each << QString::number(ms, 'f', 1);
-            out += QStringLiteral("%1: %2 ms with the database file out of the OS cache (median of %3)\n")
+            out += QStringLiteral("%1: %2 ms with the database file out of the OS cache (median of %3)")
                        .arg(r.Operation)
                        .arg(r.ColdMs, 0, 'f', 1)
                        .arg(each.join(QStringLiteral(", ")));
+            if (r.ColdFloorMs > 0) {
+                QStringList floors;
+                for (double ms : r.ColdFloorRuns)
+                    floors << QString::number(ms, 'f', 1);
+                out += QStringLiteral("; its statements so in the bare engine %1 ms (%2), %3 x")
+                           .arg(r.ColdFloorMs, 0, 'f', 1)
+                           .arg(floors.join(QStringLiteral(", ")))
+                           .arg(r.ColdMs / r.ColdFloorMs, 0, 'f', 2);
+            }
+            out += QLatin1Char('\n');
         }
     for (const TBenchResult& r : results)
         if (r.Kind == QLatin1String("desks")) {
@@ -96,6 +106,7 @@ QByteArray ResultsJson(const QString& backend, const QVector<TBenchResult>& resu
                                {"ratio", StatementRatio(r)},
                                {"paintedRatio", r.FloorMs > 0 ? r.OursMs / r.FloorMs : 0.0},
                                {"coldMs", r.ColdMs},
+                               {"coldFloorMs", r.ColdFloorMs},
                                {"p99Ms", r.P99Ms},
                                {"perSecond", r.PerSecond},
                                {"overlap", r.Overlap},

@@ -52,6 +52,7 @@
 #include "TLAcct.h"
 #include "Transaction.h"
 #include "Workbook.h"
+#include "FirstListWarmUp.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -63,6 +64,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QCalendarWidget>
+#include <QDataStream>
 #include <QDateEdit>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -78,6 +80,7 @@
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTextStream>
+#include <QThread>
 #include <QTimer>
 #include <QUuid>
 #include <algorithm>
@@ -90,6 +93,8 @@
 #include <string>
 #include <cmath>
 #include <optional>
+#include <condition_variable>
+#include <mutex>
 
 using namespace BenchTargets;
 using namespace BenchStats;
@@ -126,16 +131,18 @@ protected:
     }
 };
 
-// The login window as a clerk meets it: once it is painted, that is told, the desk user's name and
-// password are typed and Return is pressed in the password field; the time from that Return is kept.
+// The login window as a clerk meets it: once it is painted, that is told, and afterMs later the desk
+// user's name and password are typed and Return is pressed in the password field; the time from that
+// Return is kept.
 class TLoginAtDesk : public QObject {
 public:
-    TLoginAtDesk(QString user, QString password, std::function<void()> painted)
-        : user_(std::move(user)), password_(std::move(password)), painted_(std::move(painted))
+    TLoginAtDesk(QString user, QString password, int afterMs, std::function<void()> painted)
+        : user_(std::move(user)), password_(std::move(password)), afterMs_(afterMs), painted_(std::move(painted))
     {
         qApp->installEventFilter(this);
     }
     QElapsedTimer SinceReturn;
+    double TypedAfterMs = -1; // from the paint to the name typed
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
@@ -145,10 +152,14 @@ protected:
         QPointer<QWidget> window = static_cast<QWidget*>(o);
         if (e->type() == QEvent::Paint) {
             typed_ = true;
-            // Typed once the paint is done with, in the window's own loop.
+            // Told once the paint is done with, typed later, both in the window's own loop.
             QTimer::singleShot(0, this, [this, window] {
-                if (window)
-                    type(window);
+                painted_();
+                sincePaint_.start();
+                QTimer::singleShot(afterMs_, Qt::PreciseTimer, this, [this, window] {
+                    if (window)
+                        type(window);
+                });
             });
         } else if (e->type() == QEvent::Show) {
             // A window system that never asks for a paint: the window drawn here instead.
@@ -163,7 +174,7 @@ protected:
 private:
     void type(QWidget* window)
     {
-        painted_();
+        TypedAfterMs = double(sincePaint_.nsecsElapsed()) / 1e6;
         auto* user = window->findChild<QLineEdit*>(QStringLiteral("edtUserName"));
         auto* password = window->findChild<QLineEdit*>(QStringLiteral("edtPassword"));
         if (!user || !password)
@@ -177,7 +188,9 @@ private:
     }
 
     QString user_, password_;
+    int afterMs_ = 0;
     std::function<void()> painted_;
+    QElapsedTimer sincePaint_;
     bool typed_ = false;
 };
 
@@ -230,6 +243,49 @@ QString sqliteFile(const QString& connectionPairs)
     if (!connectionPairs.contains(QLatin1String("Provider=SQLite"), Qt::CaseInsensitive))
         return {};
     return ParseConnectionPairs(connectionPairs).DataSource;
+}
+
+// A recorded statement on one line, values with their types, for the floor's process.
+QByteArray statementLine(const TTracedStatement& st)
+{
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out << st.Sql << st.Values << st.Prepared << st.ReadsRows << st.Summary;
+    return "statement " + bytes.toBase64();
+}
+
+std::optional<TTracedStatement> statementOfLine(const QByteArray& line)
+{
+    if (!line.startsWith("statement "))
+        return std::nullopt;
+    const QByteArray bytes = QByteArray::fromBase64(line.mid(10));
+    QDataStream in(bytes);
+    TTracedStatement st;
+    in >> st.Sql >> st.Values >> st.Prepared >> st.ReadsRows >> st.Summary;
+    if (in.status() != QDataStream::Ok)
+        return std::nullopt;
+    return st;
+}
+
+// The statements of a cold first open replayed in a new process through bare QtSql, the file out of
+// the OS cache as for the open: the time of the statements alone; -1 when they did not run.
+double coldFloor(const QString& program, const QString& connectionPairs, const QString& file,
+                 const QVector<QByteArray>& statements, QString& problem)
+{
+    QProcess p;
+    p.start(program, {QStringLiteral("--floor-probe"), file});
+    p.write(connectionPairs.toUtf8() + '\n');
+    for (const QByteArray& line : statements)
+        p.write(line + '\n');
+    p.closeWriteChannel();
+    if (!p.waitForFinished(60000))
+        p.kill();
+    const QByteArray out = p.readAllStandardOutput().trimmed();
+    if (p.exitCode() != 0 || !out.startsWith("floor ")) {
+        problem = QStringLiteral("cold floor: ") + QString::fromUtf8(out + ' ' + p.readAllStandardError()).simplified().left(300);
+        return -1;
+    }
+    return out.mid(6).split(' ').value(0).toDouble();
 }
 
 } // namespace
@@ -300,8 +356,13 @@ QVector<TEditorOpen> EditorOpens()
             {QStringLiteral("Allocation calendar"), NavManageReservations, QStringLiteral("btnAllocRoom"), kMaxCalendarMs}};
 }
 
+QStringList MorningLists()
+{
+    return {NavManageReservations, NavManageGuests, NavCreatePayment, NavManagePayments};
+}
+
 TStartUpFigures MeasureStartUp(const QString& program, const QString& connectionPairs, int runs, const QStringList& firstOpens,
-                               const QStringList& editorOpens)
+                               const QStringList& editorOpens, const QStringList& mornings, bool holdWarmUp)
 {
     TStartUpFigures f;
     QTemporaryDir home;
@@ -360,6 +421,7 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
         QString Open;
         bool Cold = false;
         bool Editor = false;
+        bool Morning = false;
     };
     // Every warm run before the first cold one: a cold run leaves most of the file out of the OS
     // cache, and a warm run after it would read from the disk what the one before it dropped.
@@ -373,20 +435,29 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
                 probes.push_back({editor, cold, true});
         }
     }
+    for (int round = 0; round < kFirstOpenRounds; ++round)
+        for (const QString& caption : mornings)
+            probes.push_back({caption, true, false, true});
     bool warmed = false;
+    const QString file = sqliteFile(connectionPairs);
     for (int i = 0; i < probes.size() && f.Problem.isEmpty(); ++i) {
         const TProbeRun& run = probes[i];
-        const QString file = sqliteFile(connectionPairs);
-        if (run.Cold && file.isEmpty())
+        // A server's morning: the launch and the login's wait alone.
+        const bool cold = run.Cold && !file.isEmpty();
+        if (run.Cold && !cold && !run.Morning)
             continue;
         QProcess p;
         p.setProcessEnvironment(env);
         QStringList args{QStringLiteral("--startup-probe"), home.path()};
         if (!run.Open.isEmpty())
             args << (run.Editor ? QStringLiteral("--edit") : QStringLiteral("--open")) << run.Open;
-        else
+        if (run.Open.isEmpty() || run.Morning)
             args << QStringLiteral("--login-window"); // the start-up as a clerk meets it, the login typed
-        if (run.Cold)
+        if (run.Morning)
+            args << QStringLiteral("--login-after") << QString::number(kMorningLoginAfterMs);
+        if (run.Open.isEmpty() && holdWarmUp)
+            args << QStringLiteral("--hold-warm-up");
+        if (cold)
             args << QStringLiteral("--cold") << file;
         else if (!run.Open.isEmpty() && !file.isEmpty() && !warmed) {
             args << QStringLiteral("--warm") << file; // once, before the first warm first open
@@ -398,7 +469,10 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
         p.write((password + QLatin1Char('\n')).toUtf8());
         p.closeWriteChannel();
         QByteArray seen;
-        double painted = -1, loginPainted = -1, returned = -1;
+        double painted = -1, loginPainted = -1, returned = -1, opened = -1, typedAfter = -1;
+        int openedRows = 0;
+        qint64 atOpen = -1;
+        QVector<QByteArray> statements;
         // The probe tells each stage on a line of its own as it reaches it.
         while (p.state() != QProcess::NotRunning || p.canReadLine()) {
             if (!p.canReadLine() && !p.waitForReadyRead(60000))
@@ -417,7 +491,23 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
                     f.ResidentMb = std::max(f.ResidentMb, line.mid(9).toDouble());
                 else if (line.startsWith("anonymous "))
                     f.AnonymousMb = std::max(f.AnonymousMb, line.mid(10).toDouble());
-                else if (line.startsWith("opened ")) {
+                else if (line.startsWith("typed "))
+                    typedAfter = line.mid(6).toDouble();
+                else if (line.startsWith("warm-up at open "))
+                    atOpen = line.mid(16).toLongLong();
+                else if (line.startsWith("held at login "))
+                    f.HeldAtLogin << line.mid(14).toLongLong();
+                else if (line.startsWith("held at main window "))
+                    f.HeldAtMainWindow << line.mid(20).toLongLong();
+                else if (line.startsWith("read once let go "))
+                    f.ReadOnceLetGo << line.mid(17).toLongLong();
+                else if (line.startsWith("statement "))
+                    statements << line;
+                else if (line.startsWith("opened ") && run.Morning) {
+                    const QList<QByteArray> v = line.mid(7).split(' ');
+                    opened = v.value(0).toDouble();
+                    openedRows = v.value(1).toInt();
+                } else if (line.startsWith("opened ")) {
                     const QList<QByteArray> v = line.mid(7).split(' ');
                     auto it = std::find_if(f.FirstOpens.begin(), f.FirstOpens.end(),
                                            [&run](const TStartUpFigures::TFirstOpen& o) {
@@ -439,17 +529,38 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
         }
         if (!p.waitForFinished(60000))
             p.kill();
-        if (painted < 0 || p.exitCode() != 0 || (run.Open.isEmpty() && (loginPainted < 0 || returned < 0)))
+        const bool loginTyped = run.Open.isEmpty() || run.Morning;
+        if (painted < 0 || p.exitCode() != 0 || (loginTyped && (loginPainted < 0 || returned < 0)) || (run.Morning && opened < 0))
             f.Problem = QStringLiteral("start-up: ") + QString::fromUtf8(seen + p.readAllStandardError()).simplified().left(300);
-        else if (run.Open.isEmpty()) {
+        else if (run.Morning) {
+            auto it = std::find_if(f.Mornings.begin(), f.Mornings.end(),
+                                   [&run](const TStartUpFigures::TMorning& m) { return m.Caption == run.Open; });
+            if (it == f.Mornings.end())
+                it = f.Mornings.insert(f.Mornings.end(), {run.Open});
+            it->Runs << opened;
+            it->TypedAfterMs << typedAfter;
+            it->WarmUpBytes << atOpen;
+            it->LoginMs << loginPainted;
+            it->ReturnMs << returned;
+            it->Rows = openedRows;
+        } else if (run.Open.isEmpty()) {
             f.PaintedMs << painted;
             f.LoginMs << loginPainted;
             f.ReturnMs << returned;
+        } else if (cold && !run.Editor) {
+            // The same statements cold in the bare engine, right after the program's run.
+            const double floor = coldFloor(program, connectionPairs, file, statements, f.Problem);
+            for (TStartUpFigures::TFirstOpen& o : f.FirstOpens)
+                if (o.Caption == run.Open && !o.Editor && floor >= 0)
+                    o.ColdFloorRuns << floor;
         }
     }
+    for (TStartUpFigures::TMorning& m : f.Mornings)
+        m.Ms = median(m.Runs);
     for (TStartUpFigures::TFirstOpen& o : f.FirstOpens) {
         o.WarmMs = median(o.WarmRuns);
         o.ColdMs = median(o.ColdRuns);
+        o.ColdFloorMs = median(o.ColdFloorRuns);
     }
     removeUser();
     return f;
@@ -481,11 +592,34 @@ QVector<TBenchResult> FirstOpenResults(const TStartUpFigures& f)
             takeRuns(r, o.WarmRuns);
         r.ColdMs = o.ColdMs;
         r.ColdRuns = o.ColdRuns;
+        r.ColdFloorMs = o.ColdFloorMs;
+        r.ColdFloorRuns = o.ColdFloorRuns;
         r.Statements = 1;
         if (o.Editor)
             for (const TEditorOpen& e : EditorOpens())
                 if (e.Editor == o.Caption)
                     r.TargetMs = e.TargetMs;
+        rows << r;
+    }
+    return rows;
+}
+
+QString MorningOperation(const QString& list)
+{
+    return list + QStringLiteral(" / first open of the morning, the login typed after 2 s");
+}
+
+QVector<TBenchResult> MorningResults(const TStartUpFigures& f)
+{
+    QVector<TBenchResult> rows;
+    for (const TStartUpFigures::TMorning& m : f.Mornings) {
+        TBenchResult r;
+        r.Operation = MorningOperation(m.Caption);
+        r.Kind = QStringLiteral("morning");
+        r.Rows = r.Found = m.Rows;
+        r.Statements = 1;
+        if (!m.Runs.isEmpty())
+            takeRuns(r, m.Runs);
         rows << r;
     }
     return rows;
@@ -521,6 +655,42 @@ QVector<TBenchResult> StartUpWaitResults(const TStartUpFigures& f)
             startUpRow(QStringLiteral("Start-up / Return at the login to the main window painted"), f.ReturnMs, kMaxStartUpWaitMs)};
 }
 
+namespace {
+
+// The warm-up held before its first read until let go.
+class TWarmUpHold final {
+public:
+    std::function<void()> Gate()
+    {
+        return [this] {
+            std::unique_lock<std::mutex> lock(mutex_);
+            letGo_.wait(lock, [this] { return free_; });
+        };
+    }
+    void LetGo()
+    {
+        {
+            const std::lock_guard<std::mutex> lock(mutex_);
+            free_ = true;
+        }
+        letGo_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable letGo_;
+    bool free_ = false;
+};
+
+// What the warm-up has read so far; -1 when none runs (a server).
+qint64 warmUpBytes()
+{
+    const std::optional<TSqliteWarmUp::TOutcome> o = FirstListWarmUpOutcome();
+    return o ? o->Bytes : -1;
+}
+
+} // namespace
+
 int RunStartUpProbe(int argc, char** argv)
 {
     for (int i = 1; i + 1 < argc; ++i)
@@ -551,11 +721,29 @@ int RunStartUpProbe(int argc, char** argv)
             out << "shown: " << QString(shown[told]).replace(QLatin1Char('\n'), QLatin1Char(' ')) << '\n';
         out.flush();
     };
+    // The warm-up as the program starts it; held, it waits before its first read until the main
+    // window is painted, so a start-up that waited on it would never get there.
+    const bool holding = args.contains(QStringLiteral("--hold-warm-up"));
+    TWarmUpHold hold;
+    StartFirstListWarmUp(holding ? hold.Gate() : std::function<void()>());
+    struct TEnd {
+        TWarmUpHold& Hold;
+        ~TEnd()
+        {
+            Hold.LetGo();
+            EndFirstListWarmUp();
+        }
+    } ending{hold};
     // The login typed into its window as a clerk does, or answered without a window.
     std::optional<TLoginAtDesk> desk;
     std::optional<TLoginScript> login;
     if (args.contains(QStringLiteral("--login-window"))) {
-        desk.emplace(kProbeUser, QString::fromStdString(password), [&] { tell(QStringLiteral("login painted")); });
+        const int after = int(args.indexOf(QStringLiteral("--login-after")));
+        desk.emplace(kProbeUser, QString::fromStdString(password), after > 0 ? args.value(after + 1).toInt() : 0, [&] {
+            tell(QStringLiteral("login painted"));
+            if (holding)
+                tell(QStringLiteral("held at login %1").arg(warmUpBytes()));
+        });
     } else {
         login.emplace();
         login->Enter(kProbeUser, QString::fromStdString(password));
@@ -575,6 +763,16 @@ int RunStartUpProbe(int argc, char** argv)
     tell(QStringLiteral("painted"));
     if (desk)
         tell(QStringLiteral("returned %1").arg(returned, 0, 'f', 2));
+    if (desk && desk->TypedAfterMs >= 0)
+        tell(QStringLiteral("typed %1").arg(desk->TypedAfterMs, 0, 'f', 2));
+    if (holding) {
+        tell(QStringLiteral("held at main window %1").arg(warmUpBytes()));
+        hold.LetGo();
+        const QDeadlineTimer limit(60000);
+        while (FirstListWarmUpOutcome() && FirstListWarmUpOutcome()->State == TSqliteWarmUp::TState::Reading && !limit.hasExpired())
+            QThread::msleep(5);
+        tell(QStringLiteral("read once let go %1").arg(warmUpBytes()));
+    }
     auto* grid = frmMainForm->findChild<TDataGrid*>(QStringLiteral("grdMainGrid"));
     const int open = int(args.indexOf(QStringLiteral("--open")));
     if (open > 0 && open + 1 < args.size()) {
@@ -582,13 +780,21 @@ int RunStartUpProbe(int argc, char** argv)
         // window's own paint of the grid, as for the main window, not a second drawing of the whole
         // window into an image of its own.
         TFirstPaint rowsPainted(grid ? grid->viewport() : frmMainForm);
+        tell(QStringLiteral("warm-up at open %1").arg(warmUpBytes()));
+        // A cold open's statements, for its floor.
+        QVector<TTracedStatement> trace;
+        if (args.contains(QStringLiteral("--cold")))
+            SetStatementObserver([&trace](const TTracedStatement& st) { trace << st; });
         QElapsedTimer t;
         t.start();
         CurrentView = args[open + 1];
         frmMainForm->SelectExplorerItem();
         awaitPaint(rowsPainted, frmMainForm);
-        tell(QStringLiteral("opened %1 %2").arg(double(t.nsecsElapsed()) / 1e6, 0, 'f', 2)
-                 .arg(grid && grid->model() ? grid->model()->rowCount() : 0));
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        SetStatementObserver({});
+        tell(QStringLiteral("opened %1 %2").arg(ms, 0, 'f', 2).arg(grid && grid->model() ? grid->model()->rowCount() : 0));
+        for (const TTracedStatement& st : trace)
+            tell(QString::fromLatin1(statementLine(st)));
     }
     const int edit = int(args.indexOf(QStringLiteral("--edit")));
     if (edit > 0 && edit + 1 < args.size()) {
@@ -660,5 +866,40 @@ int RunStartUpProbe(int argc, char** argv)
     tell(QStringLiteral("anonymous %1").arg(statusMb("RssAnon:"), 0, 'f', 1));
     delete frmMainForm;
     frmMainForm = nullptr;
+    return 0;
+}
+
+int RunFloorProbe(int argc, char** argv)
+{
+    // The file out of the OS cache before this process opens it, as for the program's cold run.
+    for (int i = 1; i + 1 < argc; ++i)
+        if (qstrcmp(argv[i], "--floor-probe") == 0)
+            dropFromCache(QFile::decodeName(argv[i + 1]));
+    QCoreApplication app(argc, argv);
+    std::string pairs;
+    std::getline(std::cin, pairs);
+    QVector<TTracedStatement> trace;
+    for (std::string line; std::getline(std::cin, line);) {
+        const std::optional<TTracedStatement> st = statementOfLine(QByteArray::fromStdString(line));
+        if (!st) {
+            std::cerr << "not a statement\n";
+            return 2;
+        }
+        trace << *st;
+    }
+    QTextStream out(stdout);
+    try {
+        // Connected as the program connects, its schema read: the statements alone are timed.
+        TADOConnection conn;
+        conn.ConnectionString = QString::fromStdString(pairs);
+        conn.Open();
+        QElapsedTimer t;
+        t.start();
+        const int rows = ReplayStatements(conn.Database(), trace);
+        out << "floor " << QString::number(double(t.nsecsElapsed()) / 1e6, 'f', 2) << ' ' << rows << '\n';
+    } catch (const EDatabaseError& e) {
+        out << e.Message << '\n';
+        return 1;
+    }
     return 0;
 }

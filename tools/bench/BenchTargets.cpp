@@ -25,7 +25,8 @@ QString MissedTargets(const TBenchResult& r, bool sqlite)
     const bool check = r.Kind == QLatin1String("check");
     const bool screen = r.Kind == QLatin1String("screen");
     const bool firstOpen = r.Kind == QLatin1String("first open");
-    const double kindLimit = (listOrSearch || quick || firstOpen) ? (sqlite ? kMaxListMsSqlite : kMaxListMsServer)
+    const bool morning = r.Kind == QLatin1String("morning");
+    const double kindLimit = (listOrSearch || quick || firstOpen || morning) ? (sqlite ? kMaxListMsSqlite : kMaxListMsServer)
                          : check                 ? kMaxCheckMs
                          : r.Kind == QLatin1String("calendar") ? kMaxCalendarMs
                          : screen                ? kMaxScreenMs
@@ -49,8 +50,12 @@ QString MissedTargets(const TBenchResult& r, bool sqlite)
     const bool editor = r.Kind == QLatin1String("form") || r.Kind == QLatin1String("calendar");
     if ((listOrSearch || quick || editor) && r.FirstMs > limit)
         missed << QStringLiteral("first %1 ms > %2").arg(r.FirstMs, 0, 'f', 1).arg(limit);
-    // The morning's first open, the file out of the OS cache, waits as long as a warm one may.
-    if (firstOpen && r.ColdMs > limit)
+    // A list's first open with the file out of the OS cache is held to its statements run so in the
+    // bare engine, so a slower statement still fails; an editor, or a list without that floor, to its limit.
+    const bool coldFloor = firstOpen && r.TargetMs <= 0 && r.ColdFloorMs > 0;
+    if (coldFloor && r.ColdMs > kMaxColdOverFloor * r.ColdFloorMs)
+        missed << QStringLiteral("cold %1 ms > %2 x its floor %3 ms").arg(r.ColdMs, 0, 'f', 1).arg(kMaxColdOverFloor).arg(r.ColdFloorMs, 0, 'f', 1);
+    else if (firstOpen && !coldFloor && r.ColdMs > limit)
         missed << QStringLiteral("cold %1 ms > %2").arg(r.ColdMs, 0, 'f', 1).arg(limit);
     // The program's own part of a list against its statements; the paint has its limit above.
     // Under a millisecond of floor twice is noise: an allowance of a millisecond instead.

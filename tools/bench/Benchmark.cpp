@@ -94,18 +94,8 @@
 using namespace BenchTargets;
 using namespace BenchStats;
 
-namespace {
-
-// A value of the record the floor replays in place of the one ours used: the document number it
-// drew and the new keys, so a replayed insert writes rows of its own.
-using TSubstitute = std::function<QVariant(const QVariant&)>;
-
-// The recorded statements through bare QtSql; the rows of the lists fetched in all (a list's count
-// and sums are fetched and timed, but their row is none of the list's). With reusePrepared a
-// statement of the same text as the one before runs on the query already prepared, as a bulk
-// insert through QtSql alone would.
-int replay(const QSqlDatabase& db, const QVector<TTracedStatement>& trace, const TSubstitute& substitute,
-           bool reusePrepared = false)
+int ReplayStatements(const QSqlDatabase& db, const QVector<TTracedStatement>& trace, const TSubstitute& substitute,
+                     bool reusePrepared)
 {
     int rows = 0;
     QSqlQuery reused(db);
@@ -148,6 +138,8 @@ int replay(const QSqlDatabase& db, const QVector<TTracedStatement>& trace, const
     }
     return rows;
 }
+
+namespace {
 
 bool isGuid(const QVariant& v)
 {
@@ -1003,7 +995,7 @@ struct TBenchmark::TState {
                 op.Remove();
             QElapsedTimer t;
             t.start();
-            int rows = replay(
+            int rows = ReplayStatements(
                 conn().Database(), trace,
                 bulk ? TSubstitute() : [&](const QVariant& v) -> QVariant {
                     if (!oursNumber.isEmpty() && v.typeId() == QMetaType::QString && v.toString() == oursNumber)

@@ -1,6 +1,9 @@
 #pragma once
+#include "StatementTrace.h"
+
 #include <QByteArray>
 #include <QString>
+#include <QVariant>
 #include <QVector>
 #include <functional>
 #include <memory>
@@ -43,6 +46,8 @@ struct TBenchResult {
     double RowsMs = 0;     // ours, median of the part before the grid is painted (painted operations)
     double ColdMs = 0;     // a first open in a new process: with the database file out of the OS cache (median)
     QVector<double> ColdRuns; // and each of its runs
+    double ColdFloorMs = 0;   // its statements run cold in the bare engine, the file evicted the same way (median)
+    QVector<double> ColdFloorRuns;
     double TargetMs = 0;   // a row's own target where its kind's does not fit (an editor's first open)
     double P99Ms = 0;      // several desks: of every save
     double PerSecond = 0;  // several desks: saves a second while all of them were saving
@@ -53,6 +58,15 @@ struct TBenchResult {
     int Duplicates = 0;    // several desks: numbers drawn by more than one save
     QString Problem;       // a message shown or a failure; empty when it ran as it should
 };
+
+// Recorded statements through bare QtSql; the rows of the lists fetched in all (a list's count and
+// sums are fetched, but their row is none of the list's). substitute gives a value in place of one
+// recorded; with reusePrepared a statement of the same text as the one before runs on the query
+// already prepared, as a bulk insert through QtSql alone would. Throws EDatabaseError.
+using TSubstitute = std::function<QVariant(const QVariant&)>;
+class QSqlDatabase;
+int ReplayStatements(const QSqlDatabase& db, const QVector<TTracedStatement>& trace, const TSubstitute& substitute = {},
+                     bool reusePrepared = false);
 
 // Ours against the floor: for a list painted in a grid, the part before the paint ("rows ms").
 double StatementRatio(const TBenchResult& result);
@@ -108,14 +122,41 @@ struct TStartUpFigures {
         QString Form;        // the editor's: the form shown
         QVector<double> WarmRuns = {}; // a new process each
         QVector<double> ColdRuns = {};
+        // A list's: the statements of each cold run replayed through bare QtSql in a new process,
+        // the file out of the OS cache again (their median).
+        double ColdFloorMs = 0;
+        QVector<double> ColdFloorRuns = {};
     };
     QVector<TFirstOpen> FirstOpens;
+    // The morning as a clerk meets it: the file out of the OS cache (SQLite), the program launched,
+    // the login typed 2 s after its window is painted, then a list's first open.
+    struct TMorning {
+        QString Caption;
+        double Ms = 0;              // the median of Runs
+        QVector<double> Runs = {};  // a new process each
+        QVector<double> TypedAfterMs = {}; // from the login painted to the name typed, per run
+        QVector<qint64> WarmUpBytes = {};  // what the warm-up had read when the list was opened
+        QVector<double> LoginMs = {}, ReturnMs = {}; // the start-up's waits on the way, per run
+        int Rows = 0;
+    };
+    QVector<TMorning> Mornings;
+    // The start-up runs with the warm-up held before its first read until the main window was painted:
+    // per run what it had read by the login painted and by the main window painted (-1: none ran),
+    // and once let go, what it read.
+    QVector<qint64> HeldAtLogin, HeldAtMainWindow, ReadOnceLetGo;
     QString Problem;
 };
 // Runs of each first open, warm and again cold: a cold read's wait varies from run to run.
 constexpr int kFirstOpenRounds = 3;
 TStartUpFigures MeasureStartUp(const QString& program, const QString& connectionPairs, int runs,
-                               const QStringList& firstOpens = {}, const QStringList& editorOpens = {});
+                               const QStringList& firstOpens = {}, const QStringList& editorOpens = {},
+                               const QStringList& mornings = {}, bool holdWarmUp = false);
+// The lists a clerk opens first in the morning, and how long the login waits before it is typed.
+QStringList MorningLists();
+constexpr int kMorningLoginAfterMs = 2000;
+// A row of the table per morning list, held to the warm target.
+QString MorningOperation(const QString& list);
+QVector<TBenchResult> MorningResults(const TStartUpFigures& figures);
 // The editors a clerk opens from an explorer list by a double click on a row, opened first in a new
 // process: the editor's name, the list it is opened from; a form opened from that editor by a
 // button of it (the allocation calendar by "Allocate Room") is timed from the button's click.
@@ -126,7 +167,7 @@ struct TEditorOpen {
     double TargetMs = 0;  // its first open's
 };
 QVector<TEditorOpen> EditorOpens();
-// A row of the table per first open.
+// A row of the table per first open: a list's cold runs beside their floor.
 QVector<TBenchResult> FirstOpenResults(const TStartUpFigures& figures);
 // The start-up row of the table from the figures: the whole of it.
 TBenchResult StartUpResult(const TStartUpFigures& figures);
@@ -136,6 +177,10 @@ QVector<TBenchResult> StartUpWaitResults(const TStartUpFigures& figures);
 // The probe's side, in the launched program: argv holds --startup-probe and the folder of the
 // data-link file; the password comes on standard input. Its exit code.
 int RunStartUpProbe(int argc, char** argv);
+// The floor of a cold first open, in its own process: argv holds --floor-probe and the SQLite file,
+// dropped from the OS cache first; standard input the data-link pairs, then the statements the open
+// sent. Tells "floor <ms> <rows>". Its exit code.
+int RunFloorProbe(int argc, char** argv);
 constexpr double kMaxAnonymousMb = 100.0; // the resident memory beside it counts the SQLite file's mapped pages
 
 // A desk of the several-desk row, in its own process: argv holds --desk-probe and the seconds; the

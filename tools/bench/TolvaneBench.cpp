@@ -167,9 +167,28 @@ int run(const QString& pairs, bool server, const TBenchOptions& o, const QString
     for (const TEditorOpen& e : EditorOpens())
         if (o.Only.isEmpty() || (e.Editor + QStringLiteral(" / first open in a new process")).contains(o.Only, Qt::CaseInsensitive))
             edits << e.Editor;
-    if (!opens.isEmpty() || !edits.isEmpty()) {
-        const TStartUpFigures first = MeasureStartUp(QCoreApplication::applicationFilePath(), pairs, 0, opens, edits);
-        results << FirstOpenResults(first);
+    // And the morning's: the file out of the cache, the login typed after a wait, then the first list.
+    QStringList mornings;
+    for (const QString& list : MorningLists())
+        if (o.Only.isEmpty() || MorningOperation(list).contains(o.Only, Qt::CaseInsensitive))
+            mornings << list;
+    QStringList morningRuns;
+    if (!opens.isEmpty() || !edits.isEmpty() || !mornings.isEmpty()) {
+        const TStartUpFigures first = MeasureStartUp(QCoreApplication::applicationFilePath(), pairs, 0, opens, edits, mornings);
+        results << FirstOpenResults(first) << MorningResults(first);
+        for (const TStartUpFigures::TMorning& m : first.Mornings) {
+            QStringList runs, typed, read, waits;
+            for (int i = 0; i < m.Runs.size(); ++i) {
+                runs << QString::number(m.Runs[i], 'f', 1);
+                waits << QStringLiteral("%1/%2").arg(m.LoginMs.value(i), 0, 'f', 0).arg(m.ReturnMs.value(i), 0, 'f', 0);
+                typed << QString::number(m.TypedAfterMs.value(i), 'f', 0);
+                read << (m.WarmUpBytes.value(i) < 0 ? QStringLiteral("none") : QString::number(double(m.WarmUpBytes.value(i)) / (1 << 20), 'f', 0));
+            }
+            morningRuns << QStringLiteral("%1: %2 ms; launch to the login painted / Return to the main window painted %3 ms; "
+                                          "the login typed %4 ms after its paint; the warm-up's MB read by the open %5")
+                               .arg(MorningOperation(m.Caption), runs.join(QStringLiteral(", ")), waits.join(QStringLiteral(", ")),
+                                    typed.join(QStringLiteral(", ")), read.join(QStringLiteral(", ")));
+        }
         if (!first.Problem.isEmpty()) {
             TBenchResult r;
             r.Operation = QStringLiteral("First opens in a new process");
@@ -185,6 +204,8 @@ int run(const QString& pairs, bool server, const TBenchOptions& o, const QString
     out() << "TZ: " << (qEnvironmentVariableIsSet("TZ") ? QString::fromLocal8Bit(tz) : QStringLiteral("(unset)"))
           << "; one local-time value: " << QString::number(localTimeMicros(), 'f', 2) << " us\n";
     out() << FormatResults(backend, results);
+    for (const QString& line : morningRuns)
+        out() << line << "\n";
     if (startUp.ResidentMb > 0)
         out() << "With Manage Guests shown (" << startUp.GuestRows << " rows in its grid): resident "
               << QString::number(startUp.ResidentMb, 'f', 1) << " MB, anonymous (the program's own and SQLite's page cache) "
@@ -215,6 +236,8 @@ int main(int argc, char** argv)
             return RunStartUpProbe(argc, argv); // the program as a clerk starts it, in a process of its own
         else if (qstrcmp(argv[i], "--desk-probe") == 0)
             return RunDeskProbe(argc, argv); // one of several desks saving at once
+        else if (qstrcmp(argv[i], "--floor-probe") == 0)
+            return RunFloorProbe(argc, argv); // a cold first open's statements in the bare engine
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen"); // the forms are never shown
     QApplication app(argc, argv);
