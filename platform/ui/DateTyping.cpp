@@ -287,9 +287,12 @@ QLabel* labelBeside(QLayout* layout, QWidget* field)
     return nullptr;
 }
 
-// The field's name as its label shows it, without the mark of a required field or the colon.
+// The field's name as its label shows it, without the mark of a required field or the colon; the
+// name the form gave it where its label alone does not say which field it is.
 QString fieldName(QWidget* field)
 {
+    if (!field->accessibleName().isEmpty())
+        return field->accessibleName();
     QLabel* label = nullptr;
     for (QLabel* l : field->window()->findChildren<QLabel*>())
         if (l->buddy() == field) {
@@ -298,7 +301,7 @@ QString fieldName(QWidget* field)
         }
     if (!label && field->parentWidget() && field->parentWidget()->layout())
         label = labelBeside(field->parentWidget()->layout(), field);
-    QString name = label ? label->text() : field->accessibleName();
+    QString name = label ? label->text() : QString();
     name.replace(QLatin1String("&&"), QLatin1String("\x01")).remove(u'&').replace(u'\x01', u'&');
     name = name.trimmed();
     while (name.startsWith(u'*'))
