@@ -13,9 +13,12 @@
 #include "QuendlesDataMod.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QMouseEvent>
 #include <QShowEvent>
+
+#include <algorithm>
 
 TFormSlot<TfrmParms> frmParms("frmParms");
 
@@ -37,10 +40,29 @@ QString withSeparator(const QString& folder)
 // An export folder typed that does not exist is named on Save, with the offer to make it: an
 // export would otherwise find out only when it writes. False when it is not there afterwards. The
 // folder as read with the form is left to the exports, so that it never stands in a Save of the rest.
-bool folderReady(QLineEdit* edit, const QString& stored)
+// A folder that is not a whole path, or a name the system does not take, is refused naming its field.
+bool folderReady(QLineEdit* edit, const QString& stored, const QLabel* label)
 {
     const QString folder = edit->text().trimmed();
-    if (folder.isEmpty() || folder == stored.trimmed() || QDir(folder).exists())
+    if (folder.isEmpty() || folder == stored.trimmed())
+        return true;
+    const QString field = label->text().simplified().remove(QLatin1Char(':')).trimmed();
+    // A folder not from the top of the disk would be made wherever the program was started ("~" too).
+    if (QDir::isRelativePath(folder)) {
+        MessageDlg(QStringLiteral("The %1 must be a whole path, from the top of the disk: \"%2\" is not.").arg(field, folder), mtError, mbOK);
+        edit->setFocus();
+        return false;
+    }
+    // The system's limits: 255 bytes a folder, 4095 the whole path.
+    const QByteArray native = QFile::encodeName(QDir::cleanPath(folder));
+    const QList<QByteArray> parts = native.split('/');
+    if (native.size() > 4095 || std::any_of(parts.begin(), parts.end(), [](const QByteArray& p) { return p.size() > 255; })) {
+        MessageDlg(QStringLiteral("The %1 is a name longer than this system takes for a folder. Choose a shorter one.").arg(field),
+                   mtError, mbOK);
+        edit->setFocus();
+        return false;
+    }
+    if (QDir(folder).exists())
         return true;
     const QString named = QStringLiteral("The folder ") + folder + QStringLiteral(" does not exist.");
     if (MessageDlg(named + QStringLiteral("\rDo you wish to make it ?"), mtConfirmation, mbYes | mbNo) == mrYes) {
@@ -317,7 +339,8 @@ void TfrmParms::btnBrowseExportFolderClick()
 
 void TfrmParms::btnSaveClick()
 {
-    if (!folderReady(ui->edtExcelPath, CurParmExcelPath) || !folderReady(ui->edtExcelExportFolder, CurParmExcelExportFolder))
+    if (!folderReady(ui->edtExcelPath, CurParmExcelPath, ui->lbl100)
+        || !folderReady(ui->edtExcelExportFolder, CurParmExcelExportFolder, ui->lbl101))
         return; // nothing of the tab is saved
     SaveGalleryPath();
     NewParamTaxIn = taxOnScreen();

@@ -68,6 +68,9 @@ TfrmNewReservation::TfrmNewReservation(QWidget* parent) : TQnForm(parent), ui(ne
     ui->cboResStatus->lineEdit()->setMaxLength(20);
     ui->edtResvCommPerc->SetDecimals(3);
     ui->edtDepositRequested->SetSigned(false);
+    // Both dates' labels read "Due": a date refused says which it is.
+    ui->dteDepositDue->setAccessibleName(QStringLiteral("Deposit Due"));
+    ui->dteBalanceDue->setAccessibleName(QStringLiteral("Balance Due"));
     ui->edtResvCommPerc->setMaxLength(5);
     connect(ui->memResvNotes, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = ui->memResvNotes->toPlainText();

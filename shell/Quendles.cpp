@@ -25,6 +25,7 @@
 #include "SundryPayment.h"
 #include "PaymentReceipt.h"
 #include "DataGrid.h"
+#include "DateTyping.h"
 #include "DbError.h"
 #include "ExplorerViews.h"
 #include "GuestActions.h"
@@ -346,6 +347,9 @@ bool StartProgramInAppFolder(const QString& fileName, const QString& failureText
 TfrmMainForm::TfrmMainForm(QWidget* parent) : QMainWindow(parent), ui(new Ui::frmMainForm)
 {
     ui->setupUi(this);
+    // Not a form of the base, which gives its own date fields the whole-date typing.
+    for (QDateEdit* picker : {ui->dteFromDate, ui->dteToDate})
+        TypeWholeDates(picker);
     const int widths[4] = {450, 200, 150, 50};
     for (int i = 0; i < 4; ++i) {
         panels_[i] = new TStatusText(this);

@@ -11,6 +11,8 @@
 #include "QuendlesDataMod.h"
 #include "Registry.h"
 
+#include <QFileInfo>
+
 #include <algorithm>
 
 namespace {
@@ -68,9 +70,14 @@ bool CardNumberForStorage(const QString& number, QString& stored)
     QString why;
     const QByteArray key = cardKey(&why);
     if (key.isEmpty()) {
-        MessageDlg(QStringLiteral("The card-data key %1 cannot be used (%2), so the card number was not stored.\r"
-                                  "Copy the key from the first desk and try again.")
-                       .arg(CardKeyFilePath().isEmpty() ? kCardKeyFileName : CardKeyFilePath(), why),
+        // A desk that has its key but left it open to others needs only to close the file again.
+        const QString path = CardKeyFilePath();
+        const QString then = !path.isEmpty() && QFileInfo::exists(path) && CardKeyFileOpenToOthers(path)
+                                 ? QStringLiteral("Make the key file readable by its owner only, then try again.")
+                                 : QStringLiteral("Copy the key from the first desk and try again.");
+        MessageDlg(QStringLiteral("The card-data key %1 cannot be used (%2), so the card number was not stored.\r")
+                           .arg(path.isEmpty() ? kCardKeyFileName : path, why)
+                       + then,
                    mtError, mbOK);
         WriteFailed = true;
         return false;

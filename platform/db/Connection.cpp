@@ -238,6 +238,17 @@ bool TADOConnection::Connected() const
     return !lost_ && QSqlDatabase::contains(name_) && Database().isOpen();
 }
 
+bool TADOConnection::dropped() const
+{
+    // PostgreSQL's driver closes the link itself once the server has ended the session.
+    return backend_ == TDbBackend::PostgreSQL && QSqlDatabase::contains(name_) && !Database().isOpen();
+}
+
+bool TADOConnection::Lost() const
+{
+    return lost_ || relinking_ || dropped();
+}
+
 int TADOConnection::ClientTimeout() const
 {
     return StatementTimeout + std::min(kClientGraceMs, StatementTimeout);
@@ -487,7 +498,7 @@ void TADOConnection::RaiseStatementError(const QSqlError& error)
     if (backend_ == TDbBackend::PostgreSQL) {
         // Never the driver's own words for a link that is gone: the next action connects again.
         const bool late = watch_ && watch_->Fired();
-        if (late || Engine::ServerConnectionLost(Database())) {
+        if (late || Engine::ServerConnectionLost(Database()) || Engine::IsSessionEnded(error) || !Database().isOpen()) {
             lost_ = true;
             raise(EDatabaseError(late ? kDatabaseSlowText : kDatabaseLostText, true));
         }
@@ -515,7 +526,7 @@ void TADOConnection::raise(const EDatabaseError& e)
 
 void TADOConnection::Execute(const QString& sql)
 {
-    if (lost_)
+    if (lost_ || dropped())
         raise(EDatabaseError(kDatabaseLostText, true));
     if (!Connected())
         throw EDatabaseError(QStringLiteral("The database connection is not open."));

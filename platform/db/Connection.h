@@ -70,7 +70,7 @@ public:
     bool Connected() const;             // false once the link was lost
     // The link to the server was lost and has not been made again: every try to make it fails
     // with kDatabaseLostText until one succeeds (or the connection is closed on purpose).
-    bool Lost() const { return lost_ || relinking_; }
+    bool Lost() const;
 
     // The single transaction of the connection; procedures use TTransaction (Transaction.h), which
     // lets units nest. A write transaction: SQLite takes the write lock at once, so a
@@ -156,6 +156,7 @@ private:
     bool failedBusy_ = false;
     QString failure_;
     bool lost_ = false;
+    bool dropped() const; // the driver closed a server link the program did not close
     bool relinking_ = false;
     int watchDepth_ = 0;
     std::unique_ptr<class TStatementWatch> watch_;

@@ -241,6 +241,14 @@ bool IsStatementTimeout(const QSqlError& error)
     return error.nativeErrorCode() == QLatin1String("57014");
 }
 
+bool IsSessionEnded(const QSqlError& error)
+{
+    // admin_shutdown, crash_shutdown, cannot_connect_now; connection_exception and its kinds.
+    const QString code = error.nativeErrorCode();
+    return code == QLatin1String("57P01") || code == QLatin1String("57P02") || code == QLatin1String("57P03")
+           || (code.size() == 5 && code.startsWith(QLatin1String("08")));
+}
+
 int ServerSocket(const QSqlDatabase& db)
 {
     if (!db.driver())

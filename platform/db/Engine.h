@@ -59,6 +59,9 @@ bool ServerTransactionFailed(const QSqlDatabase& db);
 bool IsBusy(const QSqlError& error);
 // PostgreSQL cut the statement: its statement time-out, or a cancel.
 bool IsStatementTimeout(const QSqlError& error);
+// The server ended the session: it was terminated (an administrator, a server shutting down or
+// restarting) or the link failed.
+bool IsSessionEnded(const QSqlError& error);
 // The disk holding the database is full (SQLite also at its page limit).
 bool IsDiskFull(const QSqlError& error);
 // The database takes no writes: a file opened read-only or set to query only, a read-only server.

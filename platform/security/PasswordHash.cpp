@@ -65,6 +65,11 @@ bool WriteCardKeyFile(const QString& path, const QByteArray& key, QString* error
     return true;
 }
 
+bool CardKeyFileOpenToOthers(const QString& path)
+{
+    return QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther);
+}
+
 QByteArray ReadCardKeyFile(const QString& path, QString* error)
 {
     auto fail = [error](const QString& why) {
@@ -82,8 +87,8 @@ QByteArray ReadCardKeyFile(const QString& path, QString* error)
     if (text.size() != kHexDigits || !allHex || !f.atEnd())
         return fail(QStringLiteral("it does not hold a card-data key (%1 hexadecimal digits)").arg(kHexDigits));
     // A key others can read is no secret any more: it is refused until the owner closes it again.
-    const QFileDevice::Permissions p = f.permissions();
-    if (p & (QFileDevice::ReadGroup | QFileDevice::ReadOther)) {
+    if (CardKeyFileOpenToOthers(path)) {
+        const QFileDevice::Permissions p = f.permissions();
         const int mode = ((int(p) >> 12) & 7) << 6 | ((int(p) >> 4) & 7) << 3 | (int(p) & 7);
         return fail(QStringLiteral("its mode is %1, so others than its owner can read it; make it owner-only with chmod 600")
                         .arg(mode, 4, 8, QLatin1Char('0')));

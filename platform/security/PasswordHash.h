@@ -22,3 +22,5 @@ bool WriteCardKeyFile(const QString& path, const QByteArray& key, QString* error
 // The key of a file written by WriteCardKeyFile (or a copy of it); empty, with the reason, when the file
 // cannot be read, does not hold a key of the right length, or can be read by its group or others.
 QByteArray ReadCardKeyFile(const QString& path, QString* error = nullptr);
+// The key file can be read by its group or others (and is refused for it).
+bool CardKeyFileOpenToOthers(const QString& path);

@@ -2,10 +2,16 @@
 
 class QDateTimeEdit;
 
-// A date typed whole into a date field is taken whole, however the field was entered. The field's
-// own keys go to the section under the cursor (after a click, "31/12/2027" typed into the year gave
-// 17/12/2027; after Tab the separator typed after a full day skipped the month): once a separator
-// follows what was typed, the field goes back to the date it had, shows what is being typed and
-// takes the date as soon as the text reads as one in the field's format. Keys for one section, with
-// no separator, stay in that section.
+// A date typed into a date field is the date taken, however the field was entered. The field's own
+// keys would go to the section under the cursor and take the first text that reads as a date; here
+// the field holds what is typed and shows it, and takes it when the clerk has finished (Enter, Tab,
+// a click elsewhere, leaving the field, closing the window), read against the field's whole format:
+// a day or month of one digit, a year of two (in the hundred years from 80 before the desk's today)
+// or of four, whatever the format shows. Keys without a separator go to the section they were typed
+// in and the sections after it, as the field shows them.
+//
+// A text that is not a date of the format (an impossible day, month 13, day 0, letters, day and
+// month in the other order) is refused: a message names the field by its label and quotes the text,
+// the field keeps the text and the focus, and what would have followed (a button clicked, a key, the
+// window closing) does not happen; the field's earlier date is never used in its place.
 void TypeWholeDates(QDateTimeEdit* edit);

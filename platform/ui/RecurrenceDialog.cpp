@@ -1,4 +1,5 @@
 #include "RecurrenceDialog.h"
+#include "DateTyping.h"
 #include "DeskClock.h"
 
 #include <QCheckBox>
@@ -50,6 +51,8 @@ TRecurrenceDialog::TRecurrenceDialog(QWidget* parent) : QDialog(parent)
     until_ = new QDateEdit(this);
     until_->setObjectName(QStringLiteral("dteUntil"));
     until_->setCalendarPopup(true);
+    until_->setAccessibleName(QStringLiteral("Ends by"));
+    TypeWholeDates(until_);
     auto* dateRow = new QHBoxLayout;
     dateRow->addWidget(byDate_);
     dateRow->addWidget(until_);

@@ -5,6 +5,7 @@
 #include "CardData.h"
 #include "CardKeyCheck.h"
 #include "ConnectDatabase.h"
+#include "DbError.h"
 #include "PasswordHash.h"
 #include "PosPosting.h"
 
@@ -13,6 +14,7 @@
 #include "ProcedurePattern.h"
 #include "Reservations.h"
 #include "SecondDesk.h"
+#include "StatementTrace.h"
 #include "StatusLine.h"
 #include "TLGlobal.h"
 
@@ -544,13 +546,16 @@ private slots:
         QTest::addColumn<TAmounts>("charges");
         QTest::addColumn<TAmounts>("paymentLines");
         QTest::addColumn<QString>("refusal");
-        QTest::newRow("paid at zero") << "Paid" << TAmounts{100} << TAmounts{-100} << "";
-        QTest::newRow("paid at 0.004") << "Paid" << TAmounts{100.004} << TAmounts{-100} << "";
-        QTest::newRow("paid owing 0.01") << "Paid" << TAmounts{100.01} << TAmounts{-100} << BalanceOpenText(0.01);
-        QTest::newRow("paid in credit 0.01") << "Paid" << TAmounts{99.99} << TAmounts{-100} << BalanceOpenText(-0.01);
-        QTest::newRow("cancelled, payments on it") << "Cancelled" << TAmounts{100} << TAmounts{-100} << PaymentsOnBillText();
-        QTest::newRow("cancelled, payment taken back") << "Cancelled" << TAmounts{100} << TAmounts{-100, 100} << "";
-        QTest::newRow("cancelled, no payment") << "Cancelled" << TAmounts{100} << TAmounts{} << "";
+        QTest::addColumn<bool>("cut"); // the server ends the desk's link inside the unit
+        QTest::newRow("paid at zero") << "Paid" << TAmounts{100} << TAmounts{-100} << "" << false;
+        QTest::newRow("paid at 0.004") << "Paid" << TAmounts{100.004} << TAmounts{-100} << "" << false;
+        QTest::newRow("paid owing 0.01") << "Paid" << TAmounts{100.01} << TAmounts{-100} << BalanceOpenText(0.01) << false;
+        QTest::newRow("paid in credit 0.01") << "Paid" << TAmounts{99.99} << TAmounts{-100} << BalanceOpenText(-0.01) << false;
+        QTest::newRow("cancelled, payments on it") << "Cancelled" << TAmounts{100} << TAmounts{-100} << PaymentsOnBillText() << false;
+        QTest::newRow("cancelled, payment taken back") << "Cancelled" << TAmounts{100} << TAmounts{-100, 100} << "" << false;
+        QTest::newRow("cancelled, no payment") << "Cancelled" << TAmounts{100} << TAmounts{} << "" << false;
+        QTest::newRow("paid, the link cut inside") << "Paid" << TAmounts{100} << TAmounts{-100}
+                                                    << "Update Problem with Bill Status update. Details: " + kDatabaseLostText << true;
     }
     void finalisersDecideFromTheLines()
     {
@@ -558,6 +563,9 @@ private slots:
         QFETCH(TAmounts, charges);
         QFETCH(TAmounts, paymentLines);
         QFETCH(QString, refusal);
+        QFETCH(bool, cut);
+        if (cut && !TestBackend::IsPostgres())
+            QSKIP("a server's own links");
         for (const auto& [bill, billType] : {std::pair{"BL-000001", "RSV"}, std::pair{"BL-000002", "SUN"}}) {
             fx.exec("INSERT INTO qn_BILLHEADER (BillNo, BillType, BillResvNoFK, BillStatus) VALUES (:PNo, :PType, 'RV-000001', 'Open')",
                     {{"PNo", bill}, {"PType", billType}});
@@ -576,7 +584,19 @@ private slots:
         for (const QString bill : {"BL-000001", "BL-000002"}) {
             TMessageScript script;
             CurBillNo = bill;
+            TADOConnection server;
+            if (cut) { // after the unit's first statement, from a second link
+                fx.db->Connect(server);
+                const QString pid = fx.row("SELECT pg_backend_pid() AS v").value("v").toString();
+                SetStatementObserver([&server, pid, done = false](const TTracedStatement& s) mutable {
+                    if (done || s.Sql.startsWith("BEGIN"))
+                        return;
+                    done = true;
+                    TestSql::FirstRow(server, "SELECT pg_terminate_backend(" + pid + ", 5000) AS v");
+                });
+            }
             bill == "BL-000001" ? UpdateResvBillForCheckOut() : UpdateBillStatus();
+            SetStatementObserver({});
             QCOMPARE(BillStatusChanged, refusal.isEmpty());
             QCOMPARE(script.Texts(), refusal.isEmpty() ? QStringList() : QStringList{refusal});
             const QVariantMap h = fx.row("SELECT BillStatus, BillCancRea FROM qn_BILLHEADER WHERE BillNo = :PNo", {{"PNo", bill}});

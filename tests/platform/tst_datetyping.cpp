@@ -1,58 +1,319 @@
-// A date typed whole into a date field of a form, however the clerk entered the field: after a
-// click on any of its sections as after Tab.
+// A date typed into a date field of a form is the date taken when the clerk has finished typing it,
+// however the field was entered (Tab, a click on one of its sections), on desks of several regions;
+// a text that is not a date of the field's format is refused naming the field, and nothing goes on
+// with the date the field held before.
+#include "DateTyping.h"
+#include "DeskClock.h"
+#include "MessageService.h"
 #include "QnForm.h"
 
 #include <QDateEdit>
+#include <QGridLayout>
+#include <QLabel>
 #include <QLineEdit>
-#include <QVBoxLayout>
+#include <QPushButton>
+#include <QShortcut>
 #include <QtTest>
+
+namespace {
+
+const QDate kEarlier(2026, 12, 17); // the field's date before the clerk types
+const QDateTime kDeskNow(QDate(2026, 12, 17), QTime(9, 0));
+
+// A form with one labelled date field between an edit and a Save button (also Ctrl+S) that records
+// the date it saves with.
+class TDateForm : public TQnForm {
+public:
+    TDateForm(const QLocale& locale, const QString& format)
+    {
+        before = new QLineEdit(this);
+        date = new QDateEdit(this);
+        date->setObjectName("dteDepositDue");
+        date->setLocale(locale);
+        date->setDisplayFormat(format.isEmpty() ? locale.dateFormat(QLocale::ShortFormat) : format);
+        date->setDate(kEarlier);
+        save = new QPushButton("&Save", this);
+        save->setDefault(true);
+        auto* layout = new QGridLayout(this);
+        layout->addWidget(before, 0, 1);
+        layout->addWidget(new QLabel("* Deposit Due:", this), 1, 0);
+        layout->addWidget(date, 1, 1);
+        layout->addWidget(save, 2, 1);
+        connect(save, &QPushButton::clicked, this, [this] { saved << date->date(); });
+        connect(new QShortcut(QKeySequence("Ctrl+S"), this), &QShortcut::activated, save, &QPushButton::click);
+    }
+    QLineEdit* before;
+    QDateEdit* date;
+    QPushButton* save;
+    QList<QDate> saved;
+};
+
+// Day, month and year in the order and with the separator of the locale's short date (or with
+// the day and the month the other way round).
+QString inDeskOrder(const QLocale& locale, const QString& day, const QString& month, const QString& year, bool swapped = false)
+{
+    const QString format = locale.dateFormat(QLocale::ShortFormat);
+    QChar separator = u'/';
+    for (QChar c : format)
+        if (!c.isLetter()) {
+            separator = c;
+            break;
+        }
+    // A month by name where the format names it.
+    bool number = false;
+    const int m = month.toInt(&number);
+    const QString monthText = format.contains("MMM") && number && m >= 1 && m <= 12 ? locale.monthName(m, QLocale::ShortFormat) : month;
+    qsizetype dayAt = format.indexOf(u'd'), monthAt = format.indexOf(u'M');
+    if (swapped)
+        std::swap(dayAt, monthAt);
+    QList<std::pair<qsizetype, QString>> parts{{dayAt, day}, {monthAt, monthText}, {format.indexOf(u'y'), year}};
+    std::sort(parts.begin(), parts.end());
+    return parts[0].second + separator + parts[1].second + separator + parts[2].second;
+}
+
+bool showActive(QWidget& window)
+{
+    window.show();
+    window.activateWindow();
+    return QTest::qWaitForWindowActive(&window);
+}
+
+// Enters the field as asked: Tab from the edit before it, or a click on its day or year.
+bool enter(TDateForm& form, const QString& entry)
+{
+    QDateEdit* date = form.date;
+    auto* line = date->findChild<QLineEdit*>();
+    if (entry == "tab") {
+        form.before->setFocus();
+        QTest::keyClick(form.before, Qt::Key_Tab);
+        return QApplication::focusWidget() == date;
+    }
+    const QDateTimeEdit::Section wanted = entry == "click day" ? QDateTimeEdit::DaySection : QDateTimeEdit::YearSection;
+    const QString text = line->text();
+    const QFontMetrics metrics(line->font());
+    for (int i = 0; i < text.size(); ++i) {
+        const int x = line->contentsMargins().left() + 3 + metrics.horizontalAdvance(text.left(i)) + metrics.horizontalAdvance(text.at(i)) / 2;
+        QTest::mouseClick(line, Qt::LeftButton, Qt::NoModifier, QPoint(x, line->height() / 2));
+        if (QApplication::focusWidget() == date && date->currentSection() == wanted)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
 
 class TestDateTyping : public QObject {
     Q_OBJECT
 
 private slots:
-    void wholeDateTypedAfterAClick_data()
+    void initTestCase() { SetDeskClock(kDeskNow); }
+    void cleanupTestCase() { SetDeskClock(QDateTime()); }
+
+    // Typed, then Save clicked: the date saved is the date typed, or the text is refused and
+    // nothing is saved.
+    void typedDateIsTakenOrRefused_data()
     {
-        QTest::addColumn<QString>("format");
-        QTest::addColumn<QString>("entry"); // "tab", "click day", "click year"
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("format"); // empty: the locale's short date
+        QTest::addColumn<QString>("entry");  // "tab", "click day", "click year"
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QDate>("taken");
-        const QString slashes = "dd/MM/yyyy", words = "d MMM yyyy";
-        QTest::newRow("by Tab") << slashes << "tab" << "31/12/2027" << QDate(2027, 12, 31);
-        QTest::newRow("click on the day") << slashes << "click day" << "31/12/2027" << QDate(2027, 12, 31);
-        QTest::newRow("click on the year") << slashes << "click year" << "31/12/2027" << QDate(2027, 12, 31);
-        QTest::newRow("click on the year, a short day and month") << slashes << "click year" << "5/3/2028" << QDate(2028, 3, 5);
-        QTest::newRow("month by name, click on the year") << words << "click year" << "31 Dec 2027" << QDate(2027, 12, 31);
+        QTest::addColumn<QDate>("taken"); // invalid: refused
+        struct TText {
+            const char* Name;
+            const char *Day, *Month, *Year;
+            QDate Taken;
+            bool Swapped = false;
+        };
+        const TText texts[] = {
+            {"four-digit year", "31", "12", "2027", QDate(2027, 12, 31)},
+            {"two-digit year", "31", "12", "27", QDate(2027, 12, 31)},
+            {"two-digit year of the last century", "15", "06", "50", QDate(1950, 6, 15)},
+            {"one-digit day and month", "5", "3", "2028", QDate(2028, 3, 5)},
+            {"29 Feb of a leap year", "29", "02", "2028", QDate(2028, 2, 29)},
+            {"29 Feb of a common year", "29", "02", "2027", QDate()},
+            {"31 Apr", "31", "04", "2027", QDate()},
+            {"day 0", "00", "05", "2027", QDate()},
+            {"month 13", "12", "13", "2027", QDate()},
+            {"letters", "12", "ab", "2027", QDate()},
+            {"day and month swapped", "29", "12", "2027", QDate(), true},
+        };
+        for (const char* locale : {"C", "en_GB", "en_US", "de_DE"})
+            for (const char* entry : {"tab", "click day", "click year"})
+                for (const TText& t : texts)
+                    QTest::addRow("%s, %s, %s", locale, entry, t.Name)
+                        << QString(locale) << QString() << QString(entry) << inDeskOrder(QLocale(locale), t.Day, t.Month, t.Year, t.Swapped)
+                        << t.Taken;
+        // The hundred years of a two-digit year: 80 before the desk's year to 19 after it.
+        QTest::newRow("two-digit year, 19 years ahead") << "en_US" << "" << "tab" << "1/2/45" << QDate(2045, 1, 2);
+        QTest::newRow("two-digit year, 80 years back") << "en_US" << "" << "tab" << "1/2/46" << QDate(1946, 1, 2);
+        QTest::newRow("de_DE, two-digit year, 80 years back") << "de_DE" << "" << "click year" << "02.01.46" << QDate(1946, 1, 2);
+        // A format of the field's own.
+        QTest::newRow("month by name, click on the year") << "C" << "d MMM yyyy" << "click year" << "31 Dec 2027" << QDate(2027, 12, 31);
+        QTest::newRow("month by name, click on the day") << "en_GB" << "dd MMM yyyy" << "click day" << "17 Jan 2027" << QDate(2027, 1, 17);
+        QTest::newRow("month by name, the day alone") << "en_GB" << "dd MMM yyyy" << "click day" << "5" << QDate(2026, 12, 5);
+        QTest::newRow("month by German name") << "de_DE" << "dd MMM yyyy" << "tab" << "03 Mai 2027" << QDate(2027, 5, 3);
+        QTest::newRow("month by name, not a month") << "en_GB" << "dd MMM yyyy" << "tab" << "17 Dex 2027" << QDate();
+        QTest::newRow("month by name, a number for the month") << "en_GB" << "dd MMM yyyy" << "tab" << "17/12/2027" << QDate();
+        // Keys for one section stay in it; what they make is read as the field shows it.
+        QTest::newRow("the day alone") << "en_GB" << "" << "click day" << "24" << QDate(2026, 12, 24);
+        QTest::newRow("the year alone, two digits") << "en_US" << "" << "click year" << "28" << QDate(2028, 12, 17);
+        QTest::newRow("the year alone, four digits") << "de_DE" << "" << "click year" << "2028" << QDate(2028, 12, 17);
+        QTest::newRow("the day alone, past the month's end") << "en_GB" << "dd/MM/yyyy" << "click day" << "32" << QDate();
+        QTest::newRow("day, month and year without separators") << "en_GB" << "" << "tab" << "31122027" << QDate(2027, 12, 31);
+        QTest::newRow("a year of three digits") << "en_GB" << "" << "tab" << "31/12/202" << QDate();
+        QTest::newRow("something after the date") << "en_GB" << "" << "tab" << "31/12/2027/1" << QDate();
     }
-    void wholeDateTypedAfterAClick()
+    void typedDateIsTakenOrRefused()
     {
+        QFETCH(QString, locale);
         QFETCH(QString, format);
         QFETCH(QString, entry);
         QFETCH(QString, typed);
         QFETCH(QDate, taken);
-        TQnForm form;
-        auto* before = new QLineEdit(&form);
-        auto* date = new QDateEdit(&form);
-        date->setDisplayFormat(format);
-        date->setDate(QDate(2026, 12, 17));
-        auto* layout = new QVBoxLayout(&form);
-        layout->addWidget(before);
-        layout->addWidget(date);
-        form.show();
-        form.activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(&form));
-        auto* line = date->findChild<QLineEdit*>();
-        QVERIFY(line);
-        if (entry == "tab") {
-            before->setFocus();
-            QTest::keyClick(before, Qt::Key_Tab);
-        } else {
-            const int x = entry == "click day" ? 4 : line->width() - 4;
-            QTest::mouseClick(line, Qt::LeftButton, Qt::NoModifier, QPoint(x, line->height() / 2));
+        TDateForm form{QLocale(locale), format};
+        QVERIFY(showActive(form));
+        QVERIFY2(enter(form, entry), qPrintable(entry));
+        TMessageScript script;
+        QTest::keyClicks(form.date, typed);
+        QTest::mouseClick(form.save, Qt::LeftButton);
+        if (taken.isValid()) {
+            QCOMPARE(script.Texts(), QStringList());
+            QCOMPARE(form.saved, QList<QDate>{taken});
+            QCOMPARE(form.date->date(), taken);
+            return;
         }
-        QCOMPARE(QApplication::focusWidget(), date);
-        QTest::keyClicks(date, typed);
-        QCOMPARE(date->date(), taken);
+        QCOMPARE(form.saved, QList<QDate>());
+        QCOMPARE(script.Shown().size(), 1);
+        // The field still shows what was typed, and the message quotes it under the field's label.
+        const QString shown = form.date->findChild<QLineEdit*>()->text();
+        if (typed.contains(u'/') || typed.contains(u'.') || typed.contains(u' '))
+            QCOMPARE(shown, typed);
+        else
+            QVERIFY2(shown.contains(typed), qPrintable(shown));
+        const QString text = script.Shown().first().Text;
+        QVERIFY2(text.contains("Deposit Due") && !text.contains("*") && text.contains('"' + shown + '"'), qPrintable(text));
+        QCOMPARE(QApplication::focusWidget(), form.date);
+        QCOMPARE(form.date->date(), kEarlier);
+        // The clerk mends the text and the save goes through with it.
+        script.Clear();
+        const QLocale desk(locale);
+        QTest::keyClicks(form.date, format.isEmpty() ? inDeskOrder(desk, "2", "1", "2027") : desk.toString(QDate(2027, 1, 2), format));
+        QTest::mouseClick(form.save, Qt::LeftButton);
+        QCOMPARE(script.Texts(), QStringList());
+        QCOMPARE(form.saved, QList<QDate>{QDate(2027, 1, 2)});
+    }
+
+    // Every way of finishing the typing takes the date, or refuses it and stops what it would do.
+    void waysOutOfTheField_data()
+    {
+        QTest::addColumn<QString>("way");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("taken");
+        for (const char* way : {"Enter", "Tab", "Ctrl+S", "close", "focus moved by the program"}) {
+            QTest::addRow("%s, a date", way) << QString(way) << "31/12/2027" << QDate(2027, 12, 31);
+            QTest::addRow("%s, 31 Apr", way) << QString(way) << "31/04/2027" << QDate();
+        }
+    }
+    void waysOutOfTheField()
+    {
+        QFETCH(QString, way);
+        QFETCH(QString, typed);
+        QFETCH(QDate, taken);
+        TDateForm form{QLocale("en_GB"), QString()};
+        QVERIFY(showActive(form) && enter(form, "tab"));
+        TMessageScript script;
+        QTest::keyClicks(form.date, typed);
+        if (way == "Enter")
+            QTest::keyClick(form.date, Qt::Key_Return);
+        else if (way == "Tab")
+            QTest::keyClick(form.date, Qt::Key_Tab);
+        else if (way == "Ctrl+S")
+            QTest::keyClick(form.date, Qt::Key_S, Qt::ControlModifier);
+        else if (way == "close")
+            form.close();
+        else
+            form.before->setFocus();
+        QCOMPARE(script.Shown().size(), taken.isValid() ? 0 : 1);
+        if (taken.isValid()) {
+            QCOMPARE(form.date->date(), taken);
+            if (way == "Enter" || way == "Ctrl+S")
+                QCOMPARE(form.saved, QList<QDate>{taken});
+            if (way == "close")
+                QVERIFY(!form.isVisible());
+            if (way == "Tab")
+                QCOMPARE(QApplication::focusWidget(), form.save);
+            return;
+        }
+        QVERIFY(script.Shown().first().Text.contains("\"31/04/2027\""));
+        QCOMPARE(form.saved, QList<QDate>());
+        QCOMPARE(form.date->date(), kEarlier);
+        QVERIFY(form.isVisible());
+        QCOMPARE(QApplication::focusWidget(), form.date);
+    }
+
+    // Backspace takes back what was typed; all of it gives the field its date back.
+    void backspaceTakesTheTypingBack()
+    {
+        TDateForm form{QLocale("en_GB"), QString()};
+        QVERIFY(showActive(form) && enter(form, "tab"));
+        TMessageScript script;
+        QTest::keyClicks(form.date, "31/04");
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(form.date, Qt::Key_Backspace);
+        QTest::keyClicks(form.date, "/05/2027");
+        QTest::keyClick(form.date, Qt::Key_Tab);
+        QCOMPARE(form.date->date(), QDate(2027, 5, 31));
+        form.date->setFocus();
+        QTest::keyClicks(form.date, "31/04");
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(form.date, Qt::Key_Backspace);
+        QTest::keyClick(form.date, Qt::Key_Tab);
+        QCOMPARE(script.Texts(), QStringList());
+        QCOMPARE(form.date->date(), QDate(2027, 5, 31));
+        QCOMPARE(form.date->findChild<QLineEdit*>()->text(), QString("31/05/2027"));
+    }
+
+    // A field the program disables while a text is typed drops the text: nothing is told and the
+    // field keeps its date.
+    void disabledFieldDropsTheTyping()
+    {
+        TDateForm form{QLocale("en_GB"), QString()};
+        QVERIFY(showActive(form) && enter(form, "tab"));
+        TMessageScript script;
+        QTest::keyClicks(form.date, "31/04/2027");
+        form.date->setEnabled(false);
+        QTest::mouseClick(form.save, Qt::LeftButton);
+        QCOMPARE(script.Texts(), QStringList());
+        QCOMPARE(form.saved, QList<QDate>{kEarlier});
+        QCOMPARE(form.date->findChild<QLineEdit*>()->text(), QString("17/12/2026"));
+    }
+
+    // A field outside the forms, which the program hands to the typing itself.
+    void fieldOutsideAForm()
+    {
+        QWidget window;
+        auto* layout = new QGridLayout(&window);
+        auto* before = new QLineEdit(&window);
+        auto* date = new QDateEdit(&window);
+        date->setLocale(QLocale("en_US"));
+        date->setDisplayFormat("M/d/yy");
+        date->setDate(kEarlier);
+        layout->addWidget(before, 0, 1);
+        layout->addWidget(new QLabel("Date From:", &window), 1, 0);
+        layout->addWidget(date, 1, 1);
+        TypeWholeDates(date);
+        QVERIFY(showActive(window));
+        TMessageScript script;
+        date->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(date, "12/31/27");
+        QTest::keyClick(date, Qt::Key_Tab);
+        QCOMPARE(date->date(), QDate(2027, 12, 31));
+        date->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(date, "31/12/27");
+        QTest::keyClick(date, Qt::Key_Tab);
+        QCOMPARE(script.Shown().size(), 1);
+        QVERIFY2(script.Shown().first().Text.contains("Date From"), qPrintable(script.Shown().first().Text));
+        QCOMPARE(date->date(), QDate(2027, 12, 31));
     }
 };
 

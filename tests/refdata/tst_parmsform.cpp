@@ -161,21 +161,34 @@ private slots:
     }
 
     // An export folder that does not exist is named on Save: No keeps the tab unsaved with the
-    // focus in that folder's edit, Yes makes the folder and saves.
+    // focus in that folder's edit, Yes makes the folder and saves. One that is not a whole path, or
+    // a name the system does not take, is refused naming its field before anything is asked or made.
     void folderThatDoesNotExistIsRefusedOnSave_data()
     {
         QTest::addColumn<QString>("edit");
         QTest::addColumn<int>("answer");
-        QTest::newRow("grid folder, not made") << "edtExcelExportFolder" << int(mrNo);
-        QTest::newRow("accounting folder, not made") << "edtExcelPath" << int(mrNo);
-        QTest::newRow("grid folder, made") << "edtExcelExportFolder" << int(mrYes);
+        QTest::addColumn<QString>("typed"); // empty: a whole path that does not exist
+        QTest::addColumn<QString>("refusal"); // the folder refused before any question
+        const QString gridName = "The Grid Data - Excel Import Folder", acctName = "The Pastel Accounting Interface - Excel Import Folder";
+        QTest::newRow("grid folder, not made") << "edtExcelExportFolder" << int(mrNo) << "" << "";
+        QTest::newRow("accounting folder, not made") << "edtExcelPath" << int(mrNo) << "" << "";
+        QTest::newRow("grid folder, made") << "edtExcelExportFolder" << int(mrYes) << "" << "";
+        QTest::newRow("grid folder, relative") << "edtExcelExportFolder" << int(mrYes) << "exports/"
+                                               << gridName + " must be a whole path, from the top of the disk: \"exports/\" is not.";
+        QTest::newRow("accounting folder, from the home folder") << "edtExcelPath" << int(mrYes) << "~/exports/"
+                                                                 << acctName + " must be a whole path, from the top of the disk: \"~/exports/\" is not.";
+        // The edits hold 150 and 250 characters: a folder of 100 three-byte characters is past the system's 255 bytes.
+        QTest::newRow("grid folder, a name too long for the system") << "edtExcelExportFolder" << int(mrYes) << QString(100, QChar(0x20AC))
+                                                                     << gridName + " is a name longer than this system takes for a folder. Choose a shorter one.";
     }
     void folderThatDoesNotExistIsRefusedOnSave()
     {
         QFETCH(QString, edit);
         QFETCH(int, answer);
+        QFETCH(QString, typed);
+        QFETCH(QString, refusal);
         fx.storeParams(TRefDataFixture::StoredParams());
-        const QString missing = exports.filePath(QTest::currentDataTag()) + "/exports/";
+        const QString missing = typed.isEmpty() ? exports.filePath(QTest::currentDataTag()) + "/exports/" : typed.startsWith(QChar(0x20AC)) ? exports.filePath(typed) + "/" : typed;
         TMessageScript messages;
         messages.Answer(answer);
         withForm([&](QDialog* d) {
@@ -184,16 +197,18 @@ private slots:
             Child<QLineEdit>(d, edit)->setText(missing);
             Child<QLineEdit>(d, "edtLogoName")->setText("logo.bmp");
             Click(d, "btnSave");
-            QCOMPARE(messages.Texts(), QStringList{"The folder " + missing + " does not exist.\rDo you wish to make it ?"});
-            QCOMPARE(messages.Shown().first().DlgType, mtConfirmation);
-            if (answer == mrNo)
+            QCOMPARE(messages.Texts(), QStringList{refusal.isEmpty() ? "The folder " + missing + " does not exist.\rDo you wish to make it ?" : refusal});
+            QCOMPARE(messages.Shown().first().DlgType, refusal.isEmpty() ? mtConfirmation : mtError);
+            if (answer == mrNo || !refusal.isEmpty())
                 QCOMPARE(d->focusWidget(), Child<QWidget>(d, edit));
         });
-        QCOMPARE(QDir(missing).exists(), answer == mrYes);
+        const bool made = answer == mrYes && refusal.isEmpty();
+        QCOMPARE(QDir(missing).exists(), made);
+        QVERIFY(!QDir("exports").exists() && !QDir("~").exists());
         const QVariantMap stored = fx.paramRow();
-        QCOMPARE(stored["parmimagelogoname"].toString(), answer == mrYes ? QString("logo.bmp") : TRefDataFixture::StoredParams()["parmimagelogoname"].toString());
+        QCOMPARE(stored["parmimagelogoname"].toString(), made ? QString("logo.bmp") : TRefDataFixture::StoredParams()["parmimagelogoname"].toString());
         const QString column = edit == "edtExcelPath" ? "paramexcelpath" : "parmexcelexportfolder";
-        QCOMPARE(stored[column].toString().trimmed(), answer == mrYes ? missing : TRefDataFixture::StoredParams()[column].toString().trimmed());
+        QCOMPARE(stored[column].toString().trimmed(), made ? missing : TRefDataFixture::StoredParams()[column].toString().trimmed());
     }
 
     void providerTickedWithADefaultMissingWritesNothing_data()

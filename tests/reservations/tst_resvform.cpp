@@ -152,25 +152,51 @@ private slots:
         QCOMPARE(fx.count("qn_RESERVA"), 0);
     }
 
-    // The deposit requested is a number, never below 0; a refusal keeps the form open and stores nothing.
+    // The deposit as a US desk types it: the amount requested is a number, never below 0, and the
+    // due date is the date typed; a refusal keeps the form open and stores nothing.
     void depositRequestedIsRefusedUnlessANumberFromZero_data()
     {
+        QTest::addColumn<QString>("field"); // "amount", or "due date": typed after a click on its day
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("says");
-        QTest::newRow("negative") << "-50.00" << "The value of \"Deposit Requested\" cannot be negative: \"-50.00\".";
-        QTest::newRow("unreadable") << "12..5" << "The value of \"Deposit Requested\" cannot be read: \"12..5\".";
+        QTest::addColumn<QString>("says"); // empty: saved
+        QTest::addColumn<QDate>("due");
+        QTest::newRow("negative") << "amount" << "-50.00" << "The value of \"Deposit Requested\" cannot be negative: \"-50.00\"." << QDate();
+        QTest::newRow("unreadable") << "amount" << "12..5" << "The value of \"Deposit Requested\" cannot be read: \"12..5\"." << QDate();
+        QTest::newRow("due date, two-digit year") << "due date" << "12/31/27" << "" << QDate(2027, 12, 31);
+        QTest::newRow("due date, four-digit year") << "due date" << "1/5/2028" << "" << QDate(2028, 1, 5);
+        QTest::newRow("due date, 31 Apr") << "due date" << "4/31/27" << "\"4/31/27\" is not a date for Deposit Due." << QDate();
     }
     void depositRequestedIsRefusedUnlessANumberFromZero()
     {
+        QFETCH(QString, field);
         QFETCH(QString, typed);
         QFETCH(QString, says);
+        QFETCH(QDate, due);
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        form = std::make_unique<TfrmNewReservation>(); // made on the US desk
+        frmNewReservation = form.get();
         TMessageScript messages;
         TModalScript modal;
         modal.Then([&](QDialog*) {
             fillNew();
-            Control<QLineEdit>(form.get(), "edtDepositRequested")->setText(typed);
-            Control<QPushButton>(form.get(), "btnSave")->click();
+            if (field == "amount") {
+                Control<QLineEdit>(form.get(), "edtDepositRequested")->setText(typed);
+                Control<QPushButton>(form.get(), "btnSave")->click();
+            } else {
+                auto* date = Control<QDateEdit>(form.get(), "dteDepositDue");
+                auto* line = date->findChild<QLineEdit*>();
+                const int dayAt = line->fontMetrics().horizontalAdvance(line->text().section('/', 0, 0) + "/1");
+                QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(line->contentsMargins().left() + 2 + dayAt, line->height() / 2));
+                QCOMPARE(date->currentSection(), QDateTimeEdit::DaySection);
+                QTest::keyClicks(date, typed);
+                QTest::mouseClick(Control<QPushButton>(form.get(), "btnSave"), Qt::LeftButton);
+            }
+            if (says.isEmpty()) {
+                QCOMPARE(messages.Texts(), QStringList());
+                QCOMPARE(ResvFormMode, QString("Change"));
+                Control<QPushButton>(form.get(), "btnClose")->click();
+                return;
+            }
             QCOMPARE(messages.Texts().size(), 1);
             QVERIFY2(messages.Texts()[0].startsWith(says), qPrintable(messages.Texts()[0]));
             QCOMPARE(ResvFormMode, QString("New"));
@@ -180,7 +206,9 @@ private slots:
             Control<QPushButton>(form.get(), "btnClose")->click();
         });
         NewReservationClick();
-        QCOMPARE(fx.count("qn_RESERVA"), 0);
+        QCOMPARE(fx.count("qn_RESERVA"), due.isValid() ? 1 : 0);
+        if (due.isValid())
+            QCOMPARE(fx.row("SELECT ResvDepositDueDate FROM qn_RESERVA")["resvdepositduedate"].toDate(), due);
     }
 
     void changedCommentAsksOnClose_data()

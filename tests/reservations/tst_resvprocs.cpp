@@ -676,11 +676,13 @@ private slots:
         QTest::newRow("reservation gone") << "Cash" << "" << "RV-000099" << "0" << DeskKey << ""
                                           << "Failure - by Payment Method update - retry. " << "";
         QTest::newRow("card without the key") << "Credit Card" << "Visa" << "RV-000005" << "4111111111111111" << NoKey
-                                              << "so the card number was not stored" << "" << "";
+                                              << "so the card number was not stored.\rCopy the key from the first desk and try again." << "" << "";
         QTest::newRow("key file replaced by another key") << "Credit Card" << "Visa" << "RV-000005" << "4111111111111111" << OtherKey
                                                           << "This desk's card-data key is not the database's key." << "" << "";
         QTest::newRow("key readable by others") << "Credit Card" << "Visa" << "RV-000005" << "4111111111111111" << OpenKey
-                                                << "its mode is 0644" << "" << "";
+                                                << "its mode is 0644, so others than its owner can read it; make it owner-only with chmod 600), "
+                                                   "so the card number was not stored.\rMake the key file readable by its owner only, then try again."
+                                                << "" << "";
         QTest::newRow("no card needs no key") << "Cash" << "" << "RV-000005" << "0" << NoKey << "" << "" << "{PM-CASH}";
         QTest::newRow("no card needs no matching key") << "Cash" << "" << "RV-000005" << "0" << OtherKey << "" << "" << "{PM-CASH}";
     }

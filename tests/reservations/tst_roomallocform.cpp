@@ -173,8 +173,15 @@ private slots:
     }
 
     // --- One room allocated from the editor ---
+    void allocatedRoomIsPaintedAndListed_data()
+    {
+        QTest::addColumn<bool>("typed"); // the arrival typed after a click on its day, a year ahead, the year in two digits
+        QTest::newRow("arrival set") << false;
+        QTest::newRow("arrival typed after a click on the day") << true;
+    }
     void allocatedRoomIsPaintedAndListed()
     {
+        QFETCH(bool, typed);
         fx.setUp();
         fx.storeEditorRows();
         fx.exec("INSERT INTO QN_ROOMTYPE (RoomTypeID, RoomTypeDesc) VALUES ('{RT-1}', 'Double')");
@@ -213,10 +220,22 @@ private slots:
         modal.Then([&](QDialog* form) {
             auto* f = static_cast<TfrmQuendleRoomAlloc*>(form);
             QCOMPARE(f->windowTitle(), QString("Tolvane Room Allocation - RV-000001"));
-            const QDate arrive = QDate::currentDate().addDays(3);
-            Control<QDateEdit>(f, "dteArrivalDate")->setDate(arrive);
+            const QDate arrive = QDate::currentDate().addDays(typed ? 368 : 3);
+            auto* arrival = Control<QDateEdit>(f, "dteArrivalDate");
             Control<QDateEdit>(f, "dteDepartDate")->setDate(arrive.addDays(2));
-            Control<QPushButton>(f, "btnShow")->click();
+            if (typed) {
+                auto* line = arrival->findChild<QLineEdit*>();
+                for (int x = 2; x < line->width() && arrival->currentSection() != QDateTimeEdit::DaySection; x += 3)
+                    QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(x, line->height() / 2));
+                QCOMPARE(arrival->currentSection(), QDateTimeEdit::DaySection);
+                QTest::keyClicks(arrival, arrival->locale().toString(arrive, arrival->displayFormat().replace("yyyy", "yy")));
+                QTest::mouseClick(Control<QPushButton>(f, "btnShow"), Qt::LeftButton);
+                QCOMPARE(arrival->date(), arrive);
+            } else {
+                arrival->setDate(arrive);
+                Control<QPushButton>(f, "btnShow")->click();
+            }
+            QCOMPARE(messages.Texts(), QStringList());
             QCOMPARE(Control<QLineEdit>(f, "edtTotalNights")->text(), QString("2"));
             QCOMPARE(f->Calendar.columnCount(), 1 + 366);
             f->grdRoomAllocDblClickCell(1, 1); // room 102, the first night

@@ -535,10 +535,13 @@ private slots:
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
         QTest::addColumn<bool>("passes");
-        QTest::newRow("same day") << true << 0 << 0 << true;
-        QTest::newRow("to later") << true << -3 << 0 << true;
-        QTest::newRow("from later") << true << 1 << 0 << false;
-        QTest::newRow("from later, not restricted") << false << 1 << 0 << true;
+        QTest::addColumn<QString>("typedFrom"); // typed on a US desk after a click on the day, then Search clicked; empty: set
+        QTest::newRow("same day") << true << 0 << 0 << true << QString();
+        QTest::newRow("to later") << true << -3 << 0 << true << QString();
+        QTest::newRow("from later") << true << 1 << 0 << false << QString();
+        QTest::newRow("from later, not restricted") << false << 1 << 0 << true << QString();
+        QTest::newRow("from typed as the field shows it") << true << -400 << 0 << true << "shown";
+        QTest::newRow("from typed, not a date") << true << -3 << 0 << false << "12/32/27";
     }
     void dateRangeCheck()
     {
@@ -546,20 +549,41 @@ private slots:
         QFETCH(int, from);
         QFETCH(int, to);
         QFETCH(bool, passes);
+        QFETCH(QString, typedFrom);
         showView("Manage Quotations");
         Control<QCheckBox>(w, "chkDateRange")->setChecked(restricted);
         chooseOption("ALL");
-        Control<QDateEdit>(w, "dteFromDate")->setDate(day(from));
+        auto* fromDate = Control<QDateEdit>(w, "dteFromDate");
+        const QString deskFormat = fromDate->displayFormat();
+        if (!typedFrom.isEmpty())
+            fromDate->setDisplayFormat(QLocale("en_US").dateFormat(QLocale::ShortFormat));
+        fromDate->setDate(day(typedFrom.isEmpty() ? from : 0));
         Control<QDateEdit>(w, "dteToDate")->setDate(day(to));
         GridSqlText.clear();
         TMessageScript messages;
-        w->btnFindClick();
+        if (typedFrom.isEmpty()) {
+            w->btnFindClick();
+        } else {
+            auto* line = fromDate->findChild<QLineEdit*>();
+            const int dayAt = line->fontMetrics().horizontalAdvance(line->text().section('/', 0, 0) + "/1");
+            QTest::mouseClick(line, Qt::LeftButton, {}, QPoint(line->contentsMargins().left() + 2 + dayAt, line->height() / 2));
+            QCOMPARE(fromDate->currentSection(), QDateTimeEdit::DaySection);
+            QTest::keyClicks(fromDate, typedFrom == "shown" ? QLocale("en_US").toString(day(from), "M/d/yy") : typedFrom);
+            QTest::mouseClick(Control<QPushButton>(w, "btnFind"), Qt::LeftButton);
+            if (!passes)
+                QVERIFY2(messages.Texts().join(QString()).contains("\"" + typedFrom + "\" is not a date for Date From"),
+                         qPrintable(messages.Texts().join('\n')));
+        }
         QCOMPARE(messages.Shown().isEmpty(), passes);
         QCOMPARE(GridSqlText.contains("BETWEEN"), passes && restricted);
         QCOMPARE(GridSqlText.isEmpty(), !passes);
         if (passes) {
             QCOMPARE(SearchFromDate, day(from));
             QCOMPARE(SearchToDate, day(to));
+        }
+        if (!typedFrom.isEmpty()) {
+            QTest::keyClick(fromDate, Qt::Key_Backspace); // the refused text taken back
+            fromDate->setDisplayFormat(deskFormat);
         }
         Control<QCheckBox>(w, "chkDateRange")->setChecked(false);
     }
