@@ -13,7 +13,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QShortcut>
-#include <QtTest>
+#include <QTest>
 
 namespace {
 
