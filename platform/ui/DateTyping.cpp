@@ -2,14 +2,11 @@
 
 #include "DeskClock.h"
 #include "MessageService.h"
+#include "MoneyEdit.h"
 
 #include <QApplication>
-#include <QBoxLayout>
 #include <QDateTimeEdit>
-#include <QFormLayout>
-#include <QGridLayout>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPointer>
@@ -262,53 +259,11 @@ QDateTime momentOf(const QString& text, const QList<TToken>& tokens, const QLoca
 
 // ---- The field's label
 
-QLabel* labelBeside(QLayout* layout, QWidget* field)
+// The field's name as its label shows it; a field without one is "The date".
+QString fieldName(const QWidget* field)
 {
-    if (auto* grid = qobject_cast<QGridLayout*>(layout); grid && grid->indexOf(field) >= 0) {
-        int row = 0, column = 0, rows = 0, columns = 0;
-        grid->getItemPosition(grid->indexOf(field), &row, &column, &rows, &columns);
-        for (int c = column - 1; c >= 0; --c)
-            if (QLayoutItem* item = grid->itemAtPosition(row, c); item && item->widget())
-                return qobject_cast<QLabel*>(item->widget());
-        return nullptr;
-    }
-    if (auto* form = qobject_cast<QFormLayout*>(layout); form && form->indexOf(field) >= 0)
-        return qobject_cast<QLabel*>(form->labelForField(field));
-    if (auto* box = qobject_cast<QBoxLayout*>(layout); box && box->indexOf(field) >= 0) {
-        for (int i = box->indexOf(field) - 1; i >= 0; --i)
-            if (QWidget* w = box->itemAt(i)->widget())
-                return qobject_cast<QLabel*>(w);
-        return nullptr;
-    }
-    for (int i = 0; i < layout->count(); ++i)
-        if (QLayout* inner = layout->itemAt(i)->layout())
-            if (QLabel* label = labelBeside(inner, field))
-                return label;
-    return nullptr;
-}
-
-// The field's name as its label shows it, without the mark of a required field or the colon; the
-// name the form gave it where its label alone does not say which field it is.
-QString fieldName(QWidget* field)
-{
-    if (!field->accessibleName().isEmpty())
-        return field->accessibleName();
-    QLabel* label = nullptr;
-    for (QLabel* l : field->window()->findChildren<QLabel*>())
-        if (l->buddy() == field) {
-            label = l;
-            break;
-        }
-    if (!label && field->parentWidget() && field->parentWidget()->layout())
-        label = labelBeside(field->parentWidget()->layout(), field);
-    QString name = label ? label->text() : QString();
-    name.replace(QLatin1String("&&"), QLatin1String("\x01")).remove(u'&').replace(u'\x01', u'&');
-    name = name.trimmed();
-    while (name.startsWith(u'*'))
-        name = name.mid(1).trimmed();
-    while (name.endsWith(u':'))
-        name = name.chopped(1).trimmed();
-    return name.isEmpty() ? QStringLiteral("The date") : name;
+    const QString caption = FieldCaption(field);
+    return caption == field->objectName() && field->accessibleName().isEmpty() ? QStringLiteral("The date") : caption;
 }
 
 // ---- The typing of one field

@@ -46,7 +46,8 @@ private:
 
 QString cleanCaption(QString text)
 {
-    text.remove(QLatin1Char('&'));
+    // "&&" shows one ampersand; a single one marks the Alt letter.
+    text.replace(QLatin1String("&&"), QLatin1String("\x01")).remove(QLatin1Char('&')).replace(QLatin1Char('\x01'), QLatin1Char('&'));
     text.remove(QLatin1Char('*'));
     text = text.simplified();
     while (text.endsWith(QLatin1Char(':')))
@@ -54,7 +55,8 @@ QString cleanCaption(QString text)
     return text.trimmed();
 }
 
-// The label placed before field in layout or one of its inner layouts.
+// The label placed before field in layout or one of its inner layouts: the nearest widget to its
+// left, past spacers and empty cells.
 const QLabel* labelBefore(QLayout* layout, const QWidget* field)
 {
     if (auto* form = qobject_cast<QFormLayout*>(layout))
@@ -66,11 +68,15 @@ const QLabel* labelBefore(QLayout* layout, const QWidget* field)
             if (auto* grid = qobject_cast<QGridLayout*>(layout)) {
                 int row = 0, column = 0, rows = 0, columns = 0;
                 grid->getItemPosition(i, &row, &column, &rows, &columns);
-                QLayoutItem* left = column > 0 ? grid->itemAtPosition(row, column - 1) : nullptr;
-                return left ? qobject_cast<const QLabel*>(left->widget()) : nullptr;
+                for (int c = column - 1; c >= 0; --c)
+                    if (QLayoutItem* left = grid->itemAtPosition(row, c); left && left->widget())
+                        return qobject_cast<const QLabel*>(left->widget());
+                return nullptr;
             }
-            if (qobject_cast<QBoxLayout*>(layout) && i > 0)
-                return qobject_cast<const QLabel*>(layout->itemAt(i - 1)->widget());
+            if (qobject_cast<QBoxLayout*>(layout))
+                for (int j = i - 1; j >= 0; --j)
+                    if (const QWidget* w = layout->itemAt(j)->widget())
+                        return qobject_cast<const QLabel*>(w);
             return nullptr;
         }
         if (QLayout* inner = item->layout())
