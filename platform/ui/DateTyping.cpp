@@ -309,7 +309,8 @@ private:
         case QEvent::ShortcutOverride: {
             // A key that ends the typing (Tab, Enter, a shortcut): a refused text stops it here.
             auto* key = static_cast<QKeyEvent*>(event);
-            if (watched != edit_ || !pending() || printable(key) || modifierOnly(key->key()) || key->key() == Qt::Key_Backspace)
+            if (watched != edit_ || !pending() || printable(key) || modifierOnly(key->key()) || key->key() == Qt::Key_Backspace
+                || edits(key))
                 return false;
             if (finish()) {
                 leaveBy(key);
@@ -365,18 +366,24 @@ private:
         if (edit_->isReadOnly() || !edit_->isEnabled())
             return false;
         if (printable(key)) {
-            if (!pending())
+            if (!pending()) {
                 start();
-            else if (told_)
-                typed_.clear(); // the refused text is selected: the new one replaces it
+            } else if (told_ || (edited_ && line_->selectionLength() == line_->text().size())) {
+                typed_.clear(); // the whole text is selected: the new one replaces it
+                edited_ = false;
+            }
             told_ = false;
+            if (edited_) {
+                edit(key);
+                return true;
+            }
             typed_ += key->text();
             show();
             return true;
         }
         if (!pending() || modifierOnly(key->key()))
             return false;
-        if (key->key() == Qt::Key_Backspace) {
+        if (key->key() == Qt::Key_Backspace && (told_ || !edited_)) {
             if (told_)
                 typed_.clear();
             else
@@ -388,10 +395,46 @@ private:
                 end();
             return true;
         }
+        if (edits(key)) {
+            told_ = false;
+            edit(key);
+            return true;
+        }
         if (!finish())
             return true;
         leaveBy(key);
         return false;
+    }
+
+    // A key that edits a text rather than leaving the field: one the text line takes (select all, cut,
+    // paste, Home, Delete, a word to the left), or a step up or down, which must not step the date.
+    bool edits(const QKeyEvent* key) const
+    {
+        switch (key->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown: return !(key->modifiers() & ~Qt::KeypadModifier);
+        default: break;
+        }
+        QKeyEvent probe(QEvent::ShortcutOverride, key->key(), key->modifiers(), key->text());
+        probe.ignore();
+        line_->event(&probe);
+        return probe.isAccepted();
+    }
+
+    // The key edits the text the line shows, which is then the text held, as it stands.
+    void edit(QKeyEvent* key)
+    {
+        typed_ = shown();
+        edited_ = true;
+        const QValidator* validator = line_->validator();
+        line_->setValidator(nullptr);
+        line_->event(key);
+        line_->setValidator(validator);
+        typed_ = line_->text();
+        if (!pending())
+            end();
     }
 
     // Tab after a date typed leaves the field, whichever section the typing began in.
@@ -444,7 +487,7 @@ private:
         base_ = line_->text();
         section_ = edit_->currentSectionIndex();
         typed_.clear();
-        told_ = false;
+        told_ = edited_ = false;
         qApp->installEventFilter(this);
         // The field reads its text again whenever the text or the cursor moves (a section stepped
         // to, the focus passed on): it must not see what is being typed.
@@ -454,7 +497,7 @@ private:
     void stop()
     {
         typed_.clear();
-        told_ = eatRelease_ = false;
+        told_ = edited_ = eatRelease_ = false;
         qApp->removeEventFilter(this);
         line_->blockSignals(false);
     }
@@ -472,7 +515,7 @@ private:
     // the sections from the one they were typed in, each section taking its width before the next.
     QString shown(qsizetype* cursor = nullptr) const
     {
-        const bool whole = std::any_of(typed_.begin(), typed_.end(), [](QChar c) { return !c.isLetterOrNumber(); });
+        const bool whole = edited_ || std::any_of(typed_.begin(), typed_.end(), [](QChar c) { return !c.isLetterOrNumber(); });
         const QList<TToken> tokens = tokensOf(edit_->displayFormat());
         TReading base;
         QList<qsizetype> sections;
@@ -566,6 +609,7 @@ private:
     int section_ = 0;  // the section the typing began in
     QString typed_;
     bool told_ = false;      // the text shown was refused; the next key starts anew
+    bool edited_ = false;    // an editing key made the held text the line's text as it stands
     bool eatKey_ = false;    // the key whose shortcut a refusal stopped
     bool eatRelease_ = false; // the release of a click a refusal stopped
     bool applying_ = false;

@@ -8,7 +8,8 @@ class QDateTimeEdit;
 // a click elsewhere, leaving the field, closing the window), read against the field's whole format:
 // a day or month of one digit, a year of two (in the hundred years from 80 before the desk's today)
 // or of four, whatever the format shows. Keys without a separator go to the section they were typed
-// in and the sections after it, as the field shows them.
+// in and the sections after it, as the field shows them. The keys that edit a text (select all, cut,
+// paste, Home, End, the arrows) edit the one typed and read nothing.
 //
 // A text that is not a date of the format (an impossible day, month 13, day 0, letters, day and
 // month in the other order) is refused: a message names the field by its label and quotes the text,

@@ -7,6 +7,7 @@
 #include "MessageService.h"
 #include "QnForm.h"
 
+#include <QClipboard>
 #include <QDateEdit>
 #include <QGridLayout>
 #include <QLabel>
@@ -248,6 +249,77 @@ private slots:
         QCOMPARE(form.saved, QList<QDate>());
         QCOMPARE(form.date->date(), kEarlier);
         QVERIFY(form.isVisible());
+        QCOMPARE(QApplication::focusWidget(), form.date);
+    }
+
+    // After a refusal the keys that edit a text edit the refused one and tell nothing; only leaving
+    // the field reads it again.
+    void editingKeysEditTheRefusedText_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("refused");
+        QTest::addColumn<QString>("keys"); // key sequences, one after the other
+        QTest::addColumn<QString>("clipboard");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shows"); // empty: the field's earlier date
+        QTest::addColumn<QDate>("taken");   // invalid: refused again when the field is left
+        for (const char* name : {"C", "en_GB", "en_US", "de_DE"}) {
+            const QLocale locale(name);
+            const QString apr31 = inDeskOrder(locale, "31", "04", "2027"), jun15 = inDeskOrder(locale, "15", "06", "2027");
+            const QString mar20 = inDeskOrder(locale, "20", "03", "2027"), jun15Of202 = inDeskOrder(locale, "15", "06", "202");
+            const QDate june(2027, 6, 15);
+            QTest::addRow("%s, select all, then a date", name) << name << apr31 << "Ctrl+A" << "" << mar20 << mar20 << QDate(2027, 3, 20);
+            QTest::addRow("%s, Home, Delete", name) << name << "x" + jun15 << "Home, Del" << "" << "" << jun15 << june;
+            QTest::addRow("%s, End, Left, Delete", name) << name << jun15 + "9" << "End, Left, Del" << "" << "" << jun15 << june;
+            QTest::addRow("%s, End, then a digit", name) << name << jun15Of202 << "End" << "" << "7" << jun15 << june;
+            QTest::addRow("%s, a letter selected and cut", name) << name << "x" + jun15 << "Home, Shift+Right, Ctrl+X" << "" << "" << jun15 << june;
+            QTest::addRow("%s, pasted over the text", name) << name << apr31 << "Ctrl+V" << mar20 << "" << mar20 << QDate(2027, 3, 20);
+            QTest::addRow("%s, up, page down, End, Backspace", name) << name << jun15 + "9" << "Up, PgDown, End, Backspace" << "" << ""
+                                                                  << jun15 << june;
+            QTest::addRow("%s, the cursor moved, still not a date", name) << name << apr31 << "Home, Right, Ctrl+Right, End" << "" << ""
+                                                                          << apr31 << QDate();
+            QTest::addRow("%s, select all, Backspace", name) << name << apr31 << "Ctrl+A, Backspace" << "" << "" << "" << kEarlier;
+        }
+    }
+    void editingKeysEditTheRefusedText()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, refused);
+        QFETCH(QString, keys);
+        QFETCH(QString, clipboard);
+        QFETCH(QString, typed);
+        QFETCH(QString, shows);
+        QFETCH(QDate, taken);
+        TDateForm form{QLocale(locale), QString()};
+        QVERIFY(showActive(form) && enter(form, "tab"));
+        auto* line = form.date->findChild<QLineEdit*>();
+        const QString earlier = line->text();
+        if (shows.isEmpty())
+            shows = earlier;
+        TMessageScript script;
+        QTest::keyClicks(form.date, refused);
+        QTest::keyClick(form.date, Qt::Key_Tab);
+        QCOMPARE(script.Shown().size(), 1);
+        script.Clear();
+        if (!clipboard.isEmpty())
+            QApplication::clipboard()->setText(clipboard);
+        for (const QString& key : keys.split(", "))
+            QTest::keySequence(form.date, QKeySequence(key));
+        QTest::keyClicks(form.date, typed);
+        QCOMPARE(script.Texts(), QStringList());
+        QCOMPARE(line->text(), shows);
+        QCOMPARE(QApplication::focusWidget(), form.date);
+        QTest::keyClick(form.date, Qt::Key_Tab);
+        if (taken.isValid()) {
+            QCOMPARE(script.Texts(), QStringList());
+            QCOMPARE(form.date->date(), taken);
+            if (shows != earlier) // a field showing its own date takes Tab to its next section
+                QCOMPARE(QApplication::focusWidget(), form.save);
+            return;
+        }
+        QCOMPARE(script.Shown().size(), 1);
+        QVERIFY2(script.Shown().first().Text.contains('"' + shows + '"'), qPrintable(script.Shown().first().Text));
+        QCOMPARE(form.date->date(), kEarlier);
         QCOMPARE(QApplication::focusWidget(), form.date);
     }
 
