@@ -564,6 +564,8 @@ private:
     {
         if (!pending())
             return true;
+        if (refusing_ && refusing_ != this)
+            return false; // held until the clerk leaves this field
         const QString text = shown();
         const QLocale locale = edit_->locale();
         const QString format = edit_->displayFormat();
@@ -590,6 +592,7 @@ private:
                                            locale.toString(edit_->maximumDateTime(), format))
                                 : QStringLiteral("\"%1\" is not a date for %2. Type the date as the field shows it, such as %3.")
                                       .arg(text, name, locale.toString(before_, format));
+        refusing_ = this;
         busy_ = true;
         MessageBox(edit_->window(), why, name, MB_ICONERROR | MB_OK);
         busy_ = false;
@@ -599,6 +602,7 @@ private:
             show();
             line_->selectAll();
         }
+        refusing_ = nullptr;
         return false;
     }
 
@@ -614,6 +618,9 @@ private:
     bool eatRelease_ = false; // the release of a click a refusal stopped
     bool applying_ = false;
     bool busy_ = false; // the refusal's message is up
+    // The field whose refusal is up or taking the focus back. Another field the focus leaves then
+    // holds its text: two refusing fields would take the focus from each other without end.
+    static inline TDateTyping* refusing_ = nullptr;
 };
 
 } // namespace

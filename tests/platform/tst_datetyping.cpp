@@ -323,6 +323,65 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), form.date);
     }
 
+    // Two fields holding texts that are not dates, the focus moved from one to the other by the
+    // program: the field left refuses once and keeps the focus, the other holds its text.
+    void twoRefusedFieldsRefuseOnce_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("fromArrival"); // the focus is in Arrival and goes to Departure, or back
+        for (const char* name : {"C", "en_GB", "en_US", "de_DE"}) {
+            QTest::addRow("%s, Arrival to Departure", name) << name << true;
+            QTest::addRow("%s, Departure to Arrival", name) << name << false;
+        }
+    }
+    void twoRefusedFieldsRefuseOnce()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, fromArrival);
+        const QLocale desk(locale);
+        QWidget window;
+        auto* layout = new QGridLayout(&window);
+        QDateEdit* fields[2];
+        for (int i = 0; i < 2; ++i) {
+            fields[i] = new QDateEdit(&window);
+            fields[i]->setLocale(desk);
+            fields[i]->setDisplayFormat(desk.dateFormat(QLocale::ShortFormat));
+            fields[i]->setDate(kEarlier);
+            layout->addWidget(new QLabel(i == 0 ? "Arrival:" : "Departure:", &window), i, 0);
+            layout->addWidget(fields[i], i, 1);
+            TypeWholeDates(fields[i]);
+        }
+        QDateEdit* left = fields[fromArrival ? 0 : 1];
+        QDateEdit* other = fields[fromArrival ? 1 : 0];
+        QVERIFY(showActive(window));
+        TMessageScript script;
+        left->setFocus(Qt::TabFocusReason);
+        QTest::keyClicks(left, inDeskOrder(desk, "31", "04", "2027"));
+        QTest::keyClick(left, Qt::Key_Tab);
+        QCOMPARE(script.Shown().size(), 1);
+        QTest::keyClicks(other, inDeskOrder(desk, "30", "02", "2027")); // keys to a field without the focus
+        QCOMPARE(QApplication::focusWidget(), left);
+        // The fields passing the focus back and forth would not end: stop them after a few rounds.
+        struct TRounds final : QObject {
+            QList<QObject*> Fields;
+            int Seen = 0;
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                return event->type() == QEvent::FocusOut && Fields.contains(watched) && ++Seen > 8;
+            }
+        } rounds;
+        rounds.Fields = {fields[0], fields[1]};
+        qApp->installEventFilter(&rounds);
+        script.Clear();
+        other->setFocus(Qt::OtherFocusReason);
+        qApp->removeEventFilter(&rounds);
+        QCOMPARE(script.Shown().size(), 1);
+        QVERIFY2(script.Shown().first().Text.contains(fromArrival ? "Arrival" : "Departure"), qPrintable(script.Shown().first().Text));
+        QCOMPARE(QApplication::focusWidget(), left);
+        QCOMPARE(left->date(), kEarlier);
+        QCOMPARE(other->date(), kEarlier);
+    }
+
     // Backspace takes back what was typed; all of it gives the field its date back.
     void backspaceTakesTheTypingBack()
     {
