@@ -586,12 +586,14 @@ private:
             return true;
         }
         const QString name = fieldName(edit_);
-        const QString why = moment.isValid()
+        const QString earlier = locale.toString(before_, format);
+        const QString why = (moment.isValid()
                                 ? QStringLiteral("\"%1\" is not a date %2 takes: it takes %3 to %4.")
                                       .arg(text, name, locale.toString(edit_->minimumDateTime(), format),
                                            locale.toString(edit_->maximumDateTime(), format))
                                 : QStringLiteral("\"%1\" is not a date for %2. Type the date as the field shows it, such as %3.")
-                                      .arg(text, name, locale.toString(before_, format));
+                                      .arg(text, name, earlier))
+                            + QStringLiteral(" Press Backspace to keep the earlier date, %1.").arg(earlier);
         refusing_ = this;
         busy_ = true;
         MessageBox(edit_->window(), why, name, MB_ICONERROR | MB_OK);

@@ -12,8 +12,9 @@ class QDateTimeEdit;
 // paste, Home, End, the arrows) edit the one typed and read nothing.
 //
 // A text that is not a date of the format (an impossible day, month 13, day 0, letters, day and
-// month in the other order) is refused: a message names the field by its label and quotes the text,
-// the field keeps the text and the focus, and what would have followed (a button clicked, a key, the
-// window closing) does not happen; the field's earlier date is never used in its place. Of two fields
-// holding such texts, only the one the focus leaves first refuses.
+// month in the other order) is refused: a message names the field by its label, quotes the text and
+// says that Backspace keeps the earlier date; the field keeps the text and the focus, and what would
+// have followed (a button clicked, a key, the window closing) does not happen; the field's earlier
+// date is never used in its place unless the clerk asks for it. Of two fields holding such texts, only
+// the one the focus leaves first refuses.
 void TypeWholeDates(QDateTimeEdit* edit);

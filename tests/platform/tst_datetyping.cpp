@@ -382,6 +382,47 @@ private slots:
         QCOMPARE(other->date(), kEarlier);
     }
 
+    // The refusal says how the field keeps the date it had, and that way keeps it.
+    void refusalSaysHowToKeepTheEarlierDate_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("outOfRange"); // a date before the field's first
+        for (const char* name : {"C", "en_GB", "en_US", "de_DE"}) {
+            const QLocale locale(name);
+            QTest::addRow("%s, not a date", name) << name << inDeskOrder(locale, "31", "04", "2027") << false;
+            QTest::addRow("%s, before the first date", name) << name << inDeskOrder(locale, "31", "12", "2025") << true;
+        }
+    }
+    void refusalSaysHowToKeepTheEarlierDate()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, typed);
+        QFETCH(bool, outOfRange);
+        const QLocale desk(locale);
+        TDateForm form{desk, QString()};
+        const QDate first(2026, 1, 1), last(2030, 12, 31);
+        form.date->setDateRange(first, last);
+        QVERIFY(showActive(form) && enter(form, "tab"));
+        const QString format = form.date->displayFormat();
+        const QString earlier = desk.toString(kEarlier, format);
+        TMessageScript script;
+        QTest::keyClicks(form.date, typed);
+        QTest::mouseClick(form.save, Qt::LeftButton);
+        QCOMPARE(script.Shown().size(), 1);
+        const QString says = outOfRange ? QString("\"%1\" is not a date Deposit Due takes: it takes %2 to %3.")
+                                              .arg(typed, desk.toString(first, format), desk.toString(last, format))
+                                        : QString("\"%1\" is not a date for Deposit Due. Type the date as the field shows it, such as %2.")
+                                              .arg(typed, earlier);
+        QCOMPARE(script.Shown().first().Text, says + QString(" Press Backspace to keep the earlier date, %1.").arg(earlier));
+        script.Clear();
+        QTest::keyClick(form.date, Qt::Key_Backspace);
+        QCOMPARE(form.date->findChild<QLineEdit*>()->text(), earlier);
+        QTest::mouseClick(form.save, Qt::LeftButton);
+        QCOMPARE(script.Texts(), QStringList());
+        QCOMPARE(form.saved, QList<QDate>{kEarlier});
+    }
+
     // Backspace takes back what was typed; all of it gives the field its date back.
     void backspaceTakesTheTypingBack()
     {
