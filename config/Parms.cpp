@@ -37,16 +37,29 @@ QString withSeparator(const QString& folder)
     return QDir::toNativeSeparators(folder) + QDir::separator();
 }
 
+// The widths of the folders' columns in QN_PARAMS.
+constexpr int kExcelPathWidth = 250;
+constexpr int kExportFolderWidth = 150;
+
 // An export folder typed that does not exist is named on Save, with the offer to make it: an
 // export would otherwise find out only when it writes. False when it is not there afterwards. The
 // folder as read with the form is left to the exports, so that it never stands in a Save of the rest.
-// A folder that is not a whole path, or a name the system does not take, is refused naming its field.
-bool folderReady(QLineEdit* edit, const QString& stored, const QLabel* label)
+// A folder longer than its column, not a whole path, or a name the system does not take, is refused
+// naming its field.
+bool folderReady(QLineEdit* edit, const QString& stored, const QLabel* label, int width)
 {
     const QString folder = edit->text().trimmed();
     if (folder.isEmpty() || folder == stored.trimmed())
         return true;
     const QString field = label->text().simplified().remove(QLatin1Char(':')).trimmed();
+    // The edits take more than the columns and the system hold, so that a longer folder, pasted or
+    // typed, is refused here whole rather than cut to one nobody chose and made.
+    if (const qsizetype length = folder.toUcs4().size(); length > width) {
+        MessageDlg(QStringLiteral("The %1 holds at most %2 characters, and this one has %3. Choose a shorter one.").arg(field).arg(width).arg(length),
+                   mtError, mbOK);
+        edit->setFocus();
+        return false;
+    }
     // A folder not from the top of the disk would be made wherever the program was started ("~" too).
     if (QDir::isRelativePath(folder)) {
         MessageDlg(QStringLiteral("The %1 must be a whole path, from the top of the disk: \"%2\" is not.").arg(field, folder), mtError, mbOK);
@@ -339,8 +352,8 @@ void TfrmParms::btnBrowseExportFolderClick()
 
 void TfrmParms::btnSaveClick()
 {
-    if (!folderReady(ui->edtExcelPath, CurParmExcelPath, ui->lbl100)
-        || !folderReady(ui->edtExcelExportFolder, CurParmExcelExportFolder, ui->lbl101))
+    if (!folderReady(ui->edtExcelPath, CurParmExcelPath, ui->lbl100, kExcelPathWidth)
+        || !folderReady(ui->edtExcelExportFolder, CurParmExcelExportFolder, ui->lbl101, kExportFolderWidth))
         return; // nothing of the tab is saved
     SaveGalleryPath();
     NewParamTaxIn = taxOnScreen();

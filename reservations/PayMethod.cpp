@@ -29,9 +29,6 @@ constexpr int kExpiryDays = 730;
 
 } // namespace
 
-const QString MsgForexNotSetUp =
-    QStringLiteral("The foreign currencies are not setup.\rUse the Currency option in Configure Quendles to set them up.");
-
 bool ValidatePayDetails(QWidget* form, const TPayDetailsControls& c)
 {
     const QString card = c.CardNo->text().trimmed();

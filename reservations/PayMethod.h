@@ -25,8 +25,6 @@ struct TPayDetailsControls {
 bool ValidatePayDetails(QWidget* form, const TPayDetailsControls& c);
 // Reset: no card number, security code or card type.
 void ResetPayDetailsCard(const TPayDetailsControls& c);
-// Told when the currency list is empty.
-extern const QString MsgForexNotSetUp;
 
 namespace Ui {
 class TfrmPaymentMethod;

@@ -616,6 +616,7 @@ QString MsgDateErrors;
 
 // Messages: payments and bills
 QString MsgPayMethodNotSelected;
+QString MsgForexNotSetUp;
 QString MsgCardTypeMissing;
 QString MsgCardNumberCheck;
 QString MsgCheckOutBeforeDepart;
@@ -1045,6 +1046,7 @@ void AssignGlobalTexts()
 
     // Messages: payments and bills
     MsgPayMethodNotSelected = QStringLiteral("A payment method must be selected.");
+    MsgForexNotSetUp = QStringLiteral("The foreign currencies are not setup.\rUse the Currency option in Configure Quendles to set them up.");
     MsgCardTypeMissing = QStringLiteral("Tolvane has sensed that the payment type is credit card.\r"
                                         "A card type is required. If this is not the case then please click\r"
                                         "the Reset button to clear the card data.");

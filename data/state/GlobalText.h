@@ -811,6 +811,7 @@ extern QString MsgDateErrors;
 // --- Messages: payments and bills ---
 
 extern QString MsgPayMethodNotSelected;
+extern QString MsgForexNotSetUp; // the currency list is empty
 extern QString MsgCardTypeMissing;
 extern QString MsgCardNumberCheck;
 extern QString MsgCheckOutBeforeDepart;

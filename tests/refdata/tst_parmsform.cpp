@@ -10,6 +10,7 @@
 #include "StatusLine.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDir>
 #include <QTemporaryDir>
 #include <QPushButton>
@@ -177,8 +178,9 @@ private slots:
                                                << gridName + " must be a whole path, from the top of the disk: \"exports/\" is not.";
         QTest::newRow("accounting folder, from the home folder") << "edtExcelPath" << int(mrYes) << "~/exports/"
                                                                  << acctName + " must be a whole path, from the top of the disk: \"~/exports/\" is not.";
-        // The edits hold 150 and 250 characters: a folder of 100 three-byte characters is past the system's 255 bytes.
-        QTest::newRow("grid folder, a name too long for the system") << "edtExcelExportFolder" << int(mrYes) << QString(100, QChar(0x20AC))
+        // 102 characters, within the column, wherever the temporary folder is; its folder of 100
+        // three-byte characters is past the system's 255 bytes, so nothing could make it.
+        QTest::newRow("grid folder, a name too long for the system") << "edtExcelExportFolder" << int(mrYes) << "/" + QString(100, QChar(0x20AC)) + "/"
                                                                      << gridName + " is a name longer than this system takes for a folder. Choose a shorter one.";
     }
     void folderThatDoesNotExistIsRefusedOnSave()
@@ -188,7 +190,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(QString, refusal);
         fx.storeParams(TRefDataFixture::StoredParams());
-        const QString missing = typed.isEmpty() ? exports.filePath(QTest::currentDataTag()) + "/exports/" : typed.startsWith(QChar(0x20AC)) ? exports.filePath(typed) + "/" : typed;
+        const QString missing = typed.isEmpty() ? exports.filePath(QTest::currentDataTag()) + "/exports/" : typed;
         TMessageScript messages;
         messages.Answer(answer);
         withForm([&](QDialog* d) {
@@ -209,6 +211,60 @@ private slots:
         QCOMPARE(stored["parmimagelogoname"].toString(), made ? QString("logo.bmp") : TRefDataFixture::StoredParams()["parmimagelogoname"].toString());
         const QString column = edit == "edtExcelPath" ? "paramexcelpath" : "parmexcelexportfolder";
         QCOMPARE(stored[column].toString().trimmed(), made ? missing : TRefDataFixture::StoredParams()[column].toString().trimmed());
+    }
+
+    // A folder longer than its column, pasted or typed, stays whole in its edit and is refused on
+    // Save naming its field: nothing stored, no folder made, neither it nor a part of it.
+    void folderLongerThanItsColumnIsRefusedWhole_data()
+    {
+        QTest::addColumn<QString>("edit");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("pasted"); // else typed key by key
+        QTest::addColumn<QString>("field");
+        const QString gridName = "The Grid Data - Excel Import Folder", acctName = "The Pastel Accounting Interface - Excel Import Folder";
+        QTest::newRow("grid folder, pasted") << "edtExcelExportFolder" << 150 << true << gridName;
+        QTest::newRow("accounting folder, pasted") << "edtExcelPath" << 250 << true << acctName;
+        QTest::newRow("grid folder, typed") << "edtExcelExportFolder" << 150 << false << gridName;
+    }
+    void folderLongerThanItsColumnIsRefusedWhole()
+    {
+        QFETCH(QString, edit);
+        QFETCH(int, width);
+        QFETCH(bool, pasted);
+        QFETCH(QString, field);
+        fx.storeParams(TRefDataFixture::StoredParams());
+        // Ten characters past the column whatever the temporary folder's length; its last folder
+        // alone is within the system's limit, so the cut part could be made.
+        const QString base = exports.filePath("long") + "/";
+        const QString folder = base + QString(std::max<qsizetype>(1, width + 9 - base.size()), QLatin1Char('f')) + "/";
+        QVERIFY(folder.size() > width);
+        TMessageScript messages;
+        messages.Answer(mrYes);
+        withForm([&](QDialog* d) {
+            Child<QLineEdit>(d, "edtExcelPath")->setText(acct);
+            Child<QLineEdit>(d, "edtExcelExportFolder")->setText(grid);
+            Child<QLineEdit>(d, "edtLogoName")->setText("logo.bmp");
+            auto* box = Child<QLineEdit>(d, edit);
+            box->clear();
+            box->setFocus();
+            if (pasted) {
+                QApplication::clipboard()->setText(folder);
+                QTest::keySequence(box, QKeySequence::Paste);
+            } else {
+                QTest::keyClicks(box, folder);
+            }
+            QCOMPARE(box->text(), folder);
+            Click(d, "btnSave");
+            QCOMPARE(messages.Texts(), QStringList{QString("%1 holds at most %2 characters, and this one has %3. Choose a shorter one.")
+                                                       .arg(field)
+                                                       .arg(width)
+                                                       .arg(folder.size())});
+            QCOMPARE(messages.Shown().first().DlgType, mtError);
+            QCOMPARE(d->focusWidget(), box);
+            QCOMPARE(box->text(), folder);
+        });
+        QVERIFY(!QDir(base).exists());
+        QCOMPARE(fx.paramRow(), TRefDataFixture::StoredParams());
     }
 
     void providerTickedWithADefaultMissingWritesNothing_data()
