@@ -17,7 +17,7 @@
 TFormSlot<TfrmSetupServices> frmSetupServices("frmSetupServices");
 
 namespace {
-// The grid's columns that hold the service's and its group's keys.
+// The grid's fields that hold the service's and its group's keys.
 const QString kServiceKeyField = QStringLiteral("ServGUID");
 const QString kGroupKeyField = QStringLiteral("ServIDFK");
 
