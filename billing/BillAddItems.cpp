@@ -81,8 +81,8 @@ void TfrmBillAddItems::grdAddItemClick(int column, int row)
 {
     if (column < 1 || row < 1 || row > ui->grdAddItem->RowCount())
         return;
-    ui->edtAddItem->setText(ui->grdAddItem->Value(2, row).toString().trimmed());
-    SelectedServGuid = ui->grdAddItem->Value(4, row).toString().trimmed();
+    ui->edtAddItem->setText(ui->grdAddItem->FieldValue(QStringLiteral("ServDesc"), row).toString().trimmed());
+    SelectedServGuid = ui->grdAddItem->FieldValue(QStringLiteral("ServGUID"), row).toString().trimmed();
     // LoadServiceForLine
     LineServPrice = 0;
     LineTaxPerc = 0;

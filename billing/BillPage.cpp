@@ -14,6 +14,13 @@
 #include <QLabel>
 #include <QMenu>
 
+void FinishBillLineColumns(TDataGrid* lines)
+{
+    lines->SetColumnVisible(lines->ColumnOfField(kLineIdField), false);
+    lines->SetColumnVisible(lines->ColumnOfField(kLineServiceField), false);
+    lines->SetFooters({{lines->ColumnOfField(kLineAmountField)}, {lines->ColumnOfField(kLineTaxField)}, {lines->ColumnOfField(kLineBalanceField)}});
+}
+
 TBillPage::TBillPage(const TBillPageKind& kind, QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TBillPage>()), widths_(kind.Widths)
 {
     ui->setupUi(this);
@@ -82,15 +89,13 @@ void TBillPage::LayOutLines()
                        {QStringLiteral("BillLineServDesc"), QStringLiteral("Service Charges"), left, w[2]},
                        {QStringLiteral("BillLineQty"), QStringLiteral("Qty."), centre, w[3]},
                        {QStringLiteral("BillLineServPrice"), price, right, w[4], 2},
-                       {QStringLiteral("BillLineAmount"), QStringLiteral("Amount"), right, w[5], 2},
+                       {kLineAmountField, QStringLiteral("Amount"), right, w[5], 2},
                        {QStringLiteral("BillLIneTaxPerc"), QStringLiteral("Tax %"), centre, w[6], 2},
-                       {QStringLiteral("BillLineTaxAmount"), QStringLiteral("Tax Amount"), right, w[7], 2},
-                       {QStringLiteral("BillLineTotalAmount"), QStringLiteral("Balance"), right, w[8], 2},
-                       {QStringLiteral("BillLineID"), QStringLiteral("ID")},
-                       {QStringLiteral("BillLineServTypeID"), QStringLiteral("ServiceType")}});
-    Lines->SetColumnVisible(10, false);
-    Lines->SetColumnVisible(11, false);
-    Lines->SetFooters({{6}, {8}, {9}});
+                       {kLineTaxField, QStringLiteral("Tax Amount"), right, w[7], 2},
+                       {kLineBalanceField, QStringLiteral("Balance"), right, w[8], 2},
+                       {kLineIdField, QStringLiteral("ID")},
+                       {kLineServiceField, QStringLiteral("ServiceType")}});
+    FinishBillLineColumns(Lines);
 }
 
 void TBillPage::PickLine(int column, int row, const QString& billStatus)
@@ -99,8 +104,8 @@ void TBillPage::PickLine(int column, int row, const QString& billStatus)
     SelBillLineServType.clear();
     if (column < 1 || row < 1 || row > Lines->RowCount())
         return;
-    SelBillLineId = Lines->Value(10, row).toString().trimmed();
-    SelBillLineServType = Lines->Value(11, row).toString().trimmed();
+    SelBillLineId = Lines->FieldValue(kLineIdField, row).toString().trimmed();
+    SelBillLineServType = Lines->FieldValue(kLineServiceField, row).toString().trimmed();
     Lines->selectRow(row - 1);
     if (SelBillLineServType == kPaymentService && billStatus == StatusOpen)
         MessageDlg(QStringLiteral("Use the Apply Payment Function to view/remove this payment.\r(see Manage Payments Option)"), mtInformation,

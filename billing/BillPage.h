@@ -19,6 +19,15 @@ class TBillPage;
 class TBillPaymentBox;
 }
 
+// The fields of a bill's lines that the forms read back.
+inline const QString kLineAmountField = QStringLiteral("BillLineAmount");
+inline const QString kLineTaxField = QStringLiteral("BillLineTaxAmount");
+inline const QString kLineBalanceField = QStringLiteral("BillLineTotalAmount");
+inline const QString kLineIdField = QStringLiteral("BillLineID");
+inline const QString kLineServiceField = QStringLiteral("BillLineServTypeID");
+// A bill's lines laid out: the id and the service hidden, amount, tax and balance summed.
+void FinishBillLineColumns(TDataGrid* lines);
+
 // What differs between the reservation invoice's page and the split invoice's.
 struct TBillPageKind {
     QString PageName, LinesName, MenuName, DayUseName; // the control names

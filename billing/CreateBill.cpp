@@ -560,8 +560,8 @@ void TfrmCreateBill::grdGroupListRightClick(int column, int row)
         MessageDlg(QStringLiteral("No guest was selected to create a split bill.\rRight Click on the Grid to select the guest."), mtInformation, mbOK);
         return;
     }
-    SelBillRoomNo = ui->grdGroupList->Value(1, row).toString().trimmed();
-    SplitBillGuestName = ui->grdGroupList->Value(2, row).toString().trimmed();
+    SelBillRoomNo = ui->grdGroupList->FieldValue(QStringLiteral("AllocRoomNo"), row).toString().trimmed();
+    SplitBillGuestName = ui->grdGroupList->FieldValue(QStringLiteral("AllocGuestName"), row).toString().trimmed();
     PrepareSplitBillFromRoom();
 }
 
@@ -572,9 +572,9 @@ void TfrmCreateBill::grdSplitBillRightClick(int column, int row)
         MessageDlg(kNoSplitPicked, mtInformation, mbOK);
         return;
     }
-    SelectedSplitBillNo = ui->grdSplitBill->Value(1, row).toString().trimmed();
-    BillGuestNo = ui->grdSplitBill->Value(3, row).toString().trimmed();
-    SelBillRoomNo = ui->grdSplitBill->Value(7, row).toString().trimmed();
+    SelectedSplitBillNo = ui->grdSplitBill->FieldValue(QStringLiteral("BillNo"), row).toString().trimmed();
+    BillGuestNo = ui->grdSplitBill->FieldValue(QStringLiteral("BillGuestNoFK"), row).toString().trimmed();
+    SelBillRoomNo = ui->grdSplitBill->FieldValue(QStringLiteral("BillRoomNo"), row).toString().trimmed();
     PrepareSplitBillFromRoom();
 }
 
@@ -696,7 +696,7 @@ bool TfrmCreateBill::ValidateCheckOut()
     if (!CheckInvoiceUserId())
         return false;
     if (MoneyCents(BillTotalSum) != 0) {
-        ui->edtBillBal->SetValue(invoicePage_->Lines->FooterValue(9));
+        ui->edtBillBal->SetValue(invoicePage_->Lines->FooterValue(kLineBalanceField));
         MessageBox(this, BalanceOpenText(BillTotalSum),
                    QStringLiteral("Balance owing"), MB_OK | MB_ICONINFORMATION);
         return false;

@@ -16,7 +16,9 @@
 TFormSlot<TfrmPayAlloc> frmPayAlloc("frmPayAlloc");
 
 namespace {
-enum TColumn { colBillNo = 1, colSplit, colStatus, colBalance, colResvNo, colGuestNo, colName };
+const QString kBillNoField = QStringLiteral("BillNo");
+const QString kStatusField = QStringLiteral("BillStatus");
+const QString kBalanceField = QStringLiteral("BillTotal");
 }
 
 TfrmPayAlloc::TfrmPayAlloc(QWidget* parent) : TQnForm(parent), ui(std::make_unique<Ui::TfrmPayAlloc>())
@@ -24,10 +26,10 @@ TfrmPayAlloc::TfrmPayAlloc(QWidget* parent) : TQnForm(parent), ui(std::make_uniq
     ui->setupUi(this);
     ui->edtPayAmt->SetDecimals(2);
     const auto left = Qt::AlignLeft | Qt::AlignVCenter;
-    ui->grdPayAlloc->SetColumns({{QStringLiteral("BillNo"), QStringLiteral("Bill #"), left, 80},
+    ui->grdPayAlloc->SetColumns({{kBillNoField, QStringLiteral("Bill #"), left, 80},
                                  {QStringLiteral("BillSplitFlag"), QStringLiteral("Split Bill"), Qt::AlignCenter, 55},
-                                 {QStringLiteral("BillStatus"), QStringLiteral("Status"), left, 165},
-                                 {QStringLiteral("BillTotal"), QStringLiteral("Balance"), Qt::AlignRight | Qt::AlignVCenter, 80, 2},
+                                 {kStatusField, QStringLiteral("Status"), left, 165},
+                                 {kBalanceField, QStringLiteral("Balance"), Qt::AlignRight | Qt::AlignVCenter, 80, 2},
                                  {QStringLiteral("BillResvNoFK"), QStringLiteral("Resv #"), left, 80},
                                  {QStringLiteral("BillGuestNoFK"), QStringLiteral("Guest # "), left, 80},
                                  {QStringLiteral("BillGuestName"), QStringLiteral("Name "), left, 90}});
@@ -88,9 +90,9 @@ void TfrmPayAlloc::grdPayAllocDblClickCell(int column, int row)
         ShowMessage(QStringLiteral("The bill has not yet been created."));
         return;
     }
-    const QString bill = ui->grdPayAlloc->Value(colBillNo, row).toString().trimmed();
-    const QString status = ui->grdPayAlloc->Value(colStatus, row).toString().trimmed();
-    const double balance = ui->grdPayAlloc->Value(colBalance, row).toDouble();
+    const QString bill = ui->grdPayAlloc->FieldValue(kBillNoField, row).toString().trimmed();
+    const QString status = ui->grdPayAlloc->FieldValue(kStatusField, row).toString().trimmed();
+    const double balance = ui->grdPayAlloc->FieldValue(kBalanceField, row).toDouble();
     AllocBillCount = rows;
     AllocPayAmount = ui->edtPayAmt->Value();
     AllocPayAmountText = ui->edtPayAmt->text();
@@ -119,9 +121,9 @@ void TfrmPayAlloc::ResolveAllocationBill(const QString& clickedBill, const QStri
     AllocBillNo = kept;
     ui->edtBillNo->setText(kept);
     for (int r = 1; r <= ui->grdPayAlloc->RowCount(); ++r)
-        if (ui->grdPayAlloc->Value(colBillNo, r).toString().trimmed() == kept) {
-            AllocBillStatus = ui->grdPayAlloc->Value(colStatus, r).toString().trimmed();
-            AllocBillBalance = ui->grdPayAlloc->Value(colBalance, r).toDouble();
+        if (ui->grdPayAlloc->FieldValue(kBillNoField, r).toString().trimmed() == kept) {
+            AllocBillStatus = ui->grdPayAlloc->FieldValue(kStatusField, r).toString().trimmed();
+            AllocBillBalance = ui->grdPayAlloc->FieldValue(kBalanceField, r).toDouble();
         }
     say(QStringLiteral("The payment was originally applied to ") + kept +
         QStringLiteral(" which will be used. You can verify this using the Payment Audit Search."));

@@ -212,7 +212,7 @@ void TPosPostingPage::GridDoubleClick(int column, int row)
         MessageDlg(QStringLiteral("No selection was made.\rDouble Click on the grid to select a line."), mtInformation, mbOK);
         return;
     }
-    const QString ref = ui->grdFreePosBill->Value(3, row).toString().trimmed();
+    const QString ref = ui->grdFreePosBill->FieldValue(QStringLiteral("FPosBillLineRefNoPK"), row).toString().trimmed();
     if (ref.isEmpty())
         return;
     PosRefNo = ref.toInt();

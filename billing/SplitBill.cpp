@@ -273,9 +273,9 @@ void TfrmSplitBill::RefreshSplitBillLines()
 
 void TfrmSplitBill::CalcSplitBillTotals()
 {
-    SplitTaxSum = invoicePage_->Lines->FooterValue(8);
-    SplitBalanceSum = invoicePage_->Lines->FooterValue(9);
-    SplitAmountSum = invoicePage_->Lines->FooterValue(6);
+    SplitTaxSum = invoicePage_->Lines->FooterValue(kLineTaxField);
+    SplitBalanceSum = invoicePage_->Lines->FooterValue(kLineBalanceField);
+    SplitAmountSum = invoicePage_->Lines->FooterValue(kLineAmountField);
     BillTaxTotalSum = SplitTaxSum;
     BillTotalSum = SplitBalanceSum;
     BillValueSpentSum = SplitAmountSum;

@@ -7,6 +7,7 @@
 #include "BillForms.h"
 #include "BillHeaders.h"
 #include "BillLines.h"
+#include "BillPage.h"
 #include "BillRemoveItems.h"
 #include "CalcOrv.h"
 #include "CanvasDocument.h"
@@ -222,15 +223,13 @@ void TfrmSundryBill::SetSundryBillColumns()
                                  {QStringLiteral("BillLineServDesc"), QStringLiteral("Service Charges"), left, 220},
                                  {QStringLiteral("BillLineQty"), QStringLiteral("Qty."), centre, 30},
                                  {QStringLiteral("BillLineServPrice"), price, right, 80, 2},
-                                 {QStringLiteral("BillLineAmount"), QStringLiteral("Amount"), right, 0, 2},
+                                 {kLineAmountField, QStringLiteral("Amount"), right, 0, 2},
                                  {QStringLiteral("BillLIneTaxPerc"), QStringLiteral("Tax %"), centre, 45, 2},
-                                 {QStringLiteral("BillLineTaxAmount"), QStringLiteral("Tax Amount"), right, 80, 2},
-                                 {QStringLiteral("BillLineTotalAmount"), QStringLiteral("Balance"), right, 90, 2},
-                                 {QStringLiteral("BillLineID"), QStringLiteral("ID")},
-                                 {QStringLiteral("BillLineServTypeID"), QStringLiteral("ServiceType")}});
-    ui->grdSunBillLines->SetColumnVisible(9, false);
-    ui->grdSunBillLines->SetColumnVisible(10, false);
-    ui->grdSunBillLines->SetFooters({{5}, {7}, {8}});
+                                 {kLineTaxField, QStringLiteral("Tax Amount"), right, 80, 2},
+                                 {kLineBalanceField, QStringLiteral("Balance"), right, 90, 2},
+                                 {kLineIdField, QStringLiteral("ID")},
+                                 {kLineServiceField, QStringLiteral("ServiceType")}});
+    FinishBillLineColumns(ui->grdSunBillLines);
 }
 
 void TfrmSundryBill::setEditing(bool on)
@@ -368,14 +367,14 @@ void TfrmSundryBill::RefreshSundryBillLines()
 void TfrmSundryBill::CalcSundryBillFooter()
 {
     ui->grdSunBillLines->RecalcFooters();
-    ui->edtBal->SetValue(ui->grdSunBillLines->FooterValue(8));
+    ui->edtBal->SetValue(ui->grdSunBillLines->FooterValue(kLineBalanceField));
 }
 
 void TfrmSundryBill::SumSundryBillGrid()
 {
-    BillTaxTotalSum = ui->grdSunBillLines->FooterValue(7);
-    BillTotalSum = ui->grdSunBillLines->FooterValue(8);
-    BillValueSpentSum = ui->grdSunBillLines->FooterValue(5);
+    BillTaxTotalSum = ui->grdSunBillLines->FooterValue(kLineTaxField);
+    BillTotalSum = ui->grdSunBillLines->FooterValue(kLineBalanceField);
+    BillValueSpentSum = ui->grdSunBillLines->FooterValue(kLineAmountField);
 }
 
 void TfrmSundryBill::StoreSundryBillTotals()
@@ -441,8 +440,8 @@ void TfrmSundryBill::grdSunBillLinesRightClick(int column, int row)
     SelBillLineServType.clear();
     if (column < 1 || row < 1 || row > ui->grdSunBillLines->RowCount())
         return;
-    SelBillLineId = ui->grdSunBillLines->Value(9, row).toString().trimmed();
-    SelBillLineServType = ui->grdSunBillLines->Value(10, row).toString().trimmed();
+    SelBillLineId = ui->grdSunBillLines->FieldValue(kLineIdField, row).toString().trimmed();
+    SelBillLineServType = ui->grdSunBillLines->FieldValue(kLineServiceField, row).toString().trimmed();
     ui->grdSunBillLines->selectRow(row - 1);
     if (SelBillLineServType == kPayment && ui->lblSunBillStatusV->text().trimmed() == StatusOpen)
         MessageDlg(QStringLiteral("Use the Apply Sundry Payment function to reverse this payment.\rSee Sundry Payment option."), mtInformation,

@@ -27,7 +27,7 @@ TFormSlot<TfrmTxnAudit> frmTxnAudit("frmTxnAudit");
 
 namespace {
 
-enum TAuditColumn { colDateTime = 1, colUser, colName, colAction, colRoom, colDoc, colGuest, colAmount, colLogon, colAuditId };
+const QString kAuditIdField = QStringLiteral("AudId");
 
 // The hours of a shift, "00:00" to "24:00"; picked from the list, the edit showing "00" while the
 // report needs no time.
@@ -90,8 +90,8 @@ void TfrmTxnAudit::layOutGrid()
                               {QStringLiteral("AudGuestName"), QStringLiteral("Guest Name"), left},
                               {QStringLiteral("AudAmount"), QStringLiteral("Amount"), Qt::AlignRight | Qt::AlignVCenter, 0, 2},
                               {QStringLiteral("AudLogonId"), QStringLiteral("Logon Id."), left},
-                              {QStringLiteral("AudId"), QStringLiteral("Audit Txn Guid"), left}});
-    ui->grdAudit->SetColumnVisible(colAuditId, false);
+                              {kAuditIdField, QStringLiteral("Audit Txn Guid"), left}});
+    ui->grdAudit->SetColumnVisible(ui->grdAudit->ColumnOfField(kAuditIdField), false);
 }
 
 void TfrmTxnAudit::FormShow()
@@ -146,7 +146,7 @@ void TfrmTxnAudit::btnFindClick()
 
 void TfrmTxnAudit::grdAuditRightClickCell(int column, int row)
 {
-    SelectedAuditId = (row > 0 && column > 0) ? ui->grdAudit->Value(colAuditId, row).toString().trimmed() : QString();
+    SelectedAuditId = (row > 0 && column > 0) ? ui->grdAudit->FieldValue(kAuditIdField, row).toString().trimmed() : QString();
 }
 
 void TfrmTxnAudit::popDeleteClick()

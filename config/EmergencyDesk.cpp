@@ -15,7 +15,7 @@ TFormSlot<TfrmEmergencyDesk> frmEmergencyDesk("frmEmergencyDesk");
 namespace {
 const QString kAddContact = QStringLiteral("&Add Contact");
 const QString kChangeContact = QStringLiteral("C&hange");
-constexpr int kContactGuidColumn = 6;
+const QString kContactGuidField = QStringLiteral("EmGUID");
 } // namespace
 
 TfrmEmergencyDesk::TfrmEmergencyDesk(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmEmergencyDesk)
@@ -26,7 +26,7 @@ TfrmEmergencyDesk::TfrmEmergencyDesk(QWidget* parent) : TQnForm(parent), ui(new 
                                   {QStringLiteral("EmAddress"), QStringLiteral("Address"), Qt::AlignLeft | Qt::AlignVCenter, 180},
                                   {QStringLiteral("EmComments"), QStringLiteral("Comments"), Qt::AlignLeft | Qt::AlignVCenter, 180},
                                   {QStringLiteral("EmDate"), QStringLiteral("Date Created"), Qt::AlignLeft | Qt::AlignVCenter, 160},
-                                  {QStringLiteral("EmGUID"), QStringLiteral("EmGuid"), Qt::AlignLeft | Qt::AlignVCenter, 0}});
+                                  {kContactGuidField, QStringLiteral("EmGuid"), Qt::AlignLeft | Qt::AlignVCenter, 0}});
     popEmergency = new QMenu(this);
     popEmergency->setObjectName(QStringLiteral("popEmergency"));
     // Named items a policy can restrict; their keys work while the grid has the focus.
@@ -56,7 +56,7 @@ TfrmEmergencyDesk::~TfrmEmergencyDesk()
 void TfrmEmergencyDesk::FormShow()
 {
     ui->btnOK->setText(kAddContact);
-    ui->grdEmergency->SetColumnVisible(kContactGuidColumn, false);
+    ui->grdEmergency->SetColumnVisible(ui->grdEmergency->ColumnOfField(kContactGuidField), false);
     btnClearClick();
     try {
         ui->grdEmergency->SetDataSource(&QnDataMod->EmDeskDataSource);
@@ -90,11 +90,11 @@ void TfrmEmergencyDesk::btnClearClick()
 void TfrmEmergencyDesk::loadRow(int row)
 {
     TDataGrid* g = ui->grdEmergency;
-    ui->edtName->setText(g->Cells(1, row));
-    ui->edtTelephone->setText(g->Cells(2, row));
-    ui->edtAddress->setText(g->Cells(3, row));
-    ui->edtComments->setText(g->Cells(4, row));
-    EmContactGuid = g->Cells(kContactGuidColumn, row);
+    ui->edtName->setText(g->FieldText(QStringLiteral("EmName"), row));
+    ui->edtTelephone->setText(g->FieldText(QStringLiteral("EmTelNo"), row));
+    ui->edtAddress->setText(g->FieldText(QStringLiteral("EmAddress"), row));
+    ui->edtComments->setText(g->FieldText(QStringLiteral("EmComments"), row));
+    EmContactGuid = g->FieldText(kContactGuidField, row);
     editedGuid_ = EmContactGuid;
     ui->edtName->setFocus();
     ui->btnOK->setText(kChangeContact);
@@ -112,7 +112,7 @@ void TfrmEmergencyDesk::grdEmergencyRightClickCell(int column, int row)
     if (row > 0 && column > 0) {
         rightRow_ = row;
         rightColumn_ = column;
-        EmContactGuid = ui->grdEmergency->Cells(kContactGuidColumn, row);
+        EmContactGuid = ui->grdEmergency->FieldText(kContactGuidField, row);
     } else {
         rightRow_ = rightColumn_ = 0;
     }

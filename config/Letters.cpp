@@ -16,7 +16,7 @@ QString LetterFormMode;
 namespace {
 const QString kNewLetter = QStringLiteral("NewLetter");
 const QString kChangeLetter = QStringLiteral("ChangeLetter");
-constexpr int kLetterIdColumn = 4;
+const QString kLetterIdField = QStringLiteral("LetID");
 } // namespace
 
 TfrmLetters::TfrmLetters(QWidget* parent) : TQnForm(parent), ui(new Ui::TfrmLetters)
@@ -156,7 +156,7 @@ void TfrmLetters::grdConfLettersDblClickCell(int column, int row)
         MessageDlg(QStringLiteral("No letter was selected. Double click on the grid to select a letter."), mtInformation, mbOK);
         return;
     }
-    LetterId = ui->grdConfLetters->Cells(kLetterIdColumn, row).trimmed();
+    LetterId = ui->grdConfLetters->FieldText(kLetterIdField, row).trimmed();
     LoadLetterFields();
     LockLetterId();
     LetterFormMode = kChangeLetter;
@@ -166,7 +166,7 @@ void TfrmLetters::grdConfLettersRightClickCell(int column, int row)
 {
     LetterId.clear();
     if (row > 0 && column > 0)
-        LetterId = ui->grdConfLetters->Cells(kLetterIdColumn, row).trimmed();
+        LetterId = ui->grdConfLetters->FieldText(kLetterIdField, row).trimmed();
 }
 
 void TfrmLetters::popEditLetterClick()

@@ -11,7 +11,7 @@
 TFormSlot<TfrmSetUpCurrency> frmSetUpCurrency("frmSetUpCurrency");
 
 namespace {
-const int kCurrencyIdColumn = 5;
+const QString kCurrencyIdField = QStringLiteral("ForexID");
 const QString kNoCurrency = QStringLiteral("No currency was selected.");
 } // namespace
 
@@ -31,15 +31,15 @@ TfrmSetUpCurrency::TfrmSetUpCurrency(QWidget* parent) : TReferenceListForm(paren
                            {QStringLiteral("ForexSign"), QStringLiteral("Sign"), kAlignLeft, 85},
                            {QStringLiteral("ForexRate"), QStringLiteral("Rate"), Qt::AlignRight | Qt::AlignVCenter, 100, 6},
                            {QStringLiteral("ForexPos"), QStringLiteral("Sign Position"), kAlignLeft, 100},
-                           {QStringLiteral("ForexID"), QString(), kAlignLeft}},
+                           {kCurrencyIdField, QString(), kAlignLeft}},
                .Dialog = [] { return frmCurrDetails.get(); },
                .Mode = &ForexFormMode,
                .CreateMode = QStringLiteral("NewForex"),
                .UpdateMode = QStringLiteral("ChangeForex"),
                .Take =
                    [this](int, int row) {
-                       selectedId_ = ui->grdCurrency->Cells(kCurrencyIdColumn, row).trimmed();
-                       selectedName_ = ui->grdCurrency->Cells(1, row).trimmed();
+                       selectedId_ = ui->grdCurrency->FieldText(kCurrencyIdField, row).trimmed();
+                       selectedName_ = ui->grdCurrency->FieldText(QStringLiteral("ForexName"), row).trimmed();
                    },
                .ClickNeedsColumn = true,
                .ClickElsewhere =
@@ -77,7 +77,7 @@ TfrmSetUpCurrency::~TfrmSetUpCurrency()
 
 void TfrmSetUpCurrency::FormShow()
 {
-    ui->grdCurrency->SetColumnVisible(kCurrencyIdColumn, false);
+    ui->grdCurrency->SetColumnVisible(ui->grdCurrency->ColumnOfField(kCurrencyIdField), false);
     try {
         ShowTabs(false);
     } catch (const EDatabaseError& e) {

@@ -18,10 +18,10 @@ namespace {
 // A payment method row gives the dialog both its description and its account number.
 void takePayMethod(TDataGrid* grid, int row)
 {
-    PayMethodSelDesc = grid->Cells(1, row);
+    PayMethodSelDesc = grid->FieldText(QStringLiteral("PayMethodDesc"), row);
     if (TfrmSetupPaymentMethod* d = frmSetupPaymentMethod) {
         d->edtPayM->setText(PayMethodSelDesc);
-        d->edtPayAccNo->setText(grid->Cells(2, row).trimmed());
+        d->edtPayAccNo->setText(grid->FieldText(QStringLiteral("PayMethodAccNo"), row).trimmed());
     }
 }
 

@@ -68,7 +68,7 @@ TfrmSetupRooms::TfrmSetupRooms(QWidget* parent) : TReferenceListForm(parent), ui
                            {QStringLiteral("RoomTelExt"), QStringLiteral("Phone Ext."), kAlignLeft, 70}},
                .Dialog = [] { return frmSetupRoomDetails.get(); },
                .Mode = &RoomMode,
-               .Take = [this](int, int row) { SelectedRoomNo = ui->grdSetUpRooms->Cells(1, row).trimmed(); },
+               .Take = [this](int, int row) { SelectedRoomNo = ui->grdSetUpRooms->FieldText(QStringLiteral("RoomNo"), row).trimmed(); },
                .CanChange = [] { return !SelectedRoomNo.isEmpty(); },
                .CanDelete = [] { return !SelectedRoomNo.isEmpty(); },
                .InUse = &RoomInUse,
@@ -100,7 +100,7 @@ TfrmSetupRooms::TfrmSetupRooms(QWidget* parent) : TReferenceListForm(parent), ui
                .Columns = rateColumns,
                .Dialog = [] { return frmSetupRoomRates.get(); },
                .Mode = &RateMode,
-               .Take = [this](int, int row) { RateSelId = ui->grdSetUpRoomRates->Cells(1, row).trimmed(); },
+               .Take = [this](int, int row) { RateSelId = ui->grdSetUpRoomRates->FieldText(QStringLiteral("RateID"), row).trimmed(); },
                .CanChange = [] { return !RateSelId.isEmpty(); },
                .CanDelete = [] { return !RateSelId.isEmpty(); },
                .ClearSelection =

@@ -17,9 +17,9 @@
 TFormSlot<TfrmSetupServices> frmSetupServices("frmSetupServices");
 
 namespace {
-// The grid's columns that hold the service's and its group's keys.
-const int kServiceKeyColumn = 6;
-const int kGroupKeyColumn = 7;
+// The grid's fields that hold the service's and its group's keys.
+const QString kServiceKeyField = QStringLiteral("ServGUID");
+const QString kGroupKeyField = QStringLiteral("ServIDFK");
 
 QLineEdit* serviceDialogEdit(const char* name)
 {
@@ -64,8 +64,8 @@ TfrmSetupServices::TfrmSetupServices(QWidget* parent) : TReferenceListForm(paren
                            {QStringLiteral("ServPrice"), QStringLiteral("Price"), Qt::AlignRight | Qt::AlignVCenter, 90, 2},
                            {QStringLiteral("ServTaxIDFK"), QStringLiteral("Tax Id"), kAlignLeft, 100},
                            {QStringLiteral("ServDC"), QStringLiteral("D/C Charge"), kAlignLeft, 70},
-                           {QStringLiteral("ServGUID"), QString(), kAlignLeft},
-                           {QStringLiteral("ServIDFK"), QString(), kAlignLeft},
+                           {kServiceKeyField, QString(), kAlignLeft},
+                           {kGroupKeyField, QString(), kAlignLeft},
                            {QStringLiteral("ServAccNo"), QStringLiteral("Serv Account #"), kAlignLeft, 165}},
                .Dialog = [] { return frmSetupServiceDetails.get(); },
                .Mode = &ServiceMode,
@@ -105,13 +105,14 @@ TfrmSetupServices::~TfrmSetupServices()
 void TfrmSetupServices::CopyServiceRowToDialog(int row)
 {
     TDataGrid* g = ui->grdSetupServices;
-    ServiceSelId = g->Cells(1, row);
-    ServiceSelDesc = g->Cells(2, row);
-    ServiceSelGuid = g->Cells(kServiceKeyColumn, row);
-    ServiceNewGroupGuid = g->Cells(kGroupKeyColumn, row);
+    ServiceSelId = g->FieldText(QStringLiteral("ServiceID"), row);
+    ServiceSelDesc = g->FieldText(QStringLiteral("ServDesc"), row);
+    ServiceSelGuid = g->FieldText(kServiceKeyField, row);
+    ServiceNewGroupGuid = g->FieldText(kGroupKeyField, row);
     if (frmSetupServiceDetails)
-        frmSetupServiceDetails->ShowRow(ServiceSelId, ServiceSelDesc, g->Cells(3, row), g->Cells(4, row), g->Cells(5, row),
-                                        g->Cells(8, row));
+        frmSetupServiceDetails->ShowRow(ServiceSelId, ServiceSelDesc, g->FieldText(QStringLiteral("ServPrice"), row),
+                                        g->FieldText(QStringLiteral("ServTaxIDFK"), row), g->FieldText(QStringLiteral("ServDC"), row),
+                                        g->FieldText(QStringLiteral("ServAccNo"), row));
 }
 
 void TfrmSetupServices::ClearServiceSelection()
@@ -123,8 +124,8 @@ void TfrmSetupServices::ClearServiceSelection()
 
 void TfrmSetupServices::FormShow()
 {
-    ui->grdSetupServices->SetColumnVisible(kServiceKeyColumn, false);
-    ui->grdSetupServices->SetColumnVisible(kGroupKeyColumn, false);
+    for (const QString& key : {kServiceKeyField, kGroupKeyField})
+        ui->grdSetupServices->SetColumnVisible(ui->grdSetupServices->ColumnOfField(key), false);
     try {
         ShowTabs(false);
         TQnDataMod& dm = *QnDataMod;

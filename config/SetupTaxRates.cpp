@@ -67,9 +67,10 @@ TfrmSetupTaxRates::~TfrmSetupTaxRates()
 void TfrmSetupTaxRates::CopyTaxRowToDialog(int row)
 {
     TDataGrid* g = ui->grdSetUpTaxRates;
-    TaxRateSelKey = g->Cells(1, row);
+    TaxRateSelKey = g->FieldText(QStringLiteral("TaxKeyID"), row);
     if (frmSetupTaxRateDetails)
-        frmSetupTaxRateDetails->ShowRow(TaxRateSelKey, g->Cells(2, row), g->Cells(3, row), g->Cells(5, row));
+        frmSetupTaxRateDetails->ShowRow(TaxRateSelKey, g->FieldText(QStringLiteral("TaxPerc"), row), g->FieldText(QStringLiteral("TaxDesc"), row),
+                                         g->FieldText(QStringLiteral("TaxExtCode"), row));
 }
 
 void TfrmSetupTaxRates::ClearTaxRateSelection()

@@ -15,8 +15,8 @@
 TFormSlot<TfrmTravAg> frmTravAg("frmTravAg");
 
 namespace {
-constexpr int kIdColumn = 5;
-constexpr int kGuidColumn = 6;
+const QString kIdField = QStringLiteral("TaId");
+const QString kGuidField = QStringLiteral("TaGUID");
 } // namespace
 
 TfrmTravAg::TfrmTravAg(QWidget* parent) : TReferenceListForm(parent), ui(new Ui::TfrmTravAg)
@@ -26,8 +26,8 @@ TfrmTravAg::TfrmTravAg(QWidget* parent) : TReferenceListForm(parent), ui(new Ui:
                                {QStringLiteral("TaAdd1"), QStringLiteral("Address"), Qt::AlignLeft | Qt::AlignVCenter, 160},
                                {QStringLiteral("TaContact"), QStringLiteral("Contact"), Qt::AlignLeft | Qt::AlignVCenter, 120},
                                {QStringLiteral("TaTel"), QStringLiteral("Telephone"), Qt::AlignLeft | Qt::AlignVCenter, 165},
-                               {QStringLiteral("TaId"), QStringLiteral("Agent ID"), Qt::AlignLeft | Qt::AlignVCenter, 85},
-                               {QStringLiteral("TaGUID"), QString(), Qt::AlignLeft | Qt::AlignVCenter, 0}});
+                               {kIdField, QStringLiteral("Agent ID"), Qt::AlignLeft | Qt::AlignVCenter, 85},
+                               {kGuidField, QString(), Qt::AlignLeft | Qt::AlignVCenter, 0}});
     // A row is the agent's id and key; a click elsewhere keeps the selection.
     AddTab({.Grid = ui->grdTravAg,
             .BtnNew = ui->btnNew,
@@ -40,8 +40,8 @@ TfrmTravAg::TfrmTravAg(QWidget* parent) : TReferenceListForm(parent), ui(new Ui:
             .Dialog = [] { return frmAgentDetails.get(); },
             .Mode = &TravAgentMode,
             .Take = [this](int, int row) {
-                TaRecId = ui->grdTravAg->Cells(kIdColumn, row).trimmed();
-                SelectedTaGuid = ui->grdTravAg->Cells(kGuidColumn, row).trimmed();
+                TaRecId = ui->grdTravAg->FieldText(kIdField, row).trimmed();
+                SelectedTaGuid = ui->grdTravAg->FieldText(kGuidField, row).trimmed();
             },
             .ClickNeedsColumn = true,
             .ClickElsewhere = [] {},
@@ -71,7 +71,7 @@ TfrmTravAg::~TfrmTravAg()
 void TfrmTravAg::FormShow()
 {
     ui->btnNew->setFocus();
-    ui->grdTravAg->SetColumnVisible(kGuidColumn, false);
+    ui->grdTravAg->SetColumnVisible(ui->grdTravAg->ColumnOfField(kGuidField), false);
     try {
         EnsureConnected(QnDataMod->ADOTravAgDataSet);
         ShowTabs(false);

@@ -31,7 +31,7 @@ TfrmUsers::TfrmUsers(QWidget* parent) : TReferenceListForm(parent), ui(new Ui::T
             .Mode = &UserFormMode,
             .CreateMode = QStringLiteral("NewUserId"),
             .UpdateMode = QStringLiteral("ChangeUserId"),
-            .Take = [this](int, int row) { SetupShiftUserId = ui->grdUser->Cells(1, row).trimmed(); },
+            .Take = [this](int, int row) { SetupShiftUserId = ui->grdUser->FieldText(QStringLiteral("ShiftUserId"), row).trimmed(); },
             .ClickNeedsColumn = true,
             .ClickElsewhere = [] { SetupShiftUserId.clear(); },
             .CanChange = [] { return !SetupShiftUserId.isEmpty(); },

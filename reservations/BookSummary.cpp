@@ -44,16 +44,18 @@ void TfrmBookSummary::grdRoomSummaryDblClickCell(int, int row)
 {
     if (row <= 0 || row > ui->grdRoomSummary->RowCount())
         return;
-    auto cell = [&](int column) { return ui->grdRoomSummary->Value(column, row).toString().trimmed(); };
-    SelAllocRoomNo = cell(2);
-    SelAllocResvNo = cell(1);
-    SelSummaryStatus = cell(8);
-    SelAllocGuestName = cell(5);
+    auto cell = [&](const char* field) { return ui->grdRoomSummary->FieldValue(QLatin1String(field), row).toString().trimmed(); };
+    SelAllocRoomNo = cell("AllocRoomNo");
+    SelAllocResvNo = cell("AllocResvNo");
+    SelSummaryStatus = cell("ResvStatus");
+    SelAllocGuestName = cell("GuestSurname");
     TCustomADODataSet& rows = QnDataMod->ADORoomSummaryDataSet;
+    const int resv = rows.FieldIndex(QStringLiteral("AllocResvNo")), arrive = rows.FieldIndex(QStringLiteral("ResvDateArrive")),
+              depart = rows.FieldIndex(QStringLiteral("ResvDateDepart"));
     for (int i = 0; i < rows.RecordCount(); ++i)
-        if (rows.Value(i, 0).toString().trimmed() == SelAllocResvNo) {
-            PeriodArrivalDate = rows.Value(i, 4).toDateTime().date();
-            PeriodDepartDate = rows.Value(i, 5).toDateTime().date();
+        if (rows.Value(i, resv).toString().trimmed() == SelAllocResvNo) {
+            PeriodArrivalDate = rows.Value(i, arrive).toDateTime().date();
+            PeriodDepartDate = rows.Value(i, depart).toDateTime().date();
         }
     if (SelSummaryStatus == StatusCheckedIn)
         MessageBox(this, MsgCheckedInRoomWarning, QStringLiteral("WARNING! Check-In Status Booking"), MB_OK | MB_ICONWARNING);

@@ -50,7 +50,7 @@ void TfrmClosedQuotes::grdClosedQuotesDblClickCell(int column, int row)
 {
     if (column < 1 || row < 1)
         return; // the header or the indicator: nothing picked
-    const QString id = ui->grdClosedQuotes->Cells(1, row).trimmed();
+    const QString id = ui->grdClosedQuotes->FieldText(QStringLiteral("QuoteId"), row).trimmed();
     if (QuotePickForResv) {
         if (id.isEmpty())
             return;

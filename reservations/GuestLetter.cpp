@@ -180,7 +180,7 @@ void TfrmGuestLetter::grdGuestLettersDblClickCell(int column, int row)
         MessageDlg(QStringLiteral("No letter was selected. Double click on the grid to select a letter."), mtInformation, mbOK);
         return;
     }
-    LetterId = ui->grdGuestLetters->Cells(4, row).trimmed();
+    LetterId = ui->grdGuestLetters->FieldText(QStringLiteral("LetID"), row).trimmed();
     LoadGuestLetterTemplate();
 }
 

@@ -123,8 +123,8 @@ void TfrmQuendleQuickSearch::grdQuickSearchRightClickCell(int column, int row)
 {
     TDataGrid* grid = ui->grdQuickSearch;
     if (column > 0 && row > 0 && row <= grid->RowCount()) {
-        SelectedGuestNo = grid->Cells(2, row);
-        SelectedGuestName = grid->Cells(3, row).trimmed() + QStringLiteral("  ") + grid->Cells(4, row).trimmed();
+        SelectedGuestNo = grid->FieldText(QStringLiteral("GuestNo"), row);
+        SelectedGuestName = grid->FieldText(QStringLiteral("GuestFirstName"), row).trimmed() + QStringLiteral("  ") + grid->FieldText(QStringLiteral("GuestSurname"), row).trimmed();
         grid->SetShowSelection(true);
         grid->selectRow(row - 1);
     } else {
@@ -137,7 +137,7 @@ void TfrmQuendleQuickSearch::grdQuickSearchDblClickCell(int column, int row)
     TDataGrid* grid = ui->grdQuickSearch;
     if (column <= 0 || row <= 0 || row > grid->RowCount())
         return;
-    SelectedGuestNo = grid->Cells(2, row);
+    SelectedGuestNo = grid->FieldText(QStringLiteral("GuestNo"), row);
     popViewClick();
 }
 

@@ -448,8 +448,9 @@ int TfrmQuendleRoomAlloc::periodClashes() const
     if (!rooms.Active())
         return 0;
     int clashes = 0;
+    const int room = rooms.FieldIndex(QStringLiteral("AllocRoomNo"));
     for (int i = 0; i < rooms.RecordCount(); ++i)
-        if (!occ.RunFree(occ.RoomRow(rooms.Value(i, 0).toString()), ui->dteArrivalDate->date(), ui->dteDepartDate->date(), AllocRecResvNo))
+        if (!occ.RunFree(occ.RoomRow(rooms.Value(i, room).toString()), ui->dteArrivalDate->date(), ui->dteDepartDate->date(), AllocRecResvNo))
             ++clashes;
     return clashes;
 }
@@ -534,14 +535,14 @@ void TfrmQuendleRoomAlloc::grdRoomAllocRatesDblClickCell(int column, int row)
     if (column <= 0 || row <= 0)
         return;
     TDataGrid* g = ui->grdRoomAllocRates;
-    ui->lblRatesDesc->setText(g->Value(1, row).toString().trimmed());
-    ui->edtAdultRackRate->SetValue(g->Value(3, row).toDouble());
-    ui->edtChildRackRate->SetValue(g->Value(4, row).toDouble());
-    ui->edtAdultStoRate->SetValue(g->Value(5, row).toDouble());
-    ui->edtChildSTORate->SetValue(g->Value(6, row).toDouble());
+    ui->lblRatesDesc->setText(g->FieldValue(QStringLiteral("RateID"), row).toString().trimmed());
+    ui->edtAdultRackRate->SetValue(g->FieldValue(QStringLiteral("RateAdult"), row).toDouble());
+    ui->edtChildRackRate->SetValue(g->FieldValue(QStringLiteral("RateChild"), row).toDouble());
+    ui->edtAdultStoRate->SetValue(g->FieldValue(QStringLiteral("RateStoAdult"), row).toDouble());
+    ui->edtChildSTORate->SetValue(g->FieldValue(QStringLiteral("RateStoChild"), row).toDouble());
     ui->radUseRackRate->setChecked(true);
-    AllocRecAdultRateOrig = g->Value(3, row).toDouble();
-    AllocRecChildRateOrig = g->Value(4, row).toDouble();
+    AllocRecAdultRateOrig = g->FieldValue(QStringLiteral("RateAdult"), row).toDouble();
+    AllocRecChildRateOrig = g->FieldValue(QStringLiteral("RateChild"), row).toDouble();
 }
 
 void TfrmQuendleRoomAlloc::cboRoomAllocGenderExit()

@@ -433,8 +433,8 @@ void TfrmQuote::grdQuoteRoomsDblClickCell(int column, int row)
 {
     if (column < 1 || row < 1)
         return;
-    ui->edtQuoteRoomType->setText(ui->grdQuoteRooms->Cells(2, row).trimmed());
-    ui->edtQuoteRoomDesc->setText(ui->grdQuoteRooms->Cells(3, row).trimmed());
+    ui->edtQuoteRoomType->setText(ui->grdQuoteRooms->FieldText(QStringLiteral("RoomTypeDesc"), row).trimmed());
+    ui->edtQuoteRoomDesc->setText(ui->grdQuoteRooms->FieldText(QStringLiteral("RoomDesc"), row).trimmed());
 }
 
 void TfrmQuote::grdQuoteRatesDblClickCell(int column, int row)
@@ -442,11 +442,11 @@ void TfrmQuote::grdQuoteRatesDblClickCell(int column, int row)
     if (column < 1 || row < 1)
         return;
     TDataGrid* g = ui->grdQuoteRates;
-    ui->edtQuoteRateId->setText(g->Cells(1, row).trimmed());
-    ui->edtQuoteAdultRackRate->SetValue(g->Value(3, row).toDouble());
-    ui->edtQuoteChildRackRate->SetValue(g->Value(4, row).toDouble());
-    ui->edtQuoteAdultStoRate->SetValue(g->Value(5, row).toDouble());
-    ui->edtQuoteChildSTORate->SetValue(g->Value(6, row).toDouble());
+    ui->edtQuoteRateId->setText(g->FieldText(QStringLiteral("RateID"), row).trimmed());
+    ui->edtQuoteAdultRackRate->SetValue(g->FieldValue(QStringLiteral("RateAdult"), row).toDouble());
+    ui->edtQuoteChildRackRate->SetValue(g->FieldValue(QStringLiteral("RateChild"), row).toDouble());
+    ui->edtQuoteAdultStoRate->SetValue(g->FieldValue(QStringLiteral("RateStoAdult"), row).toDouble());
+    ui->edtQuoteChildSTORate->SetValue(g->FieldValue(QStringLiteral("RateStoChild"), row).toDouble());
 }
 
 void TfrmQuote::cboQuoteTaxIDClick()
@@ -534,7 +534,7 @@ void TfrmQuote::grdserviceQuoteDblClickCell(int column, int row)
 {
     if (column < 1 || row < 1)
         return;
-    pickedService_ = ui->grdserviceQuote->Value(8, row).toString().trimmed();
+    pickedService_ = ui->grdserviceQuote->FieldValue(QStringLiteral("ServGUID"), row).toString().trimmed();
     ClearQuoteLineEntry();
     QuoteLineRecDesc.clear();
     QuoteLineRecTaxPerc = 0;
@@ -590,7 +590,7 @@ void TfrmQuote::grdQuoteLinesRightClickCell(int column, int row)
 {
     SelectedQuoteLineId.clear();
     if (column > 0 && row > 0)
-        SelectedQuoteLineId = ui->grdQuoteLines->Value(12, row).toString().trimmed();
+        SelectedQuoteLineId = ui->grdQuoteLines->FieldValue(QStringLiteral("QuoteLineIdGUID"), row).toString().trimmed();
 }
 
 void TfrmQuote::popDeleteQuoteLineClick()

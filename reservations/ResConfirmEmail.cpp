@@ -23,7 +23,7 @@
 TFormSlot<TfrmResConfirmEmail> frmResConfirmEmail("frmResConfirmEmail");
 
 namespace {
-constexpr int kIdColumn = 4;
+const QString kIdField = QStringLiteral("LetID");
 
 QString sendingFailure(const QString& reason)
 {
@@ -91,7 +91,7 @@ void TfrmResConfirmEmail::grdEmailTextDblClickCell(int column, int row)
                    mbOK);
         return;
     }
-    LetterId = ui->grdEmailText->Cells(kIdColumn, row).trimmed();
+    LetterId = ui->grdEmailText->FieldText(kIdField, row).trimmed();
     LoadEmailTemplate();
 }
 

@@ -74,15 +74,15 @@ void TfrmNewReservation::grdRoomAllocRightClickCell(int, int row)
     if (row <= 0 || row > g->RowCount())
         return;
     g->selectRow(row - 1);
-    auto cell = [g, row](int column) { return g->Value(column, row).toString().trimmed(); };
-    SelAllocRoomNo = SelAllocRoomNoText = cell(1);
-    SelAllocOccupantName = SelAllocGuestName = cell(3);
-    SelAllocGender = g->Value(4, row).toString();
-    SelAllocRateInd = cell(10);
-    SelAllocRateDesc = cell(9);
+    auto cell = [g, row](const char* field) { return g->FieldValue(QLatin1String(field), row).toString().trimmed(); };
+    SelAllocRoomNo = SelAllocRoomNoText = cell("AllocRoomNo");
+    SelAllocOccupantName = SelAllocGuestName = cell("AllocGuestName");
+    SelAllocGender = g->FieldValue(QStringLiteral("AllocGender"), row).toString();
+    SelAllocRateInd = cell("AllocRateInd");
+    SelAllocRateDesc = cell("AllocRateIdFK");
     bool readable = true;
-    auto number = [&](int column, auto& into) {
-        const QString text = cell(column);
+    auto number = [&](const char* field, auto& into) {
+        const QString text = cell(field);
         if (text.isEmpty())
             return;
         bool ok = false;
@@ -91,10 +91,10 @@ void TfrmNewReservation::grdRoomAllocRightClickCell(int, int row)
             into = static_cast<std::remove_reference_t<decltype(into)>>(v);
         readable = readable && ok;
     };
-    number(5, SelAllocAdults);
-    number(6, SelAllocAdultRate);
-    number(7, SelAllocChildren);
-    number(8, SelAllocChildRate);
+    number("AllocNoAdults", SelAllocAdults);
+    number("AllocRateAdult", SelAllocAdultRate);
+    number("AllocNoChild", SelAllocChildren);
+    number("AllocRateChild", SelAllocChildRate);
     SelAllocResvNo = ui->edtResNo->text().trimmed();
     if (!readable)
         MessageDlg(QStringLiteral("No room was selected for rooom or rates adjustment.\rRight Click on the Grid to select a room."),

@@ -187,8 +187,11 @@ void SetupMainGridDesign(TDataGrid* grid)
     grid->SetActiveCellBold(true);
     grid->SetFloatFormat(QStringLiteral("%.2n"));
     // Deposits are red in Manage Reservations; every other cell is black.
-    grid->SetCellColorHandler([](int column, int) {
-        return CurrentView == NavManageReservations && column == 9 ? QColor(Qt::red) : QColor(Qt::black);
+    // The deposit's column is found by its field: the commission search shows none.
+    grid->SetCellColorHandler([grid](int column, int) {
+        const bool deposit = CurrentView == NavManageReservations && column > 0 &&
+                             column == grid->ColumnOfField(QStringLiteral("ResvShadowDeposit"));
+        return deposit ? QColor(Qt::red) : QColor(Qt::black);
     });
     grid->SetFooters({});
     grid->SetColumns(MainGridDesignColumns());

@@ -331,6 +331,17 @@ bool deleteConfirmed(const QString& number, const QString& nothingPicked, bool s
 
 } // namespace
 
+QStringList ExplorerSelectionFields(const QString& caption)
+{
+    QStringList fields;
+    if (const TSelectionRule* rule = selectionRuleOf(caption))
+        for (const QList<TCellCopy>* copies : {&rule->Click, &rule->Cells, &rule->RightAlso})
+            for (const TCellCopy& c : *copies)
+                fields << QString::fromLatin1(c.Field);
+    fields.removeDuplicates();
+    return fields;
+}
+
 bool StartProgramInAppFolder(const QString& fileName, const QString& failureText, QString* path)
 {
     const QString program = QDir(QCoreApplication::applicationDirPath()).filePath(fileName);

@@ -164,6 +164,10 @@ extern TfrmMainForm* frmMainForm;
 // the last list back.
 QList<QPair<QString, std::function<QWidget*()>>>& ExplorerFormEntries();
 
+// The fields a click in an explorer view copies into the selection globals, by its caption; none
+// for a caption without a selection.
+QStringList ExplorerSelectionFields(const QString& caption);
+
 // The status text of a menu item, toolbar button or navigator entry whose form is not built yet.
 QString NotBuiltYetText(const QString& caption);
 

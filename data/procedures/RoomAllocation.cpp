@@ -217,13 +217,16 @@ TOccupancy ReadOccupancy(TCustomADODataSet& q, const TOccupancyQuery& ask)
     for (int i = 0; i < occ.Rooms.size(); ++i)
         rowOf.insert(occ.Rooms[i], i);
     QHash<QString, int> stayOf;
+    const int room = q.FieldIndex(QStringLiteral("AllocRoomNo")), resv = q.FieldIndex(QStringLiteral("ResvNo")),
+              status = q.FieldIndex(QStringLiteral("ResvStatus")), arrive = q.FieldIndex(QStringLiteral("ResvDateArrive")),
+              depart = q.FieldIndex(QStringLiteral("ResvDateDepart"));
     for (q.First(); !q.Eof(); q.Next()) {
         // Stored values: a date read as a local time costs a zone look-up, thousands of them a year.
-        const int row = rowOf.value(q.StoredValue(q.RecNo(), 0).toString().trimmed(), -1);
+        const int row = rowOf.value(q.StoredValue(q.RecNo(), room).toString().trimmed(), -1);
         if (row < 0)
             continue;
-        TRoomStay s{q.StoredValue(q.RecNo(), 1).toString().trimmed(), q.StoredValue(q.RecNo(), 2).toString().trimmed(),
-                    dateOf(q.StoredValue(q.RecNo(), 3)), dateOf(q.StoredValue(q.RecNo(), 4))};
+        TRoomStay s{q.StoredValue(q.RecNo(), resv).toString().trimmed(), q.StoredValue(q.RecNo(), status).toString().trimmed(),
+                    dateOf(q.StoredValue(q.RecNo(), arrive)), dateOf(q.StoredValue(q.RecNo(), depart))};
         int index = stayOf.value(s.ResvNo, -1);
         if (index < 0) {
             index = occ.Stays.size();
@@ -340,8 +343,8 @@ void InsertRoomAlloc()
             refusal = KeyNotFoundText(QStringLiteral("Reservation ") + resvNo);
             return TUnitReport{QString(), -1, false};
         }
-        const QDate storedArrive = dateOf(q.Value(0, 0));
-        const QDate storedDepart = dateOf(q.Value(0, 1));
+        const QDate storedArrive = dateOf(q.FieldByName(QStringLiteral("ResvDateArrive")).Value);
+        const QDate storedDepart = dateOf(q.FieldByName(QStringLiteral("ResvDateDepart")).Value);
         q.Close();
         q.SetSQL(QStringLiteral("SELECT AllocRoomNo FROM QN_ROOMALLOC WHERE AllocResvNo = :PResvNo"));
         q.Parameters.ParamByName(QStringLiteral("PResvNo")).Value = resvNo;

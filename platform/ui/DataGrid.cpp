@@ -864,6 +864,7 @@ void TDataGrid::RecalcFooters()
 
 QString TDataGrid::FooterText(int column) const { return footer_->texts.value(column); }
 double TDataGrid::FooterValue(int column) const { return footer_->values.value(column); }
+double TDataGrid::FooterValue(const QString& field) const { return FooterValue(ColumnOfField(field)); }
 bool TDataGrid::HasFooterValue(int column) const { return footer_->values.contains(column); }
 
 void TDataGrid::updateGeometries()
@@ -989,6 +990,14 @@ QString TDataGrid::FieldText(const QString& field, int row) const
         return Cells(column, row);
     const int f = source_ && row >= 1 && row <= RowCount() ? source_->FieldColumn(field) : -1;
     return f < 0 ? QString() : model_->text(source_->StoredValue(row - 1, f));
+}
+
+QVariant TDataGrid::FieldValue(const QString& field, int row) const
+{
+    if (const int column = ColumnOfField(field); column > 0)
+        return Value(column, row);
+    const int f = source_ && row >= 1 && row <= RowCount() ? source_->FieldColumn(field) : -1;
+    return f < 0 ? QVariant() : source_->Value(row - 1, f);
 }
 
 QString TDataGrid::HeaderText(int column) const

@@ -74,6 +74,7 @@ public:
     void RecalcFooters();
     QString FooterText(int column) const; // as shown; empty for a column without a footer
     double FooterValue(int column) const; // the sum or count; 0 without one
+    double FooterValue(const QString& field) const; // of the column that shows the field; 0 without one
     bool HasFooterValue(int column) const; // the column's footer is a sum or a count
 
     // How floating-point cells are shown: "%.2f" (the default) or "%.2n" (regional group separators).
@@ -96,6 +97,9 @@ public:
     // A data row's field as a cell shows it, also for a field no column shows; empty for a field
     // the source lacks.
     QString FieldText(const QString& field, int row) const;
+    // A data row's stored value of a field, also for a field no column shows; none for a field the
+    // source lacks.
+    QVariant FieldValue(const QString& field, int row) const;
 
 signals:
     void CellClicked(int column, int row);

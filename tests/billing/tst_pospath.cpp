@@ -31,6 +31,7 @@
 #include "SplitBill.h"
 #include "SplitPayMeth.h"
 #include "StartUp.h"
+#include "StatusWords.h"
 
 #include <QAction>
 #include <QCalendarWidget>
@@ -510,6 +511,102 @@ private slots:
         rows.sort();
         expected.sort();
         QCOMPARE(rows, expected);
+    }
+
+    // The split invoice reads its lines' sums and the line picked for reversal by their fields:
+    // with one more column at the front of the lines (in their statement and their layout, the
+    // footers under their own fields), "Paid" and "Cancelled" take the amount, tax and balance of
+    // the lines, and a right click the line's own id and service.
+    void theSplitInvoiceReadsItsLinesByTheirFields_data()
+    {
+        QTest::addColumn<bool>("extraColumn");
+        QTest::addColumn<QString>("finish"); // the button pressed: check-out or cancel
+        QTest::addColumn<QString>("audit");  // the split bill's audit row it writes
+        QTest::newRow("paid, as laid out") << false << "btnCheckOut" << "Split Bill paid & checked-out";
+        QTest::newRow("paid, a column added first") << true << "btnCheckOut" << "Split Bill paid & checked-out";
+        QTest::newRow("cancelled, as laid out") << false << "btnCancel" << "Split Bill cancelled";
+        QTest::newRow("cancelled, a column added first") << true << "btnCancel" << "Split Bill cancelled";
+    }
+    void theSplitInvoiceReadsItsLinesByTheirFields()
+    {
+        QFETCH(bool, extraColumn);
+        QFETCH(QString, finish);
+        QFETCH(QString, audit);
+        cashOnly();
+        const QString mainBill = bookInvoice("RV-000010");
+        QVERIFY(!mainBill.isEmpty());
+        addSplitBill("RV-000010", mainBill, "202", "Bob Jones");
+        // Amount, tax and balance all differ; a paid bill's payment takes its balance to nought.
+        struct Line {
+            QString Id, Service;
+            double Amount, Tax, Total;
+        };
+        QVector<Line> lines{{"{LINE-1}", "{SERV-ROOM}", 100, 15, 115}, {"{LINE-2}", "{SERV-BAR}", 20, 3, 23}};
+        if (finish == "btnCheckOut")
+            lines.append({"{LINE-PAY}", kPaymentService, 0, 0, -138});
+        int age = 0;
+        for (const Line& l : lines)
+            app.Sql("INSERT INTO QN_BILLLINES (BillLineID, BillLineBillNo, BillLineDate, BillLineDateTime, BillLineServTypeID, "
+                    "BillLineServDesc, BillLineQty, BillLineServPrice, BillLineAmount, BillLIneTaxPerc, BillLineTaxAmount, "
+                    "BillLineTotalAmount, BillLineDC) VALUES (:PId, 'BL-000080', :PDate, :PTime, :PServ, 'Line', 1, :PAmount, :PAmount, "
+                    "15, :PTax, :PTotal, 'D')",
+                    {{"PId", l.Id}, {"PDate", QDateTime(kToday, QTime(0, 0))}, {"PTime", QDateTime(kToday, QTime(9, 0)).addSecs(-60 * age++)},
+                     {"PServ", l.Service}, {"PAmount", l.Amount}, {"PTax", l.Tax}, {"PTotal", l.Total}});
+        double amount = 0, tax = 0, balance = 0;
+        for (const Line& l : lines) {
+            amount += l.Amount;
+            tax += l.Tax;
+            balance += l.Total;
+        }
+        ShowOpenInvoice("RV-000010");
+        TfrmCreateBill* f = frmCreateBill;
+        Control<QLineEdit>(f, "edtBillUserId")->setText("U1");
+
+        TMessageScript messages;
+        TModalScript modal;
+        QString split;
+        double sums[3] = {-1, -1, -1};
+        QString pickedId, pickedService;
+        expectSplitInvoice(modal, true, split, [&](TfrmSplitBill* s) {
+            auto* grid = Control<TDataGrid>(s, "grdSplitBillLines");
+            QCOMPARE(grid->RowCount(), int(lines.size()));
+            if (extraColumn) {
+                TADODataSet& ds = QnDataMod->ADOSplitBillLinesDataSet;
+                const QString sql = ds.CommandText();
+                ds.SetCommandText(QString(sql).replace("SELECT ", "SELECT BillLineDateTime, "));
+                ds.Parameters.ParamByName("PBillNo").Value = QString("BL-000080");
+                ds.Open();
+                QVector<TGridColumn> columns = grid->Columns();
+                QVector<TGridFooter> footers;
+                for (const char* field : {"BillLineAmount", "BillLineTaxAmount", "BillLineTotalAmount"})
+                    footers.append(TGridFooter{grid->ColumnOfField(field) + 1});
+                columns.prepend({"BillLineDateTime", "Posted"});
+                grid->SetColumns(columns);
+                grid->SetFooters(footers);
+                QCOMPARE(grid->ColumnOfField("BillLineAmount"), 7);
+            }
+            // The second line (the bar's), newest first.
+            s->grdSplitBillLinesRightClick(1, 2);
+            pickedId = SelBillLineId;
+            pickedService = SelBillLineServType;
+            QTest::mouseClick(Control<QPushButton>(s, qPrintable(finish)), Qt::LeftButton);
+            sums[0] = s->SplitAmountSum;
+            sums[1] = s->SplitTaxSum;
+            sums[2] = s->SplitBalanceSum;
+            QTest::mouseClick(Control<QPushButton>(s, "btnClose"), Qt::LeftButton);
+        });
+        showSplitInvoice(f, true, "202");
+        QCOMPARE(modal.Pending(), 0);
+        QCOMPARE(split, QString("BL-000080"));
+        // The audit row's amount is stored from the lines by the finaliser, not taken from the form.
+        TADOQuery q(&fx->Conn);
+        TestSql::Prepare(q, "SELECT AudAmount FROM QN_SHIFTAUDIT WHERE AudDocNo = 'BL-000080' AND AudTxnDesc = :PTxn", {{"PTxn", audit}});
+        q.Open();
+        QVERIFY2(!q.Eof(), qPrintable(audit));
+        QCOMPARE(q.FieldByName("AudAmount").AsFloat(), balance);
+        QCOMPARE(QList<double>({sums[0], sums[1], sums[2]}), QList<double>({amount, tax, balance}));
+        QCOMPARE(pickedId, QString("{LINE-2}"));
+        QCOMPARE(pickedService, QString("{SERV-BAR}"));
     }
 
     // The main invoice opened through its split bill's row shows its own totals, in the

@@ -361,6 +361,43 @@ private slots:
         }
     }
 
+    // A row's field and a footer are read by the field's name whichever column shows it, a stored
+    // field no column shows too; a field the rows lack reads as nothing.
+    void fieldsAreReadByNameWhicheverColumnShowsThem_data()
+    {
+        QTest::addColumn<QString>("layout"); // the fields shown, in their order
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QVariant>("value"); // of the first row
+        QTest::addColumn<double>("footer");  // the sum under the field; 0 where none is shown
+        QTest::newRow("as laid out") << "LineID LineAmount LineQty" << "LineAmount" << QVariant(1000.105) << 1234.56;
+        QTest::newRow("another order") << "LineQty LineID LineAmount" << "LineAmount" << QVariant(1000.105) << 1234.56;
+        QTest::newRow("letter case") << "LineQty LineAmount" << "lineamount" << QVariant(1000.105) << 1234.56;
+        QTest::newRow("not shown") << "LineID LineQty" << "LineAmount" << QVariant(1000.105) << 0.0;
+        QTest::newRow("not in the rows") << "LineID LineAmount" << "LineCost" << QVariant() << 0.0;
+    }
+    void fieldsAreReadByNameWhicheverColumnShowsThem()
+    {
+        QFETCH(QString, layout);
+        QFETCH(QString, field);
+        QFETCH(QVariant, value);
+        QFETCH(double, footer);
+        QVector<TGridColumn> columns;
+        for (const QString& f : layout.split(' '))
+            columns.append({f, f});
+        grid->SetColumns(columns);
+        // Every shown field summed, so a read of the wrong column finds a footer too.
+        QVector<TGridFooter> footers;
+        for (int column = 1; column <= columns.size(); ++column)
+            footers.append({column, TFooterKind::Sum, "%.2f"});
+        grid->SetFooters(footers);
+        QCOMPARE(grid->FieldValue(field, 1).isValid(), value.isValid());
+        if (value.isValid())
+            QCOMPARE(grid->FieldValue(field, 1).toDouble(), value.toDouble());
+        QCOMPARE(grid->FieldValue(field, 0), QVariant());
+        QCOMPARE(grid->FieldValue(field, grid->RowCount() + 1), QVariant());
+        QCOMPARE(grid->FooterValue(field), footer);
+    }
+
     void footerFollowsTheRowsUntilCleared()
     {
         grid->SetFooters({{2, TFooterKind::Sum, "%.2n"}, {1, TFooterKind::Count, "%d"}});

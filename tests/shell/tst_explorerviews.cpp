@@ -793,6 +793,71 @@ private slots:
         QVERIFY(!m->data(m->index(1, 5), Qt::FontRole).value<QFont>().bold());
     }
 
+    // Only Manage Reservations shows its deposits red, in whichever column its layout shows them;
+    // the commission search shows no deposit, and nothing of it is red.
+    void depositsAreRedInManageReservationsOnly_data()
+    {
+        QTest::addColumn<QString>("view");
+        QTest::addColumn<QString>("option"); // empty: the view's list
+        QTest::addColumn<QString>("value");  // the search's typed value
+        QTest::newRow("reservations") << "Manage Reservations" << "" << "";
+        QTest::newRow("reservations by town") << "Manage Reservations" << "Town/City" << "BER";
+        QTest::newRow("reservations with commission") << "Manage Reservations" << "Resv. with Commission" << "";
+        QTest::newRow("guests today") << "Guests Today" << "" << "";
+    }
+    void depositsAreRedInManageReservationsOnly()
+    {
+        QFETCH(QString, view);
+        QFETCH(QString, option);
+        QFETCH(QString, value);
+        CurrentView = view;
+        Control<QCheckBox>(w, "chkDateRange")->setChecked(false);
+        SearchValue = value;
+        TMessageScript messages;
+        if (option.isEmpty())
+            RunExplorerList(view);
+        else
+            QVERIFY(RunExplorerSearch(view, option));
+        QVERIFY2(messages.Shown().isEmpty(), qPrintable(messages.Texts().join('\n')));
+        QVERIFY(grid()->RowCount() > 0);
+        QAbstractItemModel* m = grid()->model();
+        QStringList red;
+        for (int column = 1; column < grid()->ColumnCount(); ++column)
+            if (m->data(m->index(0, column), Qt::ForegroundRole).value<QColor>() == QColor(Qt::red))
+                red << grid()->Columns().value(column - 1).Field;
+        const bool deposits = view == "Manage Reservations" && grid()->ColumnOfField("ResvShadowDeposit") > 0;
+        QCOMPARE(red, deposits ? QStringList{"ResvShadowDeposit"} : QStringList());
+    }
+
+    // Every field a view's selection copies or its footers sum is one its statements return, in
+    // each list and search of the view: a misspelt one would copy an empty value without a word.
+    void selectionsAndFootersNameFieldsTheirViewsReturn()
+    {
+        QStringList missing;
+        for (const TExplorerView& v : ExplorerViews()) {
+            CurrentView = v.Caption;
+            QVector<const TExplorerQuery*> queries{&v.List};
+            for (const TExplorerQuery& q : v.Searches)
+                queries << &q;
+            for (const TExplorerQuery* q : queries) {
+                Control<QCheckBox>(w, "chkDateRange")->setChecked(false);
+                SearchValue.clear();
+                TMessageScript messages;
+                if (q->Option.isEmpty())
+                    RunExplorerList(v.Caption);
+                else
+                    QVERIFY(RunExplorerSearch(v.Caption, q->Option));
+                QVERIFY2(messages.Shown().isEmpty(), qPrintable(q->Procedure + ": " + messages.Texts().join('\n')));
+                QVERIFY2(dataSet().Active(), qPrintable(q->Procedure));
+                const QStringList returned = dataSet().FieldNames();
+                for (const QString& field : ExplorerSelectionFields(v.Caption) + ExplorerFootersOf(v, *q))
+                    if (!returned.contains(field, Qt::CaseInsensitive))
+                        missing << q->Procedure + ": " + field;
+            }
+        }
+        QCOMPARE(missing, QStringList());
+    }
+
     void gridDesign()
     {
         QVERIFY(grid()->alternatingRowColors());
