@@ -1049,7 +1049,19 @@ void TDataGrid::mouseDoubleClickEvent(QMouseEvent* event)
 void TDataGrid::contextMenuEvent(QContextMenuEvent* event)
 {
     if (popup_) {
-        popup_->popup(event->globalPos());
+        QPoint at = event->globalPos();
+        if (event->reason() == QContextMenuEvent::Keyboard) {
+            // The menu key picks the current row as a right click on it would, and opens there.
+            const QModelIndex i = currentIndex();
+            const int row = i.isValid() ? i.row() + 1 : SelectedRow();
+            if (row > 0 && row <= model_->rowCount()) {
+                const int column = i.isValid() && i.column() >= firstDataColumn() ? i.column() : firstDataColumn();
+                lastRow_ = row;
+                emit CellRightClicked(column, row);
+                at = viewport()->mapToGlobal(visualRect(model_->index(row - 1, column)).center());
+            }
+        }
+        popup_->popup(at);
         event->accept();
         return;
     }

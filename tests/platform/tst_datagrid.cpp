@@ -7,6 +7,10 @@
 #include "TestDb.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QSignalSpy>
 #include <QHeaderView>
 #include <QScopeGuard>
 #include <QScrollBar>
@@ -396,6 +400,36 @@ private slots:
         QCOMPARE(grid->FieldValue(field, 0), QVariant());
         QCOMPARE(grid->FieldValue(field, grid->RowCount() + 1), QVariant());
         QCOMPARE(grid->FooterValue(field), footer);
+    }
+
+    // The menu key opens the grid's pop-up on the current row as a right click on it does, so a
+    // pop-up's items that act on "the row clicked" work from the keyboard too.
+    void theMenuKeyPicksTheCurrentRowAsARightClick_data()
+    {
+        QTest::addColumn<int>("reason");
+        QTest::addColumn<int>("picked"); // the row the pick names; 0 where none is told
+        QTest::newRow("menu key on the third row") << int(QContextMenuEvent::Keyboard) << 3;
+        QTest::newRow("a right click, told by its press") << int(QContextMenuEvent::Mouse) << 0;
+    }
+    void theMenuKeyPicksTheCurrentRowAsARightClick()
+    {
+        QFETCH(int, reason);
+        QFETCH(int, picked);
+        QMenu menu;
+        menu.addAction("Pick");
+        grid->SetPopupMenu(&menu);
+        grid->setCurrentIndex(grid->model()->index(2, 1));
+        QSignalSpy rightClicks(grid.get(), &TDataGrid::CellRightClicked);
+        const QPoint at = grid->visualRect(grid->currentIndex()).center();
+        QContextMenuEvent event(QContextMenuEvent::Reason(reason), at, grid->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(grid->viewport(), &event);
+        QTRY_VERIFY(menu.isVisible());
+        menu.close();
+        QCOMPARE(rightClicks.size(), picked ? 1 : 0);
+        if (picked) {
+            QCOMPARE(rightClicks[0][0].toInt(), 1);
+            QCOMPARE(rightClicks[0][1].toInt(), picked);
+        }
     }
 
     void footerFollowsTheRowsUntilCleared()
