@@ -1,16 +1,18 @@
 #include "SqliteWarmUp.h"
 
-#include "Engine.h"
-
 #include <QFile>
-#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
+#include <cerrno>
+#include <fcntl.h>
+#include <mutex>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 struct TSqliteWarmUp::TShared {
@@ -27,7 +29,10 @@ using TPages = std::vector<quint32>;
 
 constexpr int kMaxDepth = 20;             // deeper than any b-tree a file SQLite can address holds
 constexpr qint64 kMaxReadBytes = 1 << 20; // a run of adjacent pages is read in pieces of this
+constexpr qint64 kAheadBytes = 4 << 20;   // asked of the disk ahead of the read under way
 constexpr int kHeaderBytes = 100;
+constexpr int kIoprioWhoProcess = 1;  // ioprio_set's "a thread": linux/ioprio.h
+constexpr int kIoprioIdle = 3 << 13; // the idle class: served when no other read waits
 
 quint32 be16(const unsigned char* p)
 {
@@ -64,57 +69,73 @@ quint64 serialBytes(quint64 type)
     return type < 12 ? quint64(fixed[type]) : (type - 12) / 2;
 }
 
-// The file through SQLite's own layer, read-only and never locked.
-class TVfsFile final {
+// A read-only descriptor of the file of the warm-up's own, one per file, kept open until the program
+// ends: closing any descriptor of the file would drop the locks the program's connection holds on
+// it. The kernel is told the reads are random, so it reads the pages asked for and no read-ahead
+// beside them: what comes into the OS cache stays within the bound.
+class TOwnFile final {
 public:
-    explicit TVfsFile(const std::string& path) : name_(path)
+    explicit TOwnFile(const std::string& path)
     {
-        name_.append(4, '\0'); // a database name as SQLite hands it to the layer: zero-terminated twice and more
-        sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
-        if (!vfs)
+        struct stat named {};
+        if (::stat(path.c_str(), &named) != 0 || !S_ISREG(named.st_mode))
             return;
-        file_ = static_cast<sqlite3_file*>(sqlite3_malloc(vfs->szOsFile));
-        if (!file_)
+        static std::mutex guard;
+        static std::vector<int> kept; // never closed
+        const std::lock_guard<std::mutex> lock(guard);
+        for (const int fd : kept) {
+            struct stat held {};
+            if (::fstat(fd, &held) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
+                fd_ = fd;
+                return;
+            }
+        }
+        const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+        if (fd < 0)
             return;
-        std::memset(static_cast<void*>(file_), 0, size_t(vfs->szOsFile));
-        int flags = 0;
-        if (vfs->xOpen(vfs, name_.c_str(), file_, SQLITE_OPEN_READONLY | SQLITE_OPEN_MAIN_DB, &flags) != SQLITE_OK) {
-            if (file_->pMethods)
-                file_->pMethods->xClose(file_);
-            sqlite3_free(file_);
-            file_ = nullptr;
+        struct stat opened {};
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            ::close(fd); // no database there, so no lock of the program's to drop
+            return;
         }
+        kept.push_back(fd);
+        (void)::posix_fadvise(fd, 0, 0, POSIX_FADV_RANDOM);
+        fd_ = fd;
     }
-    ~TVfsFile()
-    {
-        if (file_) {
-            file_->pMethods->xClose(file_);
-            sqlite3_free(file_);
-        }
-    }
-    TVfsFile(const TVfsFile&) = delete;
-    TVfsFile& operator=(const TVfsFile&) = delete;
 
-    bool IsOpen() const { return file_ != nullptr; }
+    bool IsOpen() const { return fd_ >= 0; }
     qint64 Size() const
     {
-        sqlite3_int64 n = 0;
-        return file_->pMethods->xFileSize(file_, &n) == SQLITE_OK ? qint64(n) : -1;
+        struct stat st {};
+        return ::fstat(fd_, &st) == 0 ? qint64(st.st_size) : -1;
     }
+    // The disk asked to read these bytes into the OS cache, without waiting for them.
+    void Advise(qint64 bytes, qint64 offset) const { (void)::posix_fadvise(fd_, off_t(offset), off_t(bytes), POSIX_FADV_WILLNEED); }
+    // The whole of it, or false (past the file's end too: the file changed under the walk).
     bool Read(void* into, qint64 bytes, qint64 offset) const
     {
-        return file_->pMethods->xRead(file_, into, int(bytes), offset) == SQLITE_OK;
+        auto* at = static_cast<char*>(into);
+        while (bytes > 0) {
+            const ssize_t n = ::pread(fd_, at, size_t(bytes), off_t(offset));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return false;
+            at += n;
+            bytes -= n;
+            offset += n;
+        }
+        return true;
     }
 
 private:
-    std::string name_;
-    sqlite3_file* file_ = nullptr;
+    int fd_ = -1;
 };
 
 enum class TRead { Ok, Stopped, Spent, Failed };
 
 struct TWalk {
-    const TVfsFile& File;
+    const TOwnFile& File;
     std::stop_token Stop;
     TSqliteWarmUp::TShared& Shared;
     const std::function<void()>& BeforeRead;
@@ -124,14 +145,22 @@ struct TWalk {
     quint32 PageCount = 0;
     std::vector<unsigned char> Buffer = std::vector<unsigned char>(size_t(kMaxReadBytes));
 
-    TRead read(qint64 bytes, qint64 offset)
+    // Before each read: held there by the tests, and no read once asked to stop.
+    TRead mayRead()
     {
         if (Stop.stop_requested())
             return TRead::Stopped;
         if (BeforeRead)
             BeforeRead();
-        if (Stop.stop_requested())
-            return TRead::Stopped;
+        return Stop.stop_requested() ? TRead::Stopped : TRead::Ok;
+    }
+
+    TRead read(qint64 bytes, qint64 offset, const std::function<void()>& thenAskAhead = {})
+    {
+        if (const TRead r = mayRead(); r != TRead::Ok)
+            return r;
+        if (thenAskAhead)
+            thenAskAhead();
         if (!File.Read(Buffer.data(), bytes, offset))
             return TRead::Failed;
         Budget -= bytes;
@@ -139,25 +168,48 @@ struct TWalk {
         return TRead::Ok;
     }
 
-    // The pages (ascending) in runs of adjacent ones, each page then handed to seen.
+    // The pages (ascending) in runs of adjacent ones, each page then handed to seen. The runs a few
+    // MB ahead are asked of the disk at once, so that it reads several at a time (the read-ahead of
+    // its own, of the pages it reads and no other): a read finds its pages there or on their way.
     template <class F>
     TRead readPages(const TPages& pages, F&& seen)
     {
+        struct TRun {
+            size_t From, To;
+        };
+        std::vector<TRun> runs;
         const qint64 perRead = std::max<qint64>(1, kMaxReadBytes / PageSize);
-        for (size_t i = 0; i < pages.size();) {
+        qint64 left = Budget;
+        size_t i = 0;
+        while (i < pages.size()) {
             size_t j = i + 1;
             while (j < pages.size() && pages[j] == pages[j - 1] + 1 && qint64(j - i) < perRead)
                 ++j;
-            j = std::min(j, i + size_t(std::max<qint64>(0, Budget / PageSize)));
+            j = std::min(j, i + size_t(std::max<qint64>(0, left / PageSize)));
             if (j == i)
-                return TRead::Spent;
-            if (const TRead r = read(qint64(j - i) * PageSize, qint64(pages[i] - 1) * PageSize); r != TRead::Ok)
-                return r;
-            for (size_t k = i; k < j; ++k)
-                seen(pages[k], Buffer.data() + (k - i) * size_t(PageSize));
+                break;
+            runs.push_back({i, j});
+            left -= qint64(j - i) * PageSize;
             i = j;
         }
-        return TRead::Ok;
+        auto bytes = [&](const TRun& run) { return qint64(run.To - run.From) * PageSize; };
+        auto offset = [&](const TRun& run) { return qint64(pages[run.From] - 1) * PageSize; };
+        size_t asked = 0;
+        qint64 ahead = 0;
+        for (size_t r = 0; r < runs.size(); ++r) {
+            const TRead done = read(bytes(runs[r]), offset(runs[r]), [&] {
+                for (; asked < runs.size() && (asked <= r || ahead < kAheadBytes); ++asked) {
+                    File.Advise(bytes(runs[asked]), offset(runs[asked]));
+                    ahead += bytes(runs[asked]);
+                }
+                ahead -= bytes(runs[r]);
+            });
+            if (done != TRead::Ok)
+                return done;
+            for (size_t k = runs[r].From; k < runs[r].To; ++k)
+                seen(pages[k], Buffer.data() + (k - runs[r].From) * size_t(PageSize));
+        }
+        return i < pages.size() ? TRead::Spent : TRead::Ok;
     }
 
     // A b-tree page's header: on page 1 after the file's header.
@@ -295,7 +347,7 @@ struct TWalk {
 TState warm(const std::string& path, const std::vector<std::string>& names, qint64 maxBytes, std::stop_token stop,
             TSqliteWarmUp::TShared& shared, const std::function<void()>& beforeRead)
 {
-    const TVfsFile file(path);
+    const TOwnFile file(path);
     if (!file.IsOpen())
         return TState::Failed;
     TWalk w{file, stop, shared, beforeRead, maxBytes};
@@ -368,15 +420,14 @@ TState warm(const std::string& path, const std::vector<std::string>& names, qint
 TSqliteWarmUp::TSqliteWarmUp(const QString& file, const QStringList& names, qint64 maxBytes, std::function<void()> beforeRead)
     : s_(std::make_shared<TShared>())
 {
-    // SQLite's page cache is set up before its first use, which opening the file through its layer is.
-    Engine::PrepareSqlitePageCache(Engine::kSqliteCacheKb * 1024);
     std::vector<std::string> lower;
     for (const QString& name : names)
         lower.push_back(name.toLower().toStdString());
     thread_ = std::jthread([s = s_, path = QFile::encodeName(file).toStdString(), lower = std::move(lower), maxBytes,
                             beforeRead = std::move(beforeRead)](std::stop_token stop) {
-        // The lowest share of a processor: it takes what the start-up leaves.
+        // The lowest share of a processor and of the disk: it takes what the start-up leaves.
         (void)::setpriority(PRIO_PROCESS, ::gettid(), 19);
+        (void)::syscall(SYS_ioprio_set, kIoprioWhoProcess, ::gettid(), kIoprioIdle);
         TState state = TState::Failed;
         try {
             state = warm(path, lower, maxBytes, stop, *s, beforeRead);

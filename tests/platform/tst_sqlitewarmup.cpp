@@ -13,11 +13,14 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUuid>
+#include <algorithm>
 #include <condition_variable>
 #include <fcntl.h>
 #include <mutex>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -94,6 +97,36 @@ bool sharedLockSeenFromOutside(const QString& path)
     int status = 0;
     waitpid(child, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The file's pages out of the OS cache, as after a night (written back first: a dirty page stays).
+void evict(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return;
+    ::fdatasync(fd);
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+    ::close(fd);
+}
+
+// The bytes of the file the OS cache holds, by its resident pages; -1 when it cannot tell.
+qint64 cachedBytes(const QString& path)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    if (fd < 0)
+        return -1;
+    const off_t size = ::lseek(fd, 0, SEEK_END);
+    const long page = ::sysconf(_SC_PAGESIZE);
+    qint64 bytes = -1;
+    if (void* map = size > 0 ? ::mmap(nullptr, size_t(size), PROT_READ, MAP_SHARED, fd, 0) : MAP_FAILED; map != MAP_FAILED) {
+        std::vector<unsigned char> resident(size_t((size + page - 1) / page));
+        if (::mincore(map, size_t(size), resident.data()) == 0)
+            bytes = qint64(std::count_if(resident.begin(), resident.end(), [](unsigned char r) { return r & 1; })) * page;
+        ::munmap(map, size_t(size));
+    }
+    ::close(fd);
+    return bytes;
 }
 
 } // namespace
@@ -176,6 +209,37 @@ private slots:
         QCOMPARE(o.State, TState::Done);
         QVERIFY2(o.Bytes <= bound, qPrintable(QString::number(o.Bytes)));
         QVERIFY(o.Bytes >= pagesOf["ix_stays_guest"] * kPage);
+    }
+
+    // What the OS cache holds of the file once it is done is within the bound, the kernel's own
+    // read-ahead included: from a file out of the cache it brings in no page it did not ask for.
+    void theCacheTakesInNoMoreThanItsBound_data()
+    {
+        QTest::addColumn<qint64>("boundPages");
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("a few pages of an index") << qint64(16) << QStringList{"ix_stays_guest"};
+        QTest::newRow("an index and part of a table") << pagesOf["ix_stays_guest"] + 40 << QStringList{"stays", "ix_stays_guest"};
+        QTest::newRow("a quarter of two tables and an index")
+            << (pagesOf["stays"] + pagesOf["audit"] + pagesOf["ix_stays_guest"]) / 4 << QStringList{"stays", "audit", "ix_stays_guest"};
+    }
+    void theCacheTakesInNoMoreThanItsBound()
+    {
+        QFETCH(qint64, boundPages);
+        QFETCH(QStringList, names);
+        const QString path = dir.filePath("cold.db");
+        if (!QFileInfo::exists(path))
+            QVERIFY(QFile::copy(file, path));
+        evict(path);
+        if (cachedBytes(path) != 0)
+            QSKIP("this file system keeps the file in memory: nothing to measure");
+        const qint64 bound = boundPages * kPage;
+        QVERIFY(QFileInfo(path).size() > 2 * bound);
+        TSqliteWarmUp w(path, names, bound);
+        const TSqliteWarmUp::TOutcome o = ended(w);
+        QCOMPARE(o.State, TState::Done);
+        const qint64 cached = cachedBytes(path);
+        QVERIFY2(cached > 0 && cached <= o.Bytes && o.Bytes <= bound,
+                 qPrintable(QString("%1 bytes in the cache for %2 read, bound %3").arg(cached).arg(o.Bytes).arg(bound)));
     }
 
     // Asked to stop while a read waits: no further read, and it says it stopped.

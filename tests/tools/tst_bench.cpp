@@ -13,6 +13,9 @@
 #include "TestDb.h"
 #include "TestSql.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -557,13 +560,50 @@ private slots:
             QVERIFY(floor > 0);
         QCOMPARE(f.FirstOpens[0].ColdFloorMs, BenchStats::median(f.FirstOpens[0].ColdFloorRuns));
         QCOMPARE(rows[0].ColdFloorMs, f.FirstOpens[0].ColdFloorMs);
+        // A cold run starts as cold as its floor: the warm-up held, nothing read by the open (SQLite).
+        // What it had read at each open is kept for every run, warm ones too (-1 on a server: none ran).
+        QCOMPARE(f.FirstOpens[0].ColdWarmUpBytes, QVector<qint64>(sqlite ? kFirstOpenRounds : 0, 0));
+        QCOMPARE(f.FirstOpens[0].WarmUpBytes.size(), kFirstOpenRounds);
+        for (qint64 read : f.FirstOpens[0].WarmUpBytes)
+            QVERIFY2(sqlite ? read >= 0 : read == -1, qPrintable(QString::number(read)));
+        QCOMPARE(rows[0].ColdWarmUpBytes, f.FirstOpens[0].ColdWarmUpBytes);
+        QCOMPARE(rows[0].WarmUpBytes, f.FirstOpens[0].WarmUpBytes);
+        // And written with the row, read back from the JSON.
+        const QJsonObject op = QJsonDocument::fromJson(ResultsJson("sqlite", rows, "")).object()["operations"].toArray()[0].toObject();
+        QCOMPARE(op["coldWarmUpBytes"].toArray().size(), int(f.FirstOpens[0].ColdWarmUpBytes.size()));
+        for (int i = 0; i < f.FirstOpens[0].WarmUpBytes.size(); ++i)
+            QCOMPARE(qint64(op["warmUpBytes"].toArray()[i].toDouble()), f.FirstOpens[0].WarmUpBytes[i]);
+        QCOMPARE(op["verdict"].toString(), Verdict(rows[0], true));
         QCOMPARE(count(conn, "QN_SECURITY_USER WHERE LoginName = 'benchdesk'"), 0);
+    }
+
+    // A cold run in which the warm-up read anything, by the open or during it, did not start cold:
+    // it is refused and says so; one that read nothing, or where none ran (a server), is kept.
+    void aColdRunWhoseWarmUpReadIsRefused_data()
+    {
+        QTest::addColumn<qint64>("atOpen");
+        QTest::addColumn<qint64>("byItsEnd");
+        QTest::addColumn<QString>("refusal");
+        const QString refused = "Manage Payments: a cold first open in which the warm-up read %1 bytes is refused: it did not start cold";
+        QTest::newRow("held") << qint64(0) << qint64(0) << "";
+        QTest::newRow("none ran") << qint64(-1) << qint64(-1) << "";
+        QTest::newRow("read before the open") << qint64(8192) << qint64(8192) << refused.arg(8192);
+        QTest::newRow("read during the open") << qint64(0) << qint64(4096) << refused.arg(4096);
+    }
+    void aColdRunWhoseWarmUpReadIsRefused()
+    {
+        QFETCH(qint64, atOpen);
+        QFETCH(qint64, byItsEnd);
+        QFETCH(QString, refusal);
+        QCOMPARE(ColdRunRefusal("Manage Payments", atOpen, byItsEnd), refusal);
     }
 
     // A first open in a new process is held to its target warm and, the database file out of the OS
     // cache (SQLite), cold: a desk's first list of the morning waits no longer than a later one may.
     // With its statements run cold in the bare engine beside it, a list's cold open is held within
-    // 1.5x of them instead: a slower statement still fails, the disk's own wait does not.
+    // the greater of 1.5x of them and its warm target instead: a slower statement still fails, the
+    // disk's own wait does not, nor the building of a list whose statements are few. The verdict
+    // printed says which bound held it.
     void firstOpensAreHeldColdAsWarm_data()
     {
         QTest::addColumn<double>("warm");
@@ -572,18 +612,37 @@ private slots:
         QTest::addColumn<bool>("sqlite");
         QTest::addColumn<double>("floor");
         QTest::addColumn<QString>("missed");
-        QTest::newRow("held") << 30.0 << 45.0 << 0.0 << true << 0.0 << "";
-        QTest::newRow("a list cold over the limit") << 30.0 << 72.0 << 0.0 << true << 0.0 << "cold 72.0 ms > 50";
-        QTest::newRow("warm and cold over") << 61.0 << 80.0 << 0.0 << true << 0.0 << "61.0 ms > 50; cold 80.0 ms > 50";
-        QTest::newRow("an editor cold over its own") << 60.0 << 140.0 << 100.0 << true << 0.0 << "cold 140.0 ms > 100";
-        QTest::newRow("a server's without a cold run") << 85.0 << 0.0 << 0.0 << false << 0.0 << "";
-        QTest::newRow("a list cold over the limit within 1.5x its floor") << 30.0 << 83.0 << 0.0 << true << 71.0 << "";
+        QTest::addColumn<QString>("verdict"); // when held
+        QTest::newRow("held") << 30.0 << 45.0 << 0.0 << true << 0.0 << "" << "held";
+        QTest::newRow("a list cold over the limit") << 30.0 << 72.0 << 0.0 << true << 0.0 << "cold 72.0 ms > 50" << "";
+        QTest::newRow("warm and cold over") << 61.0 << 80.0 << 0.0 << true << 0.0 << "61.0 ms > 50; cold 80.0 ms > 50" << "";
+        QTest::newRow("an editor cold over its own") << 60.0 << 140.0 << 100.0 << true << 0.0 << "cold 140.0 ms > 100" << "";
+        QTest::newRow("a server's without a cold run") << 85.0 << 0.0 << 0.0 << false << 0.0 << "" << "held";
+        QTest::newRow("a list cold over the limit within 1.5x its floor") << 30.0 << 83.0 << 0.0 << true << 71.0 << ""
+                                                                         << "held, cold within 1.5x its floor";
         QTest::newRow("a list cold beyond 1.5x its floor") << 30.0 << 72.0 << 0.0 << true << 40.0
-                                                          << "cold 72.0 ms > 1.5 x its floor 40.0 ms";
-        QTest::newRow("a list cold under the limit beyond 1.5x its floor") << 20.0 << 45.0 << 0.0 << true << 20.0
-                                                                          << "cold 45.0 ms > 1.5 x its floor 20.0 ms";
+                                                          << "cold 72.0 ms > 1.5 x its floor 40.0 ms" << "";
+        QTest::newRow("a list cold under the limit beyond 1.5x its floor") << 20.0 << 45.0 << 0.0 << true << 20.0 << ""
+                                                                          << "held, cold within the warm target 50 ms";
         QTest::newRow("an editor by its own target, not a floor") << 60.0 << 140.0 << 100.0 << true << 120.0
-                                                                 << "cold 140.0 ms > 100";
+                                                                 << "cold 140.0 ms > 100" << "";
+        // 1.5x the floor below the warm target: the target holds the row; above it: 1.5x the floor.
+        QTest::newRow("SQLite, 1.5x the floor below 50, cold within 50") << 20.0 << 36.7 << 0.0 << true << 17.9 << ""
+                                                                       << "held, cold within the warm target 50 ms";
+        QTest::newRow("SQLite, 1.5x the floor below 50, cold over 50") << 20.0 << 55.0 << 0.0 << true << 12.0
+                                                                     << "cold 55.0 ms > the warm target 50 ms, above 1.5 x its floor 12.0 ms" << "";
+        QTest::newRow("SQLite, 1.5x the floor above 50, cold within it") << 20.0 << 70.0 << 0.0 << true << 52.0 << ""
+                                                                       << "held, cold within 1.5x its floor";
+        QTest::newRow("SQLite, 1.5x the floor above 50, cold beyond it") << 20.0 << 80.0 << 0.0 << true << 52.0
+                                                                       << "cold 80.0 ms > 1.5 x its floor 52.0 ms" << "";
+        QTest::newRow("PostgreSQL, 1.5x the floor below 100, cold within 100") << 40.0 << 90.0 << 0.0 << false << 30.0 << ""
+                                                                             << "held, cold within the warm target 100 ms";
+        QTest::newRow("PostgreSQL, 1.5x the floor below 100, cold over 100") << 40.0 << 120.0 << 0.0 << false << 30.0
+                                                                           << "cold 120.0 ms > the warm target 100 ms, above 1.5 x its floor 30.0 ms" << "";
+        QTest::newRow("PostgreSQL, 1.5x the floor above 100, cold within it") << 40.0 << 140.0 << 0.0 << false << 100.0 << ""
+                                                                            << "held, cold within 1.5x its floor";
+        QTest::newRow("PostgreSQL, 1.5x the floor above 100, cold beyond it") << 40.0 << 160.0 << 0.0 << false << 100.0
+                                                                            << "cold 160.0 ms > 1.5 x its floor 100.0 ms" << "";
     }
     void firstOpensAreHeldColdAsWarm()
     {
@@ -593,6 +652,7 @@ private slots:
         QFETCH(bool, sqlite);
         QFETCH(double, floor);
         QFETCH(QString, missed);
+        QFETCH(QString, verdict);
         TStartUpFigures f;
         f.FirstOpens.append({"Manage Payments", warm, cold, 40, false, {}});
         f.FirstOpens[0].ColdFloorMs = floor;
@@ -600,6 +660,10 @@ private slots:
         QCOMPARE(rows.size(), 1);
         rows[0].TargetMs = target;
         QCOMPARE(MissedTargets(rows[0], sqlite), missed);
+        QCOMPARE(Verdict(rows[0], sqlite), missed.isEmpty() ? verdict : missed);
+        // The table prints the verdict in the row.
+        const QString table = FormatResults(sqlite ? "sqlite" : "postgresql", rows);
+        QVERIFY2(table.contains(rows[0].Operation) && table.contains(Verdict(rows[0], sqlite)), qPrintable(table));
     }
 
     // An editor opened first in a new process by a double click on its list's first row, warm and
@@ -630,6 +694,8 @@ private slots:
         QCOMPARE(f.FirstOpens[0].ColdMs > 0, conn.Backend() == TDbBackend::SQLite);
         QCOMPARE(rowsOf(conn, "qn_RESERVA", "ResvNo"), reservations);
         QCOMPARE(count(conn, "QN_SHIFTAUDIT"), audit);
+        // Its cold runs hold the warm-up as a list's do.
+        QCOMPARE(f.FirstOpens[0].ColdWarmUpBytes, QVector<qint64>(conn.Backend() == TDbBackend::SQLite ? kFirstOpenRounds : 0, 0));
         QVector<TBenchResult> rows = FirstOpenResults(f);
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows[0].Operation, editor + " / first open in a new process");

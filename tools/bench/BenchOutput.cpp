@@ -12,6 +12,26 @@
 using namespace BenchTargets;
 using namespace BenchStats;
 
+QString WarmUpReadText(const QVector<qint64>& bytes)
+{
+    QStringList each;
+    for (qint64 b : bytes)
+        each << (b < 0 ? QStringLiteral("none") : QString::number(double(b) / (1 << 20), 'f', b > 0 && b < (1 << 20) ? 2 : 0));
+    return each.isEmpty() ? QStringLiteral("none") : each.join(QStringLiteral(", "));
+}
+
+namespace {
+
+QJsonArray jsonBytes(const QVector<qint64>& bytes)
+{
+    QJsonArray a;
+    for (qint64 b : bytes)
+        a.append(b);
+    return a;
+}
+
+} // namespace
+
 QString FormatResults(const QString& backend, const QVector<TBenchResult>& results)
 {
     const bool sqlite = backend.compare(QLatin1String("sqlite"), Qt::CaseInsensitive) == 0;
@@ -35,6 +55,7 @@ QString FormatResults(const QString& backend, const QVector<TBenchResult>& resul
     for (const TBenchResult& r : results) {
         const QString miss = MissedTargets(r, sqlite);
         missed += !miss.isEmpty();
+        const QString verdict = Verdict(r, sqlite);
         out += QStringLiteral("%1  %2  %3  %4  %5  %6  %7  %8  %9  %10  %11\n")
                    .arg(r.Operation, -width)
                    .arg(r.Rows, 7)
@@ -46,11 +67,13 @@ QString FormatResults(const QString& backend, const QVector<TBenchResult>& resul
                    .arg(r.MaxMs, 9, 'f', 2)
                    .arg(r.FloorMs, 9, 'f', 2)
                    .arg(StatementRatio(r), 6, 'f', 2)
-                   .arg(miss.isEmpty() ? QStringLiteral("held") : miss);
+                   .arg(verdict);
     }
     out += QStringLiteral("%1 of %2 operations meet their targets.\n").arg(results.size() - missed).arg(results.size());
     for (const TBenchResult& r : results)
-        if (r.Kind == QLatin1String("first open") && r.ColdMs > 0) {
+        if (r.Kind == QLatin1String("first open") && r.ColdMs <= 0 && !r.WarmUpBytes.isEmpty())
+            out += QStringLiteral("%1: the warm-up's MB read by each open %2\n").arg(r.Operation, WarmUpReadText(r.WarmUpBytes));
+        else if (r.Kind == QLatin1String("first open") && r.ColdMs > 0) {
             QStringList each;
             for (double ms : r.ColdRuns)
                 each << QString::number(ms, 'f', 1);
@@ -67,7 +90,8 @@ QString FormatResults(const QString& backend, const QVector<TBenchResult>& resul
                            .arg(floors.join(QStringLiteral(", ")))
                            .arg(r.ColdMs / r.ColdFloorMs, 0, 'f', 2);
             }
-            out += QLatin1Char('\n');
+            out += QStringLiteral("; the warm-up's MB read by each open: cold (held) %1, warm %2\n")
+                       .arg(WarmUpReadText(r.ColdWarmUpBytes), WarmUpReadText(r.WarmUpBytes));
         }
     for (const TBenchResult& r : results)
         if (r.Kind == QLatin1String("desks")) {
@@ -114,6 +138,9 @@ QByteArray ResultsJson(const QString& backend, const QVector<TBenchResult>& resu
                                {"errors", r.Errors},
                                {"duplicates", r.Duplicates},
                                {"missed", MissedTargets(r, sqlite)},
+                               {"verdict", Verdict(r, sqlite)},
+                               {"warmUpBytes", jsonBytes(r.WarmUpBytes)},
+                               {"coldWarmUpBytes", jsonBytes(r.ColdWarmUpBytes)},
                                {"problem", r.Problem}});
     }
     return QJsonDocument(QJsonObject{{"backend", backend},

@@ -455,7 +455,9 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
             args << QStringLiteral("--login-window"); // the start-up as a clerk meets it, the login typed
         if (run.Morning)
             args << QStringLiteral("--login-after") << QString::number(kMorningLoginAfterMs);
-        if (run.Open.isEmpty() && holdWarmUp)
+        // A cold open holds the warm-up to its end, so that it starts as cold as its floor; the
+        // morning's does not, as a clerk's program does not, unless asked to (to compare).
+        if ((holdWarmUp && (run.Open.isEmpty() || run.Morning)) || (cold && !run.Morning))
             args << QStringLiteral("--hold-warm-up");
         if (cold)
             args << QStringLiteral("--cold") << file;
@@ -471,7 +473,7 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
         QByteArray seen;
         double painted = -1, loginPainted = -1, returned = -1, opened = -1, typedAfter = -1;
         int openedRows = 0;
-        qint64 atOpen = -1;
+        qint64 atOpen = -1, afterOpen = -1;
         QVector<QByteArray> statements;
         // The probe tells each stage on a line of its own as it reaches it.
         while (p.state() != QProcess::NotRunning || p.canReadLine()) {
@@ -495,6 +497,8 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
                     typedAfter = line.mid(6).toDouble();
                 else if (line.startsWith("warm-up at open "))
                     atOpen = line.mid(16).toLongLong();
+                else if (line.startsWith("warm-up after open "))
+                    afterOpen = line.mid(19).toLongLong();
                 else if (line.startsWith("held at login "))
                     f.HeldAtLogin << line.mid(14).toLongLong();
                 else if (line.startsWith("held at main window "))
@@ -516,6 +520,7 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
                     if (it == f.FirstOpens.end())
                         it = f.FirstOpens.insert(f.FirstOpens.end(), {run.Open, 0, 0, 0, run.Editor, {}});
                     (run.Cold ? it->ColdRuns : it->WarmRuns) << v.value(0).toDouble();
+                    (run.Cold ? it->ColdWarmUpBytes : it->WarmUpBytes) << atOpen;
                     it->Rows = v.value(1).toInt();
                 }
                 else if (line.startsWith("form ")) {
@@ -547,6 +552,13 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
             f.PaintedMs << painted;
             f.LoginMs << loginPainted;
             f.ReturnMs << returned;
+        } else if (const QString refused = cold ? ColdRunRefusal(run.Open, atOpen, afterOpen) : QString(); !refused.isEmpty()) {
+            f.Problem = refused;
+            for (TStartUpFigures::TFirstOpen& o : f.FirstOpens)
+                if (o.Caption == run.Open && o.Editor == run.Editor && !o.ColdRuns.isEmpty()) {
+                    o.ColdRuns.removeLast();
+                    o.ColdWarmUpBytes.removeLast();
+                }
         } else if (cold && !run.Editor) {
             // The same statements cold in the bare engine, right after the program's run.
             const double floor = coldFloor(program, connectionPairs, file, statements, f.Problem);
@@ -594,6 +606,8 @@ QVector<TBenchResult> FirstOpenResults(const TStartUpFigures& f)
         r.ColdRuns = o.ColdRuns;
         r.ColdFloorMs = o.ColdFloorMs;
         r.ColdFloorRuns = o.ColdFloorRuns;
+        r.WarmUpBytes = o.WarmUpBytes;
+        r.ColdWarmUpBytes = o.ColdWarmUpBytes;
         r.Statements = 1;
         if (o.Editor)
             for (const TEditorOpen& e : EditorOpens())
@@ -618,6 +632,7 @@ QVector<TBenchResult> MorningResults(const TStartUpFigures& f)
         r.Kind = QStringLiteral("morning");
         r.Rows = r.Found = m.Rows;
         r.Statements = 1;
+        r.WarmUpBytes = m.WarmUpBytes;
         if (!m.Runs.isEmpty())
             takeRuns(r, m.Runs);
         rows << r;
@@ -691,6 +706,16 @@ qint64 warmUpBytes()
 
 } // namespace
 
+QString ColdRunRefusal(const QString& open, qint64 readAtOpen, qint64 readByItsEnd)
+{
+    const qint64 read = std::max(readAtOpen, readByItsEnd);
+    if (read <= 0)
+        return {};
+    return QStringLiteral("%1: a cold first open in which the warm-up read %2 bytes is refused: it did not start cold")
+        .arg(open)
+        .arg(read);
+}
+
 int RunStartUpProbe(int argc, char** argv)
 {
     for (int i = 1; i + 1 < argc; ++i)
@@ -722,14 +747,17 @@ int RunStartUpProbe(int argc, char** argv)
         out.flush();
     };
     // The warm-up as the program starts it; held, it waits before its first read until the main
-    // window is painted, so a start-up that waited on it would never get there.
+    // window is painted, so a start-up that waited on it would never get there; with a first open
+    // to time, until the program ends.
     const bool holding = args.contains(QStringLiteral("--hold-warm-up"));
+    const bool opening = args.contains(QStringLiteral("--open")) || args.contains(QStringLiteral("--edit"));
     TWarmUpHold hold;
     StartFirstListWarmUp(holding ? hold.Gate() : std::function<void()>());
     struct TEnd {
         TWarmUpHold& Hold;
         ~TEnd()
         {
+            StopFirstListWarmUp(); // let go to end, not to read
             Hold.LetGo();
             EndFirstListWarmUp();
         }
@@ -765,7 +793,7 @@ int RunStartUpProbe(int argc, char** argv)
         tell(QStringLiteral("returned %1").arg(returned, 0, 'f', 2));
     if (desk && desk->TypedAfterMs >= 0)
         tell(QStringLiteral("typed %1").arg(desk->TypedAfterMs, 0, 'f', 2));
-    if (holding) {
+    if (holding && !opening) {
         tell(QStringLiteral("held at main window %1").arg(warmUpBytes()));
         hold.LetGo();
         const QDeadlineTimer limit(60000);
@@ -792,6 +820,7 @@ int RunStartUpProbe(int argc, char** argv)
         awaitPaint(rowsPainted, frmMainForm);
         const double ms = double(t.nsecsElapsed()) / 1e6;
         SetStatementObserver({});
+        tell(QStringLiteral("warm-up after open %1").arg(warmUpBytes()));
         tell(QStringLiteral("opened %1 %2").arg(ms, 0, 'f', 2).arg(grid && grid->model() ? grid->model()->rowCount() : 0));
         for (const TTracedStatement& st : trace)
             tell(QString::fromLatin1(statementLine(st)));
@@ -806,6 +835,7 @@ int RunStartUpProbe(int argc, char** argv)
             tell(QStringLiteral("no editor %1").arg(args[edit + 1]));
             return 1;
         }
+        tell(QStringLiteral("warm-up at open %1").arg(warmUpBytes()));
         CurrentView = e->List;
         frmMainForm->SelectExplorerItem();
         app.processEvents();
@@ -854,6 +884,7 @@ int RunStartUpProbe(int argc, char** argv)
             tell(QStringLiteral("%1 not shown").arg(e->Editor));
             return 1;
         }
+        tell(QStringLiteral("warm-up after open %1").arg(warmUpBytes()));
         tell(QStringLiteral("opened %1 1").arg(ms, 0, 'f', 2));
         tell(QStringLiteral("form %1").arg(modal.ShownNames().constLast()));
     }

@@ -15,6 +15,44 @@ double StatementRatio(const TBenchResult& r)
     return (r.RowsMs > 0 ? r.RowsMs : r.OursMs) / r.FloorMs;
 }
 
+namespace {
+
+// The limit of a row's kind on a backend.
+double kindLimit(const TBenchResult& r, bool sqlite)
+{
+    const bool list = r.Kind == QLatin1String("list") || r.Kind == QLatin1String("search") || r.Kind == QLatin1String("quick search")
+                   || r.Kind == QLatin1String("first open") || r.Kind == QLatin1String("morning");
+    return list                                   ? (sqlite ? kMaxListMsSqlite : kMaxListMsServer)
+         : r.Kind == QLatin1String("check")       ? kMaxCheckMs
+         : r.Kind == QLatin1String("calendar")    ? kMaxCalendarMs
+         : r.Kind == QLatin1String("screen")      ? kMaxScreenMs
+         : r.Kind == QLatin1String("report")      ? kMaxReportMs
+         : r.Kind == QLatin1String("export")      ? kMaxExportMs
+         : r.Kind == QLatin1String("pdf")         ? kMaxPdfMs
+         : r.Kind == QLatin1String("preview")     ? kMaxPreviewMs
+         : r.Kind == QLatin1String("start-up")    ? kMaxStartUpMs
+                                                  : kMaxMs;
+}
+
+// A list's cold first open beside its statements run cold in the bare engine: held within the
+// greater of 1.5x that floor and the list's warm target. A slower statement still fails, and a list
+// whose building alone costs more than 1.5x a small floor is held as a warm one is.
+struct TColdBound {
+    bool ByFloor = false; // the floor's 1.5x is the greater
+    double Ms = 0;        // 0: the row has no such bound
+};
+
+TColdBound coldBound(const TBenchResult& r, bool sqlite)
+{
+    if (r.Kind != QLatin1String("first open") || r.TargetMs > 0 || r.ColdFloorMs <= 0)
+        return {};
+    const double byFloor = kMaxColdOverFloor * r.ColdFloorMs;
+    const double target = kindLimit(r, sqlite);
+    return {byFloor >= target, std::max(byFloor, target)};
+}
+
+} // namespace
+
 QString MissedTargets(const TBenchResult& r, bool sqlite)
 {
     QStringList missed;
@@ -22,21 +60,8 @@ QString MissedTargets(const TBenchResult& r, bool sqlite)
         missed << r.Problem;
     const bool listOrSearch = r.Kind == QLatin1String("list") || r.Kind == QLatin1String("search");
     const bool quick = r.Kind == QLatin1String("quick search");
-    const bool check = r.Kind == QLatin1String("check");
-    const bool screen = r.Kind == QLatin1String("screen");
     const bool firstOpen = r.Kind == QLatin1String("first open");
-    const bool morning = r.Kind == QLatin1String("morning");
-    const double kindLimit = (listOrSearch || quick || firstOpen || morning) ? (sqlite ? kMaxListMsSqlite : kMaxListMsServer)
-                         : check                 ? kMaxCheckMs
-                         : r.Kind == QLatin1String("calendar") ? kMaxCalendarMs
-                         : screen                ? kMaxScreenMs
-                         : r.Kind == QLatin1String("report") ? kMaxReportMs
-                         : r.Kind == QLatin1String("export") ? kMaxExportMs
-                         : r.Kind == QLatin1String("pdf") ? kMaxPdfMs
-                         : r.Kind == QLatin1String("preview") ? kMaxPreviewMs
-                         : r.Kind == QLatin1String("start-up") ? kMaxStartUpMs
-                                                 : kMaxMs;
-    const double limit = r.TargetMs > 0 ? r.TargetMs : kindLimit;
+    const double limit = r.TargetMs > 0 ? r.TargetMs : kindLimit(r, sqlite);
     const bool bulk = r.Kind == QLatin1String("bulk");
     if (bulk && r.FloorMs > 0 && r.OursMs / r.FloorMs > kMaxRatio)
         missed << QStringLiteral("ratio %1 > %2").arg(r.OursMs / r.FloorMs, 0, 'f', 1).arg(kMaxRatio);
@@ -50,11 +75,15 @@ QString MissedTargets(const TBenchResult& r, bool sqlite)
     const bool editor = r.Kind == QLatin1String("form") || r.Kind == QLatin1String("calendar");
     if ((listOrSearch || quick || editor) && r.FirstMs > limit)
         missed << QStringLiteral("first %1 ms > %2").arg(r.FirstMs, 0, 'f', 1).arg(limit);
-    // A list's first open with the file out of the OS cache is held to its statements run so in the
-    // bare engine, so a slower statement still fails; an editor, or a list without that floor, to its limit.
-    const bool coldFloor = firstOpen && r.TargetMs <= 0 && r.ColdFloorMs > 0;
-    if (coldFloor && r.ColdMs > kMaxColdOverFloor * r.ColdFloorMs)
+    // A list's first open with the file out of the OS cache is held by its statements run so in the
+    // bare engine (coldBound); an editor, or a list without that floor, to its limit.
+    const TColdBound cold = coldBound(r, sqlite);
+    const bool coldFloor = cold.Ms > 0;
+    if (coldFloor && r.ColdMs > cold.Ms && cold.ByFloor)
         missed << QStringLiteral("cold %1 ms > %2 x its floor %3 ms").arg(r.ColdMs, 0, 'f', 1).arg(kMaxColdOverFloor).arg(r.ColdFloorMs, 0, 'f', 1);
+    else if (coldFloor && r.ColdMs > cold.Ms)
+        missed << QStringLiteral("cold %1 ms > the warm target %2 ms, above %3 x its floor %4 ms")
+                      .arg(r.ColdMs, 0, 'f', 1).arg(cold.Ms).arg(kMaxColdOverFloor).arg(r.ColdFloorMs, 0, 'f', 1);
     else if (firstOpen && !coldFloor && r.ColdMs > limit)
         missed << QStringLiteral("cold %1 ms > %2").arg(r.ColdMs, 0, 'f', 1).arg(limit);
     // The program's own part of a list against its statements; the paint has its limit above.
@@ -90,4 +119,16 @@ QString MissedTargets(const TBenchResult& r, bool sqlite)
     if (sqlite && r.Kind == QLatin1String("save") && r.OursMs - r.FloorMs > kMaxSaveOverFloorMs)
         missed << QStringLiteral("%1 ms over the floor > %2").arg(r.OursMs - r.FloorMs, 0, 'f', 1).arg(kMaxSaveOverFloorMs);
     return missed.join(QStringLiteral("; "));
+}
+
+QString Verdict(const TBenchResult& r, bool sqlite)
+{
+    const QString missed = MissedTargets(r, sqlite);
+    if (!missed.isEmpty())
+        return missed;
+    const TColdBound cold = coldBound(r, sqlite);
+    if (cold.Ms <= 0 || r.ColdMs <= 0)
+        return QStringLiteral("held");
+    return cold.ByFloor ? QStringLiteral("held, cold within %1x its floor").arg(kMaxColdOverFloor)
+                        : QStringLiteral("held, cold within the warm target %1 ms").arg(cold.Ms);
 }

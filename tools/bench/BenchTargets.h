@@ -32,7 +32,8 @@ inline constexpr double kMaxPreviewMs = 300.0;
 inline constexpr double kMaxStartUpMs = 500.0;
 // Each wait of it a clerk meets: launch to the login painted, Return at the login to the main window.
 inline constexpr double kMaxStartUpWaitMs = 300.0;
-// A list's first open with the file out of the OS cache against its statements run so in the bare engine.
+// A list's first open with the file out of the OS cache against its statements run so in the bare
+// engine: within this times them, or within the list's warm target where that is the greater.
 inline constexpr double kMaxColdOverFloor = 1.5;
 
 } // namespace BenchTargets

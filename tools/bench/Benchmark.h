@@ -48,6 +48,9 @@ struct TBenchResult {
     QVector<double> ColdRuns; // and each of its runs
     double ColdFloorMs = 0;   // its statements run cold in the bare engine, the file evicted the same way (median)
     QVector<double> ColdFloorRuns;
+    // What the program's warm-up had read at each run's open (-1: none ran): the warm or morning
+    // runs, and the cold ones (held: 0).
+    QVector<qint64> WarmUpBytes, ColdWarmUpBytes;
     double TargetMs = 0;   // a row's own target where its kind's does not fit (an editor's first open)
     double P99Ms = 0;      // several desks: of every save
     double PerSecond = 0;  // several desks: saves a second while all of them were saving
@@ -73,6 +76,9 @@ double StatementRatio(const TBenchResult& result);
 
 // Which targets one result meets on a backend ("" when it meets them), e.g. "ratio 3.4 > 3".
 QString MissedTargets(const TBenchResult& result, bool sqlite);
+// The row's verdict as printed: the targets missed, or "held", for a list's cold first open with
+// the bound that held it (the greater of 1.5x its cold floor and the warm target).
+QString Verdict(const TBenchResult& result, bool sqlite);
 
 using TBenchProgress = std::function<void(const QString& operation)>;
 
@@ -126,6 +132,8 @@ struct TStartUpFigures {
         // the file out of the OS cache again (their median).
         double ColdFloorMs = 0;
         QVector<double> ColdFloorRuns = {};
+        // What the warm-up had read at each run's open (-1: none ran); a cold run holds it.
+        QVector<qint64> WarmUpBytes = {}, ColdWarmUpBytes = {};
     };
     QVector<TFirstOpen> FirstOpens;
     // The morning as a clerk meets it: the file out of the OS cache (SQLite), the program launched,
@@ -140,12 +148,18 @@ struct TStartUpFigures {
         int Rows = 0;
     };
     QVector<TMorning> Mornings;
-    // The start-up runs with the warm-up held before its first read until the main window was painted:
+    // The start-up runs with the warm-up held (holdWarmUp) before its first read until the main window
+    // was painted (a morning run's: until the program ends):
     // per run what it had read by the login painted and by the main window painted (-1: none ran),
     // and once let go, what it read.
     QVector<qint64> HeldAtLogin, HeldAtMainWindow, ReadOnceLetGo;
     QString Problem;
 };
+// A cold first open starts as cold as its floor: a run in which the warm-up read anything by the
+// open's end is refused, with this text (empty for a run that read nothing; -1: none ran).
+QString ColdRunRefusal(const QString& open, qint64 readAtOpen, qint64 readByItsEnd);
+// The warm-up's reads of each run in MB ("none" where none ran).
+QString WarmUpReadText(const QVector<qint64>& bytes);
 // Runs of each first open, warm and again cold: a cold read's wait varies from run to run.
 constexpr int kFirstOpenRounds = 3;
 TStartUpFigures MeasureStartUp(const QString& program, const QString& connectionPairs, int runs,

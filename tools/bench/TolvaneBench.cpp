@@ -134,7 +134,7 @@ int generate(const QString& pairs, bool server, bool fresh, const TGenerateOptio
     return 0;
 }
 
-int run(const QString& pairs, bool server, const TBenchOptions& o, const QString& jsonFile)
+int run(const QString& pairs, bool server, const TBenchOptions& o, const QString& jsonFile, bool holdWarmUp)
 {
     const QString backend = server ? QStringLiteral("postgresql") : QStringLiteral("sqlite");
     const QString loadBefore = loadAverage();
@@ -154,7 +154,7 @@ int run(const QString& pairs, bool server, const TBenchOptions& o, const QString
         startUpNames << wait.Operation;
     if (o.Only.isEmpty() || std::any_of(startUpNames.cbegin(), startUpNames.cend(),
                                         [&](const QString& name) { return name.contains(o.Only, Qt::CaseInsensitive); })) {
-        startUp = MeasureStartUp(QCoreApplication::applicationFilePath(), pairs, std::max(3, std::min(o.Runs, 5)));
+        startUp = MeasureStartUp(QCoreApplication::applicationFilePath(), pairs, std::max(3, std::min(o.Runs, 5)), {}, {}, {}, holdWarmUp);
         results << StartUpResult(startUp) << StartUpWaitResults(startUp);
     }
     // Each explorer list's first open in a process of its own.
@@ -174,20 +174,19 @@ int run(const QString& pairs, bool server, const TBenchOptions& o, const QString
             mornings << list;
     QStringList morningRuns;
     if (!opens.isEmpty() || !edits.isEmpty() || !mornings.isEmpty()) {
-        const TStartUpFigures first = MeasureStartUp(QCoreApplication::applicationFilePath(), pairs, 0, opens, edits, mornings);
+        const TStartUpFigures first = MeasureStartUp(QCoreApplication::applicationFilePath(), pairs, 0, opens, edits, mornings, holdWarmUp);
         results << FirstOpenResults(first) << MorningResults(first);
         for (const TStartUpFigures::TMorning& m : first.Mornings) {
-            QStringList runs, typed, read, waits;
+            QStringList runs, typed, waits;
             for (int i = 0; i < m.Runs.size(); ++i) {
                 runs << QString::number(m.Runs[i], 'f', 1);
                 waits << QStringLiteral("%1/%2").arg(m.LoginMs.value(i), 0, 'f', 0).arg(m.ReturnMs.value(i), 0, 'f', 0);
                 typed << QString::number(m.TypedAfterMs.value(i), 'f', 0);
-                read << (m.WarmUpBytes.value(i) < 0 ? QStringLiteral("none") : QString::number(double(m.WarmUpBytes.value(i)) / (1 << 20), 'f', 0));
             }
             morningRuns << QStringLiteral("%1: %2 ms; launch to the login painted / Return to the main window painted %3 ms; "
                                           "the login typed %4 ms after its paint; the warm-up's MB read by the open %5")
                                .arg(MorningOperation(m.Caption), runs.join(QStringLiteral(", ")), waits.join(QStringLiteral(", ")),
-                                    typed.join(QStringLiteral(", ")), read.join(QStringLiteral(", ")));
+                                    typed.join(QStringLiteral(", ")), WarmUpReadText(m.WarmUpBytes));
         }
         if (!first.Problem.isEmpty()) {
             TBenchResult r;
@@ -261,6 +260,8 @@ int main(int argc, char** argv)
         {QStringLiteral("runs"), QStringLiteral("Timed runs of each operation; the median counts, for a print to PDF and the export the p95 (default 9)."), QStringLiteral("n"), QStringLiteral("9")},
         {QStringLiteral("only"), QStringLiteral("Time only the operations whose name holds this text."), QStringLiteral("text")},
         {QStringLiteral("json"), QStringLiteral("Write the results to this file as JSON."), QStringLiteral("file")},
+        {QStringLiteral("hold-warm-up"), QStringLiteral("Hold the program's warm-up in the start-up and morning runs too, to compare "
+                                                        "their waits without it (the cold first opens always hold it).")},
         {QStringLiteral("desk-seconds"), QStringLiteral("How long the several desks save (default 60)."), QStringLiteral("s"),
          QStringLiteral("60")},
     });
@@ -312,7 +313,7 @@ int main(int argc, char** argv)
             if (const int rc = generate(pairs, server, p.isSet(QStringLiteral("fresh")), g); rc != 0)
                 return rc;
         if (doRun)
-            return run(pairs, server, b, p.value(QStringLiteral("json")));
+            return run(pairs, server, b, p.value(QStringLiteral("json")), p.isSet(QStringLiteral("hold-warm-up")));
     } catch (const EDatabaseError& e) {
         out().flush();
         err() << "\n" << e.Message << "\n";
