@@ -64,7 +64,7 @@ void TfrmClosedQuotes::grdClosedQuotesDblClickCell(int column, int row)
         return;
     }
     SelectedQuoteId = id;
-    // A quotation that could not be read copies nothing: the picker stays open, nothing picked.
+    // A quotation that could not be read or is gone copies nothing: the picker stays open, nothing picked.
     if (!CopyQuoteToGuest())
         return;
     picked_ = id;

@@ -17,7 +17,7 @@ public:
     ~TfrmClosedQuotes() override;
 
     QString Picked() const { return picked_; }
-    bool CopyQuoteToGuest(); // false: the quotation was not read (said so) and nothing was copied
+    bool CopyQuoteToGuest(); // false: the quotation was not read or not found (said so) and nothing was copied
 
 public slots:
     void btnFindQuoteClick();

@@ -177,7 +177,8 @@ void TfrmDiarix::FormShow()
     LoadDiarixItems();
     bool padRead = false;
     ui->memDiarix->setPlainText(LoadDiarixScratchPad(&padRead));
-    // A pad that could not be read is never saved over.
+    // A pad that could not be read is never saved over, nor typed into only to be lost.
+    ui->memDiarix->setReadOnly(!padRead);
     ui->btnSaveScratchPad->setEnabled(padRead);
     ui->plnDiarix->setFocus();
 }
@@ -361,6 +362,8 @@ void TfrmDiarix::btnPrintTLAppointmentsClick()
 
 void TfrmDiarix::btnSaveScratchPadClick()
 {
+    if (!ui->btnSaveScratchPad->isEnabled())
+        return;
     SaveDiarixScratchPad(ui->memDiarix->toPlainText());
 }
 
@@ -404,6 +407,9 @@ void TfrmDiarixNotes::LoadDiarixNotes()
     TDiaryRow row;
     // Notes that could not be read (or are gone) are never saved over.
     const bool read = FetchDiarixNotes(row);
+    for (QLineEdit* e : {ui->edtSubject, ui->edtLocation})
+        e->setReadOnly(!read);
+    ui->memNotes->setReadOnly(!read);
     ui->btnSaveTLNotes->setEnabled(read);
     if (!read)
         return;
@@ -418,6 +424,8 @@ void TfrmDiarixNotes::LoadDiarixNotes()
 
 void TfrmDiarixNotes::btnSaveTLNotesClick()
 {
+    if (!ui->btnSaveTLNotes->isEnabled())
+        return;
     DiarixNoteSubject = ui->edtSubject->text().trimmed();
     DiarixNoteLocation = ui->edtLocation->text().trimmed();
     DiarixNoteText = ui->memNotes->toPlainText().trimmed();

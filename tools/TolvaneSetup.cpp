@@ -409,9 +409,12 @@ int reportExisting(const TOptions& o, const QString& registryValue, const QStrin
     const QString keyFile = folder + kCardKeyFileName;
     QString keyError;
     const QByteArray key = ReadCardKeyFile(keyFile, &keyError);
+    // A key others can read needs only its mode closed again: its reason says how, and nothing else is offered.
     if (key.isEmpty())
-        return fail(QStringLiteral("The card-data key %1 cannot be used (%2): copy it from the first desk or from a backup.")
-                        .arg(keyFile, keyError));
+        return fail(keyError == CardKeyModeRefusal(keyFile)
+                        ? QStringLiteral("The card-data key %1 cannot be used: %2.").arg(keyFile, keyError)
+                        : QStringLiteral("The card-data key %1 cannot be used (%2): copy it from the first desk or from a backup.")
+                              .arg(keyFile, keyError));
     if (const QString why = keyMismatch(keyCheck, key, keyFile, have); !why.isEmpty())
         return fail(why);
     // A database made before an index joined the base schema gets it now (a joining desk leaves the

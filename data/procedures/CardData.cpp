@@ -11,7 +11,6 @@
 #include "QuendlesDataMod.h"
 #include "Registry.h"
 
-#include <QFileInfo>
 
 #include <algorithm>
 
@@ -70,14 +69,16 @@ bool CardNumberForStorage(const QString& number, QString& stored)
     QString why;
     const QByteArray key = cardKey(&why);
     if (key.isEmpty()) {
-        // A desk that has its key but left it open to others needs only to close the file again.
+        // A desk that has its key but left it open to others needs only to close the file again: the
+        // reason already says how, so no other fix is offered beside it.
         const QString path = CardKeyFilePath();
-        const QString then = !path.isEmpty() && QFileInfo::exists(path) && CardKeyFileOpenToOthers(path)
-                                 ? QStringLiteral("Make the key file readable by its owner only, then try again.")
-                                 : QStringLiteral("Copy the key from the first desk and try again.");
-        MessageDlg(QStringLiteral("The card-data key %1 cannot be used (%2), so the card number was not stored.\r")
-                           .arg(path.isEmpty() ? kCardKeyFileName : path, why)
-                       + then,
+        const QString name = path.isEmpty() ? kCardKeyFileName : path;
+        const bool openToOthers = !path.isEmpty() && why == CardKeyModeRefusal(path);
+        MessageDlg(openToOthers ? QStringLiteral("The card-data key %1 cannot be used, so the card number was not stored: %2, then try again.")
+                                      .arg(name, why)
+                                : QStringLiteral("The card-data key %1 cannot be used (%2), so the card number was not stored.\r"
+                                                 "Copy the key from the first desk and try again.")
+                                      .arg(name, why),
                    mtError, mbOK);
         WriteFailed = true;
         return false;

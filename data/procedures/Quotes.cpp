@@ -315,7 +315,8 @@ bool FetchQuote()
                                  "WHERE QuoteId = :PQuoteId ORDER BY QuoteId"),
                   {{"PQuoteId", id}}, QStringLiteral("Problem while fetching Quote : Details\r")))
         return false;
-    ShowStatusPanel(0, QStringLiteral("Success - ") + id + QStringLiteral(" fetched "));
+    ShowStatusPanel(0, dm().QNQuery.RecordCount() > 0 ? QStringLiteral("Success - ") + id + QStringLiteral(" fetched ")
+                                                      : QStringLiteral("Failure - ") + id + QStringLiteral(" not found "));
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "QuendleProclib.h"
 #include "QuendlesDataMod.h"
 #include "Quotes.h"
+#include "RecordReaders.h"
 #include "Reservations.h"
 #include "Transaction.h"
 
@@ -72,6 +73,21 @@ QString joined(const QString& first, const QString& sep, std::initializer_list<Q
         if (!part.isEmpty())
             line += sep + part;
     return line;
+}
+
+// The addressee and the two address lines as the documents print them; sep joins the two streets.
+void setAddressee(const QString& name, const QString& add1, const QString& add2, const QString& sep, const QString& postCode,
+                  const QString& city, const QString& county, const QString& country)
+{
+    DocAddresseeName = name;
+    DocAdd1 = add1;
+    DocAdd2 = add2;
+    DocAddressLine1 = add1 + sep + add2;
+    DocPostCode = postCode;
+    DocCity = city;
+    DocAddressLine2 = postCode + QLatin1Char(' ') + city;
+    DocCounty = county;
+    DocCountry = country;
 }
 
 void clearAddressee()
@@ -155,20 +171,14 @@ bool ReadGuestAddress()
     if (q.RecordCount() <= 0) {
         QWidget* owner = FindFormOrNull(QStringLiteral("frmNewReservation"));
         MessageBox(owner, MsgGuestNotFound, QStringLiteral("Guest not found"), MB_OK | MB_ICONWARNING);
-        return true;
+        return false;
     }
     DocGuestTitle = FieldText(q, "GuestTitleDesc");
     DocGuestFirstName = FieldText(q, "GuestFirstName");
     DocGuestSurname = FieldText(q, "GuestSurname");
-    DocAddresseeName = DocGuestTitle + QLatin1Char(' ') + DocGuestSurname;
-    DocAdd1 = FieldText(q, "GuestAdd1");
-    DocAdd2 = FieldText(q, "GuestAdd2");
-    DocAddressLine1 = DocAdd1 + QStringLiteral("   ") + DocAdd2;
-    DocPostCode = FieldText(q, "GuestPostCode");
-    DocCity = FieldText(q, "GuestCity");
-    DocAddressLine2 = DocPostCode + QLatin1Char(' ') + DocCity;
-    DocCounty = FieldText(q, "GuestState");
-    DocCountry = FieldText(q, "GuestCountry");
+    setAddressee(DocGuestTitle + QLatin1Char(' ') + DocGuestSurname, FieldText(q, "GuestAdd1"), FieldText(q, "GuestAdd2"),
+                 QStringLiteral("   "), FieldText(q, "GuestPostCode"), FieldText(q, "GuestCity"), FieldText(q, "GuestState"),
+                 FieldText(q, "GuestCountry"));
     return true;
 }
 
@@ -179,8 +189,8 @@ bool ReadReservationSummary()
         return false;
     TCustomADODataSet& q = QnDataMod->ResvSummaryQuery;
     TCloseOnExit closer{q};
-    if (q.RecordCount() <= 0)
-        return true;
+    if (!RecordFound(q, QStringLiteral("Reservation ") + SelectedResvNo.trimmed()))
+        return false;
     DocGuestNo = FieldText(q, "GuestNo");
     DocResvNo = FieldText(q, "ResvNo");
     DocResvQuoteId = FieldText(q, "ResvQuoteIDFK");
@@ -197,13 +207,13 @@ bool ReadPaymentDetails()
     {
         TCustomADODataSet& q = QnDataMod->PaymentQuery;
         TCloseOnExit closer{q};
-        if (q.RecordCount() > 0) {
-            DocPayMethodDesc = FieldText(q, "PayMethodDesc");
-            DocCardNo = MaskedCardFromStorage(FieldText(q, "PayCreditCardNo"));
-            SelectedCardTypeId = FieldText(q, "PayCardTypeIdFK");
-            DocPayComments = FieldText(q, "PayComments");
-            DocAmount = q.FieldByName(QStringLiteral("PayAmount")).AsFloat();
-        }
+        if (!RecordFound(q, QStringLiteral("Payment ") + SelectedPayNo.trimmed()))
+            return false;
+        DocPayMethodDesc = FieldText(q, "PayMethodDesc");
+        DocCardNo = MaskedCardFromStorage(FieldText(q, "PayCreditCardNo"));
+        SelectedCardTypeId = FieldText(q, "PayCardTypeIdFK");
+        DocPayComments = FieldText(q, "PayComments");
+        DocAmount = q.FieldByName(QStringLiteral("PayAmount")).AsFloat();
     }
     DocAmountText = DocAmountTextOf(DocAmount);
     return ReadCardTypeDesc();
@@ -218,11 +228,11 @@ bool ReadPaymentBillLine()
     {
         TCustomADODataSet& q = QnDataMod->BillLineQuery;
         TCloseOnExit closer{q};
-        if (q.RecordCount() > 0) {
-            // Payment lines are stored negative.
-            DocAmount = -q.FieldByName(QStringLiteral("BillLineTotalAmount")).AsFloat();
-            DocBillNo = FieldText(q, "BillLineBillNo");
-        }
+        if (!RecordFound(q, QStringLiteral("The bill line of payment ") + SelectedPayNo.trimmed()))
+            return false;
+        // Payment lines are stored negative.
+        DocAmount = -q.FieldByName(QStringLiteral("BillLineTotalAmount")).AsFloat();
+        DocBillNo = FieldText(q, "BillLineBillNo");
     }
     DocAmountText = DocAmountTextOf(DocAmount);
     return true;
@@ -240,21 +250,14 @@ bool ReadBillHeaderDetails()
     {
         TCustomADODataSet& q = QnDataMod->BillHeaderQuery;
         TCloseOnExit closer{q};
-        if (q.RecordCount() > 0) {
-            DocAddresseeName = FieldText(q, "BillGuestName");
-            DocAdd1 = FieldText(q, "BillAdd1");
-            DocAdd2 = FieldText(q, "BillAdd2");
-            DocAddressLine1 = DocAdd1 + QStringLiteral(", ") + DocAdd2;
-            DocPostCode = FieldText(q, "BillPostCode");
-            DocCity = FieldText(q, "BillTown");
-            DocAddressLine2 = DocPostCode + QLatin1Char(' ') + DocCity;
-            DocCounty = FieldText(q, "BillCounty");
-            DocCountry = FieldText(q, "BillCountry");
-            SelectedPayMethodId = FieldText(q, "BillPayMethodFK");
-            DocCardNo = MaskedCardFromStorage(FieldText(q, "BillCreditCardNo"));
-            SelectedCardTypeId = FieldText(q, "BillPayCardTypeFK");
-            DocPayComments = FieldText(q, "BillPayComments");
-        }
+        if (!RecordFound(q, QStringLiteral("Bill ") + DocBillNo.trimmed()))
+            return false;
+        setAddressee(FieldText(q, "BillGuestName"), FieldText(q, "BillAdd1"), FieldText(q, "BillAdd2"), QStringLiteral(", "),
+                     FieldText(q, "BillPostCode"), FieldText(q, "BillTown"), FieldText(q, "BillCounty"), FieldText(q, "BillCountry"));
+        SelectedPayMethodId = FieldText(q, "BillPayMethodFK");
+        DocCardNo = MaskedCardFromStorage(FieldText(q, "BillCreditCardNo"));
+        SelectedCardTypeId = FieldText(q, "BillPayCardTypeFK");
+        DocPayComments = FieldText(q, "BillPayComments");
     }
     return ReadCardTypeDesc() && ReadPayMethodDesc();
 }
@@ -298,8 +301,8 @@ bool ReadQuoteDetails()
         return false;
     TCustomADODataSet& q = QnDataMod->QNQuery;
     TCloseOnExit closer{q};
-    if (q.RecordCount() <= 0)
-        return true;
+    if (!RecordFound(q, QStringLiteral("Quotation ") + SelectedQuoteId.trimmed()))
+        return false;
     DocQuoteId = FieldText(q, "QuoteId");
     DocQuoteDate = dateText(q, "QuoteDate");
     DocQuoteStatus = FieldText(q, "QuoteStatus");

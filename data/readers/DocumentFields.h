@@ -40,11 +40,11 @@ extern int ReportLineNo;
 extern QString ReportLineNoText;
 extern int ReportShadeColor;
 
-// Each reader returns whether it read: false after the error dialog of a read that failed (the
-// document then prints nothing). A row that is missing is read: its fields stay empty.
+// Each reader returns whether it read: false after the error dialog of a read that failed, or after
+// saying that its row is not found (the document then prints nothing and no form copies from it).
 // The organisation row as stored now, the regional settings and the three parameter copies.
 bool ReadCompanyDetails();
-// SelectedGuestNo; without a row: the "Guest not found" box (owned by the reservation editor).
+// SelectedGuestNo; without a row: the "Guest not found" box (owned by the reservation editor), false.
 bool ReadGuestAddress();
 // SelectedResvNo.
 bool ReadReservationSummary();

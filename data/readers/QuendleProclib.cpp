@@ -181,12 +181,15 @@ bool ReadTravAgent()
     for (QString* buffer : {&CurTaVatNo, &CurTaName, &CurTaAdd1, &CurTaAdd2, &CurTaCity, &CurTaCounty, &CurTaCountry, &CurTaPostCode})
         buffer->clear();
     SelectedTaGuid = CurTaGuid;
+    // No agent named is none to look for (as no currency or guest below).
+    if (CurTaGuid.trimmed().isEmpty())
+        return true;
     if (!FetchTravAgentByGuid())
         return false;
     TCustomADODataSet& q = QnDataMod->TravAgQuery;
     TCloseOnExit closer{q};
-    if (q.RecordCount() <= 0)
-        return true;
+    if (!RecordFound(q, QStringLiteral("The travel agent")))
+        return false;
     CurTaVatNo = FieldText(q, "TaVatNo");
     CurTaName = FieldText(q, "TaName");
     CurTaAdd1 = FieldText(q, "TaAdd1");
@@ -204,12 +207,14 @@ bool ReadCurrency()
     CurForexSign.clear();
     CurForexPos.clear();
     CurForexRate = 0;
+    if (SelectedForexId.trimmed().isEmpty())
+        return true;
     if (!FetchCurrency())
         return false;
     TCustomADODataSet& q = QnDataMod->QNQuery;
     TCloseOnExit closer{q};
-    if (q.RecordCount() <= 0)
-        return true;
+    if (!RecordFound(q, QStringLiteral("The currency")))
+        return false;
     CurForexName = FieldText(q, "ForexName");
     CurForexSign = FieldText(q, "ForexSign");
     CurForexRate = q.FieldByName(QStringLiteral("ForexRate")).AsFloat();
@@ -227,8 +232,8 @@ bool ReadServiceWithTax()
         return false;
     TCustomADODataSet& q = QnDataMod->ServTaxQuery;
     TCloseOnExit closer{q};
-    if (q.RecordCount() <= 0)
-        return true;
+    if (!RecordFound(q, QStringLiteral("The service")))
+        return false;
     CurServDesc = FieldText(q, "ServDesc");
     CurServPrice = q.FieldByName(QStringLiteral("ServPrice")).AsFloat();
     CurServTaxPerc = q.FieldByName(QStringLiteral("TaxPerc")).AsFloat();
@@ -262,8 +267,8 @@ bool ReadRoomDetails()
         return false;
     TCustomADODataSet& q = QnDataMod->RoomQuery;
     TCloseOnExit closer{q};
-    if (q.RecordCount() <= 0)
-        return true;
+    if (!RecordFound(q, QStringLiteral("Room ") + SelectedRoomNo.trimmed()))
+        return false;
     CurRoomDesc = FieldText(q, "RoomDesc");
     CurRoomTypeDesc = FieldText(q, "RoomTypeDesc");
     CurRoomSleeps = q.FieldByName(QStringLiteral("RoomSleeps")).AsInteger();
@@ -292,8 +297,9 @@ bool ReadRoomAllocation()
         return false;
     TCustomADODataSet& q = QnDataMod->RoomAllocQuery;
     TCloseOnExit closer{q};
-    if (q.RecordCount() <= 0)
-        return true;
+    if (!RecordFound(q, QStringLiteral("The allocation of room ") + CurAllocRoomKey.trimmed() + QStringLiteral(" to reservation ")
+                            + CurAllocResvNo.trimmed()))
+        return false;
     CurAllocRoomNo = FieldText(q, "AllocRoomNo");
     CurAllocGuestName = FieldText(q, "AllocGuestName");
     const int adults = q.FieldByName(QStringLiteral("AllocNoAdults")).AsString().trimmed().toInt();
@@ -323,24 +329,26 @@ bool ReadTaxRate()
         return false;
     TCustomADODataSet& q = QnDataMod->ServTaxQuery;
     TCloseOnExit closer{q};
-    if (q.RecordCount() > 0)
-        CurTaxPerc = q.FieldByName(QStringLiteral("TaxPerc")).AsFloat();
+    if (!RecordFound(q, QStringLiteral("Tax rate ") + CurTaxKeyId.trimmed()))
+        return false;
+    CurTaxPerc = q.FieldByName(QStringLiteral("TaxPerc")).AsFloat();
     return true;
 }
 
 bool ReadGuestDetails()
 {
     SelectedGuestNo = CurGuestNo;
-    const bool fetched = FetchGuest();
     for (QString* buffer : {&CurGuestNo, &CurGuestTitleDesc, &CurGuestFirstName, &CurGuestSurname, &CurGuestAdd1, &CurGuestAdd2,
                             &CurGuestCity, &CurGuestState, &CurGuestCountry, &CurGuestPostCode, &CurGuestTaxNo})
         buffer->clear();
-    if (!fetched)
+    if (SelectedGuestNo.trimmed().isEmpty())
+        return true;
+    if (!FetchGuest())
         return false;
     TCustomADODataSet& q = QnDataMod->GuestQuery;
     TCloseOnExit closer{q};
-    if (q.RecordCount() == 0)
-        return true;
+    if (!RecordFound(q, QStringLiteral("Guest ") + SelectedGuestNo.trimmed()))
+        return false;
     CurGuestNo = FieldText(q, "GuestNo");
     CurGuestTitleDesc = FieldText(q, "GuestTitleDesc");
     CurGuestFirstName = FieldText(q, "GuestFirstName");
@@ -433,8 +441,8 @@ bool readBillHeader(const char* guestColumn, bool withReservation)
         return false;
     TCustomADODataSet& q = QnDataMod->BillHeaderQuery;
     TCloseOnExit closer{q};
-    if (q.RecordCount() == 0)
-        return true;
+    if (!RecordFound(q, QStringLiteral("Bill ") + SelectedBillNo.trimmed()))
+        return false;
     CurBillNo = FieldText(q, "BillNo");
     CurBillResvNo = FieldText(q, "BillResvNoFK");
     CurBillType = FieldText(q, "BillType");
@@ -486,8 +494,8 @@ bool ReadSplitBillHeader()
         return false;
     TCustomADODataSet& q = QnDataMod->BillHeaderQuery;
     TCloseOnExit closer{q};
-    if (q.RecordCount() <= 0)
-        return true;
+    if (!RecordFound(q, QStringLiteral("Split bill ") + SelectedSplitBillNo.trimmed()))
+        return false;
     CurSplitBillNo = FieldText(q, "BillNo");
     CurSplitBillDate = ShortDateText(q.FieldByName(QStringLiteral("BillDate")).AsDateTime().date());
     CurSplitBillStatus = FieldText(q, "BillStatus");

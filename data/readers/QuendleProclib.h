@@ -6,7 +6,9 @@
 // One-call readers of single records into the Cur... buffers, the regional settings and the three
 // tax splits. Every reader takes its key from a global, clears its buffers, runs its fetch, copies
 // the row it finds (texts trimmed) and closes the query. A reader returns false when its fetch
-// failed and has said so (once); its buffers then stay empty and the caller stops.
+// failed and has said so (once), and a one-record reader also when its record is not found (said
+// so); its buffers then stay empty and the caller stops. No agent, currency or guest named (an empty
+// key) is none to read: their readers then fill nothing and answer true.
 
 // --- Bill header (ReadReservationBillHeader, ReadBillHeader) ---
 extern QString CurBillNo;
@@ -168,7 +170,7 @@ extern QString RegCurrency;
 
 // The bill readers: SelectedBillNo into the bill buffers (the card number as stored), with the
 // reservation's guest (no row for a sundry bill) or the bill's own; SelectedSplitBillNo into the
-// split-bill buffers. True also when the bill is not found (the buffers are then empty).
+// split-bill buffers. False when the bill is not found (said so; the buffers are then empty).
 bool ReadReservationBillHeader();
 bool ReadBillHeader();
 bool ReadSplitBillHeader();
@@ -184,18 +186,18 @@ bool ReadTaxInclusiveFlag();
 void ReadRegionalSettings();
 // AuditShiftUserName of EnteredShiftUserId; ShiftUserFound tells whether the user exists.
 bool ReadShiftUserName(); // false: the fetch failed and has said so
-// The agent CurTaGuid into the CurTa... buffers (cleared first); false after the fetch's error dialog.
+// The agent CurTaGuid into the CurTa... buffers (cleared first).
 bool ReadTravAgent();
 
 // The readers of the priced lists and of the guest.
-bool ReadCurrency();          // SelectedForexId; false: the fetch failed and has said so
+bool ReadCurrency();          // SelectedForexId
 bool ReadServiceWithTax();    // SelectedServGuid
 bool ReadQuoteTotals();       // SelectedQuoteId: 0 for a quotation without lines
 bool ReadRoomDetails();       // SelectedRoomNo
 bool ReadTotalRoomSleeps();   // every room's beds into TotalRoomBeds
 bool ReadRoomAllocation();    // SelectedResvNo and SelBillRoomNo: the room's occupant, persons and amount per night; false: not read
 bool ReadTaxRate();           // CurTaxKeyId
-bool ReadGuestDetails();      // CurGuestNo; false: the fetch failed and has said so
+bool ReadGuestDetails();      // CurGuestNo
 
 // The general split: TaxNetAmount receives the tax, TaxTaxAmount the amount without tax and, for
 // tax-exclusive amounts, TaxSplitNet the amount with tax.

@@ -2,6 +2,7 @@
 
 #include "ProcedurePattern.h"
 #include "GlobalText.h"
+#include "MessageService.h"
 #include "QuendlesDataMod.h"
 
 bool FetchParams()
@@ -13,4 +14,13 @@ bool FetchParams()
                                    "ParamColorBoxShade, ParamColorBoxText, ParamColorRoomName, ParamColorRoomDesc, ParamExcelPath, "
                                    "ParmUseFreePos, ParmExcelExportFolder FROM QN_PARAMS WHERE Params = :PParams"),
                     {{"PParams", QStringLiteral("Params")}}, QStringLiteral("Fetch Param  Problem. Details: "));
+}
+
+bool RecordFound(TCustomADODataSet& query, const QString& what)
+{
+    if (query.RecordCount() > 0)
+        return true;
+    query.Close();
+    MessageDlg(what.trimmed() + QStringLiteral(" was not found: it may have been deleted at another desk."), mtWarning, mbOK);
+    return false;
 }

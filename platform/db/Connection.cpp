@@ -380,8 +380,13 @@ void TADOConnection::Open()
 void TADOConnection::openSqlite(const QString& file)
 {
     // A file or folder the program may not write to is reported as such, before SQLite opens it
-    // read-only (or leaves journal files behind) and the first write fails with another text.
+    // read-only (or leaves journal files behind) and the first write fails with another text. A
+    // file it may not even read is told apart: no write permission would help there.
     const QFileInfo info(file);
+    if (info.exists() && !info.isReadable())
+        throw EDatabaseError(QStringLiteral("The database file %1 cannot be read: the user running Tolvane has no permission to "
+                                            "read it. Give that user permission to read and write the file, then try again.")
+                                 .arg(file));
     if (info.exists() && (!info.isWritable() || !QFileInfo(info.absolutePath()).isWritable()))
         throw EDatabaseError(QStringLiteral("The database file %1 is read-only: Tolvane needs to write to the file and its folder.")
                                  .arg(file));

@@ -18,8 +18,9 @@ TLoginDlg::TLoginDlg(TSecurityManager* manager, QObject* parent) : QObject(paren
 
 bool TLoginDlg::offerToQuit(const QString& reason) const
 {
-    const QString what = reason.contains(QLatin1String("read-only")) ? QStringLiteral("The database is read-only:\r")
-                                                                     : QStringLiteral("The database cannot be reached:\r");
+    const QString what = reason.contains(QLatin1String("cannot be read:")) ? QStringLiteral("The database cannot be read:\r")
+                         : reason.contains(QLatin1String("read-only"))     ? QStringLiteral("The database is read-only:\r")
+                                                                           : QStringLiteral("The database cannot be reached:\r");
     return MessageDlg(what + reason + QStringLiteral("\r\rDo you want to quit? Choose No to try again."), mtError,
                       mbYes | mbNo)
         != mrNo;

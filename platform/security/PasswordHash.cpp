@@ -70,6 +70,16 @@ bool CardKeyFileOpenToOthers(const QString& path)
     return QFile::permissions(path) & (QFileDevice::ReadGroup | QFileDevice::ReadOther);
 }
 
+QString CardKeyModeRefusal(const QString& path)
+{
+    if (!CardKeyFileOpenToOthers(path))
+        return {};
+    const QFileDevice::Permissions p = QFile::permissions(path);
+    const int mode = ((int(p) >> 12) & 7) << 6 | ((int(p) >> 4) & 7) << 3 | (int(p) & 7);
+    return QStringLiteral("its mode is %1, so others than its owner can read it; make it owner-only with chmod 600")
+        .arg(mode, 4, 8, QLatin1Char('0'));
+}
+
 QByteArray ReadCardKeyFile(const QString& path, QString* error)
 {
     auto fail = [error](const QString& why) {
@@ -87,11 +97,7 @@ QByteArray ReadCardKeyFile(const QString& path, QString* error)
     if (text.size() != kHexDigits || !allHex || !f.atEnd())
         return fail(QStringLiteral("it does not hold a card-data key (%1 hexadecimal digits)").arg(kHexDigits));
     // A key others can read is no secret any more: it is refused until the owner closes it again.
-    if (CardKeyFileOpenToOthers(path)) {
-        const QFileDevice::Permissions p = f.permissions();
-        const int mode = ((int(p) >> 12) & 7) << 6 | ((int(p) >> 4) & 7) << 3 | (int(p) & 7);
-        return fail(QStringLiteral("its mode is %1, so others than its owner can read it; make it owner-only with chmod 600")
-                        .arg(mode, 4, 8, QLatin1Char('0')));
-    }
+    if (const QString refusal = CardKeyModeRefusal(path); !refusal.isEmpty())
+        return fail(refusal);
     return QByteArray::fromHex(text);
 }

@@ -24,3 +24,5 @@ bool WriteCardKeyFile(const QString& path, const QByteArray& key, QString* error
 QByteArray ReadCardKeyFile(const QString& path, QString* error = nullptr);
 // The key file can be read by its group or others (and is refused for it).
 bool CardKeyFileOpenToOthers(const QString& path);
+// ReadCardKeyFile's reason for a key file others can read, with its one fix; empty when they cannot.
+QString CardKeyModeRefusal(const QString& path);

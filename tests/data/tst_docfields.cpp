@@ -147,7 +147,7 @@ private slots:
             QWidget editor;
             editor.setObjectName("frmNewReservation");
             SelectedGuestNo = "QN-999999";
-            ReadGuestAddress();
+            QVERIFY(!ReadGuestAddress());
             QCOMPARE(messages.Shown().size(), 1);
             QCOMPARE(messages.Shown()[0].Caption, QString("Guest not found"));
             QCOMPARE(messages.Shown()[0].Icon, TMessageIcon::Warning);
@@ -159,19 +159,22 @@ private slots:
         ReadReservationSummary();
         QCOMPARE(DocResvQuoteId, QString("QT-000004"));
         QCOMPARE(DocResvStatus, QString("Confirmed"));
+        TMessageScript messages;
+        const QString gone = " was not found: it may have been deleted at another desk.";
         SelectedResvNo = "RV-999999";
-        ReadReservationSummary();
+        QVERIFY(!ReadReservationSummary());
         QCOMPARE(DocResvNo, QString());
         QCOMPARE(DocResvQuoteId, QString());
         DocBillNo = "BL-000001";
         ReadBillHeaderDetails();
         QCOMPARE(DocCountry, QString("Ireland"));
         DocBillNo = "BL-999999";
-        ReadBillHeaderDetails();
+        QVERIFY(!ReadBillHeaderDetails());
         QCOMPARE(DocAddresseeName, QString());
         QCOMPARE(DocCountry, QString());
         QCOMPARE(DocCardNo, QString());
         QCOMPARE(DocPayMethodDesc, QString());
+        QCOMPARE(messages.Texts(), (QStringList{"Reservation RV-999999" + gone, "Bill BL-999999" + gone}));
     }
 
     void paymentFieldsWithAMaskedCard()
@@ -195,10 +198,13 @@ private slots:
         QCOMPARE(DocAmountText, QString("R   300.00"));
 
         SelectedPayNo = "PAY-999999";
-        ReadPaymentDetails();
+        TMessageScript messages;
+        QVERIFY(!ReadPaymentDetails());
         QCOMPARE(DocCardNo, QString());
         QCOMPARE(DocCardTypeDesc, QString());
+        QCOMPARE(DocAmountText, QString());
         QCOMPARE(status.Simple, QString("Failure - by Payment Fetch PAY-999999"));
+        QCOMPARE(messages.Texts(), QStringList{"Payment PAY-999999 was not found: it may have been deleted at another desk."});
     }
 
     void billHeaderFields()
@@ -228,9 +234,13 @@ private slots:
         QCOMPARE(DocQuoteSurname, QString("Byrne"));
         QCOMPARE(DocQuoteForexIndicator, QString("N"));
         SelectedQuoteId = "QT-999999";
-        ReadQuoteDetails();
+        TMessageScript messages;
+        TStatusRecorder status;
+        QVERIFY(!ReadQuoteDetails());
         QCOMPARE(DocQuoteId, QString());
         QCOMPARE(DocQuoteCity, QString());
+        QCOMPARE(messages.Texts(), QStringList{"Quotation QT-999999 was not found: it may have been deleted at another desk."});
+        QCOMPARE(status.Panel[0], QString("Failure - QT-999999 not found "));
     }
     // A reader whose table is gone (renamed away by the test) tells it once, lets nothing escape to
     // the exception report, leaves its fields empty and says it did not read, so that no document

@@ -3,6 +3,7 @@
 #include "DbError.h"
 #include "GlobalText.h"
 #include "MessageService.h"
+#include "DocumentFields.h"
 #include "QuendleProclib.h"
 #include "DataModFixture.h"
 #include "StatusLine.h"
@@ -43,6 +44,86 @@ class TestProclib : public QObject, public TDataModFixture {
     void openDatabase()
     {
         openDataMod();
+    }
+
+    using TReaders = QHash<QString, std::pair<std::function<bool()>, std::function<QString()>>>;
+
+    // One record for each one-record reader, and every reader's key set to it.
+    void storeOneOfEach()
+    {
+        TADOConnection& c = mod->ADOConnection;
+        c.Execute("INSERT INTO QN_TRAVAG (TaGUID, TaId, TaName) VALUES ('{G1}', 'SUN', 'Sun Tours')");
+        c.Execute("INSERT INTO QN_ROOMALLOC (AllocResvNo, AllocRoomNo, AllocGuestName, AllocNoAdults, AllocNoChild, "
+                  "AllocRateAdult, AllocRateChild) VALUES ('RV-000001', '101', 'Ann Byrne', 2, 0, 100, 0)");
+        c.Execute("INSERT INTO qn_RESERVA (ResvNo, ResvGuestNoFK) VALUES ('RV-000001', 'QN-000001')");
+        exec("INSERT INTO qn_BILLHEADER (BillNo, BillResvNoFK, BillType, BillGuestNoFK, BillGuestName, BillStatus, "
+                  "BillPayerName, BillSplitFlag, BillPayCardExpDate) VALUES ('BL-000001', 'RV-000001', 'RSV', 'QN-000001', "
+                  "'Ann Byrne', 'Open', 'Ann Byrne', 'Y', :D)",
+                  {{"D", QDateTime(QDate(2027, 3, 1), QTime(0, 0))}});
+        c.Execute("UPDATE QN_PARAMS SET ParamTaxIn = 'N', ParmFree = 'Nightsbridge', ParmUseFreePos = 'Y'");
+        c.Execute("INSERT INTO QN_TAXTABLE (TaxKeyID, TaxDesc, TaxPerc) VALUES ('VAT15', 'Standard', 15)");
+        c.Execute("INSERT INTO QN_SERVICEGROUP (ServiceGUID, ServiceID) VALUES ('{SG}', 'Rooms')");
+        c.Execute("INSERT INTO QN_SERVICE (ServGUID, ServIDFK, ServTaxIDFK, ServDesc, ServPrice) "
+                  "VALUES ('{S1}', '{SG}', 'VAT15', 'Dinner', 30)");
+        c.Execute("INSERT INTO QN_QUOTELINES (QuoteLineIdGUID, QuoteIdFK, QuoteLineTaxAmount, QuoteLineTotalQuoted) "
+                  "VALUES ('{Q1}', 'QT-000001', 15, 115)");
+        c.Execute("INSERT INTO QN_ROOMTYPE (RoomTypeID, RoomTypeDesc) VALUES ('{RT}', 'Double')");
+        c.Execute("INSERT INTO QN_ROOMS (RoomNo, RoomTypeIDFK, RoomDesc, RoomSleeps, RoomBedType) "
+                  "VALUES ('101', '{RT}', 'Sea view', 2, 'Queen')");
+        c.Execute("INSERT INTO QN_FOREX (ForexId, ForexName, ForexSign, ForexRate, ForexPos) VALUES ('{F1}', 'Euro', 'EUR', 18.25, 'Pre')");
+        c.Execute("INSERT INTO qn_GUESTS (GuestNo, GuestFirstName, GuestSurname, GuestCity) VALUES ('QN-000001', 'Ann', 'Byrne', 'Cork')");
+        exec("INSERT INTO QN_QUOTES (QuoteId, QuoteName, QuoteSurname, QuoteTelNo, QuoteEmail, QuoteStatus, QuoteDate, QuoteValidity) "
+             "VALUES ('QT-000001', 'Ann', 'Byrne', '021 555', 'ann@example.org', 'Closed', :D, :D)",
+             {{"D", QDateTime(QDate(2027, 3, 1), QTime(0, 0))}});
+        c.Execute("INSERT INTO qn_PAYMETHOD (PayMethodID, PayMethodDesc) VALUES ('{PM-CASH}', 'Cash')");
+        c.Execute("INSERT INTO qn_PAYMENT (PayNo, PayResvNoFK, PayMethodIdFK, PayAmount, PayComments) "
+                  "VALUES ('PY-000001', 'RV-000001', '{PM-CASH}', 120, 'Deposit')");
+        c.Execute("INSERT INTO QN_BILLLINES (BillLineID, BillLineBillNo, BillLineServDesc, BillLineTotalAmount) "
+                  "VALUES ('{L1}', 'BL-000001', 'PY-000001', -120)");
+        CurTaGuid = "{G1}";
+        SelectedResvNo = "RV-000001";
+        SelBillRoomNo = "101";
+        SelectedBillNo = SelectedSplitBillNo = DocBillNo = "BL-000001";
+        SelectedServGuid = "{S1}";
+        SelectedQuoteId = "QT-000001";
+        SelectedRoomNo = "101";
+        CurTaxKeyId = "VAT15";
+        SelectedForexId = "{F1}";
+        CurGuestNo = SelectedGuestNo = "QN-000001";
+        SelectedPayNo = "PY-000001";
+        SelectedCardTypeId.clear();
+    }
+
+    static QString num(double v) { return v == 0 ? QString() : QString::number(v); }
+
+    // Each reader by name, with what it filled.
+    static TReaders readerTable(TStatusRecorder& status)
+    {
+        return TReaders{
+            {"agent", {ReadTravAgent, [] { return CurTaVatNo + CurTaName; }}},
+            {"allocation", {ReadRoomAllocation, [] { return CurAllocGuestName; }}},
+            {"resvBill", {ReadReservationBillHeader, [] {
+                 return CurBillNo + CurBillGuestName + CurBillSplitFlagRead + CurBillCardExpDate.toString();
+             }}},
+            {"bill", {ReadBillHeader, [] { return CurBillNo + CurBillGuestNo + CurBillCardExpDate.toString(); }}},
+            {"splitBill", {ReadSplitBillHeader, [] {
+                 return CurSplitBillNo + CurSplitBillStatus + CurSplitBillPayerName + CurSplitBillExpDate.toString();
+             }}},
+            {"provider", {ReadBookingProviderParams, [&status] { return BookingProviderName + UsePosInterface + status.Panel[1]; }}},
+            {"taxInclusive", {ReadTaxInclusiveFlag, [] { return TaxInclusive; }}},
+            {"service", {ReadServiceWithTax, [] { return CurServDesc + num(CurServPrice) + num(CurServTaxPerc); }}},
+            {"quoteTotals", {ReadQuoteTotals, [] { return num(CurQuoteTaxTotal) + num(CurQuoteTotal); }}},
+            {"room", {ReadRoomDetails, [] { return CurRoomDesc + CurRoomTypeDesc + CurRoomBedType + num(CurRoomSleeps); }}},
+            {"beds", {ReadTotalRoomSleeps, [] { return num(TotalRoomBeds); }}},
+            {"taxRate", {ReadTaxRate, [] { return num(CurTaxPerc); }}},
+            {"currency", {ReadCurrency, [] { return CurForexName + CurForexSign + num(CurForexRate); }}},
+            {"guest", {ReadGuestDetails, [] { return CurGuestNo + CurGuestFirstName + CurGuestCity; }}},
+            {"quote", {ReadQuoteDetails, [] { return DocQuoteId + DocQuoteName + DocQuoteTelNo + DocQuoteEmail + DocQuoteDate; }}},
+            {"guestAddress", {ReadGuestAddress, [] { return DocGuestFirstName + DocAddresseeName.trimmed() + DocCity; }}},
+            {"resvSummary", {ReadReservationSummary, [] { return DocResvNo + DocGuestNo; }}},
+            {"payment", {ReadPaymentDetails, [] { return DocPayMethodDesc + DocPayComments + DocAmountText; }}},
+            {"paymentBillLine", {ReadPaymentBillLine, [] { return DocBillNo + DocAmountText; }}},
+            {"billAddressee", {ReadBillHeaderDetails, [] { return DocAddresseeName; }}}};
     }
 
 private slots:
@@ -228,7 +309,9 @@ private slots:
         QCOMPARE(CurTaCountry, QString("South Africa"));
         QCOMPARE(CurTaPostCode, QString("4001"));
         CurTaGuid = "{missing}";
-        ReadTravAgent();
+        TMessageScript script;
+        QVERIFY(!ReadTravAgent());
+        QCOMPARE(script.Texts(), QStringList{"The travel agent was not found: it may have been deleted at another desk."});
         QCOMPARE(CurTaVatNo, QString()); // cleared before the fetch
         QCOMPARE(CurTaName, QString());
         QVERIFY(!mod->TravAgQuery.Active());
@@ -264,51 +347,9 @@ private slots:
         QN_REQUIRE_BACKEND();
         openDatabase();
         TADOConnection& c = mod->ADOConnection;
-        c.Execute("INSERT INTO QN_TRAVAG (TaGUID, TaId, TaName) VALUES ('{G1}', 'SUN', 'Sun Tours')");
-        c.Execute("INSERT INTO QN_ROOMALLOC (AllocResvNo, AllocRoomNo, AllocGuestName, AllocNoAdults, AllocNoChild, "
-                  "AllocRateAdult, AllocRateChild) VALUES ('RV-000001', '101', 'Ann Byrne', 2, 0, 100, 0)");
-        c.Execute("INSERT INTO qn_RESERVA (ResvNo, ResvGuestNoFK) VALUES ('RV-000001', 'QN-000001')");
-        exec("INSERT INTO qn_BILLHEADER (BillNo, BillResvNoFK, BillType, BillGuestNoFK, BillGuestName, BillStatus, "
-                  "BillPayerName, BillSplitFlag, BillPayCardExpDate) VALUES ('BL-000001', 'RV-000001', 'RSV', 'QN-000001', "
-                  "'Ann Byrne', 'Open', 'Ann Byrne', 'Y', :D)",
-                  {{"D", QDateTime(QDate(2027, 3, 1), QTime(0, 0))}});
-        c.Execute("UPDATE QN_PARAMS SET ParamTaxIn = 'N', ParmFree = 'Nightsbridge', ParmUseFreePos = 'Y'");
-        c.Execute("INSERT INTO QN_TAXTABLE (TaxKeyID, TaxDesc, TaxPerc) VALUES ('VAT15', 'Standard', 15)");
-        c.Execute("INSERT INTO QN_SERVICEGROUP (ServiceGUID, ServiceID) VALUES ('{SG}', 'Rooms')");
-        c.Execute("INSERT INTO QN_SERVICE (ServGUID, ServIDFK, ServTaxIDFK, ServDesc, ServPrice) "
-                  "VALUES ('{S1}', '{SG}', 'VAT15', 'Dinner', 30)");
-        c.Execute("INSERT INTO QN_QUOTELINES (QuoteLineIdGUID, QuoteIdFK, QuoteLineTaxAmount, QuoteLineTotalQuoted) "
-                  "VALUES ('{Q1}', 'QT-000001', 15, 115)");
-        c.Execute("INSERT INTO QN_ROOMTYPE (RoomTypeID, RoomTypeDesc) VALUES ('{RT}', 'Double')");
-        c.Execute("INSERT INTO QN_ROOMS (RoomNo, RoomTypeIDFK, RoomDesc, RoomSleeps, RoomBedType) "
-                  "VALUES ('101', '{RT}', 'Sea view', 2, 'Queen')");
-        CurTaGuid = "{G1}";
-        SelectedResvNo = "RV-000001";
-        SelBillRoomNo = "101";
-        SelectedBillNo = SelectedSplitBillNo = "BL-000001";
-        SelectedServGuid = "{S1}";
-        SelectedQuoteId = "QT-000001";
-        SelectedRoomNo = "101";
-        CurTaxKeyId = "VAT15";
+        storeOneOfEach();
         TStatusRecorder status;
-        const auto num = [](double v) { return v == 0 ? QString() : QString::number(v); };
-        const QHash<QString, std::pair<std::function<bool()>, std::function<QString()>>> readers{
-            {"agent", {ReadTravAgent, [] { return CurTaVatNo + CurTaName; }}},
-            {"allocation", {ReadRoomAllocation, [] { return CurAllocGuestName; }}},
-            {"resvBill", {ReadReservationBillHeader, [] {
-                 return CurBillNo + CurBillGuestName + CurBillSplitFlagRead + CurBillCardExpDate.toString();
-             }}},
-            {"bill", {ReadBillHeader, [] { return CurBillNo + CurBillGuestNo + CurBillCardExpDate.toString(); }}},
-            {"splitBill", {ReadSplitBillHeader, [] {
-                 return CurSplitBillNo + CurSplitBillStatus + CurSplitBillPayerName + CurSplitBillExpDate.toString();
-             }}},
-            {"provider", {ReadBookingProviderParams, [&] { return BookingProviderName + UsePosInterface + status.Panel[1]; }}},
-            {"taxInclusive", {ReadTaxInclusiveFlag, [] { return TaxInclusive; }}},
-            {"service", {ReadServiceWithTax, [&] { return CurServDesc + num(CurServPrice) + num(CurServTaxPerc); }}},
-            {"quoteTotals", {ReadQuoteTotals, [&] { return num(CurQuoteTaxTotal) + num(CurQuoteTotal); }}},
-            {"room", {ReadRoomDetails, [&] { return CurRoomDesc + CurRoomTypeDesc + CurRoomBedType + num(CurRoomSleeps); }}},
-            {"beds", {ReadTotalRoomSleeps, [&] { return num(TotalRoomBeds); }}},
-            {"taxRate", {ReadTaxRate, [&] { return num(CurTaxPerc); }}}};
+        const TReaders readers = readerTable(status);
         QVERIFY2(readers.contains(reader), qPrintable(reader));
         const auto& [read, filled] = readers.value(reader);
 
@@ -338,6 +379,59 @@ private slots:
         QVERIFY(!c.InTransaction());
     }
 
+    // A one-record reader whose record another desk deleted since it was listed says so once, fills
+    // nothing and answers false, as a read that failed does: no form copies blanks from it.
+    void aReaderThatFindsNoRowSaysSoAndFillsNothing_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<QString>("told");
+        const QString gone = " was not found: it may have been deleted at another desk.";
+        QTest::newRow("travel agent") << "agent" << "QN_TRAVAG" << "The travel agent" + gone;
+        QTest::newRow("room allocation") << "allocation" << "QN_ROOMALLOC" << "The allocation of room 101 to reservation RV-000001" + gone;
+        QTest::newRow("reservation bill") << "resvBill" << "qn_BILLHEADER" << "Bill BL-000001" + gone;
+        QTest::newRow("bill") << "bill" << "qn_BILLHEADER" << "Bill BL-000001" + gone;
+        QTest::newRow("split bill") << "splitBill" << "qn_BILLHEADER" << "Split bill BL-000001" + gone;
+        QTest::newRow("service with its tax") << "service" << "QN_SERVICE" << "The service" + gone;
+        QTest::newRow("room") << "room" << "QN_ROOMS" << "Room 101" + gone;
+        QTest::newRow("tax rate") << "taxRate" << "QN_TAXTABLE" << "Tax rate VAT15" + gone;
+        QTest::newRow("currency") << "currency" << "QN_FOREX" << "The currency" + gone;
+        QTest::newRow("guest") << "guest" << "qn_GUESTS" << "Guest QN-000001" + gone;
+        QTest::newRow("quotation") << "quote" << "QN_QUOTES" << "Quotation QT-000001" + gone;
+        QTest::newRow("guest's address") << "guestAddress" << "qn_GUESTS" << MsgGuestNotFound;
+        QTest::newRow("reservation summary") << "resvSummary" << "qn_RESERVA" << "Reservation RV-000001" + gone;
+        QTest::newRow("payment") << "payment" << "qn_PAYMENT" << "Payment PY-000001" + gone;
+        QTest::newRow("payment's bill line") << "paymentBillLine" << "QN_BILLLINES" << "The bill line of payment PY-000001" + gone;
+        QTest::newRow("bill's addressee") << "billAddressee" << "qn_BILLHEADER" << "Bill BL-000001" + gone;
+    }
+    void aReaderThatFindsNoRowSaysSoAndFillsNothing()
+    {
+        QFETCH(QString, reader);
+        QFETCH(QString, table);
+        QFETCH(QString, told);
+        QN_REQUIRE_BACKEND();
+        openDatabase();
+        storeOneOfEach();
+        TStatusRecorder status;
+        const TReaders readers = readerTable(status);
+        QVERIFY2(readers.contains(reader), qPrintable(reader));
+        const auto& [read, filled] = readers.value(reader);
+        QVERIFY(read());
+        QVERIFY2(!filled().isEmpty(), qPrintable(reader));
+
+        mod->ADOConnection.Execute("DELETE FROM " + table);
+        TMessageScript script;
+        bool answered = true;
+        QVERIFY(RunGuarded([&] { answered = read(); }));
+        QCOMPARE(script.Texts(), QStringList{told});
+        QCOMPARE(filled(), QString());
+        QVERIFY(!answered);
+        for (TCustomADODataSet* q : {&mod->TravAgQuery, &mod->RoomAllocQuery, &mod->BillHeaderQuery, &mod->ServTaxQuery, &mod->QNQuery,
+                                     &mod->RoomQuery, &mod->GuestQuery, &mod->ResvSummaryQuery, &mod->PaymentQuery, &mod->BillLineQuery})
+            QVERIFY(!q->Active());
+        QVERIFY(!mod->ADOConnection.InTransaction());
+    }
+
     // One row for each reader, and each reader again with a key that finds nothing.
     void listAndGuestReaders()
     {
@@ -363,8 +457,9 @@ private slots:
         QCOMPARE(CurForexRate, 18.25);
         QCOMPARE(CurForexPos, QString("Pre"));
         QCOMPARE(status.Panel[0], QString("Success - currency Euro fetched."));
+        TMessageScript script;
         SelectedForexId = "{none}";
-        ReadCurrency();
+        QVERIFY(!ReadCurrency());
         QCOMPARE(CurForexName, QString());
         QCOMPARE(CurForexRate, 0.0);
 
@@ -379,7 +474,7 @@ private slots:
         ReadTaxRate();
         QCOMPARE(CurTaxPerc, 15.0);
         CurTaxKeyId = "NONE";
-        ReadTaxRate();
+        QVERIFY(!ReadTaxRate());
         QCOMPARE(CurTaxPerc, 0.0);
 
         SelectedRoomNo = "101";
@@ -397,9 +492,16 @@ private slots:
         QCOMPARE(CurGuestCity, QString("Cape Town"));
         QCOMPARE(CurGuestTaxNo, QString("T-1"));
         CurGuestNo = "QN-999999";
-        ReadGuestDetails();
+        QVERIFY(!ReadGuestDetails());
         QCOMPARE(CurGuestFirstName, QString()); // no other guest's values stay behind
         QCOMPARE(CurGuestNo, QString());
+        const QString gone = " was not found: it may have been deleted at another desk.";
+        QCOMPARE(script.Texts(), (QStringList{"The currency" + gone, "Tax rate NONE" + gone, "Guest QN-999999" + gone}));
+        // No currency, agent or guest named is none to look for: nothing is said.
+        SelectedForexId.clear();
+        CurTaGuid.clear();
+        QVERIFY(ReadCurrency() && ReadTravAgent() && ReadGuestDetails());
+        QCOMPARE(script.Texts().size(), 3);
 
         for (TCustomADODataSet* q : {&mod->QNQuery, &mod->ServTaxQuery, &mod->RoomQuery, &mod->GuestQuery})
             QVERIFY(!q->Active());

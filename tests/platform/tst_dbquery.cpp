@@ -5,10 +5,12 @@
 #include "DataLink.h"
 #include "DbError.h"
 #include "TestDb.h"
+#include "Unprivileged.h"
 
 #include <QScopeGuard>
 #include <QSqlQuery>
 #include <ctime>
+
 #include <QTest>
 #include <QSignalSpy>
 #include <memory>
@@ -63,20 +65,38 @@ private slots:
         db.reset();
     }
 
-    // A database the program may not write to is reported as read-only when it connects, and
-    // nothing is left behind: once writable again it opens as before.
-    void readOnlyDatabaseIsReportedAsSuch()
+    // A database the program may not write to is reported as read-only when it connects, one file
+    // it may not even read as unreadable, with what to do; nothing is left behind: once the modes
+    // are back it opens as before. Root reads and writes every file: the open runs as another user.
+    void aDatabaseItMayNotUseIsToldAsSuch_data()
     {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("read-only") << int(QFile::ReadOwner | QFile::ReadGroup) << "is read-only: Tolvane needs to write to";
+        QTest::newRow("unreadable") << int(QFile::WriteOwner)
+                                    << "cannot be read: the user running Tolvane has no permission to read it. Give that user "
+                                       "permission to read and write the file, then try again.";
+    }
+    void aDatabaseItMayNotUseIsToldAsSuch()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, told);
+        const bool unreadable = !(mode & QFile::ReadOwner);
         QString file;
+        std::unique_ptr<TUnprivileged> asUser;
         if (TestBackend::IsPostgres()) {
+            if (unreadable)
+                QSKIP("a server's database is no file the desk reads");
             conn->Execute("ALTER DATABASE " + db->ServerDatabaseName() + " SET default_transaction_read_only = on");
         } else {
             file = ParseConnectionPairs(db->ConnectionPairs()).DataSource;
             conn->Close();
-            QFile::setPermissions(file, QFile::ReadOwner | QFile::ReadGroup);
-            if (QFileInfo(file).isWritable()) {
+            QFile::setPermissions(file, QFile::Permissions(mode));
+            asUser = std::make_unique<TUnprivileged>(QStringList{QFileInfo(file).absolutePath(), file});
+            if (!TUnprivileged::ModesBind()) {
+                asUser.reset();
                 QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-                QSKIP("file modes do not bind this user");
+                QSKIP("file modes do not bind this user, and no other user can be taken");
             }
         }
         TADOConnection other;
@@ -87,7 +107,8 @@ private slots:
         } catch (const EDatabaseError& e) {
             error = e.Message;
         }
-        QVERIFY2(error.contains("is read-only"), qPrintable(error));
+        asUser.reset();
+        QVERIFY2(error.contains(told), qPrintable(error));
         QVERIFY(!other.Connected());
         if (TestBackend::IsPostgres()) {
             conn->Execute("ALTER DATABASE " + db->ServerDatabaseName() + " RESET default_transaction_read_only");

@@ -398,10 +398,20 @@ private slots:
         QCOMPARE(taxShown, QString()); // no rate is named that was not read
     }
 
-    // A closed quotation that cannot be read copies nothing into the guest form and is not picked.
+    // A closed quotation that cannot be read, or that another desk deleted while the picker was
+    // open, copies nothing into the guest form, is not picked and is not told as fetched.
+    void aClosedQuotationWhoseReadFailsCopiesNothing_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("table gone") << "ALTER TABLE QN_QUOTES RENAME TO QN_AWAY" << "Problem while fetching Quote : Details\r";
+        QTest::newRow("deleted at another desk") << "DELETE FROM QN_QUOTES" << "Quotation QT-000001 was not found";
+    }
     void aClosedQuotationWhoseReadFailsCopiesNothing()
     {
-        storeQuote("Closed", 0);
+        QFETCH(QString, meanwhile);
+        QFETCH(QString, told);
+        QCOMPARE(storeQuote("Closed", 0), QString("QT-000001"));
         QWidget guest;
         guest.setObjectName("frmCreateQuendle");
         const QStringList& edits = StandIn::GuestQuoteEdits;
@@ -412,11 +422,13 @@ private slots:
         }
         TMessageScript messages;
         TModalScript modal;
+        TStatusRecorder status;
         bool stayedOpen = false;
         modal.Then([&](QDialog*) {
-            fx.exec("ALTER TABLE QN_QUOTES RENAME TO QN_AWAY");
+            fx.exec(meanwhile);
             Control<TDataGrid>(picker, "grdClosedQuotes")->CellDoubleClicked(1, 1);
-            fx.exec("ALTER TABLE QN_AWAY RENAME TO QN_QUOTES");
+            if (meanwhile.contains("RENAME"))
+                fx.exec("ALTER TABLE QN_AWAY RENAME TO QN_QUOTES");
             stayedOpen = picker->isVisible();
             Control<QPushButton>(picker, "btnCloseQuote")->click();
         });
@@ -427,6 +439,8 @@ private slots:
         QCOMPARE(picker->Picked(), QString());
         QVERIFY(stayedOpen);
         QCOMPARE(messages.Texts().size(), 1);
+        QVERIFY2(messages.Texts()[0].startsWith(told), qPrintable(messages.Texts()[0]));
+        QVERIFY2(!status.Panel[0].contains("QT-000001 fetched"), qPrintable(status.Panel[0]));
     }
 
     // The quotation reads its organisation, header, lines and currency before the output is chosen:

@@ -680,8 +680,8 @@ private slots:
         QTest::newRow("key file replaced by another key") << "Credit Card" << "Visa" << "RV-000005" << "4111111111111111" << OtherKey
                                                           << "This desk's card-data key is not the database's key." << "" << "";
         QTest::newRow("key readable by others") << "Credit Card" << "Visa" << "RV-000005" << "4111111111111111" << OpenKey
-                                                << "its mode is 0644, so others than its owner can read it; make it owner-only with chmod 600), "
-                                                   "so the card number was not stored.\rMake the key file readable by its owner only, then try again."
+                                                << "cannot be used, so the card number was not stored: its mode is 0644, so others than "
+                                                   "its owner can read it; make it owner-only with chmod 600, then try again."
                                                 << "" << "";
         QTest::newRow("no card needs no key") << "Cash" << "" << "RV-000005" << "0" << NoKey << "" << "" << "{PM-CASH}";
         QTest::newRow("no card needs no matching key") << "Cash" << "" << "RV-000005" << "0" << OtherKey << "" << "" << "{PM-CASH}";
@@ -715,8 +715,12 @@ private slots:
         UpdateReservationPayMethod();
         const QStringList shown = script.Texts();
         QCOMPARE(shown.size(), message.isEmpty() ? 0 : 1);
-        if (!message.isEmpty())
+        if (!message.isEmpty()) {
             QVERIFY2(shown[0].contains(message), qPrintable(shown[0]));
+            // One fix, once: a key open to others is not also to be copied from the first desk.
+            const int fixes = shown[0].count("owner only") + shown[0].count("owner-only") + shown[0].count("Copy the key");
+            QCOMPARE(fixes, int(message.contains("owner-only")) + int(message.contains("Copy the key")));
+        }
         QCOMPARE(status.Simple, simple);
         QCOMPARE(WriteFailed, storedMethod.isEmpty());
         const QVariantMap r = fx.row("SELECT ResvPayMethodIdFK, ResvCreditCardNo FROM qn_RESERVA WHERE ResvNo = 'RV-000005'");

@@ -1,19 +1,23 @@
 // The login, change-password and security settings dialogs, driven through their scripts and,
 // where it matters, through the buttons of their windows.
 #include "ChangePasswordDlg.h"
+#include "DataLink.h"
 #include "LoginDlg.h"
 #include "MessageService.h"
 #include "ModalService.h"
 #include "PasswordHash.h"
 #include "SecurityDlg.h"
 #include "SecurityFixture.h"
+#include "Unprivileged.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -146,6 +150,43 @@ private slots:
         QCOMPARE(failed.count(), 0);
         QCOMPARE(fx->Manager.TriesRemaining(), 5);
         QCOMPARE(script.Pending(), 1);
+    }
+
+    // A database file the desk's user may not write, or not even read, is named as such at the
+    // login, each with its own first line. Root reads and writes every file: the login runs as
+    // another user.
+    void aDatabaseFileItMayNotUseIsNamed_data()
+    {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("first");
+        QTest::newRow("read-only") << int(QFile::ReadOwner) << "The database is read-only:\r";
+        QTest::newRow("unreadable") << int(QFile::WriteOwner) << "The database cannot be read:\r";
+    }
+    void aDatabaseFileItMayNotUseIsNamed()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, first);
+        if (TestBackend::IsPostgres())
+            QSKIP("a server's database is no file the desk opens");
+        const QString file = ParseConnectionPairs(fx->Db.ConnectionPairs()).DataSource;
+        fx->Conn.Close();
+        QVERIFY(QFile::setPermissions(file, QFile::Permissions(mode)));
+        const auto back = qScopeGuard([&] { QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner); });
+        TMessageScript messages;
+        messages.Answer(mrYes); // quit
+        TLoginScript script;
+        script.Enter("Anna", "anna-Pass-7");
+        TLoginDlg dlg(&fx->Manager);
+        bool loggedIn = true;
+        {
+            TUnprivileged asUser({QFileInfo(file).absolutePath(), file});
+            if (!TUnprivileged::ModesBind())
+                QSKIP("file modes do not bind this user, and no other user can be taken");
+            loggedIn = dlg.Execute();
+        }
+        QVERIFY(!loggedIn);
+        QCOMPARE(messages.Shown().size(), 1);
+        QVERIFY2(messages.Shown()[0].Text.startsWith(first + "The database file " + file), qPrintable(messages.Shown()[0].Text));
     }
 
     void tryAgainOnceTheDatabaseIsBack()

@@ -383,21 +383,23 @@ void TstDiary::toDoListIsSavedTrimmedAndKeepsItsRow()
     frmToDo = nullptr;
 }
 
-// Opened while its row cannot be read, a form says so once and offers no save: the table back,
-// Save stores nothing over what is kept.
+// Opened while its row cannot be read, a form says so once, offers no save and takes no typing
+// that Close would then drop: the table back, Save stores nothing over what is kept.
 void TstDiary::aFormWhoseReadFailsStoresNothing_data()
 {
     QTest::addColumn<QString>("form");
     QTest::addColumn<QString>("table");
-    QTest::newRow("to-do list") << "todo" << "qn_LETTERS";
-    QTest::newRow("appointment notes") << "notes" << "TL_DIARY";
-    QTest::newRow("scratch pad") << "pad" << "TL_BLACKBOARD";
+    QTest::addColumn<QStringList>("edits");
+    QTest::newRow("to-do list") << "todo" << "qn_LETTERS" << QStringList{"memToDo"};
+    QTest::newRow("appointment notes") << "notes" << "TL_DIARY" << QStringList{"edtSubject", "edtLocation", "memNotes"};
+    QTest::newRow("scratch pad") << "pad" << "TL_BLACKBOARD" << QStringList{"memDiarix"};
 }
 
 void TstDiary::aFormWhoseReadFailsStoresNothing()
 {
     QFETCH(QString, form);
     QFETCH(QString, table);
+    QFETCH(QStringList, edits);
     const QDate day(2027, 5, 3);
     addRow("{n}", "anna", QDateTime(day, QTime(9, 0)), QDateTime(day, QTime(10, 0)));
     exec("UPDATE qn_LETTERS SET LetText = 'Order towels' WHERE LetID = 'TODO'");
@@ -422,16 +424,32 @@ void TstDiary::aFormWhoseReadFailsStoresNothing()
     TMessageScript messages;
     TModalScript modal;
     bool saveOffered = true;
+    QStringList typedInto;
+    const auto type = [&](QWidget* shown) {
+        for (const QString& name : edits) {
+            QWidget* e = shown->findChild<QWidget*>(name);
+            const auto text = [e] {
+                auto* line = qobject_cast<QLineEdit*>(e);
+                return line ? line->text() : qobject_cast<QPlainTextEdit*>(e)->toPlainText();
+            };
+            const QString was = text();
+            QTest::keyClicks(e, "Fix the lift");
+            if (text() != was)
+                typedInto << name;
+        }
+    };
     exec("ALTER TABLE " + table + " RENAME TO TL_AWAY");
     if (form == "todo") {
         todo.show();
         exec("ALTER TABLE TL_AWAY RENAME TO " + table);
+        type(&todo);
         saveOffered = Control<QPushButton>(&todo, "btnSave")->isEnabled();
         Control<QPushButton>(&todo, "btnSave")->click();
         todo.btnSaveClick();
     } else if (form == "notes") {
         modal.Then([&](QDialog* d) {
             exec("ALTER TABLE TL_AWAY RENAME TO " + table);
+            type(d);
             saveOffered = Control<QPushButton>(d, "btnSaveTLNotes")->isEnabled();
             Control<QPushButton>(d, "btnSaveTLNotes")->click();
             Control<QPushButton>(d, "btnCloseTLNotes")->click();
@@ -440,6 +458,7 @@ void TstDiary::aFormWhoseReadFailsStoresNothing()
     } else {
         diary->show();
         exec("ALTER TABLE TL_AWAY RENAME TO " + table);
+        type(diary.get());
         saveOffered = Control<QPushButton>(diary, "btnSaveScratchPad")->isEnabled();
         Control<QPushButton>(diary, "btnSaveScratchPad")->click();
     }
@@ -447,6 +466,25 @@ void TstDiary::aFormWhoseReadFailsStoresNothing()
     QCOMPARE(kept(), before);
     QCOMPARE(messages.Texts().size(), 1);
     QVERIFY(!saveOffered);
+    QCOMPARE(typedInto, QStringList());
+
+    // Read again, the same form takes typing once more.
+    if (form == "todo") {
+        todo.hide();
+        todo.show();
+        type(&todo);
+    } else if (form == "notes") {
+        modal.Then([&](QDialog* d) {
+            type(d);
+            Control<QPushButton>(d, "btnCloseTLNotes")->click();
+        });
+        diary->popEditTLItemClick();
+    } else {
+        diary->hide();
+        diary->show();
+        type(diary.get());
+    }
+    QCOMPARE(typedInto, edits);
 }
 
 void TstDiary::aboutBoxTexts()

@@ -31,6 +31,7 @@
 
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
+#include <QScopeGuard>
 #include <QSignalBlocker>
 #include <QAction>
 #include <QButtonGroup>
@@ -819,6 +820,18 @@ private slots:
         GuestFormMode = "New";
         TQnForm* f = TestFormRules::form(form);
         QVERIFY(f);
+        // A sundry payment is taken for a bill that is stored: one that is not found takes none.
+        const bool forBill = form == "frmSundryPayment";
+        if (forBill) {
+            fx->Conn.Execute("INSERT INTO qn_BILLHEADER (BillNo, BillType, BillStatus) VALUES ('BL-000090', 'SUN', 'Open')");
+            Control<QLabel>(TestFormRules::form("frmSundryBill"), "lblSunBillNoV")->setText("BL-000090");
+        }
+        const auto noBill = qScopeGuard([&] {
+            if (forBill) {
+                fx->Conn.Execute("DELETE FROM qn_BILLHEADER WHERE BillNo = 'BL-000090'");
+                Control<QLabel>(TestFormRules::form("frmSundryBill"), "lblSunBillNoV")->clear();
+            }
+        });
         openActive(f);
         auto* edit = Control<QLineEdit>(f, qPrintable(field));
         auto* button = Control<QPushButton>(f, qPrintable(save));

@@ -553,6 +553,20 @@ private slots:
         QCOMPARE(databaseFingerprint(udl), fingerprint);
     }
 
+    // Run again on a desk whose key file others can read, the set-up refuses with the one fix for it.
+    void aSecondRunGivesOneFixForAKeyOthersCanRead()
+    {
+        const TRun made = setup({"--admin-password-stdin"}, "Front-Desk-2026\n");
+        QVERIFY2(made.rc == 0, qPrintable(made.out + made.err));
+        const QString key = dataFolder() + "TolvaneCardKey.key";
+        QVERIFY(::chmod(QFile::encodeName(key).constData(), 0644) == 0);
+        const TRun again = setup({});
+        QVERIFY(again.rc != 0);
+        QVERIFY2(again.err.contains(key) && again.err.contains("its mode is 0644"), qPrintable(again.err));
+        QCOMPARE(again.err.count("chmod 600"), 1);
+        QVERIFY2(!again.err.contains("copy it from the first desk"), qPrintable(again.err));
+    }
+
     // Another program's SQLite file where the database belongs is refused and left byte for byte.
     void anotherProgramsFileIsLeftAsItWas()
     {
