@@ -142,7 +142,8 @@ public:
         qApp->installEventFilter(this);
     }
     QElapsedTimer SinceReturn;
-    double TypedAfterMs = -1; // from the paint to the name typed
+    double TypedAfterMs = -1;     // from the paint to the name typed
+    double LastPaintAfterMs = 0; // from the first paint to the last of the whole window before the typing
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
@@ -150,8 +151,12 @@ protected:
         if (typed_ || o->objectName() != QLatin1String("uilLoginWindow") || !o->isWidgetType())
             return false;
         QPointer<QWidget> window = static_cast<QWidget*>(o);
-        if (e->type() == QEvent::Paint) {
-            typed_ = true;
+        if (e->type() == QEvent::Paint && seen_) {
+            // A later paint of the whole window (not a caret's blink): the login as the clerk sees it settled.
+            if (sincePaint_.isValid() && static_cast<QPaintEvent*>(e)->rect().contains(window->rect()))
+                LastPaintAfterMs = double(sincePaint_.nsecsElapsed()) / 1e6;
+        } else if (e->type() == QEvent::Paint) {
+            seen_ = true;
             // Told once the paint is done with, typed later, both in the window's own loop.
             QTimer::singleShot(0, this, [this, window] {
                 painted_();
@@ -164,7 +169,7 @@ protected:
         } else if (e->type() == QEvent::Show) {
             // A window system that never asks for a paint: the window drawn here instead.
             QTimer::singleShot(10000, this, [this, window] {
-                if (window && !typed_)
+                if (window && !seen_)
                     window->grab();
             });
         }
@@ -174,6 +179,7 @@ protected:
 private:
     void type(QWidget* window)
     {
+        typed_ = true;
         TypedAfterMs = double(sincePaint_.nsecsElapsed()) / 1e6;
         auto* user = window->findChild<QLineEdit*>(QStringLiteral("edtUserName"));
         auto* password = window->findChild<QLineEdit*>(QStringLiteral("edtPassword"));
@@ -191,6 +197,7 @@ private:
     int afterMs_ = 0;
     std::function<void()> painted_;
     QElapsedTimer sincePaint_;
+    bool seen_ = false;  // the first paint
     bool typed_ = false;
 };
 
@@ -471,7 +478,7 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
         p.write((password + QLatin1Char('\n')).toUtf8());
         p.closeWriteChannel();
         QByteArray seen;
-        double painted = -1, loginPainted = -1, returned = -1, opened = -1, typedAfter = -1;
+        double painted = -1, loginPainted = -1, returned = -1, opened = -1, typedAfter = -1, settled = 0;
         int openedRows = 0;
         qint64 atOpen = -1, afterOpen = -1;
         QVector<QByteArray> statements;
@@ -493,8 +500,11 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
                     f.ResidentMb = std::max(f.ResidentMb, line.mid(9).toDouble());
                 else if (line.startsWith("anonymous "))
                     f.AnonymousMb = std::max(f.AnonymousMb, line.mid(10).toDouble());
-                else if (line.startsWith("typed "))
-                    typedAfter = line.mid(6).toDouble();
+                else if (line.startsWith("typed ")) {
+                    const QList<QByteArray> v = line.mid(6).split(' ');
+                    typedAfter = v.value(0).toDouble();
+                    settled = v.value(3).toDouble();
+                }
                 else if (line.startsWith("warm-up at open "))
                     atOpen = line.mid(16).toLongLong();
                 else if (line.startsWith("warm-up after open "))
@@ -546,6 +556,7 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
             it->TypedAfterMs << typedAfter;
             it->WarmUpBytes << atOpen;
             it->LoginMs << loginPainted;
+            it->LoginLastMs << loginPainted + settled;
             it->ReturnMs << returned;
             it->Rows = openedRows;
         } else if (run.Open.isEmpty()) {
@@ -792,7 +803,7 @@ int RunStartUpProbe(int argc, char** argv)
     if (desk)
         tell(QStringLiteral("returned %1").arg(returned, 0, 'f', 2));
     if (desk && desk->TypedAfterMs >= 0)
-        tell(QStringLiteral("typed %1").arg(desk->TypedAfterMs, 0, 'f', 2));
+        tell(QStringLiteral("typed %1 last painted %2").arg(desk->TypedAfterMs, 0, 'f', 2).arg(desk->LastPaintAfterMs, 0, 'f', 2));
     if (holding && !opening) {
         tell(QStringLiteral("held at main window %1").arg(warmUpBytes()));
         hold.LetGo();

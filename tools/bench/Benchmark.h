@@ -145,6 +145,7 @@ struct TStartUpFigures {
         QVector<double> TypedAfterMs = {}; // from the login painted to the name typed, per run
         QVector<qint64> WarmUpBytes = {};  // what the warm-up had read when the list was opened
         QVector<double> LoginMs = {}, ReturnMs = {}; // the start-up's waits on the way, per run
+        QVector<double> LoginLastMs = {}; // launch to the login's last paint of its whole window before the typing
         int Rows = 0;
     };
     QVector<TMorning> Mornings;

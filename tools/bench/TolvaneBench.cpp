@@ -180,10 +180,13 @@ int run(const QString& pairs, bool server, const TBenchOptions& o, const QString
             QStringList runs, typed, waits;
             for (int i = 0; i < m.Runs.size(); ++i) {
                 runs << QString::number(m.Runs[i], 'f', 1);
-                waits << QStringLiteral("%1/%2").arg(m.LoginMs.value(i), 0, 'f', 0).arg(m.ReturnMs.value(i), 0, 'f', 0);
+                waits << QStringLiteral("%1 (%2)/%3")
+                             .arg(m.LoginMs.value(i), 0, 'f', 0)
+                             .arg(m.LoginLastMs.value(i), 0, 'f', 0)
+                             .arg(m.ReturnMs.value(i), 0, 'f', 0);
                 typed << QString::number(m.TypedAfterMs.value(i), 'f', 0);
             }
-            morningRuns << QStringLiteral("%1: %2 ms; launch to the login painted / Return to the main window painted %3 ms; "
+            morningRuns << QStringLiteral("%1: %2 ms; launch to the login painted (its last whole paint) / Return to the main window painted %3 ms; "
                                           "the login typed %4 ms after its paint; the warm-up's MB read by the open %5")
                                .arg(MorningOperation(m.Caption), runs.join(QStringLiteral(", ")), waits.join(QStringLiteral(", ")),
                                     typed.join(QStringLiteral(", ")), WarmUpReadText(m.WarmUpBytes));
