@@ -80,9 +80,7 @@
 #include "TLAcct.h"
 #include "FirstListWarmUp.h"
 
-#include <QEvent>
 #include <QThread>
-#include <QTimer>
 
 int SplashMilliseconds()
 {
@@ -123,30 +121,7 @@ std::function<QWidget*()> modalForm(TFormSlot<T>& form)
     };
 }
 
-class TLoginPaintWatch final : public QObject {
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override
-    {
-        if (e->type() == QEvent::Paint && o->isWidgetType() && o->objectName() == QLatin1String("uilLoginWindow")) {
-            qApp->removeEventFilter(this);
-            // Once this paint is done with, in the window's own loop.
-            QTimer::singleShot(0, this, [this] {
-                LetFirstListWarmUpRead();
-                deleteLater();
-            });
-        }
-        return false;
-    }
-};
-
 } // namespace
-
-void LetWarmUpReadOnceTheLoginIsPainted()
-{
-    auto* watch = new TLoginPaintWatch;
-    watch->setParent(qApp);
-    qApp->installEventFilter(watch);
-}
 
 bool CreateProgramForms()
 {
@@ -271,10 +246,8 @@ int RunQuendles(int argc, char** argv)
     TSingleInstance instance(QCoreApplication::applicationFilePath());
     if (instance.IsPreviousInstanceRunning(1))
         return 0;
-    // The clerk's first lists find their pages in the OS cache once the splash and the login are done;
-    // the disk is asked for them once the login is painted.
-    StartFirstListWarmUp({}, true);
-    LetWarmUpReadOnceTheLoginIsPainted();
+    // The clerk's first lists find their pages in the OS cache once the splash and the login are done.
+    StartFirstListWarmUp();
 
     frmSplashScreen = new TfrmSplashScreen;
     frmSplashScreen->show();
@@ -285,7 +258,6 @@ int RunQuendles(int argc, char** argv)
     AssignGlobalTexts();
 
     const bool carryOn = CreateProgramForms();
-    LetFirstListWarmUpRead(); // a login that was never painted holds it no longer
     instance.SetWindow(frmMainForm);
     frmSplashScreen->close();
     delete frmSplashScreen;

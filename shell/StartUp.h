@@ -14,10 +14,6 @@ bool CreateProgramForms();
 // Runs the whole start-up and the event loop; the program's exit code.
 int RunQuendles(int argc, char** argv);
 
-// Lets a held first-lists warm-up read once the login window has been painted, so the clerk's first
-// window never waits on the disk behind it.
-void LetWarmUpReadOnceTheLoginIsPainted();
-
 class QWidget;
 // Gives every form owned by owner (the main window) its policy, applied each time it is shown;
 // forms added later get theirs here too when they are created with the main window as owner.

@@ -6,59 +6,14 @@
 #include "Registry.h"
 
 #include <QFileInfo>
-#include <condition_variable>
 #include <memory>
-#include <mutex>
 
 namespace {
 
-// Where a held warm-up waits before its first read; open unless held.
-class TGate final {
-public:
-    void Close()
-    {
-        const std::lock_guard<std::mutex> lock(mutex_);
-        open_ = false;
-    }
-    void Open()
-    {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            open_ = true;
-        }
-        opened_.notify_all();
-    }
-    void Wait()
-    {
-        std::unique_lock<std::mutex> lock(mutex_);
-        opened_.wait(lock, [this] { return open_; });
-    }
-
-private:
-    std::mutex mutex_;
-    std::condition_variable opened_;
-    bool open_ = true;
-};
-
-struct TRunning {
-    TGate Gate; // outlives the warm-up, which may wait on it
-    std::unique_ptr<TSqliteWarmUp> WarmUp;
-    ~TRunning()
-    {
-        Gate.Open(); // a warm-up never let go must not hold the program's end
-        WarmUp.reset();
-    }
-};
-
-TRunning& running()
-{
-    static TRunning r;
-    return r;
-}
-
 std::unique_ptr<TSqliteWarmUp>& warmUp()
 {
-    return running().WarmUp;
+    static std::unique_ptr<TSqliteWarmUp> running;
+    return running;
 }
 
 // The SQLite file the desk's data-link file names; empty for a server or when there is none.
@@ -98,41 +53,26 @@ QStringList FirstListTrees()
             QStringLiteral("qn_PAYMETHOD")};
 }
 
-void StartFirstListWarmUp(std::function<void()> beforeRead, bool heldUntilLetGo)
+void StartFirstListWarmUp(std::function<void()> beforeRead)
 {
     EndFirstListWarmUp();
     warmUp().reset();
     const QString file = desksSqliteFile();
     if (file.isEmpty() || !QFileInfo(file).isFile())
         return;
-    if (heldUntilLetGo) {
-        running().Gate.Close();
-        beforeRead = [gate = &running().Gate, then = std::move(beforeRead)] {
-            gate->Wait();
-            if (then)
-                then();
-        };
-    }
     warmUp() = std::make_unique<TSqliteWarmUp>(file, FirstListTrees(), kFirstListWarmUpBytes, std::move(beforeRead));
-}
-
-void LetFirstListWarmUpRead()
-{
-    running().Gate.Open();
 }
 
 void StopFirstListWarmUp()
 {
     if (warmUp())
         warmUp()->Stop();
-    running().Gate.Open(); // stopped before its first read, it ends there
 }
 
 void EndFirstListWarmUp()
 {
     if (warmUp()) {
         warmUp()->Stop();
-        running().Gate.Open();
         warmUp()->Wait();
     }
 }

@@ -17,11 +17,8 @@ QStringList FirstListTrees();
 inline constexpr qint64 kFirstListWarmUpBytes = qint64(512) << 20;
 
 // Starts reading them when the desk's data-link file names an SQLite file; nothing for a server or
-// when the file cannot be found. Never waits and never shows anything. Held until let go, it asks
-// the disk for nothing before LetFirstListWarmUpRead (the login's window painted first), nor once
-// stopped.
-void StartFirstListWarmUp(std::function<void()> beforeRead = {}, bool heldUntilLetGo = false);
-void LetFirstListWarmUpRead();
+// when the file cannot be found. Never waits and never shows anything.
+void StartFirstListWarmUp(std::function<void()> beforeRead = {});
 // Asks it to stop (the clerk opens a list); returns at once.
 void StopFirstListWarmUp();
 // Stops it and waits for the read under way (the program ends).

@@ -728,8 +728,6 @@ private slots:
         QCOMPARE(m.WarmUpBytes.size(), kFirstOpenRounds);
         for (qint64 read : m.WarmUpBytes)
             QVERIFY2(sqlite ? read > 0 : read == -1, qPrintable(QString::number(read)));
-        // The login is painted before the warm-up asks the disk for anything.
-        QCOMPARE(m.WarmUpAtLogin, QVector<qint64>(kFirstOpenRounds, sqlite ? 0 : -1));
         QCOMPARE(MorningLists(), QStringList({"Manage Reservations", "Manage Guests", "Create Payment", "Manage Payments"}));
         QVector<TBenchResult> rows = MorningResults(f);
         QCOMPARE(rows.size(), 1);

@@ -479,7 +479,6 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
         p.closeWriteChannel();
         QByteArray seen;
         double painted = -1, loginPainted = -1, returned = -1, opened = -1, typedAfter = -1, settled = 0;
-        qint64 readAtLogin = -1;
         int openedRows = 0;
         qint64 atOpen = -1, afterOpen = -1;
         QVector<QByteArray> statements;
@@ -510,8 +509,6 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
                     atOpen = line.mid(16).toLongLong();
                 else if (line.startsWith("warm-up after open "))
                     afterOpen = line.mid(19).toLongLong();
-                else if (line.startsWith("read at login "))
-                    readAtLogin = line.mid(14).toLongLong();
                 else if (line.startsWith("held at login "))
                     f.HeldAtLogin << line.mid(14).toLongLong();
                 else if (line.startsWith("held at main window "))
@@ -560,7 +557,6 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
             it->WarmUpBytes << atOpen;
             it->LoginMs << loginPainted;
             it->LoginLastMs << loginPainted + settled;
-            it->WarmUpAtLogin << readAtLogin;
             it->ReturnMs << returned;
             it->Rows = openedRows;
         } else if (run.Open.isEmpty()) {
@@ -767,8 +763,7 @@ int RunStartUpProbe(int argc, char** argv)
     const bool holding = args.contains(QStringLiteral("--hold-warm-up"));
     const bool opening = args.contains(QStringLiteral("--open")) || args.contains(QStringLiteral("--edit"));
     TWarmUpHold hold;
-    // Held until the login is painted, as the program holds it.
-    StartFirstListWarmUp(holding ? hold.Gate() : std::function<void()>(), true);
+    StartFirstListWarmUp(holding ? hold.Gate() : std::function<void()>());
     struct TEnd {
         TWarmUpHold& Hold;
         ~TEnd()
@@ -785,18 +780,14 @@ int RunStartUpProbe(int argc, char** argv)
         const int after = int(args.indexOf(QStringLiteral("--login-after")));
         desk.emplace(kProbeUser, QString::fromStdString(password), after > 0 ? args.value(after + 1).toInt() : 0, [&] {
             tell(QStringLiteral("login painted"));
-            tell(QStringLiteral("read at login %1").arg(warmUpBytes()));
             if (holding)
                 tell(QStringLiteral("held at login %1").arg(warmUpBytes()));
-            LetFirstListWarmUpRead();
         });
     } else {
         login.emplace();
         login->Enter(kProbeUser, QString::fromStdString(password));
     }
-    const bool created = CreateProgramForms();
-    LetFirstListWarmUpRead(); // a login that was never painted holds it no longer
-    if (!created || !frmMainForm) {
+    if (!CreateProgramForms() || !frmMainForm) {
         tell(QStringLiteral("no main window"));
         return 1;
     }

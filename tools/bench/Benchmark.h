@@ -146,7 +146,6 @@ struct TStartUpFigures {
         QVector<qint64> WarmUpBytes = {};  // what the warm-up had read when the list was opened
         QVector<double> LoginMs = {}, ReturnMs = {}; // the start-up's waits on the way, per run
         QVector<double> LoginLastMs = {}; // launch to the login's last paint of its whole window before the typing
-        QVector<qint64> WarmUpAtLogin = {}; // what the warm-up had read when the login was painted
         int Rows = 0;
     };
     QVector<TMorning> Mornings;
