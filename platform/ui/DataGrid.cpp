@@ -741,11 +741,10 @@ bool IsPickKey(const QKeyEvent& event)
 void TDataGrid::keyPressEvent(QKeyEvent* event)
 {
     if (keysPick_ && IsPickKey(*event)) {
-        const QModelIndex i = currentIndex();
-        const int row = i.isValid() ? i.row() + 1 : SelectedRow();
+        const auto [column, row] = keyedCell();
         if (row > 0) {
             lastRow_ = row;
-            emit CellDoubleClicked(i.isValid() && i.column() >= firstDataColumn() ? i.column() : firstDataColumn(), row);
+            emit CellDoubleClicked(column, row);
             event->accept();
             return;
         }
@@ -1046,16 +1045,21 @@ void TDataGrid::mouseDoubleClickEvent(QMouseEvent* event)
     }
 }
 
+std::pair<int, int> TDataGrid::keyedCell() const
+{
+    const QModelIndex i = currentIndex();
+    const int row = i.isValid() ? i.row() + 1 : SelectedRow();
+    return {i.isValid() && i.column() >= firstDataColumn() ? i.column() : firstDataColumn(), row};
+}
+
 void TDataGrid::contextMenuEvent(QContextMenuEvent* event)
 {
     if (popup_) {
         QPoint at = event->globalPos();
         if (event->reason() == QContextMenuEvent::Keyboard) {
             // The menu key picks the current row as a right click on it would, and opens there.
-            const QModelIndex i = currentIndex();
-            const int row = i.isValid() ? i.row() + 1 : SelectedRow();
+            const auto [column, row] = keyedCell();
             if (row > 0 && row <= model_->rowCount()) {
-                const int column = i.isValid() && i.column() >= firstDataColumn() ? i.column() : firstDataColumn();
                 lastRow_ = row;
                 emit CellRightClicked(column, row);
                 at = viewport()->mapToGlobal(visualRect(model_->index(row - 1, column)).center());

@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <functional>
 #include <memory>
+#include <utility>
 class QKeyEvent;
 class TDataSource;
 
@@ -130,6 +131,8 @@ private:
     void fitVerticalRange();
     void stretchColumns();
     int firstDataColumn() const;
+    // The cell a key acts on: the current one, else the selected row's first data cell (column, row).
+    std::pair<int, int> keyedCell() const;
     int designWidth(int column) const;
     int contentWidth(int column) const;
     void fitColumns();
