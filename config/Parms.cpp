@@ -37,9 +37,44 @@ QString withSeparator(const QString& folder)
     return QDir::toNativeSeparators(folder) + QDir::separator();
 }
 
-// The widths of the folders' columns in QN_PARAMS.
-constexpr int kExcelPathWidth = 250;
-constexpr int kExportFolderWidth = 150;
+// The gallery folder is kept in the desk's INI file, not in a column: the form holds it to this.
+constexpr int kGalleryFolderWidth = 100;
+
+// The most characters a folder's column of QN_PARAMS holds, as the database declares it.
+// 0 when the types cannot be read: the write then refuses a folder too long for its column itself.
+int columnWidth(const char* column)
+{
+    try {
+        return QnDataMod->ADOConnection.ColumnType(QStringLiteral("QN_PARAMS"), QLatin1String(column)).Width;
+    } catch (const EDatabaseError&) {
+        return 0;
+    }
+}
+
+QString fieldOf(const QLabel* label)
+{
+    return label->text().simplified().remove(QLatin1Char(':')).trimmed();
+}
+
+// A folder changed to one longer than width (0: no limit) is refused naming its field. The edits
+// take more than the columns and the system hold, so that a longer folder, pasted or typed, is
+// refused here whole, with its own length, rather than cut to one nobody chose.
+bool folderFits(QLineEdit* edit, const QString& stored, const QLabel* label, int width)
+{
+    const QString folder = edit->text().trimmed();
+    if (folder.isEmpty() || folder == stored.trimmed() || width <= 0)
+        return true;
+    const qsizetype length = folder.toUcs4().size();
+    if (length <= width)
+        return true;
+    MessageDlg(QStringLiteral("The %1 holds at most %2 characters, and this one has %3. Choose a shorter one.")
+                   .arg(fieldOf(label))
+                   .arg(width)
+                   .arg(length),
+               mtError, mbOK);
+    edit->setFocus();
+    return false;
+}
 
 // An export folder typed that does not exist is named on Save, with the offer to make it: an
 // export would otherwise find out only when it writes. False when it is not there afterwards. The
@@ -51,15 +86,9 @@ bool folderReady(QLineEdit* edit, const QString& stored, const QLabel* label, in
     const QString folder = edit->text().trimmed();
     if (folder.isEmpty() || folder == stored.trimmed())
         return true;
-    const QString field = label->text().simplified().remove(QLatin1Char(':')).trimmed();
-    // The edits take more than the columns and the system hold, so that a longer folder, pasted or
-    // typed, is refused here whole rather than cut to one nobody chose and made.
-    if (const qsizetype length = folder.toUcs4().size(); length > width) {
-        MessageDlg(QStringLiteral("The %1 holds at most %2 characters, and this one has %3. Choose a shorter one.").arg(field).arg(width).arg(length),
-                   mtError, mbOK);
-        edit->setFocus();
+    if (!folderFits(edit, stored, label, width))
         return false;
-    }
+    const QString field = fieldOf(label);
     // A folder not from the top of the disk would be made wherever the program was started ("~" too).
     if (QDir::isRelativePath(folder)) {
         MessageDlg(QStringLiteral("The %1 must be a whole path, from the top of the disk: \"%2\" is not.").arg(field, folder), mtError, mbOK);
@@ -352,8 +381,9 @@ void TfrmParms::btnBrowseExportFolderClick()
 
 void TfrmParms::btnSaveClick()
 {
-    if (!folderReady(ui->edtExcelPath, CurParmExcelPath, ui->lbl100, kExcelPathWidth)
-        || !folderReady(ui->edtExcelExportFolder, CurParmExcelExportFolder, ui->lbl101, kExportFolderWidth))
+    if (!folderFits(ui->edtImageGalleryPath, GalleryPath, ui->lbl98, kGalleryFolderWidth)
+        || !folderReady(ui->edtExcelPath, CurParmExcelPath, ui->lbl100, columnWidth("ParamExcelPath"))
+        || !folderReady(ui->edtExcelExportFolder, CurParmExcelExportFolder, ui->lbl101, columnWidth("ParmExcelExportFolder")))
         return; // nothing of the tab is saved
     SaveGalleryPath();
     NewParamTaxIn = taxOnScreen();

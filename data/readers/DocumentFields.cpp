@@ -189,7 +189,7 @@ bool ReadReservationSummary()
         return false;
     TCustomADODataSet& q = QnDataMod->ResvSummaryQuery;
     TCloseOnExit closer{q};
-    if (!RecordFound(q, QStringLiteral("Reservation ") + SelectedResvNo.trimmed()))
+    if (!RecordFound(q, QStringLiteral("Reservation ") + SelectedResvNo.trimmed(), {{QStringLiteral("reservation"), SelectedResvNo}}))
         return false;
     DocGuestNo = FieldText(q, "GuestNo");
     DocResvNo = FieldText(q, "ResvNo");
@@ -207,7 +207,7 @@ bool ReadPaymentDetails()
     {
         TCustomADODataSet& q = QnDataMod->PaymentQuery;
         TCloseOnExit closer{q};
-        if (!RecordFound(q, QStringLiteral("Payment ") + SelectedPayNo.trimmed()))
+        if (!RecordFound(q, QStringLiteral("Payment ") + SelectedPayNo.trimmed(), {{QStringLiteral("payment"), SelectedPayNo}}))
             return false;
         DocPayMethodDesc = FieldText(q, "PayMethodDesc");
         DocCardNo = MaskedCardFromStorage(FieldText(q, "PayCreditCardNo"));
@@ -228,7 +228,8 @@ bool ReadPaymentBillLine()
     {
         TCustomADODataSet& q = QnDataMod->BillLineQuery;
         TCloseOnExit closer{q};
-        if (!RecordFound(q, QStringLiteral("The bill line of payment ") + SelectedPayNo.trimmed()))
+        if (!RecordFound(q, QStringLiteral("The bill line of payment ") + SelectedPayNo.trimmed(),
+                         {{QStringLiteral("payment"), SelectedPayNo}}))
             return false;
         // Payment lines are stored negative.
         DocAmount = -q.FieldByName(QStringLiteral("BillLineTotalAmount")).AsFloat();
@@ -250,7 +251,7 @@ bool ReadBillHeaderDetails()
     {
         TCustomADODataSet& q = QnDataMod->BillHeaderQuery;
         TCloseOnExit closer{q};
-        if (!RecordFound(q, QStringLiteral("Bill ") + DocBillNo.trimmed()))
+        if (!RecordFound(q, QStringLiteral("Bill ") + DocBillNo.trimmed(), {{QStringLiteral("bill"), DocBillNo}}))
             return false;
         setAddressee(FieldText(q, "BillGuestName"), FieldText(q, "BillAdd1"), FieldText(q, "BillAdd2"), QStringLiteral(", "),
                      FieldText(q, "BillPostCode"), FieldText(q, "BillTown"), FieldText(q, "BillCounty"), FieldText(q, "BillCountry"));
@@ -301,7 +302,7 @@ bool ReadQuoteDetails()
         return false;
     TCustomADODataSet& q = QnDataMod->QNQuery;
     TCloseOnExit closer{q};
-    if (!RecordFound(q, QStringLiteral("Quotation ") + SelectedQuoteId.trimmed()))
+    if (!RecordFound(q, QStringLiteral("Quotation ") + SelectedQuoteId.trimmed(), {{QStringLiteral("quotation"), SelectedQuoteId}}))
         return false;
     DocQuoteId = FieldText(q, "QuoteId");
     DocQuoteDate = dateText(q, "QuoteDate");

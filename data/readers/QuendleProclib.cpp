@@ -232,7 +232,7 @@ bool ReadServiceWithTax()
         return false;
     TCustomADODataSet& q = QnDataMod->ServTaxQuery;
     TCloseOnExit closer{q};
-    if (!RecordFound(q, QStringLiteral("The service")))
+    if (!RecordFound(q, QStringLiteral("The service"), {{QStringLiteral("service"), SelectedServGuid}}))
         return false;
     CurServDesc = FieldText(q, "ServDesc");
     CurServPrice = q.FieldByName(QStringLiteral("ServPrice")).AsFloat();
@@ -267,7 +267,7 @@ bool ReadRoomDetails()
         return false;
     TCustomADODataSet& q = QnDataMod->RoomQuery;
     TCloseOnExit closer{q};
-    if (!RecordFound(q, QStringLiteral("Room ") + SelectedRoomNo.trimmed()))
+    if (!RecordFound(q, QStringLiteral("Room ") + SelectedRoomNo.trimmed(), {{QStringLiteral("room"), SelectedRoomNo}}))
         return false;
     CurRoomDesc = FieldText(q, "RoomDesc");
     CurRoomTypeDesc = FieldText(q, "RoomTypeDesc");
@@ -297,8 +297,10 @@ bool ReadRoomAllocation()
         return false;
     TCustomADODataSet& q = QnDataMod->RoomAllocQuery;
     TCloseOnExit closer{q};
-    if (!RecordFound(q, QStringLiteral("The allocation of room ") + CurAllocRoomKey.trimmed() + QStringLiteral(" to reservation ")
-                            + CurAllocResvNo.trimmed()))
+    if (!RecordFound(q,
+                     QStringLiteral("The allocation of room ") + CurAllocRoomKey.trimmed() + QStringLiteral(" to reservation ")
+                         + CurAllocResvNo.trimmed(),
+                     {{QStringLiteral("room"), CurAllocRoomKey}, {QStringLiteral("reservation"), CurAllocResvNo}}))
         return false;
     CurAllocRoomNo = FieldText(q, "AllocRoomNo");
     CurAllocGuestName = FieldText(q, "AllocGuestName");
@@ -329,7 +331,7 @@ bool ReadTaxRate()
         return false;
     TCustomADODataSet& q = QnDataMod->ServTaxQuery;
     TCloseOnExit closer{q};
-    if (!RecordFound(q, QStringLiteral("Tax rate ") + CurTaxKeyId.trimmed()))
+    if (!RecordFound(q, QStringLiteral("Tax rate ") + CurTaxKeyId.trimmed(), {{QStringLiteral("tax rate"), CurTaxKeyId}}))
         return false;
     CurTaxPerc = q.FieldByName(QStringLiteral("TaxPerc")).AsFloat();
     return true;
@@ -441,7 +443,7 @@ bool readBillHeader(const char* guestColumn, bool withReservation)
         return false;
     TCustomADODataSet& q = QnDataMod->BillHeaderQuery;
     TCloseOnExit closer{q};
-    if (!RecordFound(q, QStringLiteral("Bill ") + SelectedBillNo.trimmed()))
+    if (!RecordFound(q, QStringLiteral("Bill ") + SelectedBillNo.trimmed(), {{QStringLiteral("bill"), SelectedBillNo}}))
         return false;
     CurBillNo = FieldText(q, "BillNo");
     CurBillResvNo = FieldText(q, "BillResvNoFK");
@@ -494,7 +496,8 @@ bool ReadSplitBillHeader()
         return false;
     TCustomADODataSet& q = QnDataMod->BillHeaderQuery;
     TCloseOnExit closer{q};
-    if (!RecordFound(q, QStringLiteral("Split bill ") + SelectedSplitBillNo.trimmed()))
+    if (!RecordFound(q, QStringLiteral("Split bill ") + SelectedSplitBillNo.trimmed(),
+                     {{QStringLiteral("split bill"), SelectedSplitBillNo}}))
         return false;
     CurSplitBillNo = FieldText(q, "BillNo");
     CurSplitBillDate = ShortDateText(q.FieldByName(QStringLiteral("BillDate")).AsDateTime().date());

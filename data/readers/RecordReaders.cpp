@@ -24,3 +24,16 @@ bool RecordFound(TCustomADODataSet& query, const QString& what)
     MessageDlg(what.trimmed() + QStringLiteral(" was not found: it may have been deleted at another desk."), mtWarning, mbOK);
     return false;
 }
+
+bool RecordFound(TCustomADODataSet& query, const QString& what, std::initializer_list<TChosenKey> keys)
+{
+    if (query.RecordCount() > 0)
+        return true;
+    for (const TChosenKey& k : keys)
+        if (k.Key.trimmed().isEmpty()) {
+            query.Close();
+            MessageDlg(QStringLiteral("No %1 was selected.").arg(k.Noun), mtInformation, mbOK);
+            return false;
+        }
+    return RecordFound(query, what);
+}

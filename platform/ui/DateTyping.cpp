@@ -593,7 +593,7 @@ private:
                                            locale.toString(edit_->maximumDateTime(), format))
                                 : QStringLiteral("\"%1\" is not a date for %2. Type the date as the field shows it, such as %3.")
                                       .arg(text, name, earlier))
-                            + QStringLiteral(" Press Backspace to keep the earlier date, %1.").arg(earlier);
+                            + QStringLiteral(" Press Backspace now to keep the earlier date, %1.").arg(earlier);
         refusing_ = this;
         busy_ = true;
         MessageBox(edit_->window(), why, name, MB_ICONERROR | MB_OK);

@@ -432,6 +432,57 @@ private slots:
         QVERIFY(!mod->ADOConnection.InTransaction());
     }
 
+    // A one-record reader handed an empty key says that nothing was selected, not that another desk
+    // may have deleted the record, and fills nothing and answers false as one that finds no row.
+    void aReaderHandedNoKeySaysNothingWasSelected_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("told");
+        QTest::newRow("room") << "room" << "SelectedRoomNo" << "No room was selected.";
+        QTest::newRow("room allocation, no room") << "allocation" << "SelBillRoomNo" << "No room was selected.";
+        QTest::newRow("room allocation, no reservation") << "allocation" << "SelectedResvNo" << "No reservation was selected.";
+        QTest::newRow("reservation bill") << "resvBill" << "SelectedBillNo" << "No bill was selected.";
+        QTest::newRow("bill") << "bill" << "SelectedBillNo" << "No bill was selected.";
+        QTest::newRow("split bill") << "splitBill" << "SelectedSplitBillNo" << "No split bill was selected.";
+        QTest::newRow("service with its tax") << "service" << "SelectedServGuid" << "No service was selected.";
+        QTest::newRow("tax rate") << "taxRate" << "CurTaxKeyId" << "No tax rate was selected.";
+        QTest::newRow("quotation") << "quote" << "SelectedQuoteId" << "No quotation was selected.";
+        QTest::newRow("reservation summary") << "resvSummary" << "SelectedResvNo" << "No reservation was selected.";
+        QTest::newRow("payment") << "payment" << "SelectedPayNo" << "No payment was selected.";
+        QTest::newRow("payment's bill line") << "paymentBillLine" << "SelectedPayNo" << "No payment was selected.";
+        QTest::newRow("bill's addressee") << "billAddressee" << "DocBillNo" << "No bill was selected.";
+    }
+    void aReaderHandedNoKeySaysNothingWasSelected()
+    {
+        QFETCH(QString, reader);
+        QFETCH(QString, key);
+        QFETCH(QString, told);
+        QN_REQUIRE_BACKEND();
+        openDatabase();
+        storeOneOfEach();
+        TStatusRecorder status;
+        const TReaders readers = readerTable(status);
+        const auto& [read, filled] = readers.value(reader);
+        const QHash<QString, QString*> keys{{"SelectedRoomNo", &SelectedRoomNo}, {"SelBillRoomNo", &SelBillRoomNo},
+                                            {"SelectedResvNo", &SelectedResvNo}, {"SelectedBillNo", &SelectedBillNo},
+                                            {"SelectedSplitBillNo", &SelectedSplitBillNo}, {"SelectedServGuid", &SelectedServGuid},
+                                            {"CurTaxKeyId", &CurTaxKeyId}, {"SelectedQuoteId", &SelectedQuoteId},
+                                            {"SelectedPayNo", &SelectedPayNo}, {"DocBillNo", &DocBillNo}};
+        QVERIFY2(keys.contains(key), qPrintable(key));
+        *keys.value(key) = " "; // blank as an empty cell's key is
+        TMessageScript script;
+        bool answered = true;
+        QVERIFY(RunGuarded([&] { answered = read(); }));
+        QCOMPARE(script.Texts(), QStringList{told});
+        QCOMPARE(script.Shown().first().DlgType, mtInformation);
+        QCOMPARE(filled(), QString());
+        QVERIFY(!answered);
+        for (TCustomADODataSet* q : {&mod->RoomAllocQuery, &mod->BillHeaderQuery, &mod->ServTaxQuery, &mod->QNQuery, &mod->RoomQuery,
+                                     &mod->ResvSummaryQuery, &mod->PaymentQuery, &mod->BillLineQuery})
+            QVERIFY(!q->Active());
+    }
+
     // One row for each reader, and each reader again with a key that finds nothing.
     void listAndGuestReaders()
     {

@@ -382,23 +382,27 @@ private slots:
         QCOMPARE(other->date(), kEarlier);
     }
 
-    // The refusal says how the field keeps the date it had, and that way keeps it.
+    // The refusal says how the field keeps the date it had, and that way keeps it: Backspace at once,
+    // while the refused text is selected. After End it takes one character, as in any text.
     void refusalSaysHowToKeepTheEarlierDate_data()
     {
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("typed");
         QTest::addColumn<bool>("outOfRange"); // a date before the field's first
+        QTest::addColumn<bool>("endFirst");   // End before the Backspace
         for (const char* name : {"C", "en_GB", "en_US", "de_DE"}) {
             const QLocale locale(name);
-            QTest::addRow("%s, not a date", name) << name << inDeskOrder(locale, "31", "04", "2027") << false;
-            QTest::addRow("%s, before the first date", name) << name << inDeskOrder(locale, "31", "12", "2025") << true;
+            QTest::addRow("%s, not a date", name) << name << inDeskOrder(locale, "31", "04", "2027") << false << false;
+            QTest::addRow("%s, before the first date", name) << name << inDeskOrder(locale, "31", "12", "2025") << true << false;
         }
+        QTest::addRow("en_GB, not a date, End first") << "en_GB" << "31/04/2027" << false << true;
     }
     void refusalSaysHowToKeepTheEarlierDate()
     {
         QFETCH(QString, locale);
         QFETCH(QString, typed);
         QFETCH(bool, outOfRange);
+        QFETCH(bool, endFirst);
         const QLocale desk(locale);
         TDateForm form{desk, QString()};
         const QDate first(2026, 1, 1), last(2030, 12, 31);
@@ -414,8 +418,19 @@ private slots:
                                               .arg(typed, desk.toString(first, format), desk.toString(last, format))
                                         : QString("\"%1\" is not a date for Deposit Due. Type the date as the field shows it, such as %2.")
                                               .arg(typed, earlier);
-        QCOMPARE(script.Shown().first().Text, says + QString(" Press Backspace to keep the earlier date, %1.").arg(earlier));
+        const QString keep = QString(" Press Backspace now to keep the earlier date, %1.").arg(earlier);
+        QCOMPARE(script.Shown().first().Text, says + keep);
         script.Clear();
+        if (endFirst) {
+            QTest::keyClick(form.date, Qt::Key_End);
+            QTest::keyClick(form.date, Qt::Key_Backspace);
+            QCOMPARE(form.date->findChild<QLineEdit*>()->text(), typed.chopped(1));
+            QTest::mouseClick(form.save, Qt::LeftButton);
+            QCOMPARE(script.Shown().size(), 1); // the text left is refused in its turn
+            const QString again = script.Shown().first().Text;
+            QVERIFY2(again.startsWith('"' + typed.chopped(1) + '"') && again.endsWith(keep), qPrintable(again));
+            script.Clear();
+        }
         QTest::keyClick(form.date, Qt::Key_Backspace);
         QCOMPARE(form.date->findChild<QLineEdit*>()->text(), earlier);
         QTest::mouseClick(form.save, Qt::LeftButton);

@@ -213,18 +213,26 @@ private slots:
         QCOMPARE(stored[column].toString().trimmed(), made ? missing : TRefDataFixture::StoredParams()[column].toString().trimmed());
     }
 
-    // A folder longer than its column, pasted or typed, stays whole in its edit and is refused on
-    // Save naming its field: nothing stored, no folder made, neither it nor a part of it.
+    // A folder longer than its column (the gallery's: its edit's limit), pasted or typed, stays whole
+    // in its edit and is refused on Save naming its field and its length: nothing stored, no folder
+    // made, neither it nor a part of it. The limit is the column's as the database declares it.
     void folderLongerThanItsColumnIsRefusedWhole_data()
     {
         QTest::addColumn<QString>("edit");
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("pasted"); // else typed key by key
         QTest::addColumn<QString>("field");
+        QTest::addColumn<int>("length"); // 0: ten past the column
+        QTest::addColumn<int>("widened"); // the grid folder's column made this wide first; 0: as made
         const QString gridName = "The Grid Data - Excel Import Folder", acctName = "The Pastel Accounting Interface - Excel Import Folder";
-        QTest::newRow("grid folder, pasted") << "edtExcelExportFolder" << 150 << true << gridName;
-        QTest::newRow("accounting folder, pasted") << "edtExcelPath" << 250 << true << acctName;
-        QTest::newRow("grid folder, typed") << "edtExcelExportFolder" << 150 << false << gridName;
+        const QString galleryName = "The Picture Gallery Folder";
+        QTest::newRow("grid folder, pasted") << "edtExcelExportFolder" << 150 << true << gridName << 0 << 0;
+        QTest::newRow("accounting folder, pasted") << "edtExcelPath" << 250 << true << acctName << 0 << 0;
+        QTest::newRow("grid folder, typed") << "edtExcelExportFolder" << 150 << false << gridName << 0 << 0;
+        QTest::newRow("grid folder, 5000 pasted") << "edtExcelExportFolder" << 150 << true << gridName << 5000 << 0;
+        QTest::newRow("grid folder, its column widened") << "edtExcelExportFolder" << 300 << true << gridName << 0 << 300;
+        QTest::newRow("gallery folder, pasted") << "edtImageGalleryPath" << 100 << true << galleryName << 0 << 0;
+        QTest::newRow("gallery folder, typed") << "edtImageGalleryPath" << 100 << false << galleryName << 0 << 0;
     }
     void folderLongerThanItsColumnIsRefusedWhole()
     {
@@ -232,11 +240,21 @@ private slots:
         QFETCH(int, width);
         QFETCH(bool, pasted);
         QFETCH(QString, field);
+        QFETCH(int, length);
+        QFETCH(int, widened);
+        if (widened) {
+            fx.conn().Execute("ALTER TABLE QN_PARAMS DROP COLUMN ParmExcelExportFolder");
+            fx.conn().Execute(QString("ALTER TABLE QN_PARAMS ADD COLUMN ParmExcelExportFolder VARCHAR(%1)").arg(widened));
+        }
         fx.storeParams(TRefDataFixture::StoredParams());
-        // Ten characters past the column whatever the temporary folder's length; its last folder
-        // alone is within the system's limit, so the cut part could be made.
+        LoadPictureGalleryPath();
+        const QString gallery = GalleryPath;
+        // Past the column whatever the temporary folder's length; each of its folders is within the
+        // system's limit, so the cut part could be made.
         const QString base = exports.filePath("long") + "/";
-        const QString folder = base + QString(std::max<qsizetype>(1, width + 9 - base.size()), QLatin1Char('f')) + "/";
+        QString folder = base;
+        for (const qsizetype end = std::max<qsizetype>(base.size() + 2, length ? length : width + 10); folder.size() < end;)
+            folder += folder.size() + 1 == end || (folder.size() - base.size()) % 100 == 99 ? '/' : 'f';
         QVERIFY(folder.size() > width);
         TMessageScript messages;
         messages.Answer(mrYes);
@@ -253,6 +271,7 @@ private slots:
             } else {
                 QTest::keyClicks(box, folder);
             }
+            QCOMPARE(box->text().size(), folder.size());
             QCOMPARE(box->text(), folder);
             Click(d, "btnSave");
             QCOMPARE(messages.Texts(), QStringList{QString("%1 holds at most %2 characters, and this one has %3. Choose a shorter one.")
@@ -265,6 +284,8 @@ private slots:
         });
         QVERIFY(!QDir(base).exists());
         QCOMPARE(fx.paramRow(), TRefDataFixture::StoredParams());
+        LoadPictureGalleryPath();
+        QCOMPARE(GalleryPath, gallery);
     }
 
     void providerTickedWithADefaultMissingWritesNothing_data()

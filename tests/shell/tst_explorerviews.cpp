@@ -855,7 +855,7 @@ private slots:
                         missing << q->Procedure + ": " + field;
             }
         }
-        QCOMPARE(missing, QStringList());
+        QVERIFY2(missing.isEmpty(), qPrintable("fields no statement returns:\n" + missing.join('\n')));
     }
 
     void gridDesign()
