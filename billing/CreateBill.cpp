@@ -33,6 +33,7 @@
 #include "PayMethod.h"
 #include "QuendleProclib.h"
 #include "QuendlesDataMod.h"
+#include "RecordReaders.h"
 #include "Reservations.h"
 #include "RoomAllocation.h"
 #include "SplitBill.h"
@@ -280,10 +281,15 @@ void TfrmCreateBill::LoadInvoice()
 
 void TfrmCreateBill::LoadInvoiceGuest()
 {
+    // A guest not read leaves none, not the last invoice's, on this one and its print.
+    ui->lblGuestNoV->clear();
+    for (QString* buffer : {&CurBillGuestNo, &CurBillAccountNo, &guestTitle_, &guestFirst_, &guestSurname_, &guestAdd1_, &guestAdd2_,
+                            &guestCity_, &guestState_, &guestCountry_, &guestPostCode_, &guestTaxNo_, &AuditGuestName})
+        buffer->clear();
     if (!FetchGuest())
         return;
     TCustomADODataSet& q = QnDataMod->GuestQuery;
-    if (!q.Eof()) {
+    if (RecordFound(q, QStringLiteral("Guest ") + SelectedGuestNo.trimmed())) {
         ui->lblGuestNoV->setText(FieldText(q, "GuestNo"));
         CurBillGuestNo = FieldText(q, "GuestNo");
         CurBillAccountNo = FieldText(q, "GuestAccNo");

@@ -16,6 +16,7 @@
 #include "ProcedurePattern.h"
 #include "QuendleProclib.h"
 #include "QuendlesDataMod.h"
+#include "RecordReaders.h"
 #include "Reservations.h"
 #include "StatusWords.h"
 #include "TLGlobal.h"
@@ -248,7 +249,7 @@ void TfrmEnterPayment::LoadPaymentForView()
     }
     if (FetchPayment()) {
         TCustomADODataSet& q = QnDataMod->PaymentQuery;
-        if (q.RecordCount() > 0) {
+        if (RecordFound(q, QStringLiteral("Payment ") + SelectedPayNo.trimmed())) {
             const auto text = [&q](const char* f) { return q.FieldByName(QLatin1String(f)).AsString().trimmed(); };
             SelectedCardTypeId = text("PayCardTypeIdFK");
             ui->edtResvNo->setText(text("PayResvNoFK"));

@@ -15,6 +15,7 @@
 #include "QuendleProclib.h"
 #include "QuendlesDataMod.h"
 #include "QuotePrint.h"
+#include "RecordReaders.h"
 #include "QuoteStatus.h"
 #include "Quotes.h"
 #include "Regional.h"
@@ -230,7 +231,7 @@ void TfrmQuote::LoadQuote()
     QString status;
     if (FetchQuote()) {
         TCustomADODataSet& q = QnDataMod->QNQuery;
-        if (q.RecordCount() > 0) {
+        if (RecordFound(q, QStringLiteral("Quotation ") + SelectedQuoteId.trimmed())) {
             const auto text = [&q](const char* f) { return q.FieldByName(QLatin1String(f)).AsString().trimmed(); };
             const QDate date = q.FieldByName(QStringLiteral("QuoteDate")).AsDateTime().date();
             ui->edtQuoteId->setText(text("QuoteId"));
@@ -272,8 +273,6 @@ void TfrmQuote::LoadQuote()
                 forexSign_ = CurForexSign;
                 forexPos_ = CurForexPos;
             }
-        } else {
-            q.Close();
         }
     }
     if (status == kQuoteOpen)

@@ -49,7 +49,12 @@
 #include "StatusWords.h"
 #include "FirstListWarmUp.h"
 
+#include <QAbstractSpinBox>
 #include <QCloseEvent>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTextEdit>
 #include <algorithm>
 #include <QHash>
 #include <QIcon>
@@ -639,6 +644,13 @@ void TfrmMainForm::trTreeviewDblClick()
     SelectExplorerItem();
 }
 
+void TfrmMainForm::markCurrentView()
+{
+    // However the view was picked; one the navigator has no entry for leaves nothing marked.
+    const QList<QTreeWidgetItem*> nodes = ui->trTreeview->findItems(CurrentView, Qt::MatchExactly | Qt::MatchRecursive);
+    ui->trTreeview->setCurrentItem(nodes.value(0));
+}
+
 void TfrmMainForm::EnableMainMenuItems()
 {
     for (TUiAction item : kViewMenuItems)
@@ -664,9 +676,12 @@ void TfrmMainForm::SelectExplorerItem()
     }
     fromTree_ = fromMenu_ = false;
     // Every way to a view or form (menu, toolbar, navigator) answers to the same policy.
-    if (!pathAllowed(view))
+    if (!pathAllowed(view)) {
+        markCurrentView();
         return;
+    }
     CurrentView = view;
+    markCurrentView();
 
     ui->btnNewRes->setVisible(true);
     ui->btnNewRes->setText(QStringLiteral("&New"));
@@ -1112,11 +1127,13 @@ bool TfrmMainForm::eventFilter(QObject* watched, QEvent* event)
         }
     }
     // The main menu's shortcuts win over an edit's own keys (Ctrl+C runs "Create Payments"): refusing
-    // the override lets the shortcut map run the menu item.
+    // the override lets the shortcut map run the menu item, and Ctrl+X toggles the navigator. A text
+    // field keeps its select all, paste, undo and redo (Ctrl+A is "Sundry Bill Admin" elsewhere).
     if (event->type() == QEvent::ShortcutOverride) {
         auto* w = qobject_cast<QWidget*>(watched);
-        if (w && w->window() == this) {
-            const QKeySequence pressed(static_cast<QKeyEvent*>(event)->keyCombination());
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (w && w->window() == this && !fieldKeepsKey(w, key)) {
+            const QKeySequence pressed(key->keyCombination());
             for (QAction* menu : ui->MainMenu->actions())
                 if (menu->menu())
                     for (QAction* a : menu->menu()->actions())
@@ -1127,6 +1144,19 @@ bool TfrmMainForm::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool TfrmMainForm::fieldKeepsKey(const QWidget* w, const QKeyEvent* key)
+{
+    const auto* combo = qobject_cast<const QComboBox*>(w);
+    const bool field = qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
+                       || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) || (combo && combo->isEditable());
+    if (!field)
+        return false;
+    for (QKeySequence::StandardKey edit : {QKeySequence::SelectAll, QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo})
+        if (key->matches(edit))
+            return true;
+    return false;
 }
 
 void TfrmMainForm::SetPanelText(int panel, const QString& text)

@@ -11,6 +11,7 @@
 
 namespace Ui { class frmMainForm; }
 class QAction;
+class QKeyEvent;
 class QMenu;
 class QTreeWidgetItem;
 class TFormPolicy;
@@ -111,6 +112,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Whether key is one of the text field w's own editing keys (select all, paste, undo, redo),
+    // which the field takes before a menu shortcut of the same keys.
+    static bool fieldKeepsKey(const QWidget* w, const QKeyEvent* key);
     void buildNavigator();
     void addNavigatorAction(QTreeWidgetItem* node, const QString& caption);
     void connectActions();
@@ -119,6 +123,8 @@ private:
     void clearSelection(bool rightClick);
     void storeSelection(int row, bool rightClick);
     void dispatch(const QString& caption);
+    // The navigator marks the entry of CurrentView.
+    void markCurrentView();
     void applyPointOfSaleRule();
     void resizeHandler();
     void startOutsideProgram(const QString& fileName, const QString& failureText);

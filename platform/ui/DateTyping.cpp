@@ -408,7 +408,7 @@ private:
 
     // A key that edits a text rather than leaving the field: one the text line takes (select all, cut,
     // paste, Home, Delete, a word to the left), or a step up or down, which must not step the date.
-    bool edits(const QKeyEvent* key) const
+    bool edits(const QKeyEvent* key)
     {
         switch (key->key()) {
         case Qt::Key_Up:
@@ -417,9 +417,13 @@ private:
         case Qt::Key_PageDown: return !(key->modifiers() & ~Qt::KeypadModifier);
         default: break;
         }
+        // Asked through the program's filters too: a window that gives the key to its menu instead
+        // (the main window's Ctrl+C) makes it a shortcut, which a refused text stops.
         QKeyEvent probe(QEvent::ShortcutOverride, key->key(), key->modifiers(), key->text());
         probe.ignore();
-        line_->event(&probe);
+        busy_ = true;
+        QCoreApplication::sendEvent(line_, &probe);
+        busy_ = false;
         return probe.isAccepted();
     }
 

@@ -198,6 +198,21 @@ private slots:
         QCOMPARE(frmCreateBill->windowTitle(), QString("Change and CheckOut"));
     }
 
+    // The invoice of a guest another desk deleted says the guest was not found, and shows no
+    // other invoice's guest in its place.
+    void anInvoiceWhoseGuestWasDeletedElsewhereSaysSo()
+    {
+        addReservation("RV-000001", kToday.addDays(1));
+        QVERIFY(!BookInvoice("RV-000001").isEmpty());
+        app.Sql("DELETE FROM qn_GUESTS WHERE GuestNo = 'QN-000001'");
+        TMessageScript messages;
+        ShowOpenInvoice("RV-000001");
+        app.AddGuest();
+        QCOMPARE(messages.Texts(), QStringList{"Guest QN-000001 was not found: it may have been deleted at another desk."});
+        QCOMPARE(Control<QLabel>(frmCreateBill, "lblGuestNoV")->text(), QString());
+        QCOMPARE(Control<QPlainTextEdit>(frmCreateBill, "memNameAddress")->toPlainText().trimmed(), QString());
+    }
+
     void theInvoicePrintsItsLinesOverTwoPagesWithTotalsAndMaskedCard()
     {
         app.Sql("DELETE FROM QN_COMPANY");

@@ -229,6 +229,25 @@ private slots:
         QCOMPARE(app.Row("SELECT COUNT(*) AS n FROM qn_PAYMENT").value("n").toInt(), 1);
     }
 
+    // A payment another desk deleted since it was listed is shown saying so, empty.
+    void aPaymentDeletedElsewhereIsToldNotFound()
+    {
+        bookedReservation("RV-000001");
+        const QString pay = takePayment("RV-000001", 25, QString());
+        pickPayment(pay);
+        app.Sql("DELETE FROM qn_PAYMENT WHERE PayNo = :PNo", {{"PNo", pay}});
+        TMessageScript messages;
+        TModalScript modal;
+        modal.Then([&](QDialog* d) {
+            QCOMPARE(messages.Texts(), QStringList{"Payment " + pay + " was not found: it may have been deleted at another desk."});
+            QCOMPARE(Control<QLineEdit>(d, "edtPaymentNumber")->text(), QString());
+            QVERIFY(!Control<QPushButton>(d, "btnOk")->isEnabled());
+            d->reject();
+        });
+        ShowModal(frmEnterPayment);
+        QCOMPARE(modal.ShownNames(), QStringList{"frmEnterPayment"});
+    }
+
     void aPaymentFromCreatePaymentIsNeverAllocated()
     {
         bookedReservation("RV-000001");

@@ -323,6 +323,20 @@ private slots:
         QCOMPARE(stored(id, "QuoteStatus"), QString("Rejected"));
     }
 
+    // A quotation another desk deleted since it was listed opens saying so, empty and read-only.
+    void aQuotationDeletedElsewhereIsToldNotFound()
+    {
+        const QString id = storeQuote("Open", 1);
+        fx.exec("DELETE FROM QN_QUOTES WHERE QuoteId = :P", {{"P", id}});
+        TMessageScript messages;
+        open("ViewQuote", id, [&](QDialog*) {
+            QCOMPARE(messages.Texts(), QStringList{"Quotation " + id + " was not found: it may have been deleted at another desk."});
+            QCOMPARE(Control<QLineEdit>(editor, "edtQuoteId")->text(), QString());
+            QVERIFY(!Control<QPushButton>(editor, "btnSaveQuoteClient")->isEnabled());
+            Control<QPushButton>(editor, "btnCloseQuote")->click();
+        });
+    }
+
     void pickerReturnsOnlyWhatWasPicked()
     {
         const QString id = storeQuote("Closed", 0);

@@ -14,6 +14,7 @@
 
 #include <QAbstractItemView>
 #include <QTest>
+#include <QTreeWidget>
 #include <QVector>
 #include <memory>
 
@@ -248,6 +249,43 @@ class TestSearchPanel : public QObject {
         QVERIFY2(index >= 0, qPrintable(shown + " in " + lookupItems()));
         Control<TDBLookupComboBox>(w, "cboLookUp")->setCurrentIndex(index);
         emit Control<TDBLookupComboBox>(w, "cboLookUp")->activated(index);
+    }
+
+    QTreeWidget* tree() const { return Control<QTreeWidget>(w, "trTreeview"); }
+
+    // The navigator's entry double-clicked, as the clerk picks a view there.
+    void pickInTree(const QString& caption)
+    {
+        const QList<QTreeWidgetItem*> nodes = tree()->findItems(caption, Qt::MatchExactly | Qt::MatchRecursive);
+        QCOMPARE(nodes.size(), 1);
+        const QPoint at = tree()->visualItemRect(nodes[0]).center();
+        QTest::mouseClick(tree()->viewport(), Qt::LeftButton, {}, at);
+        QTest::mouseDClick(tree()->viewport(), Qt::LeftButton, {}, at);
+    }
+
+    // The entry the navigator marks.
+    QString marked() const { return tree()->currentItem() ? tree()->currentItem()->text(0) : QString(); }
+
+    // Manage Reservations picked in the navigator, its dates on, the focus in field with text typed
+    // into it (a date field's text is then taken or refused by Enter).
+    QWidget* typeInReservations(const QString& field, const QString& typed)
+    {
+        pickInTree("Manage Reservations");
+        Control<QCheckBox>(w, "chkDateRange")->setChecked(true);
+        auto* widget = Control<QWidget>(w, qPrintable(field));
+        widget->setFocus();
+        if (auto* date = qobject_cast<QDateEdit*>(widget))
+            date->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(widget, typed);
+        if (qobject_cast<QDateEdit*>(widget) && !typed.isEmpty())
+            QTest::keyClick(widget, Qt::Key_Return);
+        return widget;
+    }
+
+    static QLineEdit* lineOf(QWidget* field)
+    {
+        auto* line = qobject_cast<QLineEdit*>(field);
+        return line ? line : field->findChild<QLineEdit*>();
     }
 
 private slots:
@@ -797,6 +835,105 @@ private slots:
         w->EnableMainMenuItems();
         for (const QString& name : items)
             QVERIFY2(w->findChild<QAction*>(name)->isEnabled(), qPrintable(name));
+    }
+
+    // A field with the focus takes its own editing keys before the menu's shortcuts for them (Ctrl+A
+    // "Sundry Bill Admin", Ctrl+Y "Manage Payments"): the view, its list and the navigator's mark stay.
+    void aFieldTakesItsEditingKeysBeforeTheMenu_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("keys"); // Ctrl with each letter in turn
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("selected");
+        QTest::addColumn<int>("told"); // messages: a refused date is told once, when Enter leaves it
+        QTest::newRow("search text, select all") << "edtSearchValue" << "Smith" << "A" << "Smith" << "Smith" << 0;
+        QTest::newRow("search text, undo") << "edtSearchValue" << "Smith" << "Z" << "" << "" << 0;
+        QTest::newRow("search text, undo and redo") << "edtSearchValue" << "Smith" << "ZY" << "Smith" << "" << 0;
+        QTest::newRow("date to, select all") << "dteToDate" << "" << "A" << "shown" << "shown" << 0;
+        QTest::newRow("date to holding a refused text, select all") << "dteToDate" << "zz-zz" << "A" << "zz-zz" << "zz-zz" << 1;
+    }
+    void aFieldTakesItsEditingKeysBeforeTheMenu()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, keys);
+        QFETCH(QString, text);
+        QFETCH(QString, selected);
+        QFETCH(int, told);
+        TMessageScript messages;
+        QWidget* widget = typeInReservations(field, typed);
+        QLineEdit* line = lineOf(widget);
+        line->deselect();
+        const QString shown = line->text();
+        for (QChar key : keys)
+            QTest::keyClick(widget, Qt::Key(key.unicode()), Qt::ControlModifier);
+        QCOMPARE(line->text(), text == "shown" ? shown : text);
+        QCOMPARE(line->selectedText(), selected == "shown" ? shown : selected);
+        QCOMPARE(CurrentView, NavManageReservations);
+        QCOMPARE(marked(), NavManageReservations);
+        QVERIFY(shownKeys().contains("RV-000002"));
+        QCOMPARE(messages.Shown().size(), told);
+        QVERIFY(widget->hasFocus());
+        if (told)
+            QTest::keyClick(widget, Qt::Key_Backspace); // the earlier date kept
+        Control<QCheckBox>(w, "chkDateRange")->setChecked(false);
+    }
+
+    // Ctrl+A is the menu's "Sundry Bill Admin" from the navigator and the list; the navigator marks
+    // the list shown however it was picked, and Manage Reservations picked again is listed again.
+    void theMenusCtrlAOpensSundryBillAdminOutsideTheFields_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<bool>("backByMenu"); // Ctrl+R, else the navigator
+        QTest::newRow("from the list, back by the navigator") << "grdMainGrid" << false;
+        QTest::newRow("from the navigator, back by the navigator") << "trTreeview" << false;
+        QTest::newRow("from the list, back by the menu") << "grdMainGrid" << true;
+    }
+    void theMenusCtrlAOpensSundryBillAdminOutsideTheFields()
+    {
+        QFETCH(QString, focus);
+        QFETCH(bool, backByMenu);
+        TMessageScript messages;
+        pickInTree("Manage Reservations");
+        QVERIFY(shownKeys().contains("RV-000002"));
+        Control<QWidget>(w, qPrintable(focus))->setFocus();
+        QTest::keyClick(Control<QWidget>(w, qPrintable(focus)), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(CurrentView, NavSundryBillAdmin);
+        QCOMPARE(marked(), NavSundryBillAdmin);
+        QVERIFY2(shownKeys().contains("BL-000002"), qPrintable(shownKeys().join(' ')));
+        if (backByMenu)
+            QTest::keyClick(Control<QWidget>(w, qPrintable(focus)), Qt::Key_R, Qt::ControlModifier);
+        else
+            pickInTree("Manage Reservations");
+        QCOMPARE(CurrentView, NavManageReservations);
+        QCOMPARE(marked(), NavManageReservations);
+        QVERIFY2(shownKeys().contains("RV-000002"), qPrintable(shownKeys().join(' ')));
+        QVERIFY(messages.Shown().isEmpty());
+    }
+
+    // The menu's Ctrl+C and Ctrl+X beat a field's copy and cut, but not a refused date: that is told
+    // again and the menu item does not run, as with any other shortcut.
+    void aRefusedDateStopsTheMenusCopyAndCut_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("Create Payments") << int(Qt::Key_C);
+        QTest::newRow("the navigator toggle") << int(Qt::Key_X);
+    }
+    void aRefusedDateStopsTheMenusCopyAndCut()
+    {
+        QFETCH(int, key);
+        TMessageScript messages;
+        QWidget* date = typeInReservations("dteToDate", "zz-zz");
+        QTest::keyClick(date, Qt::Key(key), Qt::ControlModifier);
+        QCOMPARE(messages.Shown().size(), 2);
+        QCOMPARE(messages.Texts()[1], messages.Texts()[0]);
+        QCOMPARE(lineOf(date)->text(), QString("zz-zz"));
+        QCOMPARE(CurrentView, NavManageReservations);
+        QCOMPARE(marked(), NavManageReservations);
+        QVERIFY(w->NavigatorVisible());
+        QTest::keyClick(date, Qt::Key_Backspace);
+        Control<QCheckBox>(w, "chkDateRange")->setChecked(false);
     }
 };
 
