@@ -289,7 +289,7 @@ void TfrmCreateBill::LoadInvoiceGuest()
     if (!FetchGuest())
         return;
     TCustomADODataSet& q = QnDataMod->GuestQuery;
-    if (RecordFound(q, QStringLiteral("Guest ") + SelectedGuestNo.trimmed())) {
+    if (RecordFound(q, QStringLiteral("Guest ") + SelectedGuestNo.trimmed(), {{QStringLiteral("guest"), SelectedGuestNo}})) {
         ui->lblGuestNoV->setText(FieldText(q, "GuestNo"));
         CurBillGuestNo = FieldText(q, "GuestNo");
         CurBillAccountNo = FieldText(q, "GuestAccNo");

@@ -249,7 +249,7 @@ void TfrmEnterPayment::LoadPaymentForView()
     }
     if (FetchPayment()) {
         TCustomADODataSet& q = QnDataMod->PaymentQuery;
-        if (RecordFound(q, QStringLiteral("Payment ") + SelectedPayNo.trimmed())) {
+        if (RecordFound(q, QStringLiteral("Payment ") + SelectedPayNo.trimmed(), {{QStringLiteral("payment"), SelectedPayNo}})) {
             const auto text = [&q](const char* f) { return q.FieldByName(QLatin1String(f)).AsString().trimmed(); };
             SelectedCardTypeId = text("PayCardTypeIdFK");
             ui->edtResvNo->setText(text("PayResvNoFK"));

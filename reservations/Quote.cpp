@@ -231,7 +231,7 @@ void TfrmQuote::LoadQuote()
     QString status;
     if (FetchQuote()) {
         TCustomADODataSet& q = QnDataMod->QNQuery;
-        if (RecordFound(q, QStringLiteral("Quotation ") + SelectedQuoteId.trimmed())) {
+        if (RecordFound(q, QStringLiteral("Quotation ") + SelectedQuoteId.trimmed(), {{QStringLiteral("quotation"), SelectedQuoteId}})) {
             const auto text = [&q](const char* f) { return q.FieldByName(QLatin1String(f)).AsString().trimmed(); };
             const QDate date = q.FieldByName(QStringLiteral("QuoteDate")).AsDateTime().date();
             ui->edtQuoteId->setText(text("QuoteId"));
