@@ -28,7 +28,7 @@ TfrmBillAddItems::TfrmBillAddItems(QWidget* parent) : TQnForm(parent), ui(std::m
                                 {QStringLiteral("ServDesc"), QStringLiteral("Service Item"), Qt::AlignLeft | Qt::AlignVCenter, 290},
                                 {QStringLiteral("ServPrice"), QStringLiteral("Price"), Qt::AlignRight | Qt::AlignVCenter, 145, 2},
                                 {QStringLiteral("ServGUID"), QStringLiteral("ServGUID")}});
-    ui->grdAddItem->SetColumnVisible(4, false);
+    ui->grdAddItem->SetColumnVisible(QStringLiteral("ServGUID"), false);
     ui->edtQuantity->setValidator(new QIntValidator(0, 99, ui->edtQuantity));
     ui->edtPrice->SetRequired(true); // cleared, it is no price: named, not read as 0 (an empty quantity is 1)
 

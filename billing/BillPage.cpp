@@ -16,9 +16,9 @@
 
 void FinishBillLineColumns(TDataGrid* lines)
 {
-    lines->SetColumnVisible(lines->ColumnOfField(kLineIdField), false);
-    lines->SetColumnVisible(lines->ColumnOfField(kLineServiceField), false);
-    lines->SetFooters({{lines->ColumnOfField(kLineAmountField)}, {lines->ColumnOfField(kLineTaxField)}, {lines->ColumnOfField(kLineBalanceField)}});
+    lines->SetColumnVisible(kLineIdField, false);
+    lines->SetColumnVisible(kLineServiceField, false);
+    lines->SetFooters({{kLineAmountField}, {kLineTaxField}, {kLineBalanceField}});
 }
 
 TBillPage::TBillPage(const TBillPageKind& kind, QWidget* parent) : QWidget(parent), ui(std::make_unique<Ui::TBillPage>()), widths_(kind.Widths)

@@ -165,7 +165,8 @@ void TfrmCreateBill::layOutGrids()
                               {QStringLiteral("AllocNoChild"), QStringLiteral("Child"), centre, 45},
                               {QStringLiteral("AllocRateChild"), QStringLiteral("Child Rate"), right, 120, 2},
                               {QStringLiteral("AllocRateIDFK"), QStringLiteral("Rate Type"), left, 120}});
-    ui->grdGroupList->SetFooters({{3}, {4}, {5}, {6}});
+    ui->grdGroupList->SetFooters({{QStringLiteral("AllocNoAdults")}, {QStringLiteral("AllocRateAdult")}, {QStringLiteral("AllocNoChild")},
+                                  {QStringLiteral("AllocRateChild")}});
     ui->grdSplitBill->SetColumns({{QStringLiteral("BillNo"), QStringLiteral("Invoice #"), left, 80},
                               {QStringLiteral("BillDate"), QStringLiteral("Date"), left, 80},
                               {QStringLiteral("BillGuestNoFK"), QStringLiteral("Guest #"), left, 80},
@@ -174,7 +175,7 @@ void TfrmCreateBill::layOutGrids()
                               {QStringLiteral("BillStatus"), QStringLiteral("Status"), left, 165},
                               {QStringLiteral("BillRoomNo"), QStringLiteral("Room #"), left, 100},
                               {QStringLiteral("BillSplitFlag"), QStringLiteral("Split"), centre, 40}});
-    ui->grdSplitBill->SetFooters({{5}});
+    ui->grdSplitBill->SetFooters({{QStringLiteral("BillTotal")}});
 }
 
 void TfrmCreateBill::loadGrids()

@@ -50,10 +50,12 @@ void SetupFreePosGrid(TDataGrid* grid, const QString& refHeader, bool regionalNu
                       {QStringLiteral("FposBillLineServTypeID"), QStringLiteral("Service Type")},
                       {QStringLiteral("FposBillLineDC"), QStringLiteral("D/C Ind")},
                       {QStringLiteral("FposBillLineTaxIndicator"), QStringLiteral("Tax Ind")}});
-    for (int c = 21; c <= 26; ++c)
-        grid->SetColumnVisible(c, false);
+    for (const char* field : {"FposBillLineTaxDate", "FposBillLineServPriceOrig", "FposBillLineServCost", "FposBillLineServTypeID",
+                              "FposBillLineDC", "FposBillLineTaxIndicator"})
+        grid->SetColumnVisible(QLatin1String(field), false);
     const QString sum = regionalNumbers ? QStringLiteral("%.2n") : QStringLiteral("%.2f");
-    grid->SetFooters({{14, TFooterKind::Sum, sum}, {15, TFooterKind::Sum, sum}});
+    grid->SetFooters({{QStringLiteral("FposBillLineTaxAmount"), TFooterKind::Sum, sum},
+                      {QStringLiteral("FposBillLineTotalAmount"), TFooterKind::Sum, sum}});
 }
 
 TPosPostingPage::TPosPostingPage(const TPosPageKind& kind, QWidget* parent)

@@ -34,7 +34,7 @@ TfrmAcct::TfrmAcct(QWidget* parent) : TQnForm(parent), ui(std::make_unique<Ui::T
     ui->grdAcctSales->setSelectionBehavior(QAbstractItemView::SelectRows);
     ui->grdAcctSales->SetHeaderBold(true);
     ui->grdAcctSales->SetColumns(AcctSalesColumns(TAcctKind::Debtor));
-    ui->grdAcctSales->SetColumnVisible(kAcctMissingKeyColumn, false);
+    ui->grdAcctSales->SetColumnVisible(kAcctMissingKeyField, false);
 
     connect(ui->dteAccYear, &QDateEdit::dateChanged, this, [this] { DecodeAcctPeriod(); });
     connect(ui->btnFetchAccTnx, &QPushButton::clicked, this, &TfrmAcct::btnFetchAccTnxClick);

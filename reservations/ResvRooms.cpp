@@ -42,10 +42,10 @@ void TfrmNewReservation::setUpRoomGrid()
                    {"AllocFloorNo", "Floor #"},
                    {"AllocDateKeyIssued", "Key Issued", Qt::AlignLeft | Qt::AlignVCenter, 160},
                    {"AllocDateKeyReturned", "Key Returned", Qt::AlignLeft | Qt::AlignVCenter, 160}});
-    g->SetFooters({{5, TFooterKind::Sum, QStringLiteral("%d")},
-                   {6, TFooterKind::Sum, QStringLiteral("%.2n")},
-                   {7, TFooterKind::Sum, QStringLiteral("%d")},
-                   {8, TFooterKind::Sum, QStringLiteral("%.2n")}});
+    g->SetFooters({{QStringLiteral("AllocNoAdults"), TFooterKind::Sum, QStringLiteral("%d")},
+                   {QStringLiteral("AllocRateAdult"), TFooterKind::Sum, QStringLiteral("%.2n")},
+                   {QStringLiteral("AllocNoChild"), TFooterKind::Sum, QStringLiteral("%d")},
+                   {QStringLiteral("AllocRateChild"), TFooterKind::Sum, QStringLiteral("%.2n")}});
     connect(g, &TDataGrid::CellRightClicked, this, &TfrmNewReservation::grdRoomAllocRightClickCell);
     connect(ui->btnAllocRoom, &QPushButton::clicked, this, &TfrmNewReservation::btnAllocRoomClick);
     auto item = [this](const char* name) { return popRes->findChild<QAction*>(QLatin1String(name)); };

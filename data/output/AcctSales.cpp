@@ -46,7 +46,7 @@ QVector<TGridColumn> AcctSalesColumns(TAcctKind kind)
     const TGridColumn one{QStringLiteral("BillLineDummy1"), QStringLiteral("1"), centre, 40, 0};
     const TGridColumn blank{QStringLiteral("BillLineDummyChar"), QStringLiteral("Blank Column"), left, 80};
     const TGridColumn total{QStringLiteral("BillLineTotalAmount"), QStringLiteral("Total"), right, 90, 2};
-    TGridColumn missing{QStringLiteral("AcctMissingKey"), QStringLiteral("Missing Key"), centre, 0, 0};
+    TGridColumn missing{kAcctMissingKeyField, QStringLiteral("Missing Key"), centre, 0, 0};
     return {{QStringLiteral("BillStatus"), QStringLiteral("Status"), left, 165},
             {QStringLiteral("BillLineAcctPeriodStr"), QStringLiteral("Period"), left, 50},
             {QStringLiteral("BillLineDate"), QStringLiteral("Date"), left, 95},
@@ -74,7 +74,7 @@ bool FetchAcctSales(TAcctKind kind, int month, int year, TDataGrid* grid)
     QnDataMod->ADOAcctDataSet.Close();
     if (grid) {
         grid->SetColumns(AcctSalesColumns(kind));
-        grid->SetColumnVisible(kAcctMissingKeyColumn, false);
+        grid->SetColumnVisible(kAcctMissingKeyField, false);
     }
     const bool debtor = kind == TAcctKind::Debtor;
     return LoadGrid(QnDataMod->ADOAcctDataSet, QnDataMod->ADOAcctDataSource, grid, salesSql(kind),
@@ -118,10 +118,8 @@ TSheet AcctExportSheet(const TDataGrid& grid)
 
 int AcctLinesWithoutKey(const TDataGrid& grid)
 {
-    if (grid.ColumnCount() <= kAcctMissingKeyColumn)
-        return 0;
     int n = 0;
     for (int r = 1; r <= grid.RowCount(); ++r)
-        n += grid.Value(kAcctMissingKeyColumn, r).toInt() != 0 ? 1 : 0;
+        n += grid.FieldValue(kAcctMissingKeyField, r).toInt() != 0 ? 1 : 0;
     return n;
 }

@@ -11,12 +11,13 @@ struct TSheet;
 // line of the paid bills of a kind, in the package's sales-invoice column layout.
 enum class TAcctKind { Debtor, Sundry };
 
-// Grid columns: 1 the status, 2 to 19 the file's columns, then the hidden count of the keys a
-// line names that no longer exist (its service, tax rate or guest).
+// Grid columns: 1 the status, 2 to 19 the file's columns (placed by number: both totals show one
+// field), then the hidden count of the keys a line names that no longer exist (its service, tax rate
+// or guest).
 constexpr int kAcctStatusColumn = 1;
 constexpr int kAcctFirstTotalColumn = 8;
 constexpr int kAcctLastTotalColumn = 19;
-constexpr int kAcctMissingKeyColumn = 20;
+inline const QString kAcctMissingKeyField = QStringLiteral("AcctMissingKey");
 
 QVector<TGridColumn> AcctSalesColumns(TAcctKind kind);
 

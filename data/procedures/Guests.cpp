@@ -134,7 +134,8 @@ QVector<TGridColumn> historyColumns(const QString& billHeader, int roomWidth)
             {"BillRoomNo", "Room #", Qt::AlignLeft | Qt::AlignVCenter, roomWidth}};
 }
 
-const QVector<TGridFooter> kHistoryFooters{{4, TFooterKind::Sum, "%d"}, {10, TFooterKind::Sum, "%.2n"}};
+const QVector<TGridFooter> kHistoryFooters{{QStringLiteral("ResvTotalNights"), TFooterKind::Sum, "%d"},
+                                           {QStringLiteral("BillValueSpent"), TFooterKind::Sum, "%.2n"}};
 
 // The quick search's nine columns; the searches keep them.
 void setQuickSearchColumns(TDataGrid* grid)
@@ -405,7 +406,7 @@ void SetupGuestConsumptionGridColumns()
                       {"BillLineServDesc", "Service", left, 314},
                       {"BillLineQty", "Qty.", Qt::AlignCenter, 50, 0},
                       {"BillLineTotalAmount", "Amount Spent", Qt::AlignRight | Qt::AlignVCenter, 130, 2}});
-    grid->SetFooters({{5, TFooterKind::Sum, "%.2n"}});
+    grid->SetFooters({{QStringLiteral("BillLineTotalAmount"), TFooterKind::Sum, "%.2n"}});
 }
 
 void LoadGuestPastStaysGrid()

@@ -382,8 +382,8 @@ void SetupQuoteServicesGridColumns()
                    {"ServTaxIDFK", "Tax Id", kLeft, 100},
                    {"ServComments", "Comments", kLeft, 350},
                    {"ServGUID", "GUIDKEY", kLeft, 100}});
-    g->SetColumnVisible(4, false);
-    g->SetColumnVisible(8, false);
+    g->SetColumnVisible(QStringLiteral("ServProfitPerc"), false);
+    g->SetColumnVisible(QStringLiteral("ServGUID"), false);
 }
 
 void SetupQuoteLinesGridColumns()
@@ -401,8 +401,9 @@ void SetupQuoteLinesGridColumns()
                    {"QuoteLineTaxAmount", "Tax", kRight, 85, 2},
                    {"QuoteLineTotalQuoted", "Quote Total", kRight, 95, 2},
                    {"QuoteLineIdGUID", "QuoteLineGUIDKey", kLeft, 90}});
-    g->SetColumnVisible(12, false);
-    g->SetFooters({{8, TFooterKind::Sum, "%.2n"}, {10, TFooterKind::Sum, "%.2n"}, {11, TFooterKind::Sum, "%.2n"}});
+    g->SetColumnVisible(QStringLiteral("QuoteLineIdGUID"), false);
+    g->SetFooters({{QStringLiteral("QuoteLinePriceXQty")}, {QStringLiteral("QuoteLineTaxAmount")},
+                   {QStringLiteral("QuoteLineTotalQuoted")}});
 }
 
 void SetupQuoteRatesGridColumns()

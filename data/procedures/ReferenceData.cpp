@@ -660,7 +660,8 @@ void LoadEmailTextGrid()
     bindLetterGrid(dm().ADOEmailTextDataSet, dm().ADOEmailtextDatasource, QStringLiteral("frmResConfirmEmail"),
                    QStringLiteral("grdEmailText"), {165, 75, 75, 155}, QStringLiteral("Set up letter grid failed - retry. Details: "),
                    true);
-    FormControl<TDataGrid>(QStringLiteral("frmResConfirmEmail"), QStringLiteral("grdEmailText"))->SetColumnVisible(3, false);
+    FormControl<TDataGrid>(QStringLiteral("frmResConfirmEmail"), QStringLiteral("grdEmailText"))
+        ->SetColumnVisible(QStringLiteral("LetSalu"), false);
 }
 
 // =============================================================================================

@@ -580,8 +580,15 @@ void TDataGrid::SetDataSource(TDataSource* source)
 
 void TDataGrid::SetColumns(const QVector<TGridColumn>& columns)
 {
+    // The header keeps a hidden section by its number: a field hidden by name moves with its column.
+    for (const QString& field : std::as_const(hiddenFields_))
+        if (const int column = ColumnOfField(field); column > 0)
+            setColumnHidden(column, false);
     model_->columns = columns;
     model_->refresh();
+    for (const QString& field : std::as_const(hiddenFields_))
+        if (const int column = ColumnOfField(field); column > 0)
+            setColumnHidden(column, true);
     designWidths_.resize(columns.size() + 1);
     for (int i = 0; i < columns.size(); ++i) {
         designWidths_[i + 1] = columns[i].Width;
@@ -769,6 +776,15 @@ void TDataGrid::SetColumnVisible(int column, bool visible)
     stretchColumns();
 }
 
+void TDataGrid::SetColumnVisible(const QString& field, bool visible)
+{
+    hiddenFields_.removeIf([&](const QString& f) { return f.compare(field, Qt::CaseInsensitive) == 0; });
+    if (!visible)
+        hiddenFields_.append(field);
+    if (const int column = ColumnOfField(field); column > 0)
+        SetColumnVisible(column, visible);
+}
+
 void TDataGrid::SetShowSelection(bool on)
 {
     showSelection_ = on;
@@ -835,25 +851,28 @@ void TDataGrid::RecalcFooters()
     footer_->values.clear();
     const int rows = RowCount();
     for (const TGridFooter& cell : footer_->cells) {
+        const int column = cell.Field.isEmpty() ? cell.Column : ColumnOfField(cell.Field);
+        if (column < 1)
+            continue;
         if (cell.Kind == TFooterKind::Text) {
-            footer_->texts[cell.Column] = cell.Format;
+            footer_->texts[column] = cell.Format;
             continue;
         }
         double value = rows;
-        const int field = model_->field(cell.Column);
+        const int field = model_->field(column);
         if (cell.Kind == TFooterKind::Sum && !(field >= 0 && source_->FieldSum(field, value))) {
             value = 0;
             for (int row = 0; row < rows; ++row) {
                 bool ok = false;
-                const double v = NumberOf(model_->raw(row, cell.Column), &ok);
+                const double v = NumberOf(model_->raw(row, column), &ok);
                 if (ok)
                     value += v;
             }
         }
         const FooterNumberFormat f = ParseFooterFormat(cell.Format);
         value = RoundHalfAway(value, f.places);
-        footer_->values[cell.Column] = value;
-        footer_->texts[cell.Column] = f.at < 0
+        footer_->values[column] = value;
+        footer_->texts[column] = f.at < 0
             ? cell.Format
             : QString(cell.Format).replace(f.at, f.length, FormatRegionalNumber(value, f.places, f.groups));
     }

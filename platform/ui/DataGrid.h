@@ -1,5 +1,6 @@
 #pragma once
 #include <QPointer>
+#include <QStringList>
 #include <QTableView>
 #include <QVector>
 
@@ -17,12 +18,18 @@ bool IsPickKey(const QKeyEvent& event);
 // A cell of the grid's floating footer row. Sum adds the column's values over every row of the
 // data source, Count counts those rows, Text shows Format as it is. Format for Sum and Count is a
 // number format: "%.2n" (regional, with group separators), "%.2f" (plain), "%d" (whole number);
-// text around the placeholder is kept ("Total %.2n").
+// text around the placeholder is kept ("Total %.2n"). A footer given a field stands under the column
+// that shows the field, wherever the columns then put it; one given a number stays at that number.
 enum class TFooterKind { Sum, Count, Text };
 struct TGridFooter {
-    int Column = 1; // grid column number (the first data column is 1)
+    TGridFooter(int column = 1, TFooterKind kind = TFooterKind::Sum, QString format = QStringLiteral("%.2n"))
+        : Column(column), Kind(kind), Format(std::move(format)) {}
+    TGridFooter(QString field, TFooterKind kind = TFooterKind::Sum, QString format = QStringLiteral("%.2n"))
+        : Field(std::move(field)), Kind(kind), Format(std::move(format)) {}
+    QString Field;
+    int Column = -1; // grid column number (the first data column is 1), without a field
     TFooterKind Kind = TFooterKind::Sum;
-    QString Format = QStringLiteral("%.2n");
+    QString Format;
 };
 
 struct TGridColumn {
@@ -50,6 +57,8 @@ public:
     void SetHeaderBold(bool bold);
     const QVector<TGridColumn>& Columns() const;
     void SetColumnVisible(int column, bool visible); // grid column numbers; hidden columns keep their cells
+    // The column that shows the field, also after SetColumns has laid the columns out again.
+    void SetColumnVisible(const QString& field, bool visible);
 
     // The selection highlight: off, a click selects nothing visibly; on, the current row is shown selected.
     void SetShowSelection(bool on);
@@ -151,4 +160,5 @@ private:
     bool stretch_ = true;
     bool userSized_ = false;
     bool sizing_ = false;
+    QStringList hiddenFields_; // hidden by field, kept hidden when the columns are set again
 };

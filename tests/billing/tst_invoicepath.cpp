@@ -4,12 +4,14 @@
 #include "FormControls.h"
 #include "BillAddItems.h"
 #include "BillLines.h"
+#include "BillPage.h"
 #include "BillRemoveItems.h"
 #include "CanvasDocument.h"
 #include "CreateBill.h"
 #include "DataGrid.h"
 #include "FinalizeResvBill.h"
 #include "GlobalText.h"
+#include "GridFooters.h"
 #include "InvoiceBooking.h"
 #include "LoginDlg.h"
 #include "MessageService.h"
@@ -127,10 +129,10 @@ private slots:
             QCOMPARE(Control<TMoneyEdit>(f, "edtServiceCharge")->Value(), 100.0);
             allocatePayment("PAY-000001", "RV-000001", "BL-000001", 100);
             f->RefreshInvoiceLines();
-            QCOMPARE(Control<TDataGrid>(f, "grdBillLines")->FooterValue(9), 0.0);
+            QCOMPARE(FooterOf(Control<TDataGrid>(f, "grdBillLines"), kLineBalanceField), 0.0);
             QTest::mouseClick(Control<QPushButton>(f, "btnCheckOut"), Qt::LeftButton);
             status = Control<QLabel>(f, "lblStatusV")->text();
-            balance = QString::number(Control<TDataGrid>(f, "grdBillLines")->FooterValue(9));
+            balance = QString::number(FooterOf(Control<TDataGrid>(f, "grdBillLines"), kLineBalanceField));
             QVERIFY(!Control<QPushButton>(f, "btnAddItem")->isEnabled());
         });
         modal.Then([&](QDialog* add) {

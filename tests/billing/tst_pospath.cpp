@@ -3,6 +3,7 @@
 // check-out and print. One program start-up serves all.
 #include "FormControls.h"
 #include "AlertWindow.h"
+#include "BillAddItems.h"
 #include "BillHeaders.h"
 #include "BillLines.h"
 #include "CalcOrv.h"
@@ -12,6 +13,7 @@
 #include "DataGrid.h"
 #include "FreePos.h"
 #include "GlobalText.h"
+#include "GridFooters.h"
 #include "InvoiceBooking.h"
 #include "LoginDlg.h"
 #include "LookupCombo.h"
@@ -41,6 +43,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 #include <QVariantMap>
@@ -609,6 +612,57 @@ private slots:
         QCOMPARE(pickedService, QString("{SERV-BAR}"));
     }
 
+    // A column added in front of a grid at run time: the columns hidden stay those of the same
+    // fields and the sums stay under their own fields, in the add-line dialog's services and the
+    // invoice page's point-of-sale rows.
+    void aColumnAddedInFrontKeepsHiddenFieldsAndSums_data()
+    {
+        QTest::addColumn<QString>("grid");
+        QTest::addColumn<QString>("added");  // the field of the column put first; empty: as laid out
+        QTest::addColumn<QStringList>("hidden");
+        QTest::addColumn<QStringList>("summed");
+        QTest::addColumn<QList<double>>("sums"); // of the two rows staged, under summed
+        const QStringList saleKeys{"FposBillLineTaxDate", "FposBillLineServPriceOrig", "FposBillLineServCost",
+                                   "FposBillLineServTypeID", "FposBillLineDC", "FposBillLineTaxIndicator"};
+        const QStringList saleSums{"FposBillLineTaxAmount", "FposBillLineTotalAmount"};
+        QTest::newRow("services, as laid out") << "grdAddItem" << "" << QStringList{"ServGUID"} << QStringList() << QList<double>();
+        QTest::newRow("services, a column added") << "grdAddItem" << "ServAccNo" << QStringList{"ServGUID"} << QStringList() << QList<double>();
+        QTest::newRow("sales, as laid out") << "grdFreePosBill" << "" << saleKeys << saleSums << QList<double>{6.52, 50};
+        QTest::newRow("sales, a column added") << "grdFreePosBill" << "FPosBillLineOrgTxnNo" << saleKeys << saleSums << QList<double>{6.52, 50};
+    }
+    void aColumnAddedInFrontKeepsHiddenFieldsAndSums()
+    {
+        QFETCH(QString, grid);
+        QFETCH(QString, added);
+        QFETCH(QStringList, hidden);
+        QFETCH(QStringList, summed);
+        QFETCH(QList<double>, sums);
+        UsePosInterface = "Y";
+        stage(91, "RV-000005", "12", "VAT");
+        stage(92, "RV-000005", "12", "VAT");
+        showInvoice("RV-000005");
+        TfrmBillAddItems* items = frmBillAddItems;
+        TDataGrid* g = grid == "grdAddItem" ? Control<TDataGrid>(items, "grdAddItem")
+                                            : Control<TDataGrid>(Control<TPosPostingPage>(frmCreateBill, "tabBillFreepos"), "grdFreePosBill");
+        const QVector<TGridColumn> laidOut = g->Columns();
+        auto restore = qScopeGuard([&] { g->SetColumns(laidOut); });
+        if (!added.isEmpty()) {
+            QVector<TGridColumn> columns = laidOut;
+            columns.prepend({added, "Added"});
+            g->SetColumns(columns);
+        }
+        QStringList hiddenNow;
+        for (int c = 1; c <= g->Columns().size(); ++c)
+            if (g->isColumnHidden(c))
+                hiddenNow << g->Columns()[c - 1].Field;
+        QCOMPARE(hiddenNow, hidden);
+        QCOMPARE(FootedFields(g), summed);
+        QList<double> sumsNow;
+        for (const QString& field : summed)
+            sumsNow << FooterOf(g, field);
+        QCOMPARE(sumsNow, sums);
+    }
+
     // The main invoice opened through its split bill's row shows its own totals, in the
     // reservation's currency at the reservation's rate too (not the split bill's, not today's).
     void theMainInvoiceOpenedThroughASplitRowShowsItsOwnTotals()
@@ -653,7 +707,7 @@ private slots:
             v->dteFPDateSelectDate();
             for (int r = 1; r <= grid->RowCount(); ++r)
                 today << grid->Cells(4, r).trimmed();
-            footer = grid->FooterValue(15);
+            footer = FooterOf(grid, "FposBillLineTotalAmount");
             app.Sql("UPDATE TL_FREEPOS SET FPosBillLineStatus = 'Posted' WHERE FPosBillLineRefNoPK = 2");
             QTest::mouseClick(Control<QPushButton>(v, "btnRefreshFreeePos"), Qt::LeftButton);
             for (int r = 1; r <= grid->RowCount(); ++r)

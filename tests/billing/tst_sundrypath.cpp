@@ -4,10 +4,12 @@
 // explorer's entries that lead there. One program start-up serves all.
 #include "FormControls.h"
 #include "BillAddItems.h"
+#include "BillPage.h"
 #include "CanvasDocument.h"
 #include "CardData.h"
 #include "DataGrid.h"
 #include "GlobalText.h"
+#include "GridFooters.h"
 #include "LoginDlg.h"
 #include "MessageService.h"
 #include "ModalService.h"
@@ -212,11 +214,11 @@ private slots:
             QTest::keyClicks(Control<QLineEdit>(f, "edtSunBillUserId"), "U1");
             QTest::mouseClick(Control<QPushButton>(f, "btnAddItem"), Qt::LeftButton);
             QCOMPARE(Control<TDataGrid>(f, "grdSunBillLines")->RowCount(), 1);
-            QCOMPARE(Control<TDataGrid>(f, "grdSunBillLines")->FooterValue(8), 200.0);
+            QCOMPARE(FooterOf(Control<TDataGrid>(f, "grdSunBillLines"), kLineBalanceField), 200.0);
             if (paid != 0) {
                 QTest::mouseClick(Control<QPushButton>(f, "btnPayment"), Qt::LeftButton);
                 QCOMPARE(Control<TDataGrid>(f, "grdSunBillLines")->RowCount(), 2);
-                QCOMPARE(Control<TDataGrid>(f, "grdSunBillLines")->FooterValue(8), 200.0 - paid);
+                QCOMPARE(FooterOf(Control<TDataGrid>(f, "grdSunBillLines"), kLineBalanceField), 200.0 - paid);
             }
             if (action == "finalize") {
                 messages.Answer(mrYes);
@@ -409,7 +411,7 @@ private slots:
             QTest::mouseClick(Control<QPushButton>(f, "btnPayment"), Qt::LeftButton);
             QCOMPARE(Control<QPlainTextEdit>(f, "memSunNameAddress")->toPlainText(), QString("Pat Walker\n12 Main Street\n6570 Knysna\nSouth Africa"));
             QCOMPARE(Control<QLabel>(f, "lblSunCCNoV")->text(), QString("************4444"));
-            balance = Control<TDataGrid>(f, "grdSunBillLines")->FooterValue(8);
+            balance = FooterOf(Control<TDataGrid>(f, "grdSunBillLines"), kLineBalanceField);
         });
         modal.Then(addLine("Map"));
         modal.Then([](QDialog* d) {

@@ -188,7 +188,7 @@ private slots:
             insert(id, id * 1.5, id % 7);
         query->Close();
         query->SetBlockRows(10);
-        grid->SetFooters({{2, TFooterKind::Sum, "%.2n"}});
+        grid->SetFooters({{"LineAmount", TFooterKind::Sum, "%.2n"}});
         grid->resize(400, 200);
         grid->show();
         open();
@@ -229,27 +229,28 @@ private slots:
 
     void footerCellsFollowTheirKindAndFormat_data()
     {
-        QTest::addColumn<int>("column");
+        QTest::addColumn<QString>("field");
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("format");
         QTest::addColumn<QString>("text");
         QTest::addColumn<double>("value");
         // Nulls add nothing; the sum is rounded once, half away from zero.
-        QTest::newRow("regional sum") << 2 << int(TFooterKind::Sum) << "%.2n" << "1,234.56" << 1234.56;
-        QTest::newRow("plain sum") << 2 << int(TFooterKind::Sum) << "%.2f" << "1234.56" << 1234.56;
-        QTest::newRow("text around") << 2 << int(TFooterKind::Sum) << "Total %.1n EUR" << "Total 1,234.6 EUR" << 1234.6;
-        QTest::newRow("whole sum") << 3 << int(TFooterKind::Sum) << "%d" << "8" << 8.0;
-        QTest::newRow("count of rows") << 1 << int(TFooterKind::Count) << "%d rows" << "4 rows" << 4.0;
-        QTest::newRow("fixed text") << 1 << int(TFooterKind::Text) << "Totals" << "Totals" << 0.0;
+        QTest::newRow("regional sum") << "LineAmount" << int(TFooterKind::Sum) << "%.2n" << "1,234.56" << 1234.56;
+        QTest::newRow("plain sum") << "LineAmount" << int(TFooterKind::Sum) << "%.2f" << "1234.56" << 1234.56;
+        QTest::newRow("text around") << "LineAmount" << int(TFooterKind::Sum) << "Total %.1n EUR" << "Total 1,234.6 EUR" << 1234.6;
+        QTest::newRow("whole sum") << "LineQty" << int(TFooterKind::Sum) << "%d" << "8" << 8.0;
+        QTest::newRow("count of rows") << "LineID" << int(TFooterKind::Count) << "%d rows" << "4 rows" << 4.0;
+        QTest::newRow("fixed text") << "LineID" << int(TFooterKind::Text) << "Totals" << "Totals" << 0.0;
     }
     void footerCellsFollowTheirKindAndFormat()
     {
-        QFETCH(int, column);
+        QFETCH(QString, field);
         QFETCH(int, kind);
         QFETCH(QString, format);
         QFETCH(QString, text);
         QFETCH(double, value);
-        grid->SetFooters({{column, TFooterKind(kind), format}});
+        const int column = grid->ColumnOfField(field);
+        grid->SetFooters({{field, TFooterKind(kind), format}});
         QVERIFY(grid->FooterVisible());
         QCOMPARE(grid->FooterText(column), text);
         QCOMPARE(grid->FooterValue(column), value);
@@ -311,7 +312,7 @@ private slots:
         columns[column - 1].Header = header;
         grid->SetColumns(columns);
         if (footer)
-            grid->SetFooters({{2}});
+            grid->SetFooters({{"LineAmount"}});
         open();
         grid->resize(800, 300);
         grid->show();
@@ -434,21 +435,49 @@ private slots:
 
     void footerFollowsTheRowsUntilCleared()
     {
-        grid->SetFooters({{2, TFooterKind::Sum, "%.2n"}, {1, TFooterKind::Count, "%d"}});
+        const int amount = grid->ColumnOfField("LineAmount");
+        const int id = grid->ColumnOfField("LineID");
+        grid->SetFooters({{"LineAmount", TFooterKind::Sum, "%.2n"}, {"LineID", TFooterKind::Count, "%d"}});
         open("WHERE LineID >= 2");
-        QCOMPARE(grid->FooterText(2), QString("234.45"));
-        QCOMPARE(grid->FooterText(1), QString("3"));
+        QCOMPARE(grid->FooterText(amount), QString("234.45"));
+        QCOMPARE(grid->FooterText(id), QString("3"));
         open("WHERE LineID > 99");
-        QCOMPARE(grid->FooterText(2), QString("0.00"));
-        QCOMPARE(grid->FooterText(1), QString("0"));
+        QCOMPARE(grid->FooterText(amount), QString("0.00"));
+        QCOMPARE(grid->FooterText(id), QString("0"));
         query->Close();
-        QCOMPARE(grid->FooterText(1), QString("0"));
+        QCOMPARE(grid->FooterText(id), QString("0"));
 
         grid->ClearFooters();
         open();
         QVERIFY(!grid->FooterVisible());
+        QCOMPARE(grid->FooterText(amount), QString());
+        QVERIFY(!grid->HasFooterValue(amount));
+        QCOMPARE(grid->FooterValue("LineAmount"), 0.0);
+    }
+
+    // A column hidden or a footer placed by field stays with its field when the columns are laid
+    // out again with one more in front; a footer placed by number stays at its number.
+    void byFieldHidingAndFootersFollowTheirField()
+    {
+        grid->SetColumnVisible("LineID", false);
+        grid->SetFooters({{"LineAmount", TFooterKind::Sum, "%.2f"}, {1, TFooterKind::Text, "Totals"}});
+        open();
+        QVector<TGridColumn> columns = grid->Columns();
+        columns.prepend({"LineQty", "Qty first"});
+        grid->SetColumns(columns); // LineQty, LineID, LineAmount, LineQty
+        QStringList hidden;
+        for (int c = 1; c < grid->ColumnCount(); ++c)
+            hidden << (grid->isColumnHidden(c) ? grid->Columns()[c - 1].Header : QString());
+        QCOMPARE(hidden, (QStringList{"", "No", "", ""}));
+        QCOMPARE(grid->FooterText(3), QString("1234.56"));
+        QCOMPARE(grid->FooterValue("LineAmount"), 1234.56);
+        QCOMPARE(grid->FooterText(1), QString("Totals"));
         QCOMPARE(grid->FooterText(2), QString());
-        QCOMPARE(grid->FooterValue(2), 0.0);
+
+        // Shown again by field, it stays shown when the columns are set again.
+        grid->SetColumnVisible("lineid", true);
+        grid->SetColumns(columns);
+        QVERIFY(!grid->isColumnHidden(2));
     }
 
     void footerFloatsBelowTheRowsAndLeavesTheLastRowReachable()
@@ -457,10 +486,10 @@ private slots:
             insert(id, 1.0, 1);
         open();
         grid->resize(400, 300);
-        grid->SetFooters({{2, TFooterKind::Sum, "%.2n"}});
+        grid->SetFooters({{"LineAmount", TFooterKind::Sum, "%.2n"}});
         grid->show();
         QVERIFY(QTest::qWaitForWindowExposed(grid.get()));
-        QCOMPARE(grid->FooterText(2), QString("1,290.56"));
+        QCOMPARE(grid->FooterText(grid->ColumnOfField("LineAmount")), QString("1,290.56"));
 
         const auto footer = [this] {
             for (QWidget* w : grid->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))

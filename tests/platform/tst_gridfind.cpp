@@ -79,9 +79,9 @@ private slots:
 
     void hiddenColumnsAreNotSearched()
     {
-        grid->SetColumnVisible(3, false);
+        grid->SetColumnVisible("RateNote", false);
         QCOMPARE(FindGridText(*grid, "Summer", QPoint()), QPoint(-1, -1));
-        grid->SetColumnVisible(3, true);
+        grid->SetColumnVisible("RateNote", true);
     }
 
     void dialogMovesTheCurrentCellOrSaysNotFound()

@@ -5,6 +5,7 @@
 #include "DataSet.h"
 #include "DataSource.h"
 #include "DbError.h"
+#include "GridFooters.h"
 #include "StatementTrace.h"
 #include "TestDb.h"
 #include "Workbook.h"
@@ -152,13 +153,14 @@ private slots:
         grid.SetColumns({{"ListID", "No"}, {"ListAmount", "Amount"}, {"ListQty", "Qty"}});
         grid.SetDataSource(&source);
         list.Open();
-        grid.SetFooters({{1, TFooterKind::Count, "%d"}, {2, TFooterKind::Sum, "%.2n"}, {3, TFooterKind::Sum, "%d"}});
+        grid.SetFooters(
+            {{"ListID", TFooterKind::Count, "%d"}, {"ListAmount", TFooterKind::Sum, "%.2n"}, {"ListQty", TFooterKind::Sum, "%d"}});
 
         QCOMPARE(list.RecordCount(), int(reference.size()));
         QCOMPARE(grid.RowCount(), int(reference.size()));
-        QCOMPARE(grid.FooterValue(1), double(reference.size()));
-        QCOMPARE(grid.FooterValue(2), amount);
-        QCOMPARE(grid.FooterValue(3), qty);
+        QCOMPARE(FooterOf(&grid, "ListID"), double(reference.size()));
+        QCOMPARE(FooterOf(&grid, "ListAmount"), amount);
+        QCOMPARE(FooterOf(&grid, "ListQty"), qty);
         // The footers did not read the list to the end.
         QCOMPARE(list.LoadedCount(), std::min(int(reference.size()), kListBlockRows));
         QVERIFY(!conn->InTransaction());

@@ -10,6 +10,7 @@
 #include "CanvasDocument.h"
 #include "ClosedQuotes.h"
 #include "DataGrid.h"
+#include "GridFooters.h"
 #include "LookupCombo.h"
 #include "MessageService.h"
 #include "ModalService.h"
@@ -170,8 +171,8 @@ private slots:
             QCOMPARE(Control<TDataGrid>(editor, "grdQuoteRooms")->window()->focusWidget(), Control<TDataGrid>(editor, "grdQuoteRooms"));
 
             QCOMPARE(Control<TDataGrid>(editor, "grdQuoteLines")->RowCount(), 2);
-            QCOMPARE(Control<TDataGrid>(editor, "grdQuoteLines")->FooterValue(11), 69.0 + 230.0);
-            QCOMPARE(Control<TDataGrid>(editor, "grdQuoteLines")->FooterValue(10), 9.0 + 30.0);
+            QCOMPARE(FooterOf(Control<TDataGrid>(editor, "grdQuoteLines"), "QuoteLineTotalQuoted"), 69.0 + 230.0);
+            QCOMPARE(FooterOf(Control<TDataGrid>(editor, "grdQuoteLines"), "QuoteLineTaxAmount"), 9.0 + 30.0);
 
             // The currency display at the euro's rate of today.
             Control<TDBLookupComboBox>(editor, "cboQuoteForex")->setCurrentIndex(0);

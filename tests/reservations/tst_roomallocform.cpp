@@ -8,6 +8,7 @@
 #include "BookExtraInfo.h"
 #include "BookSummary.h"
 #include "DataGrid.h"
+#include "GridFooters.h"
 #include "MessageService.h"
 #include "ModalService.h"
 #include "MoneyEdit.h"
@@ -262,8 +263,8 @@ private slots:
         QCOMPARE(grid->RowCount(), 1);
         QCOMPARE(grid->Cells(1, 1).trimmed(), QString("102"));
         QCOMPARE(grid->Cells(2, 1).trimmed(), QString("Double"));
-        QCOMPARE(grid->FooterText(5), QString("2"));
-        QCOMPARE(grid->FooterValue(6), 500.0);
+        QCOMPARE(FooterTextOf(grid, "AllocNoAdults"), QString("2"));
+        QCOMPARE(FooterOf(grid, "AllocRateAdult"), 500.0);
         const QVariantMap r = fx.row("SELECT ResvAdults, ResvChild, ResvTotal, ResvTotalNights, ResvBedNights FROM qn_RESERVA");
         QCOMPARE(r["resvtotal"].toDouble(), 2 * (2 * 500.0 + 250.0));
         QCOMPARE(r["resvbednights"].toInt(), 6);

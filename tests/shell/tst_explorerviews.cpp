@@ -7,6 +7,7 @@
 #include "ExplorerViews.h"
 #include "GlobalText.h"
 #include "GridFigures.h"
+#include "GridFooters.h"
 #include "Money.h"
 #include "LoginDlg.h"
 #include "MessageService.h"
@@ -658,39 +659,38 @@ private slots:
         ListTodaysSundryPayments();
         QCOMPARE(grid()->RowCount(), 1001);
         QCOMPARE(w->SimpleText(), QString("1001 Record(s) found"));
-        QCOMPARE(grid()->FooterValue(5), bulk + 5);
-        QCOMPARE(grid()->FooterText(5), QLocale().toString(bulk + 5, 'f', 2));
+        QCOMPARE(FooterOf(grid(), "PayAmount"), bulk + 5);
+        QCOMPARE(FooterTextOf(grid(), "PayAmount"), QLocale().toString(bulk + 5, 'f', 2));
 
         Control<QCheckBox>(w, "chkDateRange")->setChecked(false);
         SearchValue = "Allocated";
         SearchSundryPaymentsByStatus();
         CalcPaymentFooters();
         QCOMPARE(grid()->RowCount(), 1002);
-        QCOMPARE(grid()->FooterValue(5), bulk + 10);
+        QCOMPARE(FooterOf(grid(), "PayAmount"), bulk + 10);
 
         CurrentView = "Manage Guests";
         ListGuests();
         QVERIFY(grid()->FooterVisible());
-        for (int column = 1; column <= 11; ++column)
-            QCOMPARE(grid()->FooterText(column), QString());
+        QCOMPARE(FootedFields(grid()), QStringList());
 
         CurrentView = "Guests Today"; // the reservation footers sum only in their own view
         ListRecentReservations();
-        QCOMPARE(grid()->FooterText(10), QString());
+        QCOMPARE(FootedFields(grid()), QStringList());
         CurrentView = "Manage Reservations";
         ListRecentReservations();
-        QCOMPARE(grid()->FooterValue(9), 70.0);
-        QCOMPARE(grid()->FooterValue(10), 1834.5);
+        QCOMPARE(FooterOf(grid(), "ResvShadowDeposit"), 70.0);
+        QCOMPARE(FooterOf(grid(), "ResvTotal"), 1834.5);
         SearchReservationsWithCommission();
         CalcCommissionFooters();
-        QCOMPARE(grid()->FooterValue(9), 200.0);
-        QCOMPARE(grid()->FooterText(10), QString());
+        QCOMPARE(FooterOf(grid(), "ResvTotal"), 200.0);
+        QCOMPARE(FootedFields(grid()), QStringList{"ResvTotal"});
 
         CurrentView = "Manage Payments";
         SearchPaymentAudit();
         CalcPaymentAuditFooters();
-        QCOMPARE(grid()->FooterValue(3), 5.0 * 8 + bulk);
-        QCOMPARE(grid()->FooterValue(7), 150.0); // the three payments with a bill
+        QCOMPARE(FooterOf(grid(), "PayAmount"), 5.0 * 8 + bulk);
+        QCOMPARE(FooterOf(grid(), "BillTotal"), 150.0); // the three payments with a bill
     }
 
     // A total of millions and the amount of a row are shown whole, in the footer and in the rows, and
@@ -701,16 +701,16 @@ private slots:
         auto cleanup = qScopeGuard([&] { fx->Sql("DELETE FROM qn_RESERVA WHERE ResvNo = 'RV-000010'"); });
         CurrentView = "Manage Reservations";
         ListRecentReservations();
-        QCOMPARE(grid()->FooterValue(10), 3579118.5);
-        QCOMPARE(grid()->FooterText(10), FormatRegionalNumber(3579118.5, 2, true));
+        QCOMPARE(FooterOf(grid(), "ResvTotal"), 3579118.5);
+        QCOMPARE(FooterTextOf(grid(), "ResvTotal"), FormatRegionalNumber(3579118.5, 2, true));
         const QStringList cut = CutGridFigures(grid());
         QVERIFY2(cut.isEmpty(), qPrintable(cut.join(" | ")));
-        QVERIFY(grid()->columnWidth(10) > 90);
+        QVERIFY(grid()->columnWidth(grid()->ColumnOfField("ResvTotal")) > 90);
 
         cleanup.dismiss();
         fx->Sql("DELETE FROM qn_RESERVA WHERE ResvNo = 'RV-000010'");
         ListRecentReservations();
-        QCOMPARE(grid()->columnWidth(10), 90);
+        QCOMPARE(grid()->columnWidth(grid()->ColumnOfField("ResvTotal")), 90);
     }
 
     // A list of more bookings than ten blocks is read block by block in its own order, every row

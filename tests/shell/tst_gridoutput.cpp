@@ -6,6 +6,7 @@
 #include "ExplorerViews.h"
 #include "GlobalText.h"
 #include "GridFind.h"
+#include "GridFooters.h"
 #include "GridOutput.h"
 #include "LoginDlg.h"
 #include "MessageService.h"
@@ -227,20 +228,24 @@ private slots:
             headers << grid()->HeaderText(c);
         QCOMPARE(sheet.RowTexts(0), headers);
         QCOMPARE(sheet.Rows.size(), kRows + 2); // header, rows, footer
+        // The sheet's cells stand one to the left of the grid's (no indicator column).
+        const int date = grid()->ColumnOfField("ResvDate");
+        const int total = grid()->ColumnOfField("ResvTotal");
+        QVERIFY(date > 0 && total > 0);
         for (int r = 1; r <= kRows; ++r) {
             const auto& row = sheet.Rows[r];
             QCOMPARE(row[0].Text, grid()->Cells(1, r));
             // Dates as dates, amounts as numbers.
-            QVERIFY(row[1].IsNumber);
-            QCOMPARE(row[1].Format, QString("dd/mm/yyyy"));
-            QCOMPARE(row[1].Number, TSheetReader::Serial(grid()->Value(2, r).toDateTime().date()));
-            QVERIFY(row[9].IsNumber);
-            QCOMPARE(row[9].Number, grid()->Value(10, r).toDouble());
-            QCOMPARE(row[9].Format, QString("#,##0.00"));
+            QVERIFY(row[date - 1].IsNumber);
+            QCOMPARE(row[date - 1].Format, QString("dd/mm/yyyy"));
+            QCOMPARE(row[date - 1].Number, TSheetReader::Serial(grid()->FieldValue("ResvDate", r).toDateTime().date()));
+            QVERIFY(row[total - 1].IsNumber);
+            QCOMPARE(row[total - 1].Number, grid()->FieldValue("ResvTotal", r).toDouble());
+            QCOMPARE(row[total - 1].Format, QString("#,##0.00"));
         }
         const auto& footer = sheet.Rows[kRows + 1];
-        QVERIFY(footer[9].IsNumber && footer[9].Bold);
-        QCOMPARE(footer[9].Number, grid()->FooterValue(10));
+        QVERIFY(footer[total - 1].IsNumber && footer[total - 1].Bold);
+        QCOMPARE(footer[total - 1].Number, FooterOf(grid(), "ResvTotal"));
     }
 
     // Whatever second the export falls on, a file of that name is there already.
