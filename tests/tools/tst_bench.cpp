@@ -240,8 +240,10 @@ private slots:
         QTest::newRow("held") << "list" << 12.0 << 6.0 << 1.5 << 1.0 << 7.0 << "";
         QTest::newRow("statements twice the floor") << "search" << 9.0 << 8.0 << 2.5 << 1.0 << 9.0 << "ratio 2.5 > 2";
         QTest::newRow("twice a floor under a millisecond") << "list" << 2.0 << 1.0 << 0.15 << 0.08 << 1.0 << "";
-        QTest::newRow("over a floor under a millisecond") << "list" << 3.0 << 2.0 << 1.6 << 0.4 << 2.0
-                                                          << "1.20 ms over a floor under 1 ms > 1";
+        // Under a millisecond of floor a grid's own repaint is most of ours: within 2 ms of it.
+        QTest::newRow("within 2 ms of a floor under a millisecond") << "list" << 3.0 << 2.5 << 2.39 << 0.4 << 2.5 << "";
+        QTest::newRow("over 2 ms of a floor under a millisecond") << "list" << 3.0 << 2.5 << 2.41 << 0.4 << 2.5
+                                                                  << "2.01 ms over a floor under 1 ms > 2";
         QTest::newRow("an editor's first paint over the limit") << "form" << 285.0 << 40.0 << 20.0 << 0.0 << 45.0
                                                                 << "first 285.0 ms > 100";
         QTest::newRow("painted over the limit") << "list" << 20.0 << 61.0 << 30.0 << 20.0 << 62.0 << "61.0 ms > 50";
@@ -571,6 +573,7 @@ private slots:
         // And written with the row, read back from the JSON.
         const QJsonObject op = QJsonDocument::fromJson(ResultsJson("sqlite", rows, "")).object()["operations"].toArray()[0].toObject();
         QCOMPARE(op["coldWarmUpBytes"].toArray().size(), int(f.FirstOpens[0].ColdWarmUpBytes.size()));
+        QCOMPARE(op["coldPairs"].toArray().size(), int(f.FirstOpens[0].ColdRuns.size()));
         for (int i = 0; i < f.FirstOpens[0].WarmUpBytes.size(); ++i)
             QCOMPARE(qint64(op["warmUpBytes"].toArray()[i].toDouble()), f.FirstOpens[0].WarmUpBytes[i]);
         QCOMPARE(op["verdict"].toString(), Verdict(rows[0], true));
@@ -664,6 +667,93 @@ private slots:
         // The table prints the verdict in the row.
         const QString table = FormatResults(sqlite ? "sqlite" : "postgresql", rows);
         QVERIFY2(table.contains(rows[0].Operation) && table.contains(Verdict(rows[0], sqlite)), qPrintable(table));
+    }
+
+    // Beside its floor, a cold first open holds 150 ms on SQLite and 300 ms on a server up to a hotel
+    // twice the size: a statement that reads more grows the floor with it, the absolute bound does
+    // not. The verdict names the bound missed; an editor held to its own target is not told twice.
+    void aColdFirstOpenHoldsItsAbsoluteBound_data()
+    {
+        QTest::addColumn<double>("cold");
+        QTest::addColumn<double>("floor");
+        QTest::addColumn<double>("target");
+        QTest::addColumn<bool>("sqlite");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<QString>("verdict");
+        QTest::newRow("SQLite, within 150 and 1.5x its floor") << 149.0 << 110.0 << 0.0 << true << 1.0
+                                                               << "held, cold within 1.5x its floor";
+        QTest::newRow("SQLite, over 150 within 1.5x its floor") << 162.0 << 110.0 << 0.0 << true << 1.0
+                                                                << "cold 162.0 ms > the cold bound 150 ms";
+        QTest::newRow("SQLite, over both") << 200.0 << 110.0 << 0.0 << true << 2.0
+                                           << "cold 200.0 ms > 1.5 x its floor 110.0 ms; cold 200.0 ms > the cold bound 150 ms";
+        QTest::newRow("SQLite at scale 2, over 150") << 151.0 << 110.0 << 0.0 << true << 2.0
+                                                     << "cold 151.0 ms > the cold bound 150 ms";
+        QTest::newRow("SQLite beyond scale 2, by its floor alone") << 162.0 << 110.0 << 0.0 << true << 4.0
+                                                                   << "held, cold within 1.5x its floor";
+        QTest::newRow("PostgreSQL, within 300") << 290.0 << 220.0 << 0.0 << false << 1.0 << "held, cold within 1.5x its floor";
+        QTest::newRow("PostgreSQL, over 300 within 1.5x its floor") << 310.0 << 220.0 << 0.0 << false << 1.0
+                                                                    << "cold 310.0 ms > the cold bound 300 ms";
+        QTest::newRow("an editor over its own target") << 160.0 << 0.0 << 150.0 << true << 1.0 << "cold 160.0 ms > 150";
+    }
+    void aColdFirstOpenHoldsItsAbsoluteBound()
+    {
+        QFETCH(double, cold);
+        QFETCH(double, floor);
+        QFETCH(double, target);
+        QFETCH(bool, sqlite);
+        QFETCH(double, scale);
+        QFETCH(QString, verdict);
+        TBenchResult r;
+        r.Operation = "Manage Payments / first open in a new process";
+        r.Kind = "first open";
+        r.OursMs = r.FirstMs = 30;
+        r.ColdMs = cold;
+        r.ColdFloorMs = floor;
+        r.TargetMs = target;
+        r.Scale = scale;
+        QCOMPARE(Verdict(r, sqlite), verdict);
+        QCOMPARE(MissedTargets(r, sqlite).isEmpty(), verdict.startsWith("held"));
+    }
+
+    // Each cold run beside a cold run of its floor: a load that slows one pair slows both of its
+    // runs, so the row is judged on its median pair (by how far each pair is from its own bound),
+    // not on the median of the runs and that of the floors taken apart. The printout gives the pairs.
+    void coldRunsAreJudgedByTheirMedianPair_data()
+    {
+        QTest::addColumn<QVector<double>>("cold");
+        QTest::addColumn<QVector<double>>("floor");
+        QTest::addColumn<QString>("verdict");
+        QTest::addColumn<QString>("pairs");
+        QTest::newRow("one outlier pair") << QVector<double>{40, 38, 400} << QVector<double>{25, 26, 30}
+                                          << "held, cold within the warm target 50 ms" << "40.0/25.0, 38.0/26.0, 400.0/30.0";
+        // Apart, the runs' median 80 against the floors' 30 would miss.
+        QTest::newRow("a loaded pair slowed on both sides") << QVector<double>{100, 45, 80} << QVector<double>{70, 10, 30}
+                                                            << "held, cold within 1.5x its floor" << "100.0/70.0, 45.0/10.0, 80.0/30.0";
+        // Apart, the runs' median 80 against the floors' 55 would hold.
+        QTest::newRow("two of three pairs over their bound") << QVector<double>{40, 80, 90} << QVector<double>{100, 30, 55}
+                                                             << "cold 90.0 ms > 1.5 x its floor 55.0 ms" << "40.0/100.0, 80.0/30.0, 90.0/55.0";
+    }
+    void coldRunsAreJudgedByTheirMedianPair()
+    {
+        QFETCH(QVector<double>, cold);
+        QFETCH(QVector<double>, floor);
+        QFETCH(QString, verdict);
+        QFETCH(QString, pairs);
+        TStartUpFigures f;
+        f.FirstOpens.append({"Manage Payments", 30, BenchStats::median(cold), 40, false, {}});
+        f.FirstOpens[0].ColdRuns = cold;
+        f.FirstOpens[0].ColdFloorRuns = floor;
+        f.FirstOpens[0].ColdFloorMs = BenchStats::median(floor);
+        const QVector<TBenchResult> rows = FirstOpenResults(f);
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(Verdict(rows[0], true), verdict);
+        const QString table = FormatResults("sqlite", rows);
+        QVERIFY2(table.contains("Manage Payments / first open in a new process: cold pairs (ours/floor ms): " + pairs), qPrintable(table));
+        const QJsonArray json = QJsonDocument::fromJson(ResultsJson("sqlite", rows, "")).object()["operations"].toArray()[0]
+                                    .toObject()["coldPairs"].toArray();
+        QCOMPARE(json.size(), cold.size());
+        for (int i = 0; i < cold.size(); ++i)
+            QCOMPARE(json[i].toArray(), (QJsonArray{cold[i], floor[i]}));
     }
 
     // An editor opened first in a new process by a double click on its list's first row, warm and

@@ -30,6 +30,16 @@ QJsonArray jsonBytes(const QVector<qint64>& bytes)
     return a;
 }
 
+// A first open's cold pairs, [ours, floor] each in the order run; none without its floors.
+QJsonArray jsonColdPairs(const TBenchResult& r)
+{
+    QJsonArray a;
+    if (r.ColdFloorRuns.size() == r.ColdRuns.size())
+        for (int i = 0; i < r.ColdRuns.size(); ++i)
+            a.append(QJsonArray{r.ColdRuns[i], r.ColdFloorRuns[i]});
+    return a;
+}
+
 } // namespace
 
 QString FormatResults(const QString& backend, const QVector<TBenchResult>& results)
@@ -74,21 +84,25 @@ QString FormatResults(const QString& backend, const QVector<TBenchResult>& resul
         if (r.Kind == QLatin1String("first open") && r.ColdMs <= 0 && !r.WarmUpBytes.isEmpty())
             out += QStringLiteral("%1: the warm-up's MB read by each open %2\n").arg(r.Operation, WarmUpReadText(r.WarmUpBytes));
         else if (r.Kind == QLatin1String("first open") && r.ColdMs > 0) {
-            QStringList each;
-            for (double ms : r.ColdRuns)
-                each << QString::number(ms, 'f', 1);
-            out += QStringLiteral("%1: %2 ms with the database file out of the OS cache (median of %3)")
-                       .arg(r.Operation)
-                       .arg(r.ColdMs, 0, 'f', 1)
-                       .arg(each.join(QStringLiteral(", ")));
-            if (r.ColdFloorMs > 0) {
-                QStringList floors;
-                for (double ms : r.ColdFloorRuns)
-                    floors << QString::number(ms, 'f', 1);
-                out += QStringLiteral("; its statements so in the bare engine %1 ms (%2), %3 x")
-                           .arg(r.ColdFloorMs, 0, 'f', 1)
-                           .arg(floors.join(QStringLiteral(", ")))
-                           .arg(r.ColdMs / r.ColdFloorMs, 0, 'f', 2);
+            if (!r.ColdFloorRuns.isEmpty() && r.ColdFloorRuns.size() == r.ColdRuns.size()) {
+                // Each cold run and its statements so in the bare engine, side by side, in the order run.
+                QStringList pairs;
+                for (int i = 0; i < r.ColdRuns.size(); ++i)
+                    pairs << QStringLiteral("%1/%2").arg(r.ColdRuns[i], 0, 'f', 1).arg(r.ColdFloorRuns[i], 0, 'f', 1);
+                const TColdPair judged = JudgedColdPair(r, sqlite);
+                out += QStringLiteral("%1: cold pairs (ours/floor ms): %2; judged on %3/%4, %5 x")
+                           .arg(r.Operation, pairs.join(QStringLiteral(", ")))
+                           .arg(judged.Ms, 0, 'f', 1)
+                           .arg(judged.FloorMs, 0, 'f', 1)
+                           .arg(judged.Ms / judged.FloorMs, 0, 'f', 2);
+            } else {
+                QStringList each;
+                for (double ms : r.ColdRuns)
+                    each << QString::number(ms, 'f', 1);
+                out += QStringLiteral("%1: %2 ms with the database file out of the OS cache (median of %3)")
+                           .arg(r.Operation)
+                           .arg(r.ColdMs, 0, 'f', 1)
+                           .arg(each.join(QStringLiteral(", ")));
             }
             out += QStringLiteral("; the warm-up's MB read by each open: cold (held) %1, warm %2\n")
                        .arg(WarmUpReadText(r.ColdWarmUpBytes), WarmUpReadText(r.WarmUpBytes));
@@ -131,6 +145,9 @@ QByteArray ResultsJson(const QString& backend, const QVector<TBenchResult>& resu
                                {"paintedRatio", r.FloorMs > 0 ? r.OursMs / r.FloorMs : 0.0},
                                {"coldMs", r.ColdMs},
                                {"coldFloorMs", r.ColdFloorMs},
+                               {"coldPairs", jsonColdPairs(r)},
+                               {"coldJudgedMs", JudgedColdPair(r, sqlite).Ms},
+                               {"coldJudgedFloorMs", JudgedColdPair(r, sqlite).FloorMs},
                                {"p99Ms", r.P99Ms},
                                {"perSecond", r.PerSecond},
                                {"overlap", r.Overlap},

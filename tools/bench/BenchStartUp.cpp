@@ -69,6 +69,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QHash>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
@@ -429,6 +430,7 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
         bool Cold = false;
         bool Editor = false;
         bool Morning = false;
+        int Round = 0;
     };
     // Every warm run before the first cold one: a cold run leaves most of the file out of the OS
     // cache, and a warm run after it would read from the disk what the one before it dropped.
@@ -437,9 +439,9 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
     for (const bool cold : {false, true}) {
         for (int round = 0; round < kFirstOpenRounds; ++round) {
             for (const QString& caption : firstOpens)
-                probes.push_back({caption, cold});
+                probes.push_back({caption, cold, false, false, round});
             for (const QString& editor : editorOpens)
-                probes.push_back({editor, cold, true});
+                probes.push_back({editor, cold, true, false, round});
         }
     }
     for (int round = 0; round < kFirstOpenRounds; ++round)
@@ -447,12 +449,22 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
             probes.push_back({caption, true, false, true});
     bool warmed = false;
     const QString file = sqliteFile(connectionPairs);
+    // Each list's cold run beside a cold run of its floor, so that a load slows both or neither: the
+    // floor right after the run, every other round right before it, on the statements its last run sent.
+    QHash<QString, QVector<QByteArray>> lastStatements;
     for (int i = 0; i < probes.size() && f.Problem.isEmpty(); ++i) {
         const TProbeRun& run = probes[i];
         // A server's morning: the launch and the login's wait alone.
         const bool cold = run.Cold && !file.isEmpty();
         if (run.Cold && !cold && !run.Morning)
             continue;
+        const bool paired = cold && !run.Editor && !run.Morning;
+        double floorBefore = -1;
+        if (paired && run.Round % 2 == 1 && lastStatements.contains(run.Open)) {
+            floorBefore = coldFloor(program, connectionPairs, file, lastStatements.value(run.Open), f.Problem);
+            if (floorBefore < 0)
+                continue;
+        }
         QProcess p;
         p.setProcessEnvironment(env);
         QStringList args{QStringLiteral("--startup-probe"), home.path()};
@@ -570,9 +582,9 @@ TStartUpFigures MeasureStartUp(const QString& program, const QString& connection
                     o.ColdRuns.removeLast();
                     o.ColdWarmUpBytes.removeLast();
                 }
-        } else if (cold && !run.Editor) {
-            // The same statements cold in the bare engine, right after the program's run.
-            const double floor = coldFloor(program, connectionPairs, file, statements, f.Problem);
+        } else if (paired) {
+            lastStatements.insert(run.Open, statements);
+            const double floor = floorBefore >= 0 ? floorBefore : coldFloor(program, connectionPairs, file, statements, f.Problem);
             for (TStartUpFigures::TFirstOpen& o : f.FirstOpens)
                 if (o.Caption == run.Open && !o.Editor && floor >= 0)
                     o.ColdFloorRuns << floor;

@@ -4,6 +4,7 @@
 
 #include <QStringList>
 #include <algorithm>
+#include <numeric>
 
 using namespace BenchTargets;
 using namespace BenchStats;
@@ -42,16 +43,47 @@ struct TColdBound {
     double Ms = 0;        // 0: the row has no such bound
 };
 
-TColdBound coldBound(const TBenchResult& r, bool sqlite)
+TColdBound coldBound(const TBenchResult& r, bool sqlite, double floorMs)
 {
-    if (r.Kind != QLatin1String("first open") || r.TargetMs > 0 || r.ColdFloorMs <= 0)
+    if (r.Kind != QLatin1String("first open") || r.TargetMs > 0 || floorMs <= 0)
         return {};
-    const double byFloor = kMaxColdOverFloor * r.ColdFloorMs;
+    const double byFloor = kMaxColdOverFloor * floorMs;
     const double target = kindLimit(r, sqlite);
     return {byFloor >= target, std::max(byFloor, target)};
 }
 
+// A cold first open's bound whatever its floor; 0: none (a hotel more than twice the size).
+double absoluteColdBound(const TBenchResult& r, bool sqlite)
+{
+    if (r.Kind != QLatin1String("first open") || r.Scale > kMaxColdBoundScale)
+        return 0;
+    return sqlite ? kMaxColdMsSqlite : kMaxColdMsServer;
+}
+
+// The least a cold run with this floor is held to: its floor's bound or its limit, and the absolute one.
+double coldLimit(const TBenchResult& r, bool sqlite, double floorMs)
+{
+    const TColdBound byFloor = coldBound(r, sqlite, floorMs);
+    const double limit = byFloor.Ms > 0 ? byFloor.Ms : r.TargetMs > 0 ? r.TargetMs : kindLimit(r, sqlite);
+    const double absolute = absoluteColdBound(r, sqlite);
+    return absolute > 0 ? std::min(limit, absolute) : limit;
+}
+
 } // namespace
+
+TColdPair JudgedColdPair(const TBenchResult& r, bool sqlite)
+{
+    const int n = int(r.ColdRuns.size());
+    if (n == 0 || n != r.ColdFloorRuns.size())
+        return {r.ColdMs, r.ColdFloorMs};
+    // Each pair by its run against the bound its own floor gives; of an even count, the worse middle.
+    QVector<int> order(n);
+    std::iota(order.begin(), order.end(), 0);
+    auto share = [&](int i) { return r.ColdRuns[i] / coldLimit(r, sqlite, r.ColdFloorRuns[i]); };
+    std::sort(order.begin(), order.end(), [&](int a, int b) { return share(a) < share(b); });
+    const int at = order[n / 2];
+    return {r.ColdRuns[at], r.ColdFloorRuns[at]};
+}
 
 QString MissedTargets(const TBenchResult& r, bool sqlite)
 {
@@ -76,18 +108,24 @@ QString MissedTargets(const TBenchResult& r, bool sqlite)
     if ((listOrSearch || quick || editor) && r.FirstMs > limit)
         missed << QStringLiteral("first %1 ms > %2").arg(r.FirstMs, 0, 'f', 1).arg(limit);
     // A list's first open with the file out of the OS cache is held by its statements run so in the
-    // bare engine (coldBound); an editor, or a list without that floor, to its limit.
-    const TColdBound cold = coldBound(r, sqlite);
+    // bare engine (coldBound); an editor, or a list without that floor, to its limit. Its median pair
+    // counts: each pair ran side by side, so a load slowed both of its runs or neither.
+    const TColdPair judged = JudgedColdPair(r, sqlite);
+    const TColdBound cold = coldBound(r, sqlite, judged.FloorMs);
     const bool coldFloor = cold.Ms > 0;
-    if (coldFloor && r.ColdMs > cold.Ms && cold.ByFloor)
-        missed << QStringLiteral("cold %1 ms > %2 x its floor %3 ms").arg(r.ColdMs, 0, 'f', 1).arg(kMaxColdOverFloor).arg(r.ColdFloorMs, 0, 'f', 1);
-    else if (coldFloor && r.ColdMs > cold.Ms)
+    if (coldFloor && judged.Ms > cold.Ms && cold.ByFloor)
+        missed << QStringLiteral("cold %1 ms > %2 x its floor %3 ms").arg(judged.Ms, 0, 'f', 1).arg(kMaxColdOverFloor).arg(judged.FloorMs, 0, 'f', 1);
+    else if (coldFloor && judged.Ms > cold.Ms)
         missed << QStringLiteral("cold %1 ms > the warm target %2 ms, above %3 x its floor %4 ms")
-                      .arg(r.ColdMs, 0, 'f', 1).arg(cold.Ms).arg(kMaxColdOverFloor).arg(r.ColdFloorMs, 0, 'f', 1);
-    else if (firstOpen && !coldFloor && r.ColdMs > limit)
-        missed << QStringLiteral("cold %1 ms > %2").arg(r.ColdMs, 0, 'f', 1).arg(limit);
+                      .arg(judged.Ms, 0, 'f', 1).arg(cold.Ms).arg(kMaxColdOverFloor).arg(judged.FloorMs, 0, 'f', 1);
+    else if (firstOpen && !coldFloor && judged.Ms > limit)
+        missed << QStringLiteral("cold %1 ms > %2").arg(judged.Ms, 0, 'f', 1).arg(limit);
+    // And whatever its floor, the absolute bound, where the one above was not already the smaller.
+    const double absolute = absoluteColdBound(r, sqlite);
+    if (absolute > 0 && judged.Ms > absolute && (coldFloor ? cold.Ms : limit) > absolute)
+        missed << QStringLiteral("cold %1 ms > the cold bound %2 ms").arg(judged.Ms, 0, 'f', 1).arg(absolute);
     // The program's own part of a list against its statements; the paint has its limit above.
-    // Under a millisecond of floor twice is noise: an allowance of a millisecond instead.
+    // Under a millisecond of floor twice is noise: an allowance of a grid's repaint instead.
     const double own = r.RowsMs > 0 ? r.RowsMs : r.OursMs;
     if ((listOrSearch || quick) && r.FloorMs > 0 && r.FloorMs < kSmallFloorMs) {
         if (own - r.FloorMs > kSmallFloorAllowanceMs)
@@ -126,8 +164,9 @@ QString Verdict(const TBenchResult& r, bool sqlite)
     const QString missed = MissedTargets(r, sqlite);
     if (!missed.isEmpty())
         return missed;
-    const TColdBound cold = coldBound(r, sqlite);
-    if (cold.Ms <= 0 || r.ColdMs <= 0)
+    const TColdPair judged = JudgedColdPair(r, sqlite);
+    const TColdBound cold = coldBound(r, sqlite, judged.FloorMs);
+    if (cold.Ms <= 0 || judged.Ms <= 0)
         return QStringLiteral("held");
     return cold.ByFloor ? QStringLiteral("held, cold within %1x its floor").arg(kMaxColdOverFloor)
                         : QStringLiteral("held, cold within the warm target %1 ms").arg(cold.Ms);

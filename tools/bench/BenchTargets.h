@@ -17,9 +17,10 @@ inline constexpr double kMaxSaveOverFloorMs = 5.0;
 // Several desks at once: no save waits longer, and each desk saves at least this share of the mean.
 inline constexpr double kMaxDeskSaveMs = 1000.0;
 inline constexpr double kMinDeskShare = 0.5;
-// A list whose floor is under a millisecond: ours within this of it (twice the floor at 1 ms).
+// A list whose floor is under a millisecond: ours within this of it, room for the grid's own
+// repaint; a long list read whole takes hundreds of ms, so it still fails.
 inline constexpr double kSmallFloorMs = 1.0;
-inline constexpr double kSmallFloorAllowanceMs = 1.0;
+inline constexpr double kSmallFloorAllowanceMs = 2.0;
 // A shift report drawn with every row of its statements.
 inline constexpr double kMaxReportMs = 1000.0;
 // The accounting export of a month: its lines fetched and written to a new workbook.
@@ -35,6 +36,10 @@ inline constexpr double kMaxStartUpWaitMs = 300.0;
 // A list's first open with the file out of the OS cache against its statements run so in the bare
 // engine: within this times them, or within the list's warm target where that is the greater.
 inline constexpr double kMaxColdOverFloor = 1.5;
+// And beside that, whatever its floor, a cold first open within this on a hotel up to twice the size.
+inline constexpr double kMaxColdMsSqlite = 150.0;
+inline constexpr double kMaxColdMsServer = 300.0;
+inline constexpr double kMaxColdBoundScale = 2.0;
 
 } // namespace BenchTargets
 

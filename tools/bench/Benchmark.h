@@ -47,7 +47,8 @@ struct TBenchResult {
     double ColdMs = 0;     // a first open in a new process: with the database file out of the OS cache (median)
     QVector<double> ColdRuns; // and each of its runs
     double ColdFloorMs = 0;   // its statements run cold in the bare engine, the file evicted the same way (median)
-    QVector<double> ColdFloorRuns;
+    QVector<double> ColdFloorRuns; // each beside the cold run of the same place in ColdRuns: a pair
+    double Scale = 1;      // the hotel's size (--scale): a cold first open's absolute bound holds up to 2
     // What the program's warm-up had read at each run's open (-1: none ran): the warm or morning
     // runs, and the cold ones (held: 0).
     QVector<qint64> WarmUpBytes, ColdWarmUpBytes;
@@ -70,6 +71,14 @@ using TSubstitute = std::function<QVariant(const QVariant&)>;
 class QSqlDatabase;
 int ReplayStatements(const QSqlDatabase& db, const QVector<TTracedStatement>& trace, const TSubstitute& substitute = {},
                      bool reusePrepared = false);
+
+// The cold run and floor a first open is judged on: of its pairs, the one at the median of how far
+// each is from its bound; without pairs, ColdMs and ColdFloorMs.
+struct TColdPair {
+    double Ms = 0;
+    double FloorMs = 0;
+};
+TColdPair JudgedColdPair(const TBenchResult& result, bool sqlite);
 
 // Ours against the floor: for a list painted in a grid, the part before the paint ("rows ms").
 double StatementRatio(const TBenchResult& result);
@@ -129,7 +138,8 @@ struct TStartUpFigures {
         QVector<double> WarmRuns = {}; // a new process each
         QVector<double> ColdRuns = {};
         // A list's: the statements of each cold run replayed through bare QtSql in a new process,
-        // the file out of the OS cache again (their median).
+        // the file out of the OS cache again, right before or after it, in turn (their median); the
+        // same place in ColdRuns is its pair.
         double ColdFloorMs = 0;
         QVector<double> ColdFloorRuns = {};
         // What the warm-up had read at each run's open (-1: none ran); a cold run holds it.

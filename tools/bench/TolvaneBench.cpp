@@ -134,7 +134,7 @@ int generate(const QString& pairs, bool server, bool fresh, const TGenerateOptio
     return 0;
 }
 
-int run(const QString& pairs, bool server, const TBenchOptions& o, const QString& jsonFile, bool holdWarmUp)
+int run(const QString& pairs, bool server, const TBenchOptions& o, const QString& jsonFile, bool holdWarmUp, double scale)
 {
     const QString backend = server ? QStringLiteral("postgresql") : QStringLiteral("sqlite");
     const QString loadBefore = loadAverage();
@@ -199,6 +199,8 @@ int run(const QString& pairs, bool server, const TBenchOptions& o, const QString
             results << r;
         }
     }
+    for (TBenchResult& r : results)
+        r.Scale = scale;
     const QString load = loadBefore + QStringLiteral(" before, ") + loadAverage() + QStringLiteral(" after (1, 5, 15 min)");
     const QByteArray tz = qgetenv("TZ");
     if (server)
@@ -257,7 +259,7 @@ int main(int argc, char** argv)
                                               "(created when missing)."), QStringLiteral("pairs")},
         {QStringLiteral("fresh"), QStringLiteral("With --generate --pg: drop the database first (its name must hold \"bench\").")},
         {QStringLiteral("seed"), QStringLiteral("Seed of the generated data (default 20)."), QStringLiteral("n"), QStringLiteral("20")},
-        {QStringLiteral("scale"), QStringLiteral("Size against the full database (default 1)."), QStringLiteral("factor"), QStringLiteral("1")},
+        {QStringLiteral("scale"), QStringLiteral("Size against the full database (default 1); with --run, the size of the one timed."), QStringLiteral("factor"), QStringLiteral("1")},
         {QStringLiteral("today"), QStringLiteral("The day the data is made around (default today)."), QStringLiteral("yyyy-MM-dd")},
         {QStringLiteral("warmup"), QStringLiteral("Untimed runs of each operation (default 2)."), QStringLiteral("n"), QStringLiteral("2")},
         {QStringLiteral("runs"), QStringLiteral("Timed runs of each operation; the median counts, for a print to PDF and the export the p95 (default 9)."), QStringLiteral("n"), QStringLiteral("9")},
@@ -316,7 +318,7 @@ int main(int argc, char** argv)
             if (const int rc = generate(pairs, server, p.isSet(QStringLiteral("fresh")), g); rc != 0)
                 return rc;
         if (doRun)
-            return run(pairs, server, b, p.value(QStringLiteral("json")), p.isSet(QStringLiteral("hold-warm-up")));
+            return run(pairs, server, b, p.value(QStringLiteral("json")), p.isSet(QStringLiteral("hold-warm-up")), g.Scale);
     } catch (const EDatabaseError& e) {
         out().flush();
         err() << "\n" << e.Message << "\n";
