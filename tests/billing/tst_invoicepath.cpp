@@ -101,7 +101,7 @@ private slots:
         addReservation("RV-000001", kToday);
         SelectView(NavCreateBill);
         TDataGrid* grid = Control<TDataGrid>(frmMainForm, "grdMainGrid");
-        const int resvRow = GridRowOf(grid, 1, "RV-000001");
+        const int resvRow = GridRowOf(grid, "ResvNo", "RV-000001");
         QVERIFY(resvRow > 0);
         QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->visualRect(grid->model()->index(resvRow - 1, 1)).center());
         QCOMPARE(SelectedResvNo, QString("RV-000001"));
@@ -121,7 +121,7 @@ private slots:
             QCOMPARE(Control<TDataGrid>(f, "grdBillLines")->RowCount(), 2);
             QCOMPARE(Control<TMoneyEdit>(f, "edtServiceCharge")->Value(), 160.0);
             // The beer is picked with a right click and reversed.
-            const int beer = GridRowOf(Control<TDataGrid>(f, "grdBillLines"), 3, "Beer");
+            const int beer = GridRowOf(Control<TDataGrid>(f, "grdBillLines"), "BillLineServDesc", "Beer");
             QVERIFY(beer > 0);
             f->grdBillLinesRightClick(3, beer);
             Control<QAction>(f, "popRemoveItem")->trigger();
@@ -137,7 +137,7 @@ private slots:
         });
         modal.Then([&](QDialog* add) {
             auto* f = static_cast<TfrmBillAddItems*>(add);
-            const int item = GridRowOf(Control<TDataGrid>(f, "grdAddItem"), 2, "Beer");
+            const int item = GridRowOf(Control<TDataGrid>(f, "grdAddItem"), "ServDesc", "Beer");
             QVERIFY(item > 0);
             f->grdAddItemClick(2, item);
             QCOMPARE(Control<QLineEdit>(f, "edtTaxAmount")->text(), QString("3.91"));
@@ -167,7 +167,7 @@ private slots:
                      .toString(),
                  QString("U1"));
         // The explorer's Create Bill no longer lists the reservation.
-        QCOMPARE(GridRowOf(grid, 1, "RV-000001"), -1);
+        QCOMPARE(GridRowOf(grid, "ResvNo", "RV-000001"), -1);
     }
 
     // "Bill Accounting" (or a double click in Change and CheckOut) opens the picked bill as "Change
@@ -338,7 +338,7 @@ private slots:
         QString kept;
         modal.Then([&](QDialog* add) {
             auto* d = static_cast<TfrmBillAddItems*>(add);
-            const int row = GridRowOf(Control<TDataGrid>(d, "grdAddItem"), 2, item);
+            const int row = GridRowOf(Control<TDataGrid>(d, "grdAddItem"), "ServDesc", item);
             QVERIFY(row > 0);
             d->grdAddItemClick(2, row);
             if (!typedPrice.isEmpty())
@@ -394,14 +394,14 @@ private slots:
         showInvoice("RV-000005", kToday, "N");
         TfrmCreateBill* f = frmCreateBill;
         auto* lines = Control<TDataGrid>(f, "grdBillLines");
-        QVERIFY(lines->HeaderText(5) != heading);
+        QVERIFY(HeadingOf(lines, "BillLineServPrice") != heading);
         app.Sql("UPDATE QN_PARAMS SET ParamTaxIn = :P", {{"P", after}});
         Control<QLineEdit>(f, "edtBillUserId")->setText("U1");
         TMessageScript messages;
         TModalScript modal;
         modal.Then([&](QDialog* add) {
             auto* d = static_cast<TfrmBillAddItems*>(add);
-            d->grdAddItemClick(2, GridRowOf(Control<TDataGrid>(d, "grdAddItem"), 2, "Beer"));
+            d->grdAddItemClick(2, GridRowOf(Control<TDataGrid>(d, "grdAddItem"), "ServDesc", "Beer"));
             QTest::mouseClick(Control<QPushButton>(d, "btnOK"), Qt::LeftButton);
             d->reject();
         });
@@ -409,7 +409,7 @@ private slots:
         QCOMPARE(messages.Texts(), QStringList());
         QCOMPARE(app.Row("SELECT BillLineTaxIndicator FROM QN_BILLLINES WHERE BillLineServDesc = 'Beer'").value("billlinetaxindicator").toString(),
                  after);
-        QCOMPARE(lines->HeaderText(5), heading);
+        QCOMPARE(HeadingOf(lines, "BillLineServPrice"), heading);
         app.Sql("UPDATE QN_PARAMS SET ParamTaxIn = 'Y'");
     }
 

@@ -466,7 +466,7 @@ private slots:
             QCOMPARE(Control<QLineEdit>(f, "edtPaymentNo")->text(), pay);
             QCOMPARE(Control<TMoneyEdit>(f, "edtPayAmt")->Value(), 40.0);
             QCOMPARE(Control<TDataGrid>(f, "grdPayAlloc")->RowCount(), 2);
-            QCOMPARE(Control<TDataGrid>(f, "grdPayAlloc")->Cells(1, 1), QString("BL-000001"));
+            QCOMPARE(CellTextOf(Control<TDataGrid>(f, "grdPayAlloc"), "BillNo", 1), QString("BL-000001"));
             if (!click.isEmpty())
                 f->grdPayAllocDblClickCell(1, click == "BL-000001" ? 1 : 2);
             memo = Control<QPlainTextEdit>(f, "memMessage")->toPlainText();

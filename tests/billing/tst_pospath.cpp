@@ -140,10 +140,10 @@ class TestPosPath : public QObject {
     static void showSplitInvoice(TfrmCreateBill* f, bool existing, const QString& room)
     {
         if (existing) {
-            f->grdSplitBillRightClick(1, GridRowOf(Control<TDataGrid>(f, "grdSplitBill"), 1, "BL-000080"));
+            f->grdSplitBillRightClick(1, GridRowOf(Control<TDataGrid>(f, "grdSplitBill"), "BillNo", "BL-000080"));
             Control<QAction>(f, "popEditSplitBill")->trigger();
         } else {
-            f->grdGroupListRightClick(1, GridRowOf(Control<TDataGrid>(f, "grdGroupList"), 1, room));
+            f->grdGroupListRightClick(1, GridRowOf(Control<TDataGrid>(f, "grdGroupList"), "AllocRoomNo", room));
             Control<QAction>(f, "CreateSplitBill1")->trigger();
         }
     }
@@ -203,8 +203,8 @@ private slots:
         QCOMPARE(messages.Texts().size(), 1);
         QVERIFY(Control<QLabel>(page, "LBLPFOSERRORMSG")->isVisibleTo(page));
         QCOMPARE(grid->RowCount(), 1);
-        QCOMPARE(grid->Cells(3, 1), QString("92"));
-        QCOMPARE(grid->Value(17, 1).toString(), QString("* Error on Rec 92: / No Tax Id found /"));
+        QCOMPARE(CellTextOf(grid, "FPosBillLineRefNoPK", 1), QString("92"));
+        QCOMPARE(CellTextOf(grid, "FPosErrMess", 1), QString("* Error on Rec 92: / No Tax Id found /"));
         QCOMPARE(Control<TDataGrid>(f, "grdBillLines")->RowCount(), 2);
         QCOMPARE(Control<TMoneyEdit>(f, "edtServiceCharge")->Value(), 125.0);
         QCOMPARE(app.Row("SELECT FPosBillLineStatus FROM TL_FREEPOS WHERE FPosBillLineRefNoPK = 91").value("fposbilllinestatus").toString(),
@@ -308,7 +308,7 @@ private slots:
         showInvoice("RV-000010");
         TfrmCreateBill* f = frmCreateBill;
         const QString mainBill = SelectedBillNo;
-        const int room = GridRowOf(Control<TDataGrid>(f, "grdGroupList"), 1, "14");
+        const int room = GridRowOf(Control<TDataGrid>(f, "grdGroupList"), "AllocRoomNo", "14");
         QVERIFY(room > 0);
         f->grdGroupListRightClick(1, room);
         QCOMPARE(SplitRoomTotal, 240.0); // two nights of two adults at 50 and a child at 20
@@ -378,7 +378,7 @@ private slots:
         QCOMPARE(app.Row("SELECT ResvStatus FROM qn_RESERVA").value("resvstatus").toString(), QString("Checked-In"));
         // The invoice's own bill is the one it works on again, and its split list shows the new one.
         QCOMPARE(SelectedBillNo, mainBill);
-        QCOMPARE(GridRowOf(Control<TDataGrid>(f, "grdSplitBill"), 1, split), 1);
+        QCOMPARE(GridRowOf(Control<TDataGrid>(f, "grdSplitBill"), "BillNo", split), 1);
 
         const QStringList pages = PdfPageTexts(pdf, false);
         QCOMPARE(pages.size(), 1);
@@ -454,7 +454,7 @@ private slots:
         QVERIFY2(addresses[3].contains("Bob Jones"), qPrintable(addresses[3]));
         // The invoice's split list shows the bill with its new guest.
         auto* splits = Control<TDataGrid>(f, "grdSplitBill");
-        QCOMPARE(splits->Cells(3, GridRowOf(splits, 1, split)).trimmed(), QString("QN-000002"));
+        QCOMPARE(CellTextOf(splits, "BillGuestNoFK", GridRowOf(splits, "BillNo", split)).trimmed(), QString("QN-000002"));
     }
 
     // Each audit row names the bill it writes: the split invoice of room 202, made or opened again
@@ -684,7 +684,7 @@ private slots:
         QCOMPARE(Control<QLabel>(f, "lblCurrName")->text(), QString("USD"));
         QCOMPARE(Control<TMoneyEdit>(f, "edtForexRate")->Value(), 2.0);
         QCOMPARE(Control<TMoneyEdit>(f, "edtForexTot")->Value(), 200.0);
-        QCOMPARE(GridRowOf(Control<TDataGrid>(f, "grdSplitBill"), 1, "BL-000090"), 1);
+        QCOMPARE(GridRowOf(Control<TDataGrid>(f, "grdSplitBill"), "BillNo", "BL-000090"), 1);
     }
 
     // The viewer lists what waits, or a day's rows posted and waiting alike; it changes nothing.
@@ -702,16 +702,16 @@ private slots:
             TfrmFreePos* v = frmFreePos;
             auto* grid = Control<TDataGrid>(v, "grdFreePos");
             for (int r = 1; r <= grid->RowCount(); ++r)
-                waiting << grid->Cells(3, r);
+                waiting << CellTextOf(grid, "FPosBillLineRefNoPK", r);
             Control<QCalendarWidget>(v, "dteFPDate")->setSelectedDate(kToday);
             v->dteFPDateSelectDate();
             for (int r = 1; r <= grid->RowCount(); ++r)
-                today << grid->Cells(4, r).trimmed();
+                today << CellTextOf(grid, "FPosBillLineStatus", r).trimmed();
             footer = FooterOf(grid, "FposBillLineTotalAmount");
             app.Sql("UPDATE TL_FREEPOS SET FPosBillLineStatus = 'Posted' WHERE FPosBillLineRefNoPK = 2");
             QTest::mouseClick(Control<QPushButton>(v, "btnRefreshFreeePos"), Qt::LeftButton);
             for (int r = 1; r <= grid->RowCount(); ++r)
-                refreshed << grid->Cells(4, r).trimmed();
+                refreshed << CellTextOf(grid, "FPosBillLineStatus", r).trimmed();
         });
         Control<QAction>(frmMainForm, "mnuFreePos")->setEnabled(true);
         Control<QAction>(frmMainForm, "mnuFreePos")->trigger();

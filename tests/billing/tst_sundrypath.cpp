@@ -76,7 +76,7 @@ class TestSundryPath : public QObject {
     {
         return [=](QDialog* d) {
             auto* f = static_cast<TfrmBillAddItems*>(d);
-            const int item = GridRowOf(Control<TDataGrid>(f, "grdAddItem"), 2, service);
+            const int item = GridRowOf(Control<TDataGrid>(f, "grdAddItem"), "ServDesc", service);
             QVERIFY(item > 0);
             f->grdAddItemClick(2, item);
             Control<QLineEdit>(f, "edtQuantity")->setText(QString::number(quantity));

@@ -419,8 +419,10 @@ private slots:
         LoadResvRoomAllocGrid();
         TCustomADODataSet& rooms = fx.mod->ADORoomAllocDataSet;
         QCOMPARE(rooms.RecordCount(), 2);
-        QCOMPARE(rooms.Value(0, 0).toString(), QString("101"));
-        QCOMPARE(rooms.Value(1, 0).toString(), QString("103"));
+        const int room = rooms.FieldIndex("AllocRoomNo");
+        QVERIFY(room >= 0);
+        QCOMPARE(rooms.Value(0, room).toString(), QString("101"));
+        QCOMPARE(rooms.Value(1, room).toString(), QString("103"));
         QCOMPARE(rooms.FieldByName("RoomTypeDesc").AsString(), QString("Double"));
 
         auto summary = std::make_unique<QWidget>();

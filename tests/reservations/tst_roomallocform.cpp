@@ -261,8 +261,8 @@ private slots:
         QCOMPARE(painted, QString("RV-000001||"));
         TDataGrid* grid = Control<TDataGrid>(ed, "grdRoomAlloc");
         QCOMPARE(grid->RowCount(), 1);
-        QCOMPARE(grid->Cells(1, 1).trimmed(), QString("102"));
-        QCOMPARE(grid->Cells(2, 1).trimmed(), QString("Double"));
+        QCOMPARE(CellTextOf(grid, "AllocRoomNo", 1).trimmed(), QString("102"));
+        QCOMPARE(CellTextOf(grid, "RoomTypeDesc", 1).trimmed(), QString("Double"));
         QCOMPARE(FooterTextOf(grid, "AllocNoAdults"), QString("2"));
         QCOMPARE(FooterOf(grid, "AllocRateAdult"), 500.0);
         const QVariantMap r = fx.row("SELECT ResvAdults, ResvChild, ResvTotal, ResvTotalNights, ResvBedNights FROM qn_RESERVA");
@@ -338,7 +338,7 @@ private slots:
         modal.Then([&](QDialog* form) {
             auto* o = static_cast<TfrmRoomOverview*>(form);
             for (int r = 1; r <= Control<TDataGrid>(o, "grdRoomOverview")->RowCount(); ++r)
-                overviewRooms << Control<TDataGrid>(o, "grdRoomOverview")->Cells(1, r).trimmed();
+                overviewRooms << CellTextOf(Control<TDataGrid>(o, "grdRoomOverview"), "RoomNo", r).trimmed();
             form->reject();
         });
         modal.Then([&](QDialog* form) {
@@ -490,7 +490,8 @@ private slots:
         QCOMPARE(Control<TDataGrid>(&form, "grdRoomAllocRates")->PopupMenu()->actions().value(0), form.SearchforRates1);
         form.SearchforRates1->trigger();
         QCOMPARE(shown, (QStringList{"dlgReportSetup", "grdFindDialog"}));
-        QCOMPARE(Control<TDataGrid>(&form, "grdRoomAllocRates")->Cells(1, Control<TDataGrid>(&form, "grdRoomAllocRates")->currentIndex().row() + 1), QString("WKD"));
+        auto* rates = Control<TDataGrid>(&form, "grdRoomAllocRates");
+        QCOMPARE(CellTextOf(rates, "RateID", rates->currentIndex().row() + 1), QString("WKD"));
         QCOMPARE(messages.Texts().size(), 1);
         AllocRecRoomNo.clear();
         fx.tearDown();
@@ -515,7 +516,7 @@ private slots:
             QCOMPARE(grid->HeaderText(c), headers[c - 1]);
             QVERIFY2(grid->columnWidth(c) >= widths[c - 1], qPrintable(headers[c - 1]));
         }
-        QCOMPARE(grid->Cells(3, 1), FormatRegionalNumber(1250.5, 2, true));
+        QCOMPARE(CellTextOf(grid, "RateAdult", 1), FormatRegionalNumber(1250.5, 2, true));
         QCOMPARE(status.Simple, QString("Rates Fetched"));
         QVERIFY(messages.Texts().isEmpty());
 
@@ -572,7 +573,7 @@ private slots:
         LoadResvRoomAllocGrid();
         LoadRoomSummaryGrid();
         QCOMPARE(Control<TDataGrid>(summary, "grdRoomSummary")->RowCount(), 2);
-        QCOMPARE(Control<TDataGrid>(summary, "grdRoomSummary")->Value(1, 1).toString().trimmed(), QString("RV-000002"));
+        QCOMPARE(CellTextOf(Control<TDataGrid>(summary, "grdRoomSummary"), "AllocResvNo", 1).trimmed(), QString("RV-000002"));
 
         TMessageScript messages;
         messages.Answer(answer); // a warning first takes one answer and goes on

@@ -1,14 +1,16 @@
 #pragma once
 // The program as a clerk meets it, for the tests that drive its forms from the explorer: one start-up
 // per test class (the data link file naming the fixture's database, the administrator logged in,
-// every program form made, the main window shown at 1280x800), the navigator, the rows of a grid,
-// an invoice booked and opened as Change and CheckOut opens it, and the answers its dialogs take.
+// every program form made, the main window shown at 1280x800), the navigator, an invoice booked
+// and opened as Change and CheckOut opens it, and the answers its dialogs take. A grid's rows are
+// found by field (GridFooters.h).
 // The guest of the invoices is the fixture's own, QN-000001 Ann Smith; the clerk is U1 Thandi.
 
 #include "BillLines.h"
 #include "CreateBill.h"
 #include "DataGrid.h"
 #include "GlobalText.h"
+#include "GridFooters.h"
 #include "InvoiceBooking.h"
 #include "LoginDlg.h"
 #include "MessageService.h"
@@ -113,15 +115,6 @@ inline void SelectView(const QString& view)
     }
     frmMainForm->trTreeviewDblClick();
     QCOMPARE(CurrentView, view);
-}
-
-// The first data row whose cell in column reads text (trimmed); -1 when none does.
-inline int GridRowOf(TDataGrid* grid, int column, const QString& text)
-{
-    for (int r = 1; r <= grid->RowCount(); ++r)
-        if (grid->Cells(column, r).trimmed() == text)
-            return r;
-    return -1;
 }
 
 // A pick in a look-up list, as the clerk makes it.
