@@ -305,21 +305,7 @@ class TestExplorerViews : public QObject {
     TDataGrid* grid() const { return Control<TDataGrid>(w, "grdMainGrid"); }
     TADODataSet& dataSet() const { return mod->ADOTLMainGridDataSet; }
 
-    // The numbers of the rows shown, from the number field the grid shows: a bill list shows its
-    // reservations' numbers too, a payment list its bills' and reservations'.
-    QStringList shownKeys() const
-    {
-        QString field = "(no number field)";
-        for (const char* f : {"PayNo", "BillNo", "QuoteId", "GuestNo", "ResvNo"})
-            if (grid()->ColumnOfField(f) > 0) {
-                field = f;
-                break;
-            }
-        QStringList out;
-        for (int row = 1; row <= grid()->RowCount(); ++row)
-            out << CellTextOf(grid(), field, row);
-        return out;
-    }
+    QStringList shownKeys() const { return ExplorerRowNumbers(grid()); }
 
     QStringList layoutCells(TExplorerLayout layout) const
     {
