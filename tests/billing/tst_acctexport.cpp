@@ -4,6 +4,7 @@
 #include "DataGrid.h"
 #include "FormControls.h"
 #include "GlobalText.h"
+#include "GridFooters.h"
 #include "MessageService.h"
 #include "DataModFixture.h"
 #include "SheetReader.h"
@@ -206,10 +207,11 @@ private slots:
         showMarch(kind, excel);
         QCOMPARE(Control<QLineEdit>(form, "edtAcctMonth")->text(), QString("3"));
         QCOMPARE(sales()->RowCount(), rows.size());
-        QCOMPARE(sales()->Cells(kAcctStatusColumn, 1), QString("Paid"));
+        QCOMPARE(CellTextOf(sales(), "BillStatus", 1), QString("Paid"));
         double sum = 0;
         for (const QString& r : rows)
             sum += r.section(',', -1).toDouble();
+        // Both totals are the file's columns of one field, told apart only by their place.
         QCOMPARE(sales()->FooterValue(kAcctFirstTotalColumn), sum);
         QCOMPARE(sales()->FooterValue(kAcctLastTotalColumn), sum);
 

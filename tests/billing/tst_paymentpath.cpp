@@ -3,6 +3,7 @@
 // payment shown masked, the explorer's allocation, unallocation and refund through the bill picker,
 // and the printed receipt. One program start-up serves all.
 #include "Application.h"
+#include "BillPage.h"
 #include "CanvasDocument.h"
 #include "ConnectDatabase.h"
 #include "CardData.h"
@@ -12,6 +13,7 @@
 #include "EnterPayment.h"
 #include "FormControls.h"
 #include "GlobalText.h"
+#include "GridFooters.h"
 #include "InvoiceBooking.h"
 #include "LoginDlg.h"
 #include "MessageService.h"
@@ -170,7 +172,7 @@ private slots:
         QCOMPARE(bill, QString("BL-000001"));
         ShowOpenInvoice("RV-000001");
         TfrmCreateBill* invoice = frmCreateBill;
-        QCOMPARE(Control<TDataGrid>(invoice, "grdBillLines")->FooterText(9), QString("100.00"));
+        QCOMPARE(FooterTextOf(Control<TDataGrid>(invoice, "grdBillLines"), kLineBalanceField), QString("100.00"));
         QTest::keyClicks(Control<QLineEdit>(invoice, "edtBillUserId"), "U1");
         TMessageScript messages;
         TModalScript modal;
@@ -197,7 +199,7 @@ private slots:
         QTest::mouseClick(Control<QPushButton>(invoice, "btnPayment"), Qt::LeftButton);
         QCOMPARE(modal.ShownNames(), QStringList{"frmEnterPayment"});
         QCOMPARE(messages.Texts(), QStringList());
-        QCOMPARE(Control<TDataGrid>(invoice, "grdBillLines")->FooterText(9), QString("0.00"));
+        QCOMPARE(FooterTextOf(Control<TDataGrid>(invoice, "grdBillLines"), kLineBalanceField), QString("0.00"));
         QCOMPARE(Control<TDataGrid>(invoice, "grdBillLines")->RowCount(), 2);
         QCOMPARE(payStatus("PAY-000001"), QString("Allocated"));
         QCOMPARE(billTotal(bill), 0.0);

@@ -6,6 +6,7 @@
 #include "FormControls.h"
 #include "GlobalText.h"
 #include "GridFind.h"
+#include "GridFooters.h"
 #include "MessageService.h"
 #include "ModalService.h"
 #include "PdfText.h"
@@ -46,7 +47,7 @@ class TstTxnAudit : public QObject, public TDataModFixture {
     {
         QStringList out;
         for (int row = 1; row <= grid()->RowCount(); ++row)
-            out << grid()->Cells(6, row);
+            out << CellTextOf(grid(), "AudDocNo", row);
         return out;
     }
     void search(const QDate& from, const QDate& to)
@@ -84,8 +85,8 @@ private slots:
         QCOMPARE(docs(), (QStringList{"BL-000001", "QN-000001"}));
         QCOMPARE(grid()->HeaderText(1), QString("DateTime"));
         QCOMPARE(grid()->HeaderText(8), QString("Amount"));
-        QCOMPARE(grid()->Cells(8, 1), QLocale().toString(1234.5, 'f', 2));
-        QVERIFY(grid()->isColumnHidden(10));
+        QCOMPARE(CellTextOf(grid(), "AudAmount", 1), QLocale().toString(1234.5, 'f', 2));
+        QVERIFY(grid()->isColumnHidden(grid()->ColumnOfField("AudId")));
         QCOMPARE(Control<QDateEdit>(form, "dteAudFromDate")->date(), today);
         QVERIFY2(messages.Shown().isEmpty(), qPrintable(messages.Texts().join('|')));
         Control<QPushButton>(form, "btnClose")->click();

@@ -1,6 +1,7 @@
 // The code lists' procedures and dialogs: required text, trimming, duplicates, references,
 // outcome texts, database errors and descriptions that are no longer in the list.
 #include "ConfigFixture.h"
+#include "GridFooters.h"
 #include "MessageService.h"
 #include "ModalService.h"
 #include "ProcedurePattern.h"
@@ -264,7 +265,7 @@ private slots:
             form->show();
             form->findChild<QTabWidget*>()->setCurrentIndex(c.Tab);
             auto* grid = form->findChild<TDataGrid*>(c.Grid);
-            QCOMPARE(grid->Cells(1, 1), QString("Agent"));
+            QCOMPARE(CellTextOf(grid, c.Text, 1), QString("Agent"));
             ClickCell(grid, 1, 1);
             Button(form, c.BtnDelete)->click();
             QCOMPARE(script.Shown().size(), 1);
@@ -360,7 +361,7 @@ private slots:
                 QTest::keyClick(grid, key.value(k));
         }
         QCOMPARE(grid->SelectedRow(), row);
-        const QString text = grid->Cells(1, row);
+        const QString text = CellTextOf(grid, c.Text, row);
         QCOMPARE(c.Dialog()->Edit()->text(), text);
         TMessageScript script;
         script.Answer(mrNo);

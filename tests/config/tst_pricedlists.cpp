@@ -3,6 +3,7 @@
 #include "ChooserService.h"
 #include "ConfigFixture.h"
 #include "CurrDetails.h"
+#include "GridFooters.h"
 #include "IniFile.h"
 #include "LookupCombo.h"
 #include "MessageService.h"
@@ -59,19 +60,12 @@ void pick(TDBLookupComboBox* combo, const QString& text)
     emit combo->activated(i);
 }
 
-int rowOf(TDataGrid* grid, const QString& text, int column = 1)
-{
-    for (int r = 1; r <= grid->RowCount(); ++r)
-        if (grid->Cells(column, r).trimmed() == text)
-            return r;
-    return -1;
-}
-
-QStringList firstColumn(TDataGrid* grid)
+// The field's texts of every row, top to bottom.
+QStringList fieldTexts(TDataGrid* grid, const QString& field)
 {
     QStringList out;
     for (int r = 1; r <= grid->RowCount(); ++r)
-        out << grid->Cells(1, r);
+        out << CellTextOf(grid, field, r);
     return out;
 }
 
@@ -393,7 +387,13 @@ private slots:
         TMessageScript messages;
         TStatusRecorder status;
         TDataGrid* grid = showList(where.form, where.tab, where.grid);
-        const int row = rowOf(grid, pick, list == "service" ? 2 : 1); // services are picked by description
+        // The field a row is picked by: services by description.
+        const QString field = list == "tax"    ? "TaxKeyID"
+                              : list == "room" ? "RoomNo"
+                              : list == "rate" ? "RateID"
+                              : list == "service" ? "ServDesc"
+                                                  : "ForexName";
+        const int row = GridRowOf(grid, field, pick);
         QVERIFY(row > 0);
         ClickCell(grid, 1, row);
         Button(where.form, where.del)->click();
@@ -409,7 +409,7 @@ private slots:
         TStatusRecorder status;
         TDataGrid* grid = showList(frmSetUpCurrency, -1, "grdCurrency");
         messages.Answer(mrNo);
-        ClickCell(grid, 1, rowOf(grid, "Euro"));
+        ClickCell(grid, 1, GridRowOf(grid, "ForexName", "Euro"));
         Button(frmSetUpCurrency, "btnDeleteCurrency")->click();
         QCOMPARE(messages.Texts(), QStringList({"Are you sure you want to delete currency: Euro?"}));
         QCOMPARE(fx.count("QN_FOREX"), 1);
@@ -441,7 +441,7 @@ private slots:
         TStatusRecorder status;
         TReferenceListForm* form = tax ? static_cast<TReferenceListForm*>(frmSetupTaxRates) : frmSetupServices;
         TDataGrid* grid = showList(form, tax ? 0 : 1, tax ? "grdSetUpTaxRates" : "grdSetupServices");
-        ClickCell(grid, 1, tax ? rowOf(grid, "ZERO") : rowOf(grid, "Lunch", 2));
+        ClickCell(grid, 1, tax ? GridRowOf(grid, "TaxKeyID", "ZERO") : GridRowOf(grid, "ServDesc", "Lunch"));
         fx.exec(tax ? "DELETE FROM QN_TAXTABLE WHERE TaxKeyID = 'ZERO'" : "DELETE FROM QN_SERVICE WHERE ServGUID = '{S2}'");
         TModalScript modal;
         bool open = false;
@@ -536,7 +536,7 @@ private slots:
         TStatusRecorder status;
         TDataGrid* grid = showList(frmSetupRooms, 1, "grdSetUpRooms");
         QCOMPARE(grid->HeaderText(1), QString("Room #"));
-        QCOMPARE(firstColumn(grid), QStringList({"101"}));
+        QCOMPARE(fieldTexts(grid, "RoomNo"), QStringList({"101"}));
         {
             TModalScript modal;
             modal.Then([&](QDialog* d) {
@@ -561,7 +561,7 @@ private slots:
             Button(frmSetupRooms, "btnAddRoom")->click();
             QCOMPARE(modal.Shown().size(), 1);
         }
-        QCOMPARE(firstColumn(grid), QStringList({"101", "102"}));
+        QCOMPARE(fieldTexts(grid, "RoomNo"), QStringList({"101", "102"}));
         QCOMPARE(fx.count("QN_ROOMS WHERE RoomNo = '102' AND RoomPrintBroch = 'Y' AND RoomSleeps = 1"), 1);
         messages.Clear();
         {
@@ -577,7 +577,7 @@ private slots:
                 Button(d, "btnSave")->click();
                 QVERIFY(!d->isVisible());
             });
-            ClickCell(grid, 1, rowOf(grid, "102"), true); // a double click runs Change
+            ClickCell(grid, 1, GridRowOf(grid, "RoomNo", "102"), true); // a double click runs Change
             QCOMPARE(modal.Shown().size(), 1);
         }
         QCOMPARE(status.Simple, QString("Success - 1 record updated "));
@@ -585,7 +585,7 @@ private slots:
         QCOMPARE(SelectedRoomNo, QString("102")); // the room list keeps its selection
         Button(frmSetupRooms, "btnDeleteRoom")->click();
         QCOMPARE(messages.Texts(), QStringList({"Are you sure you want to delete room: 102?"}));
-        QCOMPARE(firstColumn(grid), QStringList({"101"}));
+        QCOMPARE(fieldTexts(grid, "RoomNo"), QStringList({"101"}));
         QCOMPARE(status.Simple, QString("Success - 1 record affected - room: 102 deleted"));
     }
 
@@ -598,7 +598,7 @@ private slots:
         TDataGrid* grid = showList(frmSetupRooms, 2, "grdSetUpRoomRates");
         QCOMPARE(grid->HeaderText(3), QString("Adult Rack Rate"));
         QVERIFY(grid->columnWidth(0) < 40); // the indicator column stays narrow beside nine columns
-        QCOMPARE(grid->Cells(3, rowOf(grid, "STD")), QString("80.00"));
+        QCOMPARE(CellTextOf(grid, "RateAdult", GridRowOf(grid, "RateID", "STD")), QString("80.00"));
         {
             TModalScript modal;
             modal.Then([&](QDialog* d) {
@@ -618,8 +618,8 @@ private slots:
             Button(frmSetupRooms, "btnAddRate")->click();
         }
         QCOMPARE(messages.Texts(), QStringList({MsgRateAmountRequired, MsgFromDateAfterToDate}));
-        QCOMPARE(grid->Cells(4, rowOf(grid, "SUM")), QString("1,250.50"));
-        QCOMPARE(grid->Cells(9, rowOf(grid, "SUM")), QString("Summer"));
+        QCOMPARE(CellTextOf(grid, "RateChild", GridRowOf(grid, "RateID", "SUM")), QString("1,250.50"));
+        QCOMPARE(CellTextOf(grid, "ResSeasonDesc", GridRowOf(grid, "RateID", "SUM")), QString("Summer"));
         messages.Clear();
         {
             TModalScript modal;
@@ -632,7 +632,7 @@ private slots:
                 edit(d, "edtRateSeason")->clear(); // saved without a season
                 Button(d, "btnSave")->click();
             });
-            ClickCell(grid, 1, rowOf(grid, "SUM"));
+            ClickCell(grid, 1, GridRowOf(grid, "RateID", "SUM"));
             Button(frmSetupRooms, "btnChangeRate")->click();
             QCOMPARE(modal.Shown().size(), 1);
         }
@@ -643,10 +643,10 @@ private slots:
         Button(frmSetupRooms, "bntDeleteRate")->click();
         QCOMPARE(messages.Texts(), QStringList({MsgNoRateToDelete}));
         messages.Clear();
-        ClickCell(grid, 1, rowOf(grid, "SUM"));
+        ClickCell(grid, 1, GridRowOf(grid, "RateID", "SUM"));
         Button(frmSetupRooms, "bntDeleteRate")->click();
         QCOMPARE(messages.Texts(), QStringList({"Are you sure you want to delete rate type: SUM?"}));
-        QCOMPARE(firstColumn(grid), QStringList({"STD"}));
+        QCOMPARE(fieldTexts(grid, "RateID"), QStringList({"STD"}));
         QCOMPARE(status.Simple, QString("Success - 1 record affected - room rate: SUM deleted"));
     }
 
@@ -656,7 +656,7 @@ private slots:
         TMessageScript messages;
         TStatusRecorder status;
         TDataGrid* grid = showList(frmSetupServices, 1, "grdSetupServices");
-        QVERIFY(grid->isColumnHidden(6) && grid->isColumnHidden(7));
+        QVERIFY(grid->isColumnHidden(grid->ColumnOfField("ServGUID")) && grid->isColumnHidden(grid->ColumnOfField("ServIDFK")));
         QCOMPARE(grid->HeaderText(8), QString("Serv Account #"));
         {
             TModalScript modal;
@@ -683,7 +683,7 @@ private slots:
                           "AND ServAccNo = '4100' AND ServTaxIDFK = 'ZERO' AND ServActive = 'Y'"),
                  1);
         messages.Clear();
-        auto rowOfDesc = [grid](const QString& desc) { return rowOf(grid, desc, 2); };
+        auto rowOfDesc = [grid](const QString& desc) { return GridRowOf(grid, "ServDesc", desc); };
         {
             TModalScript modal;
             modal.Then([&](QDialog* d) {
@@ -718,7 +718,7 @@ private slots:
         TMessageScript messages;
         TStatusRecorder status;
         TDataGrid* grid = showList(frmSetupTaxRates, 0, "grdSetUpTaxRates");
-        QCOMPARE(grid->Cells(2, rowOf(grid, "VAT15")), QString("15.00000"));
+        QCOMPARE(CellTextOf(grid, "TaxPerc", GridRowOf(grid, "TaxKeyID", "VAT15")), QString("15.00000"));
         {
             TModalScript modal;
             modal.Then([&](QDialog* d) {
@@ -749,17 +749,17 @@ private slots:
                 type(edit(d, "edtTaxPerc"), "8");
                 Button(d, "btnSave")->click();
             });
-            ClickCell(grid, 1, rowOf(grid, "RED7"));
+            ClickCell(grid, 1, GridRowOf(grid, "TaxKeyID", "RED7"));
             Button(frmSetupTaxRates, "btnChangeTaxRate")->click();
             QCOMPARE(modal.Shown().size(), 1);
         }
         QCOMPARE(status.Panel[0], QString("Success - 1 record updated "));
-        QCOMPARE(grid->Cells(2, rowOf(grid, "RED7")), QString("8.00000"));
-        ClickCell(grid, 1, rowOf(grid, "RED7"));
+        QCOMPARE(CellTextOf(grid, "TaxPerc", GridRowOf(grid, "TaxKeyID", "RED7")), QString("8.00000"));
+        ClickCell(grid, 1, GridRowOf(grid, "TaxKeyID", "RED7"));
         Button(frmSetupTaxRates, "btnDeleteTaxRate")->click();
         QCOMPARE(messages.Texts(), QStringList({"Are you sure you want to delete tax type: RED7?"}));
         QCOMPARE(status.Panel[0], QString("Success - 1 record affected - tax rate: RED7deleted"));
-        QCOMPARE(firstColumn(grid), QStringList({"VAT15", "ZERO"}));
+        QCOMPARE(fieldTexts(grid, "TaxKeyID"), QStringList({"VAT15", "ZERO"}));
     }
 
     void currenciesNewChange()
@@ -768,7 +768,7 @@ private slots:
         TMessageScript messages;
         TStatusRecorder status;
         TDataGrid* grid = showList(frmSetUpCurrency, -1, "grdCurrency");
-        QCOMPARE(grid->Cells(3, rowOf(grid, "Euro")), QString("0.920000"));
+        QCOMPARE(CellTextOf(grid, "ForexRate", GridRowOf(grid, "ForexName", "Euro")), QString("0.920000"));
         {
             TModalScript modal;
             modal.Then([&](QDialog* d) {
@@ -803,13 +803,13 @@ private slots:
                 child<QRadioButton>(d, "radSignPostFix")->setChecked(true);
                 Button(d, "btnSave")->click();
             });
-            ClickCell(grid, 1, rowOf(grid, "Pound"));
+            ClickCell(grid, 1, GridRowOf(grid, "ForexName", "Pound"));
             Button(frmSetUpCurrency, "btnChangeCurrency")->click();
             QCOMPARE(modal.Shown().size(), 1);
         }
         QCOMPARE(status.Simple, QString("Success - 1 record updated - Sterling"));
         QCOMPARE(fx.count("QN_FOREX WHERE ForexName = 'Pound' AND ForexPos = 'POS' AND ForexRate = 0.87"), 1);
-        QCOMPARE(firstColumn(grid), QStringList({"Euro", "Pound"}));
+        QCOMPARE(fieldTexts(grid, "ForexName"), QStringList({"Euro", "Pound"}));
     }
 };
 

@@ -1,6 +1,7 @@
 // The list forms end to end through their widgets: New, Change and Delete with the dialogs shown
 // through the modal script and every message through the message script.
 #include "ConfigFixture.h"
+#include "GridFooters.h"
 #include "MessageService.h"
 #include "ModalService.h"
 #include "PasswordHash.h"
@@ -15,19 +16,13 @@ class TestSetupForms : public QObject {
     Q_OBJECT
     TConfigFixture fx;
 
-    static QStringList gridTexts(TDataGrid* grid)
+    // The list's texts, top to bottom, from the field the list shows them in.
+    static QStringList gridTexts(TDataGrid* grid, const QString& field)
     {
         QStringList out;
         for (int r = 1; r <= grid->RowCount(); ++r)
-            out << grid->Cells(1, r);
+            out << CellTextOf(grid, field, r);
         return out;
-    }
-    static int rowOf(TDataGrid* grid, const QString& text)
-    {
-        for (int r = 1; r <= grid->RowCount(); ++r)
-            if (grid->Cells(1, r) == text)
-                return r;
-        return -1;
     }
 
 private slots:
@@ -80,7 +75,7 @@ private slots:
             QCOMPARE(modal.Shown()[0].data(), static_cast<QDialog*>(dialog));
             QCOMPARE(caption, c.NewCaption);
         }
-        QCOMPARE(gridTexts(grid), QStringList({"Agent", "Walk in"}));
+        QCOMPARE(gridTexts(grid, c.Text), QStringList({"Agent", "Walk in"}));
         QCOMPARE(status.Simple, QString("Success")); // the list clears it before the dialog, the insert reports
         QVERIFY(messages.Shown().isEmpty());
 
@@ -95,14 +90,14 @@ private slots:
                 Button(d, "btnSave")->click();
                 QVERIFY(!d->isVisible());
             });
-            ClickCell(grid, 1, rowOf(grid, "Agent"));
-            QCOMPARE(grid->SelectedRow(), rowOf(grid, "Agent"));
+            ClickCell(grid, 1, GridRowOf(grid, c.Text, "Agent"));
+            QCOMPARE(grid->SelectedRow(), GridRowOf(grid, c.Text, "Agent"));
             Button(form, c.BtnChange)->click();
             QCOMPARE(modal.Shown().size(), 1);
             QCOMPARE(caption, c.ChangeCaption);
             QCOMPARE(shownText, QString("Agent"));
         }
-        QCOMPARE(gridTexts(grid), QStringList({"Agency", "Walk in"}));
+        QCOMPARE(gridTexts(grid, c.Text), QStringList({"Agency", "Walk in"}));
         QCOMPARE(c.Name == "payment method" ? status.Panel[0] : status.Simple, "Success - 1" + c.UpdatedEnding);
         QVERIFY(c.SelDesc->isEmpty()); // the selection is cleared after each action
         QCOMPARE(dialog->Edit()->text(), QString());
@@ -116,20 +111,20 @@ private slots:
                 shownText = c.Dialog()->Edit()->text();
                 Button(d, "btnCancel")->click();
             });
-            ClickCell(grid, 1, rowOf(grid, "Walk in"), true);
+            ClickCell(grid, 1, GridRowOf(grid, c.Text, "Walk in"), true);
             QCOMPARE(modal.Shown().size(), 1);
             QCOMPARE(shownText, QString("Walk in"));
         }
-        QCOMPARE(gridTexts(grid), QStringList({"Agency", "Walk in"}));
+        QCOMPARE(gridTexts(grid, c.Text), QStringList({"Agency", "Walk in"}));
 
         // Delete: confirmed with Yes.
         messages.Answer(mrYes);
-        ClickCell(grid, 1, rowOf(grid, "Walk in"));
+        ClickCell(grid, 1, GridRowOf(grid, c.Text, "Walk in"));
         Button(form, c.BtnDelete)->click();
         QCOMPARE(messages.Shown().size(), 1);
         QCOMPARE(messages.Shown()[0].Text, c.ConfirmPrefix + "Walk in?");
         QCOMPARE(messages.Shown()[0].Buttons, int(mbYes | mbNo));
-        QCOMPARE(gridTexts(grid), QStringList({"Agency"}));
+        QCOMPARE(gridTexts(grid, c.Text), QStringList({"Agency"}));
         QCOMPARE(status.Simple, "Success - 1" + c.DeleteLabel + "Walk in deleted");
 
         // Answered No, nothing is deleted.
@@ -137,7 +132,7 @@ private slots:
         messages.Answer(mrNo);
         ClickCell(grid, 1, 1);
         Button(form, c.BtnDelete)->click();
-        QCOMPARE(gridTexts(grid), QStringList({"Agency"}));
+        QCOMPARE(gridTexts(grid, c.Text), QStringList({"Agency"}));
 
         // The pop-up menu runs the same New.
         TModalScript modal;

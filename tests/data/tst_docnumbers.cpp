@@ -4,6 +4,7 @@
 #include "DbError.h"
 #include "DocumentNumbers.h"
 #include "GlobalText.h"
+#include "GridFooters.h"
 #include "MessageService.h"
 #include "DataModFixture.h"
 #include "SeqNumbers.h"
@@ -333,9 +334,9 @@ private slots:
         QCOMPARE(grid->Cells(4, 0), QString("Max. Number"));
         QStringList names;
         for (int r = 1; r <= grid->RowCount(); ++r)
-            names << grid->Cells(1, r);
+            names << CellTextOf(grid, "SeqNoId", r);
         QCOMPARE(names, QStringList({"BILL", "PYMT", "QNQT", "QNST", "RSV"}));
-        QCOMPARE(grid->Cells(2, 4), QString("0"));
+        QCOMPARE(CellTextOf(grid, "SeqLast", 4), QString("0"));
         form.findChild<QPushButton*>("btnClose")->click();
         QVERIFY(!form.isVisible());
 
@@ -343,8 +344,8 @@ private slots:
         createGuest(script);
         reads = 0;
         form.show();
-        QCOMPARE(grid->Cells(2, 4), QString("1"));
-        QVERIFY(!grid->Cells(3, 4).isEmpty());
+        QCOMPARE(CellTextOf(grid, "SeqLast", 4), QString("1"));
+        QVERIFY(!CellTextOf(grid, "SeqDate", 4).isEmpty());
         form.grab();
         QCOMPARE(reads, 1);
     }

@@ -5,6 +5,7 @@
 
 #include "Application.h"
 #include "DataGrid.h"
+#include "GridFooters.h"
 #include "EmergencyDesk.h"
 #include "Letters.h"
 #include "MessageService.h"
@@ -56,14 +57,6 @@ void ClickCell(TDataGrid* grid, int column, int row, Qt::MouseButton button = Qt
         QTest::mouseDClick(grid->viewport(), button, {}, r.center());
     else
         QTest::mouseClick(grid->viewport(), button, {}, r.center());
-}
-
-int RowOf(TDataGrid* grid, int column, const QString& text)
-{
-    for (int r = 1; r <= grid->RowCount(); ++r)
-        if (grid->Cells(column, r).trimmed() == text)
-            return r;
-    return -1;
 }
 
 QAction* PopupItem(QMenu* menu, const QString& text)
@@ -314,7 +307,7 @@ private slots:
                 Click(d, "btnSave");
                 QVERIFY(!d->isVisible());
             });
-            ClickCell(grid, 1, RowOf(grid, 1, "AB1"));
+            ClickCell(grid, 1, GridRowOf(grid, "ShiftUserId", "AB1"));
             Click(users, "btnChange");
             QCOMPARE(fx.row("SELECT ShiftUserId, ShiftUserName FROM QN_SHIFTUSER WHERE ShiftUserName LIKE 'Anna%'"),
                      (QVariantMap{{"shiftuserid", "AB1"}, {"shiftusername", "Anna Berg"}}));
@@ -327,7 +320,7 @@ private slots:
                      QStringList{"User Deletion Constraint:\rThe User ID is referenced by Audit records\rand cannot be deleted."});
             QCOMPARE(fx.count("QN_SHIFTUSER"), 2);
             messages.Clear();
-            ClickCell(grid, 1, RowOf(grid, 1, "CD2"), Qt::RightButton);
+            ClickCell(grid, 1, GridRowOf(grid, "ShiftUserId", "CD2"), Qt::RightButton);
             PopupItem(frmUsers->Popup(), "&Delete")->trigger();
             QVERIFY(messages.Shown().isEmpty());
             QCOMPARE(fx.count("QN_SHIFTUSER"), 1);
@@ -391,18 +384,18 @@ private slots:
 
         // A double click edits that contact; a right click on another row meanwhile does not
         // redirect the change.
-        ClickCell(grid, 1, RowOf(grid, 1, "Doctor"), Qt::LeftButton, true);
+        ClickCell(grid, 1, GridRowOf(grid, "EmName", "Doctor"), Qt::LeftButton, true);
         QCOMPARE(ok->text(), QString("C&hange"));
         QCOMPARE(Child<QLineEdit>(desk, "edtTelephone")->text(), QString("111"));
         Type(desk, "edtTelephone", "999");
-        ClickCell(grid, 1, RowOf(grid, 1, "Police"), Qt::RightButton);
+        ClickCell(grid, 1, GridRowOf(grid, "EmName", "Police"), Qt::RightButton);
         Click(desk, "btnOK");
         QCOMPARE(fx.row("SELECT EmTelNo FROM qn_Emergency WHERE EmGUID = '{1}'").value("emtelno").toString(), QString("999"));
         QCOMPARE(fx.row("SELECT EmTelNo FROM qn_Emergency WHERE EmGUID = '{2}'").value("emtelno").toString(), QString("112"));
         QCOMPARE(ok->text(), QString("&Add Contact"));
 
         // Clear turns a started change into a new entry; only a telephone number is enough.
-        ClickCell(grid, 1, RowOf(grid, 1, "Police"), Qt::LeftButton, true);
+        ClickCell(grid, 1, GridRowOf(grid, "EmName", "Police"), Qt::LeftButton, true);
         Click(desk, "btnClear");
         Type(desk, "edtTelephone", "110");
         Click(desk, "btnOK");
@@ -417,7 +410,7 @@ private slots:
         QCOMPARE(messages.Texts(), QStringList{"No record was selected from the grid."});
         messages.Clear();
         messages.Answer(mrYes);
-        ClickCell(grid, 1, RowOf(grid, 1, "Police"), Qt::RightButton);
+        ClickCell(grid, 1, GridRowOf(grid, "EmName", "Police"), Qt::RightButton);
         PopupItem(frmEmergencyDesk->popEmergency, "&Delete")->trigger();
         QCOMPARE(messages.Texts(), QStringList{"Are sure you want to delete this entry?"});
         QCOMPARE(fx.count("qn_Emergency WHERE EmName = 'Police'"), 0);
@@ -514,7 +507,7 @@ private slots:
         QCOMPARE(grid->RowCount(), 3);
 
         // RVCONF: edited, but its id stays and it cannot be deleted.
-        ClickCell(grid, 1, RowOf(grid, 4, "RVCONF"), Qt::LeftButton, true);
+        ClickCell(grid, 1, GridRowOf(grid, "LetID", "RVCONF"), Qt::LeftButton, true);
         QVERIFY(id->isReadOnly());
         QCOMPARE(id->palette().color(QPalette::Base), standard.color(QPalette::Button)); // locked, in the button face
         QCOMPARE(id->text(), QString("RVCONF"));
@@ -523,7 +516,7 @@ private slots:
         QCOMPARE(fx.row("SELECT LetSubject FROM qn_LETTERS WHERE LetID = 'RVCONF'").value("letsubject").toString(),
                  QString("Confirmation"));
         for (const QString id : {"RVCONF", "TODO"}) {
-            ClickCell(grid, 1, RowOf(grid, 4, id), Qt::RightButton);
+            ClickCell(grid, 1, GridRowOf(grid, "LetID", id), Qt::RightButton);
             frmLetters->popDeleteLetter->trigger();
             QCOMPARE(messages.Texts(), QStringList{"The letter IDs RVCONF and TODO are system IDs and may not be deleted."});
             messages.Clear();
@@ -531,7 +524,7 @@ private slots:
         QCOMPARE(fx.count("qn_LETTERS WHERE LetID IN ('RVCONF', 'TODO')"), 2);
 
         // An ordinary template is deleted at once.
-        ClickCell(grid, 1, RowOf(grid, 4, "WELCOME"), Qt::RightButton);
+        ClickCell(grid, 1, GridRowOf(grid, "LetID", "WELCOME"), Qt::RightButton);
         frmLetters->popDeleteLetter->trigger();
         QVERIFY(messages.Shown().isEmpty());
         QCOMPARE(fx.count("qn_LETTERS"), 2);
@@ -548,7 +541,7 @@ private slots:
         modal.Then([&](QDialog* d) {
             auto* grid = Child<TDataGrid>(d, "grdUpdateStatus");
             for (int r = 1; r <= grid->RowCount(); ++r)
-                versions << grid->Cells(1, r);
+                versions << CellTextOf(grid, "CurrTypeId", r);
             Click(d, "btnClose");
         });
         ShowModal(frmQnUpdateStats);

@@ -4,6 +4,7 @@
 #include "RefDataFixture.h"
 
 #include "DataGrid.h"
+#include "GridFooters.h"
 #include "IniFile.h"
 #include "MessageService.h"
 #include "StatusLine.h"
@@ -456,12 +457,12 @@ private slots:
         loaders[which]();
         QStringList shown;
         for (int r = 1; r <= g->RowCount(); ++r)
-            shown << g->Cells(4, r);
+            shown << CellTextOf(g, "LetID", r);
         shown.sort();
         QCOMPARE(shown, ids);
         QCOMPARE(g->HeaderText(1), QString("Subject"));
-        QCOMPARE(g->Columns().value(3).Width, idWidth);
-        QCOMPARE(g->isColumnHidden(3), which == 2); // the e-mail grid hides the salutation
+        QCOMPARE(g->Columns().value(g->ColumnOfField("LetID") - 1).Width, idWidth);
+        QCOMPARE(g->isColumnHidden(g->ColumnOfField("LetSalu")), which == 2); // the e-mail grid hides the salutation
     }
 
     // ---- Gallery file -----------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "DataGrid.h"
 #include "DataSet.h"
 #include "GlobalText.h"
+#include "GridFooters.h"
 #include "Guests.h"
 #include "ProcedurePattern.h"
 #include "QuendleHistory.h"
@@ -137,12 +138,12 @@ public:
         edit(frmCreateQuendle, "edtGuestUserId")->setText("JM01");
     }
 
-    // The texts of one grid column, top to bottom.
-    static QStringList column(const TDataGrid* grid, int col)
+    // The texts of one field of a grid, top to bottom.
+    static QStringList column(const TDataGrid* grid, const QString& field)
     {
         QStringList texts;
         for (int row = 1; row <= grid->RowCount(); ++row)
-            texts << grid->Cells(col, row);
+            texts << CellTextOf(grid, field, row);
         return texts;
     }
 };

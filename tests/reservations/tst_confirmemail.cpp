@@ -3,6 +3,7 @@
 // of the reservation on success, and what a failure keeps.
 #include "FormControls.h"
 #include "DataGrid.h"
+#include "GridFooters.h"
 #include "ResvFixture.h"
 
 #include "MailConfig.h"
@@ -44,7 +45,7 @@ class TestConfirmEmail : public QObject {
     int templateRow(const QString& id)
     {
         for (int r = 1; r <= Control<TDataGrid>(form, "grdEmailText")->model()->rowCount(); ++r)
-            if (Control<TDataGrid>(form, "grdEmailText")->Cells(4, r).trimmed() == id)
+            if (CellTextOf(Control<TDataGrid>(form, "grdEmailText"), "LetID", r).trimmed() == id)
                 return r;
         return -1;
     }

@@ -92,7 +92,7 @@ private slots:
         TMessageScript script;
         search(option, value);
         QCOMPARE(script.Texts(), QStringList{});
-        QCOMPARE(sorted(fx.column(quickGrid(), 4)), sorted(surnames));
+        QCOMPARE(sorted(fx.column(quickGrid(), "GuestSurname")), sorted(surnames));
         QCOMPARE(quickTotal(), QString::number(surnames.size()));
     }
 
@@ -121,7 +121,7 @@ private slots:
         QCOMPARE(script.Shown()[0].Caption, caption);
         QCOMPARE(script.Shown()[0].Text, text);
         QCOMPARE(SearchValue, QString("untouched"));
-        QCOMPARE(fx.column(quickGrid(), 4), QStringList{"Smith"}); // the list stays as it was
+        QCOMPARE(fx.column(quickGrid(), "GuestSurname"), QStringList{"Smith"}); // the list stays as it was
     }
 
     void defaultListShowsTheGuestsOfTheLast120Days()
@@ -135,7 +135,7 @@ private slots:
         const QStringList expected{"Today", "Day119", "Day120Noon"};
         TModalScript modal;
         modal.Then([&](QDialog*) {
-            QCOMPARE(fx.column(quickGrid(), 4), expected);
+            QCOMPARE(fx.column(quickGrid(), "GuestSurname"), expected);
             QCOMPARE(quickTotal(), QString("3"));
             QCOMPARE(quickGrid()->HeaderText(1), QString("Guest Since"));
             QCOMPARE(quickGrid()->HeaderText(9), QString("Prefernce"));
@@ -143,7 +143,7 @@ private slots:
             QCOMPARE(quickTotal(), QString("4"));
             search("Guests last 120 Days", "ignored");
             QCOMPARE(fx.edit(frmQuendleQuickSearch, "edtSearchValue")->text(), QString());
-            QCOMPARE(fx.column(quickGrid(), 4), expected);
+            QCOMPARE(fx.column(quickGrid(), "GuestSurname"), expected);
         });
         ShowModal(frmQuendleQuickSearch);
         QCOMPARE(modal.ShownNames(), QStringList{"frmQuendleQuickSearch"});
@@ -185,20 +185,20 @@ private slots:
         TModalScript modal;
         modal.Then([&](QDialog*) {
             auto* stays = fx.control<TDataGrid>(frmCreateQuendle, "grdGuestRooms");
-            QCOMPARE(fx.column(stays, 3), QStringList{"101"}); // checked-out stays only
+            QCOMPARE(fx.column(stays, "AllocRoomNo"), QStringList{"101"}); // checked-out stays only
             QCOMPARE(stays->HeaderText(8), QString("Guest Name Used"));
 
             auto* history = fx.control<TDataGrid>(frmCreateQuendle, "grdGuestHistory");
-            QCOMPARE(fx.column(history, 7), (QStringList{"BL-000003", "BL-000001", "BL-000002"}));
+            QCOMPARE(fx.column(history, "BillNo"), (QStringList{"BL-000003", "BL-000001", "BL-000002"}));
             QCOMPARE(history->HeaderText(7), QString("Invoice #"));
-            QCOMPARE(history->FooterText(4), QString("7"));
-            QCOMPARE(history->FooterText(10), QString("1,249.85"));
-            QCOMPARE(history->Cells(10, 1), QString("1,000.10"));
+            QCOMPARE(FooterTextOf(history, "ResvTotalNights"), QString("7"));
+            QCOMPARE(FooterTextOf(history, "BillValueSpent"), QString("1,249.85"));
+            QCOMPARE(CellTextOf(history, "BillValueSpent", 1), QString("1,000.10"));
 
             auto* consumption = fx.control<TDataGrid>(frmCreateQuendle, "grdGuestConsump");
-            QCOMPARE(fx.column(consumption, 1), (QStringList{"BL-000003", "BL-000001", "BL-000001"}));
-            QCOMPARE(sorted(fx.column(consumption, 3)), (QStringList{"Bar", "Room 101", "Room 102"}));
-            QCOMPARE(consumption->FooterText(5), QString("1,150.35"));
+            QCOMPARE(fx.column(consumption, "BillLineBillNo"), (QStringList{"BL-000003", "BL-000001", "BL-000001"}));
+            QCOMPARE(sorted(fx.column(consumption, "BillLineServDesc")), (QStringList{"Bar", "Room 101", "Room 102"}));
+            QCOMPARE(FooterTextOf(consumption, "BillLineTotalAmount"), QString("1,150.35"));
             fx.control<QPushButton>(frmCreateQuendle, "btnCancel")->click();
         });
         ShowModal(frmCreateQuendle);
@@ -218,8 +218,8 @@ private slots:
             QCOMPARE(fx.edit(form, "edtTown")->text(), QString("Cape Town"));
             auto* grid = fx.control<TDataGrid>(form, "grdGuestHistory");
             QCOMPARE(grid->HeaderText(7), QString("Bill #"));
-            QCOMPARE(grid->FooterText(4), QString("7"));
-            QCOMPARE(grid->FooterText(10), QString("1,249.85"));
+            QCOMPARE(FooterTextOf(grid, "ResvTotalNights"), QString("7"));
+            QCOMPARE(FooterTextOf(grid, "BillValueSpent"), QString("1,249.85"));
         });
         ShowModal(frmGuestHistory);
         QCOMPARE(script.Texts(), QStringList{});
@@ -236,7 +236,7 @@ private slots:
         modal.Then([&](QDialog* form) {
             QCOMPARE(fx.edit(form, "edtResvTotal")->text(), QString("0"));
             QCOMPARE(fx.control<TDataGrid>(form, "grdGuestHistory")->RowCount(), 0);
-            QCOMPARE(fx.control<TDataGrid>(form, "grdGuestHistory")->FooterText(10), QString("0.00"));
+            QCOMPARE(FooterTextOf(fx.control<TDataGrid>(form, "grdGuestHistory"), "BillValueSpent"), QString("0.00"));
         });
         ShowModal(frmGuestHistory);
         QCOMPARE(script.Shown().size(), 1);
@@ -253,7 +253,7 @@ private slots:
         TModalScript modal;
         modal.Then([&](QDialog* form) {
             auto* grid = fx.control<TDataGrid>(form, "grdResSummary");
-            QCOMPARE(fx.column(grid, 1), (QStringList{"RV-000002", "RV-000001"}));
+            QCOMPARE(fx.column(grid, "ResvNo"), (QStringList{"RV-000002", "RV-000001"}));
             QCOMPARE(grid->HeaderText(7), QString("Amount"));
             QCOMPARE(fx.control<QLabel>(form, "lblResvSumRecCount")->text(), QString("2  Reservation(s) found"));
             QCOMPARE(fx.edit(form, "edtName")->text(), QString("Mokoena"));

@@ -8,6 +8,7 @@
 
 #include "Canvas.h"
 #include "CanvasDocument.h"
+#include "GridFooters.h"
 #include "GuestLetter.h"
 #include "MessageService.h"
 #include "ModalService.h"
@@ -79,7 +80,7 @@ private slots:
         const QStringList pages = printed([](TfrmGuestLetter* f) {
             int row = -1;
             for (int r = 1; r <= Control<TDataGrid>(f, "grdGuestLetters")->RowCount(); ++r)
-                if (Control<TDataGrid>(f, "grdGuestLetters")->Cells(4, r).trimmed() == "THANKS")
+                if (CellTextOf(Control<TDataGrid>(f, "grdGuestLetters"), "LetID", r).trimmed() == "THANKS")
                     row = r;
             QVERIFY(row > 0);
             emit Control<TDataGrid>(f, "grdGuestLetters")->CellDoubleClicked(1, row);

@@ -8,6 +8,7 @@
 #include "QuendleProclib.h"
 #include "Quotes.h"
 #include "ExplorerViews.h"
+#include "GridFooters.h"
 #include "StatusLine.h"
 
 namespace {
@@ -269,8 +270,8 @@ private slots:
         TStatusRecorder status;
         LoadClosedQuotesGrid();
         QCOMPARE(grid->RowCount(), 2);
-        QCOMPARE(grid->Cells(1, 1), QString("QT-000004"));
-        QCOMPARE(grid->Cells(1, 2), QString("QT-000002"));
+        QCOMPARE(CellTextOf(grid, "QuoteId", 1), QString("QT-000004"));
+        QCOMPARE(CellTextOf(grid, "QuoteId", 2), QString("QT-000002"));
         QCOMPARE(status.Simple, QString("2 Record(s) found for past 120 days"));
 
         GridQueryDate = QDateTime(today.addDays(-120), QTime(0, 0));

@@ -21,6 +21,7 @@
 #include "ResvPrints.h"
 #include "CustomLetText.h"
 #include "DataGrid.h"
+#include "GridFooters.h"
 #include "NewReservation.h"
 
 #include <QAction>
@@ -481,7 +482,7 @@ private slots:
         modal.Then([&](QDialog* d) {
             auto* f = static_cast<TfrmRoomOverview*>(d);
             for (int r = 1; r <= Control<TDataGrid>(f, "grdRoomOverview")->RowCount(); ++r)
-                rooms << Control<TDataGrid>(f, "grdRoomOverview")->Cells(1, r);
+                rooms << CellTextOf(Control<TDataGrid>(f, "grdRoomOverview"), "RoomNo", r);
             QCOMPARE(Control<TDataGrid>(f, "grdRoomOverview")->HeaderText(9), QString("Floor No."));
             Control<QPushButton>(f, "btnCloseOverView")->click();
         });

@@ -3,12 +3,29 @@
 // fixture's database, the administrator logged in, the window shown. One member per test class.
 
 #include "GlobalText.h"
+#include "GridFooters.h"
 #include "LoginDlg.h"
 #include "Quendles.h"
 #include "DataModFixture.h"
 #include "SecurityFixture.h"
 
 #include <memory>
+
+// The numbers of the explorer grid's rows, from the number field it shows: a bill list shows its
+// reservations' numbers too, a payment list its bills' and reservations'.
+inline QStringList ExplorerRowNumbers(const TDataGrid* grid)
+{
+    QString field = QStringLiteral("(no number field)");
+    for (const char* f : {"PayNo", "BillNo", "QuoteId", "GuestNo", "ResvNo"})
+        if (grid->ColumnOfField(QString::fromLatin1(f)) > 0) {
+            field = QString::fromLatin1(f);
+            break;
+        }
+    QStringList out;
+    for (int row = 1; row <= grid->RowCount(); ++row)
+        out << CellTextOf(grid, field, row);
+    return out;
+}
 
 struct TMainWindowFixture : TDataModFixture {
     std::unique_ptr<TSecurityFixture> fx;

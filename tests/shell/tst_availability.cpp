@@ -5,6 +5,7 @@
 #include "AvailabilityFigures.h"
 #include "CanvasDocument.h"
 #include "DataGrid.h"
+#include "GridFooters.h"
 #include "DocumentText.h"
 #include "FormControls.h"
 #include "FormLookup.h"
@@ -221,16 +222,16 @@ void TstAvailability::showingFillsRatesTotalsAndGuestsInHouse()
     TDataGrid* rates = Control<TDataGrid>(form, "grdAvailRates");
     QCOMPARE(rates->RowCount(), 3);
     QCOMPARE(rates->Cells(3, 0), QStringLiteral("Adult Rack Rates"));
-    QCOMPARE(rates->Cells(1, 1), QStringLiteral("ANY"));
-    QCOMPARE(rates->Cells(1, 2), QStringLiteral("STD"));
-    QCOMPARE(rates->Cells(9, 2), QStringLiteral("Summer"));
-    QCOMPARE(rates->Cells(1, 3), QStringLiteral("LOW"));
-    QCOMPARE(rates->Cells(9, 3), QString()); // a rate without a season stays listed
+    QCOMPARE(CellTextOf(rates, "RateID", 1), QStringLiteral("ANY"));
+    QCOMPARE(CellTextOf(rates, "RateID", 2), QStringLiteral("STD"));
+    QCOMPARE(CellTextOf(rates, "ResSeasonDesc", 2), QStringLiteral("Summer"));
+    QCOMPARE(CellTextOf(rates, "RateID", 3), QStringLiteral("LOW"));
+    QCOMPARE(CellTextOf(rates, "ResSeasonDesc", 3), QString()); // a rate without a season stays listed
     TDataGrid* inHouse = Control<TDataGrid>(form, "grdInHouse");
     QCOMPARE(inHouse->RowCount(), 1);
     QCOMPARE(inHouse->Cells(10, 0), QStringLiteral("NightsBridge #"));
-    QCOMPARE(inHouse->Cells(1, 1), QStringLiteral("RS-1"));
-    QCOMPARE(inHouse->Cells(4, 1), QStringLiteral("101"));
+    QCOMPARE(CellTextOf(inHouse, "ResvNo", 1), QStringLiteral("RS-1"));
+    QCOMPARE(CellTextOf(inHouse, "AllocRoomNo", 1), QStringLiteral("101"));
     // Per status: two confirmed bookings of 2 and 1 nights, one checked-in of 3.
     QCOMPARE(Control<QLineEdit>(form, "edtConfNights")->text(), QStringLiteral("3"));
     QCOMPARE(Control<QLineEdit>(form, "edtConfAdults")->text(), QStringLiteral("4"));

@@ -14,6 +14,7 @@
 #include "RecurrenceDialog.h"
 
 #include "DataGrid.h"
+#include "GridFooters.h"
 
 #include <QContextMenuEvent>
 #include <QLabel>
@@ -147,7 +148,7 @@ void TstDiary::anotherUsersAppointmentsAreNeverReadOrChanged()
     DiarixListDate = at.date();
     LoadDiarixList();
     QCOMPARE(Control<TDataGrid>(diary, "grdDiarix")->RowCount(), 1);
-    QCOMPARE(Control<TDataGrid>(diary, "grdDiarix")->Cells(1, 1), QStringLiteral("{mine} subject"));
+    QCOMPARE(CellTextOf(Control<TDataGrid>(diary, "grdDiarix"), "DiarySubject", 1), QStringLiteral("{mine} subject"));
 }
 
 void TstDiary::plannerReadsWhatCanStillOccurAndListsOneDay()
@@ -165,8 +166,8 @@ void TstDiary::plannerReadsWhatCanStillOccurAndListsOneDay()
 
     diary->dteDiarixSearchSelectDate(day);
     QCOMPARE(Control<TDataGrid>(diary, "grdDiarix")->RowCount(), 2);
-    QCOMPARE(Control<TDataGrid>(diary, "grdDiarix")->Cells(1, 1), QStringLiteral("{first} subject"));
-    QCOMPARE(Control<TDataGrid>(diary, "grdDiarix")->Cells(1, 2), QStringLiteral("{second} subject"));
+    QCOMPARE(CellTextOf(Control<TDataGrid>(diary, "grdDiarix"), "DiarySubject", 1), QStringLiteral("{first} subject"));
+    QCOMPARE(CellTextOf(Control<TDataGrid>(diary, "grdDiarix"), "DiarySubject", 2), QStringLiteral("{second} subject"));
     QCOMPARE(Control<QLabel>(diary, "lblRDRecords")->text(), QStringLiteral("2 Appointment(s)"));
 }
 

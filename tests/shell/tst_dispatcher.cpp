@@ -6,6 +6,7 @@
 #include "ExplorerLayouts.h"
 #include "ExplorerViews.h"
 #include "GlobalText.h"
+#include "GridFooters.h"
 #include "LoginDlg.h"
 #include "MessageService.h"
 #include "ModalService.h"
@@ -72,11 +73,15 @@ class TestDispatcher : public QObject {
     }
     int count(const QString& sql) { return fx->Count(sql); }
 
+    // The row whose key reads key, in the field every view keeps that kind of number in.
     int rowOf(const QString& key) const
     {
-        for (int row = 1; row <= grid()->RowCount(); ++row)
-            if (grid()->Cells(1, row) == key)
-                return row;
+        static const QList<QPair<QString, QString>> fields = {
+            {"QN-", "GuestNo"}, {"RV-", "ResvNo"}, {"BL-", "BillNo"}, {"PAY-", "PayNo"}, {"QT-", "QuoteId"}};
+        for (const auto& f : fields)
+            if (key.startsWith(f.first))
+                return GridRowOf(grid(), f.second, key);
+        QTest::qFail(qPrintable("no key field for " + key), __FILE__, __LINE__);
         return -1;
     }
     QPoint cellPoint(int row) const
@@ -381,7 +386,7 @@ private slots:
     {
         QTest::addColumn<QString>("view");
         QTest::addColumn<QString>("option"); // the search run; empty: the view's list
-        QTest::addColumn<QString>("key");    // the first column of the row clicked
+        QTest::addColumn<QString>("key");    // the number of the row clicked
         QTest::addColumn<QString>("click");  // click, right, double
         QTest::addColumn<QString>("stored"); // {today}: the day as the grid shows it
         QTest::addColumn<QString>("item");   // the pop-up item chosen after a right click; empty: none

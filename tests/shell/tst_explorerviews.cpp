@@ -305,13 +305,7 @@ class TestExplorerViews : public QObject {
     TDataGrid* grid() const { return Control<TDataGrid>(w, "grdMainGrid"); }
     TADODataSet& dataSet() const { return mod->ADOTLMainGridDataSet; }
 
-    QStringList shownKeys() const
-    {
-        QStringList out;
-        for (int row = 1; row <= grid()->RowCount(); ++row)
-            out << grid()->Cells(1, row);
-        return out;
-    }
+    QStringList shownKeys() const { return ExplorerRowNumbers(grid()); }
 
     QStringList layoutCells(TExplorerLayout layout) const
     {
@@ -470,16 +464,16 @@ private slots:
         SearchGuestsByCompany();
         QStringList found;
         for (int row = 1; row <= grid()->RowCount(); ++row)
-            if (grid()->Cells(1, row).startsWith("QW-"))
-                found << grid()->Cells(8, row);
+            if (CellTextOf(grid(), "GuestNo", row).startsWith("QW-"))
+                found << CellTextOf(grid(), "GuestCo", row);
         found.sort();
         companies.sort();
         QCOMPARE(found, companies);
         SearchGuestsBySurname();
         QStringList bySurname;
         for (int row = 1; row <= grid()->RowCount(); ++row)
-            if (grid()->Cells(1, row).startsWith("QW-"))
-                bySurname << grid()->Cells(3, row);
+            if (CellTextOf(grid(), "GuestNo", row).startsWith("QW-"))
+                bySurname << CellTextOf(grid(), "GuestSurname", row);
         bySurname.sort();
         QCOMPARE(bySurname, companies);
         fx->Sql("DELETE FROM qn_GUESTS WHERE GuestNo LIKE 'QW-%'");
@@ -780,11 +774,13 @@ private slots:
         CurrentView = "Manage Reservations";
         ListRecentReservations();
         QAbstractItemModel* m = grid()->model();
-        QCOMPARE(grid()->Cells(10, 1), QLocale().toString(1234.5, 'f', 2)); // RV-000009, with group separators
-        QCOMPARE(grid()->Cells(10, 2), QLocale().toString(100.0, 'f', 2));  // a whole amount, on either engine
-        QCOMPARE(grid()->Cells(9, 2), QLocale().toString(10.0, 'f', 2));
-        QCOMPARE(m->data(m->index(0, 9), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
-        QCOMPARE(m->data(m->index(0, 10), Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
+        QCOMPARE(CellTextOf(grid(), "ResvTotal", 1), QLocale().toString(1234.5, 'f', 2)); // RV-000009, with group separators
+        QCOMPARE(CellTextOf(grid(), "ResvTotal", 2), QLocale().toString(100.0, 'f', 2));  // a whole amount, on either engine
+        QCOMPARE(CellTextOf(grid(), "ResvShadowDeposit", 2), QLocale().toString(10.0, 'f', 2));
+        const int deposit = grid()->ColumnOfField("ResvShadowDeposit"), total = grid()->ColumnOfField("ResvTotal");
+        QVERIFY(deposit > 0 && total > 0);
+        QCOMPARE(m->data(m->index(0, deposit), Qt::ForegroundRole).value<QColor>(), QColor(Qt::red));
+        QCOMPARE(m->data(m->index(0, total), Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));
         CurrentView = "Create Payment";
         ListPayableReservations();
         QCOMPARE(m->data(m->index(0, 9), Qt::ForegroundRole).value<QColor>(), QColor(Qt::black));

@@ -108,8 +108,9 @@ private slots:
             QVERIFY(pages[p].contains(kToday.toString("dd/MM/yyyy")));
             QVERIFY(pages[p].contains(QStringLiteral("%1/%2").arg(p + 1).arg(pages.size())));
         }
-        QVERIFY(pages.last().contains(grid()->Cells(1, kRows)));
-        QVERIFY(pages.last().contains(grid()->FooterText(10)));
+        QVERIFY(pages.last().contains(CellTextOf(grid(), "ResvNo", kRows)));
+        const QString total = FooterTextOf(grid(), "ResvTotal");
+        QVERIFY2(!total.isEmpty() && pages.last().contains(total), qPrintable(total));
     }
 
     // The menu's "&Print" and the pop-up's "&Print Query Report" print the same way; with no grid

@@ -202,13 +202,7 @@ class TestSearchPanel : public QObject {
 
     TDataGrid* grid() const { return Control<TDataGrid>(w, "grdMainGrid"); }
 
-    QStringList shownKeys() const
-    {
-        QStringList out;
-        for (int row = 1; row <= grid()->RowCount(); ++row)
-            out << grid()->Cells(1, row);
-        return out;
-    }
+    QStringList shownKeys() const { return ExplorerRowNumbers(grid()); }
 
     QStringList footerTexts() const
     {
