@@ -21,16 +21,11 @@ struct TWholeRead {
 };
 const TWholeRead kWholeReads[] = {
     // Manage Guests: every guest since a day long past, in the order's index, block by block (and
-    // its last block, by Ctrl+End, after all the others).
-    {"qn_GUESTS", "FROM qn_GUESTS WHERE GuestSince > ? ORDER BY UPPER(GuestNo) DESC"},
+    // its last block, by Ctrl+End, walking it from the other end).
+    {"qn_GUESTS", "FROM qn_GUESTS WHERE GuestSince > ? ORDER BY UPPER(GuestNo)"},
     // Create Payment: the reservations neither cancelled nor checked out, the newest numbers, met
     // first in the order's index (newest first), which carries the guest.
     {"qn_RESERVA", "FROM qn_RESERVA, qn_GUESTS WHERE GuestNo = ResvGuestNoFK AND (UPPER(TRIM(ResvStatus)) < CASE"},
-    // A long list's blocks on SQLite, written with "+" before a column so that no index serves it:
-    // the recent reservations (the newest numbers) and a guest's reservations in the reservations'
-    // order walk the order's index, which carries the guest, and stop after one block.
-    {"qn_RESERVA", "+ResvDate > ?"},
-    {"qn_RESERVA", "+ResvGuestNoFK"},
     // Manage Quotations by their validity: no index holds the day; the quotations are a few thousand.
     {"QN_QUOTES", "FROM QN_QUOTES WHERE QuoteValidity = ?"},
 };
@@ -66,7 +61,13 @@ QString largeTableOf(const QString& name, const QString& sql)
 
 bool allowed(const QString& table, const QString& sql)
 {
+    // A long list's blocks on SQLite are written with "+" before a term so that no index serves it
+    // (the recent reservations, a guest's or a payer's rows): they walk the order's index, which
+    // carries the term, newest first, and stop after one block.
+    static const QRegularExpression noIndexFor(QStringLiteral("[\\s(]\\+[A-Za-z_]"));
     const QString text = sql.simplified();
+    if (noIndexFor.match(text).hasMatch())
+        return true;
     for (const TWholeRead& w : kWholeReads)
         if (w.Table && table.compare(QLatin1String(w.Table), Qt::CaseInsensitive) == 0
             && text.contains(QLatin1String(w.Statement), Qt::CaseInsensitive))
