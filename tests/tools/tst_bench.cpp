@@ -1,14 +1,16 @@
 // The generated database at a small scale and one benchmark run over it: the rows it makes, a
 // hotel that looks like one, the refusal of a database with data of its own, every operation
-// showing what its statements return, the lists on fewer years, and the program started in a
-// process of its own. No time is asserted.
+// showing what its statements return, the lists' and editors' plans, the lists on fewer years, and
+// the program started in a process of its own. No time is asserted.
 #include "BenchData.h"
+#include "BenchPlans.h"
 #include "BenchTargets.h"
 #include "Benchmark.h"
 #include "Connection.h"
 #include "DataSet.h"
 #include "DbError.h"
 #include "ExplorerViews.h"
+#include "Schema.h"
 #include "FirstListWarmUp.h"
 #include "TestDb.h"
 #include "TestSql.h"
@@ -305,6 +307,7 @@ private slots:
         QCOMPARE(count(conn, indexes.arg(index)), 1);
         QHash<QString, TBenchResult> byName;
         for (const TBenchResult& r : results) {
+            // No problem, and no list or editor whose statement reads a large table whole.
             QVERIFY2(r.Problem.isEmpty(), qPrintable(r.Operation + ": " + r.Problem));
             // A print of an open screen draws what the screen holds, without a statement.
             QVERIFY2(r.Statements > 0 || r.Operation.startsWith("Availability calendar print"), qPrintable(r.Operation));
@@ -409,6 +412,133 @@ private slots:
         QCOMPARE(count(conn, "QN_SHIFTAUDIT"), audit);
         QCOMPARE(count(conn, "QN_ROOMALLOC WHERE AllocResvNo LIKE 'BA%'"), 0);
         QCOMPARE(count(conn, "qn_PAYMETHOD WHERE PayMethodDesc = 'Voucher'"), 0);
+    }
+
+    // A plan read for the large tables it reads whole: a table scanned, or an index walked without
+    // a range. A small table may be read whole, and so may a large one by a statement named for it.
+    void plansAreReadForWholeScans_data()
+    {
+        QTest::addColumn<bool>("sqlite");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QStringList>("plan");
+        QTest::addColumn<QStringList>("whole");
+        QTest::addColumn<bool>("fails");
+        const QString count = "SELECT COUNT(*), SUM(PayAmount) FROM qn_PAYMENT P, qn_RESERVA WHERE PayResvNoFK = ResvNo "
+                              "AND UPPER(TRIM(PayStatus)) = UPPER(TRIM(?))";
+        const QString block = "SELECT PayNo FROM qn_PAYMENT WHERE PayPayerName <> ? ORDER BY UPPER(PayNo) DESC LIMIT 50";
+        const QString guests = "SELECT GuestNo, GuestSurname FROM qn_GUESTS WHERE GuestSince > ? ORDER BY UPPER(GuestNo) DESC, 1 DESC "
+                               "LIMIT 200 OFFSET 0";
+        const QStringList none, payments{"qn_PAYMENT"};
+        QTest::newRow("SQLite, a range of an index") << true << count
+            << QStringList{"SEARCH P USING COVERING INDEX ix_qn_payment_upper_paystatus_count (<expr>=?)",
+                           "SEARCH qn_RESERVA USING COVERING INDEX ix_qn_reserva_resvno_guestno (ResvNo=?)"} << none << false;
+        QTest::newRow("SQLite, the table scanned, by its alias") << true << count
+            << QStringList{"SCAN P", "SEARCH qn_RESERVA USING INDEX sqlite_autoindex_qn_RESERVA_1 (ResvNo=?)"} << payments << true;
+        QTest::newRow("SQLite, an index walked whole") << true << count
+            << QStringList{"SCAN P USING COVERING INDEX ix_qn_payment_upper_paystatus_count"} << payments << true;
+        QTest::newRow("SQLite, the order's index walked to a block") << true << block
+            << QStringList{"SCAN qn_PAYMENT USING INDEX ix_qn_payment_order_payno_payer"} << payments << true;
+        QTest::newRow("SQLite, a small table scanned") << true << "SELECT RoomNo FROM QN_ROOMS ORDER BY RoomNo"
+            << QStringList{"SCAN QN_ROOMS", "USE TEMP B-TREE FOR ORDER BY"} << none << false;
+        QTest::newRow("SQLite, every guest by the order's index") << true << guests
+            << QStringList{"SCAN qn_GUESTS USING INDEX ix_qn_guests_order_guestno"} << QStringList{"qn_GUESTS"} << false;
+        QTest::newRow("PostgreSQL, a range of an index") << false << count
+            << QStringList{"Aggregate  (cost=12.1..12.2 rows=1 width=40)",
+                           "  ->  Nested Loop  (cost=0.5..12.0 rows=3 width=8)",
+                           "        ->  Index Only Scan using ix_qn_payment_upper_paystatus_count on qn_payment p  (cost=0.3..4.1 rows=3 width=24)",
+                           "              Index Cond: ((upper(TRIM(BOTH FROM paystatus))) = 'UNALLOCATED'::text)",
+                           "        ->  Index Only Scan using ix_qn_reserva_resvno_guestno on qn_reserva  (cost=0.3..2.6 rows=1 width=8)",
+                           "              Index Cond: (resvno = (p.payresvnofk)::text)"} << none << false;
+        QTest::newRow("PostgreSQL, the table scanned") << false << count
+            << QStringList{"Aggregate  (cost=10000000030.1..10000000030.2 rows=1 width=40)",
+                           "  ->  Seq Scan on qn_payment p  (cost=10000000000.0..10000000030.0 rows=6 width=8)",
+                           "        Filter: (upper((paystatus)::text) = 'UNALLOCATED'::text)"} << payments << true;
+        QTest::newRow("PostgreSQL, an index walked whole") << false << count
+            << QStringList{"Aggregate  (cost=50.1..50.2 rows=1 width=40)",
+                           "  ->  Index Only Scan using ix_qn_payment_upper_paystatus_count on qn_payment p  (cost=0.3..50.0 rows=6 width=8)",
+                           "        Filter: (upper((paystatus)::text) = 'UNALLOCATED'::text)",
+                           "  ->  Index Only Scan using ix_qn_reserva_resvno_guestno on qn_reserva  (cost=0.3..2.6 rows=1 width=8)",
+                           "        Index Cond: (resvno = (p.payresvnofk)::text)"} << payments << true;
+        QTest::newRow("PostgreSQL, the order's index walked to a block") << false << block
+            << QStringList{"Limit  (cost=0.3..9.1 rows=50 width=12)",
+                           "  ->  Index Scan Backward using ix_qn_payment_order_payno on qn_payment  (cost=0.3..90.0 rows=1190 width=12)",
+                           "        Filter: ((paypayername)::text <> 'x'::text)"} << payments << true;
+        QTest::newRow("PostgreSQL, a small table scanned") << false << "SELECT RoomNo FROM QN_ROOMS ORDER BY RoomNo"
+            << QStringList{"Sort  (cost=10000000011.1..10000000011.4 rows=150 width=8)", "  ->  Seq Scan on qn_rooms  (cost=...)"}
+            << none << false;
+        QTest::newRow("PostgreSQL, every guest by the order's index") << false << guests
+            << QStringList{"Limit  (cost=0.3..20.1 rows=200 width=24)",
+                           "  ->  Index Scan Backward using ix_qn_guests_order_guestno on qn_guests  (cost=0.3..30.2 rows=300 width=24)",
+                           "        Filter: (guestsince > '2020-01-01 00:00:00'::timestamp without time zone)"}
+            << QStringList{"qn_GUESTS"} << false;
+    }
+    void plansAreReadForWholeScans()
+    {
+        QFETCH(bool, sqlite);
+        QFETCH(QString, sql);
+        QFETCH(QStringList, plan);
+        QFETCH(QStringList, whole);
+        QFETCH(bool, fails);
+        QCOMPARE(BenchPlans::WholeScans(plan, sql, sqlite), whole);
+        // The verdict names the statement, shortened, and the table.
+        const QString verdict = BenchPlans::Judge(sql, whole);
+        QCOMPARE(verdict, fails ? QString("plan: \"%1\" scans qn_PAYMENT whole").arg(BenchPlans::ShortStatement(sql)) : QString());
+        QVERIFY(BenchPlans::ShortStatement(sql).size() <= 200);
+    }
+
+    // A list whose statement has lost its index fails its row, at any scale, naming the statement
+    // and the table it now scans; unchanged, it holds. The floor replays the same statements and
+    // cannot see it. Here the status's indexes keep their names, so the benchmark's run does not
+    // make them again, but no longer hold the status.
+    void aListThatLosesItsIndexFailsItsRow_data()
+    {
+        QTest::addColumn<bool>("unusable");
+        QTest::newRow("its index") << false;
+        QTest::newRow("its index made unusable") << true;
+    }
+    void aListThatLosesItsIndexFailsItsRow()
+    {
+        QFETCH(bool, unusable);
+        const QStringList indexes{"ix_qn_payment_upper_paystatus", "ix_qn_payment_upper_paystatus_paydate",
+                                  "ix_qn_payment_upper_paystatus_count", "ix_qn_payment_upper_payallocref_paystatus_paydate"};
+        for (const QString& index : indexes)
+            if (unusable) {
+                conn.Execute("DROP INDEX " + index);
+                conn.Execute("CREATE INDEX " + index + " ON qn_PAYMENT (PayComments)");
+            }
+        QVector<TBenchResult> results;
+        {
+            TBenchmark bench(db->ConnectionPairs());
+            TBenchOptions options;
+            options.Warmup = 1;
+            options.Runs = 1;
+            options.Only = "Manage Payments / list";
+            options.Growth = false;
+            results = bench.Run(options);
+        }
+        if (unusable) {
+            for (const QString& index : indexes)
+                conn.Execute("DROP INDEX " + index);
+            AddMissingIndexes(conn);
+        }
+        QCOMPARE(results.size(), 1);
+        const TBenchResult& r = results[0];
+        QCOMPARE(r.Operation, QString("Manage Payments / list"));
+        const bool sqlite = conn.Backend() == TDbBackend::SQLite;
+        if (!unusable) {
+            QVERIFY2(r.Problem.isEmpty(), qPrintable(r.Problem));
+            return;
+        }
+        QVERIFY2(r.Problem.startsWith("plan: \"SELECT ") && r.Problem.contains("UPPER(TRIM(PayStatus))")
+                     && r.Problem.contains("\" scans qn_PAYMENT whole"),
+                 qPrintable(r.Problem));
+        QVERIFY2(MissedTargets(r, sqlite).contains(r.Problem), qPrintable(MissedTargets(r, sqlite)));
+        const QString table = FormatResults(sqlite ? "sqlite" : "postgresql", results);
+        QVERIFY2(table.contains(r.Operation) && table.contains(r.Problem), qPrintable(table));
+        for (const QString& index : indexes)
+            QCOMPARE(count(conn, QString(sqlite ? "sqlite_master WHERE name = '%1' AND sql LIKE '%PayStatus%'"
+                                                : "pg_indexes WHERE indexname = '%1' AND indexdef LIKE '%paystatus%'").arg(index)),
+                     1);
     }
 
     // The saves run twice on the same database: the room allocation and its floor never book a
@@ -604,9 +734,10 @@ private slots:
     // A first open in a new process is held to its target warm and, the database file out of the OS
     // cache (SQLite), cold: a desk's first list of the morning waits no longer than a later one may.
     // With its statements run cold in the bare engine beside it, a list's cold open is held within
-    // the greater of 1.5x of them and its warm target instead: a slower statement still fails, the
-    // disk's own wait does not, nor the building of a list whose statements are few. The verdict
-    // printed says which bound held it.
+    // the greater of 1.5x of them and its warm target instead: the program's own part over its
+    // statements fails, the disk's own wait does not, nor the building of a list whose statements
+    // are few (a statement that reads more raises its floor alike: the plan check holds it, see
+    // aListThatLosesItsIndexFailsItsRow). The verdict printed says which bound held it.
     void firstOpensAreHeldColdAsWarm_data()
     {
         QTest::addColumn<double>("warm");

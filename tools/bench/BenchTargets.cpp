@@ -36,8 +36,10 @@ double kindLimit(const TBenchResult& r, bool sqlite)
 }
 
 // A list's cold first open beside its statements run cold in the bare engine: held within the
-// greater of 1.5x that floor and the list's warm target. A slower statement still fails, and a list
-// whose building alone costs more than 1.5x a small floor is held as a warm one is.
+// greater of 1.5x that floor and the list's warm target. The floor replays the program's own
+// statements, so a statement that comes to read more raises it alike: only the program's own part
+// fails here, and a statement that lost its index fails the plan check (BenchPlans). A list whose
+// building alone costs more than 1.5x a small floor is held as a warm one is.
 struct TColdBound {
     bool ByFloor = false; // the floor's 1.5x is the greater
     double Ms = 0;        // 0: the row has no such bound

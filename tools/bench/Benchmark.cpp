@@ -1,6 +1,7 @@
 // The benchmark: each operation runs as the program runs it (procedure, data module, forms), and
 // its recorded statements run again through QtSql alone, turn about, so both see the same load.
 #include "Benchmark.h"
+#include "BenchPlans.h"
 #include "BenchTargets.h"
 
 #include "AcctSales.h"
@@ -175,6 +176,14 @@ bool growsWithTheYears(const TOperation& op)
 {
     return (op.Kind == QLatin1String("list") && !op.Name.endsWith(QLatin1String("(Ctrl+End)")))
            || op.Name == QLatin1String("Guest quick search / default list");
+}
+
+// The operations whose statements are held to their plans: the lists and the editors, not the
+// prints, checks and writes.
+bool heldToPlans(const TOperation& op)
+{
+    return op.Kind == QLatin1String("list") || op.Kind == QLatin1String("search") || op.Kind == QLatin1String("quick search")
+           || op.Kind == QLatin1String("form") || op.Kind == QLatin1String("calendar");
 }
 
 } // namespace
@@ -981,6 +990,9 @@ struct TBenchmark::TState {
             throw;
         }
         SetStatementObserver({});
+        // A list's or an editor's statements keep the plans they were written for, at any scale.
+        if (heldToPlans(op))
+            r.Problem = BenchPlans::PlanProblems(conn().Database(), trace);
         r.Rows = op.Rows();
         r.Found = op.Found ? op.Found() : r.Rows;
         r.Statements = int(trace.size());
