@@ -459,10 +459,29 @@ private slots:
                            "        Filter: (upper((paystatus)::text) = 'UNALLOCATED'::text)",
                            "  ->  Index Only Scan using ix_qn_reserva_resvno_guestno on qn_reserva  (cost=0.3..2.6 rows=1 width=8)",
                            "        Index Cond: (resvno = (p.payresvnofk)::text)"} << payments << true;
+        // The server's planner says where a Limit stops: a walk it expects to leave before half is a block.
         QTest::newRow("PostgreSQL, the order's index walked to a block") << false << block
             << QStringList{"Limit  (cost=0.3..9.1 rows=50 width=12)",
                            "  ->  Index Scan Backward using ix_qn_payment_order_payno on qn_payment  (cost=0.3..90.0 rows=1190 width=12)",
+                           "        Filter: ((paypayername)::text <> 'x'::text)"} << none << false;
+        QTest::newRow("PostgreSQL, the order's index walked to a block through a join") << false << block
+            << QStringList{"Limit  (cost=0.7..60.2 rows=50 width=12)",
+                           "  ->  Nested Loop  (cost=0.7..1400.0 rows=1190 width=12)",
+                           "        ->  Index Scan Backward using ix_qn_payment_order_payno on qn_payment  (cost=0.3..900.0 rows=1190 width=12)",
+                           "              Filter: ((paypayername)::text <> 'x'::text)",
+                           "        ->  Index Only Scan using ix_qn_reserva_resvno_guestno on qn_reserva  (cost=0.3..0.4 rows=1 width=8)",
+                           "              Index Cond: (resvno = (qn_payment.payresvnofk)::text)"} << none << false;
+        QTest::newRow("PostgreSQL, the order's index walked past the block's rows") << false << block
+            << QStringList{"Limit  (cost=0.3..88.0 rows=40 width=12)",
+                           "  ->  Index Scan Backward using ix_qn_payment_order_payno on qn_payment  (cost=0.3..90.0 rows=40 width=12)",
                            "        Filter: ((paypayername)::text <> 'x'::text)"} << payments << true;
+        QTest::newRow("PostgreSQL, the inner side of a join walked under a block") << false << block
+            << QStringList{"Limit  (cost=0.7..60.2 rows=50 width=12)",
+                           "  ->  Nested Loop  (cost=0.7..1400.0 rows=1190 width=12)",
+                           "        ->  Index Only Scan using ix_qn_reserva_resvno_guestno on qn_reserva  (cost=0.3..40.0 rows=300 width=8)",
+                           "              Index Cond: (resvno > 'RV'::text)",
+                           "        ->  Index Scan using ix_qn_payment_order_payno on qn_payment  (cost=0.3..900.0 rows=1190 width=12)",
+                           "              Filter: ((paypayername)::text <> 'x'::text)"} << payments << true;
         QTest::newRow("PostgreSQL, a small table scanned") << false << "SELECT RoomNo FROM QN_ROOMS ORDER BY RoomNo"
             << QStringList{"Sort  (cost=10000000011.1..10000000011.4 rows=150 width=8)", "  ->  Seq Scan on qn_rooms  (cost=...)"}
             << none << false;

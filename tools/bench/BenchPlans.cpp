@@ -102,6 +102,70 @@ QString withValues(const QSqlDatabase& db, const TTracedStatement& st)
     return out;
 }
 
+
+// A plan line's depth: where its node starts ("->" or, for the top node, its first letter).
+int depthOf(const QString& line)
+{
+    const qsizetype arrow = line.indexOf(QLatin1String("->"));
+    if (arrow >= 0)
+        return int(arrow);
+    qsizetype i = 0;
+    while (i < line.size() && line[i].isSpace())
+        ++i;
+    return int(i);
+}
+
+bool isNode(const QString& line, int at)
+{
+    return at == 0 || line.contains(QLatin1String("->"));
+}
+
+// The total cost a node line gives ("cost=a..b"), and its start.
+bool costOf(const QString& line, double& start, double& total)
+{
+    static const QRegularExpression cost(QStringLiteral("cost=([0-9.]+)\\.\\.([0-9.]+)"));
+    const QRegularExpressionMatch m = cost.match(line);
+    if (!m.hasMatch())
+        return false;
+    start = m.captured(1).toDouble();
+    total = m.captured(2).toDouble();
+    return true;
+}
+
+// On the server, a list's block (ORDER BY ... LIMIT) may walk the order's index without a range and
+// stop at the block: the walk, the outer side of nested loops under a Limit, is read in part when the
+// planner expects the Limit to stop before half of what is below it. A table too small to fill the
+// block is walked whole, which is how a lost index still shows on a small hotel.
+bool walkedToABlock(const QStringList& lines, int at)
+{
+    int depth = depthOf(lines[at]);
+    int child = at;
+    for (int i = at - 1; i >= 0; --i) {
+        if (!isNode(lines[i], i) || depthOf(lines[i]) >= depth)
+            continue;
+        const QString node = lines[i].mid(depthOf(lines[i])).remove(QLatin1String("->")).trimmed();
+        if (node.startsWith(QLatin1String("Nested Loop"))) {
+            // The walk must be the loop's outer side: the first node below it.
+            for (int j = i + 1; j < child; ++j)
+                if (isNode(lines[j], j) && depthOf(lines[j]) <= depthOf(lines[child]))
+                    return false;
+            depth = depthOf(lines[i]);
+            child = i;
+            continue;
+        }
+        if (!node.startsWith(QLatin1String("Limit")))
+            return false;
+        double limitStart = 0, limitTotal = 0, start = 0, total = 0;
+        int below = i + 1;
+        while (below < lines.size() && !isNode(lines[below], below))
+            ++below;
+        if (below >= lines.size() || !costOf(lines[i], limitStart, limitTotal) || !costOf(lines[below], start, total)
+            || total - start <= 0)
+            return false;
+        return (limitTotal - limitStart) < 0.5 * (total - start);
+    }
+    return false;
+}
 } // namespace
 
 QStringList LargeTables()
@@ -116,8 +180,9 @@ QStringList WholeScans(const QStringList& planLines, const QString& sql, bool sq
 {
     // A table read whole: SQLite's "SCAN t"; PostgreSQL's sequential scan. An index read whole: a
     // walk of it without a range (SQLite's "SCAN t USING [COVERING] INDEX i", PostgreSQL's index
-    // scan without an "Index Cond"). A walk in the order's index to a list's block stops at the
-    // block only when most rows match: it is an exception of its own, not a rule.
+    // scan without an "Index Cond"). On SQLite a walk in the order's index to a list's block stops at
+    // the block only when most rows match: it is an exception of its own, not a rule; on the server
+    // the planner's Limit says whether the walk stops early (walkedToABlock).
     static const QRegularExpression sqliteScan(QStringLiteral("^SCAN (?:TABLE )?(\\S+)(?: AS (\\S+))?(?: USING (?:COVERING )?INDEX \\S+)?$"));
     static const QRegularExpression serverScan(QStringLiteral("\\b(?:Seq Scan|Index Scan(?: Backward)?|Index Only Scan(?: Backward)?)"
                                                               "(?: using \\S+)? on (\\S+)"));
@@ -139,7 +204,8 @@ QStringList WholeScans(const QStringList& planLines, const QString& sql, bool sq
             bool ranged = false;
             for (int j = i + 1; j < planLines.size() && !planLines[j].contains(QLatin1String("->")); ++j)
                 ranged = ranged || planLines[j].contains(QLatin1String("Index Cond:"));
-            if (ranged)
+            if (ranged || (!line.startsWith(QLatin1String("->  Seq Scan")) && !line.startsWith(QLatin1String("Seq Scan"))
+                           && walkedToABlock(planLines, i)))
                 continue;
         }
         const QString table = largeTableOf(name, sql);
