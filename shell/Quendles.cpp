@@ -1129,6 +1129,23 @@ bool TfrmMainForm::eventFilter(QObject* watched, QEvent* event)
     // The main menu's shortcuts win over an edit's own keys (Ctrl+C runs "Create Payments"): refusing
     // the override lets the shortcut map run the menu item, and Ctrl+X toggles the navigator. A text
     // field keeps its select all, paste, undo and redo (Ctrl+A is "Sundry Bill Admin" elsewhere).
+    // Ctrl+Y redoes in a field on every platform, beside the platform's own redo key: where that is
+    // another (Ctrl+Shift+Z on X11), the field gets that key instead, and the menu's Ctrl+Y ("Manage
+    // Payments") does not take the clerk from what was typed. A read-only field leaves it to the
+    // menu, as it does where Ctrl+Y is the platform's redo.
+    if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+        auto* w = qobject_cast<QWidget*>(watched);
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (w && w->window() == this && isEditableTextField(w) && ctrlYIsNotRedo(key)) {
+            if (event->type() == QEvent::KeyPress) {
+                const QKeyCombination redo = QKeySequence(QKeySequence::Redo)[0];
+                QKeyEvent platformRedo(QEvent::KeyPress, redo.key(), redo.keyboardModifiers());
+                QCoreApplication::sendEvent(w, &platformRedo);
+            }
+            event->accept();
+            return true;
+        }
+    }
     if (event->type() == QEvent::ShortcutOverride) {
         auto* w = qobject_cast<QWidget*>(watched);
         auto* key = static_cast<QKeyEvent*>(event);
@@ -1146,12 +1163,37 @@ bool TfrmMainForm::eventFilter(QObject* watched, QEvent* event)
     return QMainWindow::eventFilter(watched, event);
 }
 
-bool TfrmMainForm::fieldKeepsKey(const QWidget* w, const QKeyEvent* key)
+bool TfrmMainForm::isTextField(const QWidget* w)
 {
     const auto* combo = qobject_cast<const QComboBox*>(w);
-    const bool field = qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w)
-                       || qobject_cast<const QTextEdit*>(w) || qobject_cast<const QPlainTextEdit*>(w) || (combo && combo->isEditable());
-    if (!field)
+    return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) || qobject_cast<const QTextEdit*>(w)
+           || qobject_cast<const QPlainTextEdit*>(w) || (combo && combo->isEditable());
+}
+
+bool TfrmMainForm::isEditableTextField(const QWidget* w)
+{
+    if (const auto* combo = qobject_cast<const QComboBox*>(w))
+        w = combo->lineEdit();
+    if (const auto* line = qobject_cast<const QLineEdit*>(w))
+        return !line->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(w))
+        return !spin->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(w))
+        return !text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(w))
+        return !plain->isReadOnly();
+    return false;
+}
+
+bool TfrmMainForm::ctrlYIsNotRedo(const QKeyEvent* key)
+{
+    return key->keyCombination() == QKeyCombination(Qt::ControlModifier, Qt::Key_Y) && !key->matches(QKeySequence::Redo)
+           && !QKeySequence::keyBindings(QKeySequence::Redo).isEmpty();
+}
+
+bool TfrmMainForm::fieldKeepsKey(const QWidget* w, const QKeyEvent* key)
+{
+    if (!isTextField(w))
         return false;
     for (QKeySequence::StandardKey edit : {QKeySequence::SelectAll, QKeySequence::Paste, QKeySequence::Undo, QKeySequence::Redo})
         if (key->matches(edit))

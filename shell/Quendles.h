@@ -112,6 +112,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A line edit, spin box or date field, text edit or editable combo.
+    static bool isTextField(const QWidget* w);
+    // One of those the clerk can type in.
+    static bool isEditableTextField(const QWidget* w);
+    // Ctrl+Y where the platform redoes by another key.
+    static bool ctrlYIsNotRedo(const QKeyEvent* key);
     // Whether key is one of the text field w's own editing keys (select all, paste, undo, redo),
     // which the field takes before a menu shortcut of the same keys.
     static bool fieldKeepsKey(const QWidget* w, const QKeyEvent* key);

@@ -833,19 +833,26 @@ private slots:
 
     // A field with the focus takes its own editing keys before the menu's shortcuts for them (Ctrl+A
     // "Sundry Bill Admin", Ctrl+Y "Manage Payments"): the view, its list and the navigator's mark stay.
+    // Ctrl+Y redoes whatever the platform's redo key is (Ctrl+Shift+Z on X11, where this also runs),
+    // and so does that key.
     void aFieldTakesItsEditingKeysBeforeTheMenu_data()
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("typed");
-        QTest::addColumn<QString>("keys"); // Ctrl with each letter in turn
+        QTest::addColumn<QString>("keys"); // in turn, as a key sequence spells them
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("selected");
         QTest::addColumn<int>("told"); // messages: a refused date is told once, when Enter leaves it
-        QTest::newRow("search text, select all") << "edtSearchValue" << "Smith" << "A" << "Smith" << "Smith" << 0;
-        QTest::newRow("search text, undo") << "edtSearchValue" << "Smith" << "Z" << "" << "" << 0;
-        QTest::newRow("search text, undo and redo") << "edtSearchValue" << "Smith" << "ZY" << "Smith" << "" << 0;
-        QTest::newRow("date to, select all") << "dteToDate" << "" << "A" << "shown" << "shown" << 0;
-        QTest::newRow("date to holding a refused text, select all") << "dteToDate" << "zz-zz" << "A" << "zz-zz" << "zz-zz" << 1;
+        QTest::newRow("search text, select all") << "edtSearchValue" << "Smith" << "Ctrl+A" << "Smith" << "Smith" << 0;
+        QTest::newRow("search text, undo") << "edtSearchValue" << "Smith" << "Ctrl+Z" << "" << "" << 0;
+        QTest::newRow("search text, undo and redo") << "edtSearchValue" << "Smith" << "Ctrl+Z, Ctrl+Y" << "Smith" << "" << 0;
+        for (const QKeySequence& redo : QKeySequence::keyBindings(QKeySequence::Redo))
+            if (redo != QKeySequence(Qt::CTRL | Qt::Key_Y))
+                QTest::addRow("search text, undo and the platform's redo %s", qPrintable(redo.toString(QKeySequence::PortableText)))
+                    << "edtSearchValue" << "Smith" << "Ctrl+Z, " + redo.toString(QKeySequence::PortableText) << "Smith" << "" << 0;
+        QTest::newRow("date to, select all") << "dteToDate" << "" << "Ctrl+A" << "shown" << "shown" << 0;
+        QTest::newRow("date to, redo with nothing undone") << "dteToDate" << "" << "Ctrl+Y" << "shown" << "" << 0;
+        QTest::newRow("date to holding a refused text, select all") << "dteToDate" << "zz-zz" << "Ctrl+A" << "zz-zz" << "zz-zz" << 1;
     }
     void aFieldTakesItsEditingKeysBeforeTheMenu()
     {
@@ -860,8 +867,9 @@ private slots:
         QLineEdit* line = lineOf(widget);
         line->deselect();
         const QString shown = line->text();
-        for (QChar key : keys)
-            QTest::keyClick(widget, Qt::Key(key.unicode()), Qt::ControlModifier);
+        const QKeySequence pressed = QKeySequence::fromString(keys, QKeySequence::PortableText);
+        for (int i = 0; i < pressed.count(); ++i)
+            QTest::keyClick(widget, pressed[i].key(), pressed[i].keyboardModifiers());
         QCOMPARE(line->text(), text == "shown" ? shown : text);
         QCOMPARE(line->selectedText(), selected == "shown" ? shown : selected);
         QCOMPARE(CurrentView, NavManageReservations);
@@ -872,6 +880,22 @@ private slots:
         if (told)
             QTest::keyClick(widget, Qt::Key_Backspace); // the earlier date kept
         Control<QCheckBox>(w, "chkDateRange")->setChecked(false);
+    }
+
+    // A read-only field redoes nothing: Ctrl+Y there is the menu's "Manage Payments" on every platform.
+    void aReadOnlyFieldLeavesCtrlYToTheMenu()
+    {
+        TMessageScript messages;
+        pickInTree("Manage Reservations");
+        chooseOption("Reservation Source");
+        auto* shown = Control<QLineEdit>(w, "edtCboSearchVal"); // the value picked in the list
+        QVERIFY(shown->isReadOnly() && shown->isEnabled());
+        shown->setFocus();
+        QTest::keyClick(shown, Qt::Key_Y, Qt::ControlModifier);
+        QCOMPARE(CurrentView, NavManagePayments);
+        QCOMPARE(marked(), NavManagePayments);
+        QVERIFY(messages.Shown().isEmpty());
+        pickInTree("Manage Reservations");
     }
 
     // Ctrl+A is the menu's "Sundry Bill Admin" from the navigator and the list; the navigator marks
