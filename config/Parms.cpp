@@ -40,15 +40,22 @@ QString withSeparator(const QString& folder)
 // The gallery folder is kept in the desk's INI file, not in a column: the form holds it to this.
 constexpr int kGalleryFolderWidth = 100;
 
-// The most characters a folder's column of QN_PARAMS holds, as the database declares it.
-// 0 when the types cannot be read: the write then refuses a folder too long for its column itself.
+// The most characters a folder's column of QN_PARAMS holds, as the database declares it (0: no
+// limit). A column the database does not have throws naming it: a misspelt name or a database
+// without the column must not leave the folder unlimited. 0 when the types cannot be read: the
+// write then refuses a folder too long for its column itself.
 int columnWidth(const char* column)
 {
+    const QString table = QStringLiteral("QN_PARAMS");
+    TADOConnection& conn = QnDataMod->ADOConnection;
     try {
-        return QnDataMod->ADOConnection.ColumnType(QStringLiteral("QN_PARAMS"), QLatin1String(column)).Width;
+        conn.ReadColumnTypes();
     } catch (const EDatabaseError&) {
         return 0;
     }
+    if (!conn.ColumnNames(table).contains(QString::fromLatin1(column).toLower()))
+        throw EDatabaseError(QStringLiteral("Column '%1.%2' not found").arg(table, QLatin1String(column)));
+    return conn.ColumnType(table, QLatin1String(column)).Width;
 }
 
 QString fieldOf(const QLabel* label)

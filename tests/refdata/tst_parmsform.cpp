@@ -3,6 +3,7 @@
 #include "RefDataFixture.h"
 
 #include "ChooserService.h"
+#include "DbError.h"
 #include "LookupCombo.h"
 #include "MessageService.h"
 #include "ModalService.h"
@@ -286,6 +287,43 @@ private slots:
         QCOMPARE(fx.paramRow(), TRefDataFixture::StoredParams());
         LoadPictureGalleryPath();
         QCOMPARE(GalleryPath, gallery);
+    }
+
+    // A folder's column the database lacks is a fault of the program or of its database, never a
+    // folder without a limit: Save stops naming the column before it asks, makes or stores anything
+    // (the form has told already, on opening, that it could not read the row).
+    void aFolderColumnTheDatabaseLacksStopsTheSave_data()
+    {
+        QTest::addColumn<QString>("column");
+        QTest::addColumn<QString>("edit");
+        QTest::newRow("accounting folder") << "ParamExcelPath" << "edtExcelPath";
+        QTest::newRow("grid folder") << "ParmExcelExportFolder" << "edtExcelExportFolder";
+    }
+    void aFolderColumnTheDatabaseLacksStopsTheSave()
+    {
+        QFETCH(QString, column);
+        QFETCH(QString, edit);
+        fx.storeParams(TRefDataFixture::StoredParams());
+        fx.conn().Execute("ALTER TABLE QN_PARAMS DROP COLUMN " + column);
+        // Longer than either column holds; each of its folders within the system's limit.
+        const QString folder = exports.filePath("new") + "/" + QString(200, 'f') + "/" + QString(200, 'f') + "/";
+        TMessageScript messages;
+        messages.Answer(mrYes);
+        withForm([&](QDialog* d) {
+            Child<QLineEdit>(d, "edtExcelPath")->setText(acct);
+            Child<QLineEdit>(d, "edtExcelExportFolder")->setText(grid);
+            Child<QLineEdit>(d, edit)->setText(folder);
+            const QStringList told = messages.Texts();
+            QString failure;
+            try {
+                static_cast<TfrmParms*>(d)->btnSaveClick();
+            } catch (const EDatabaseError& e) {
+                failure = e.Message;
+            }
+            QCOMPARE(failure, QString("Column 'QN_PARAMS.%1' not found").arg(column));
+            QCOMPARE(messages.Texts(), told);
+        });
+        QVERIFY(!QDir(exports.filePath("new")).exists());
     }
 
     void providerTickedWithADefaultMissingWritesNothing_data()
