@@ -151,6 +151,13 @@ bool storeOnlineRef(TCustomADODataSet& q, const QString& resvNo)
            > 0;
 }
 
+// The deposit the lists show for the reservation.
+void storeShadowDeposit(TCustomADODataSet& q, const QString& resvNo, double deposit)
+{
+    exec(q, QStringLiteral("UPDATE qn_RESERVA SET ResvShadowDeposit = :PResvShadowDeposit WHERE ResvNo = :PResvNo"),
+         {{"PResvShadowDeposit", deposit}, {"PResvNo", resvNo}});
+}
+
 // Told in an error box once the save has rolled back, as other desks' refusals are.
 TUnitReport heldRefusal(int ref)
 {
@@ -173,6 +180,7 @@ void InsertReservation()
         return;
     const QString status = statusText();
     MakeTimeText();
+    const double deposit = RoundMoney(FormEditValue(kForm, QStringLiteral("edtDeposit")));
     TParamValues values = {{"PResvGuestNoFK", trimmed("edtGuestNumber")},
                            {"PResvStatus", status},
                            {"PResvTypeIDFK", typeId},
@@ -180,7 +188,7 @@ void InsertReservation()
                            {"PResvSeasonIdFK", seasonId},
                            {"PResvServIdFK", listKey("cboServType")},
                            {"PResvDate", DeskToday()},
-                           {"PResvDeposit", RoundMoney(FormEditValue(kForm, QStringLiteral("edtDeposit")))},
+                           {"PResvDeposit", deposit},
                            {"PResvCancelledRea", trimmed("edtCancelledReason")},
                            {"PResvComments", trimmed("edtComments")},
                            {"PResvBillCreated", QStringLiteral("N")},
@@ -226,6 +234,10 @@ void InsertReservation()
                 all.prepend({QStringLiteral("PResvNo"), no.trimmed()});
                 rows = exec(q, sql, all);
                 held = rows > 0 && ref > 0 && !storeOnlineRef(q, no.trimmed());
+                // A deposit typed with the new reservation is the one the lists show from the
+                // start: a reservation is never kept without it.
+                if (rows > 0 && !held && deposit > 0)
+                    storeShadowDeposit(q, no.trimmed(), deposit);
                 return rows;
             },
             [&](const QString& no) {
@@ -375,8 +387,7 @@ void UpdateShadowDeposit()
         return;
     const double deposit = RoundMoney(FormEditValue(kForm, QStringLiteral("edtDeposit")));
     RunWriteUnit(dm().ResvQuery, QStringLiteral("RESERVA: Problem updating Deposit. Details: "), [&](TCustomADODataSet& q) {
-        exec(q, QStringLiteral("UPDATE qn_RESERVA SET ResvShadowDeposit = :PResvShadowDeposit WHERE ResvNo = :PResvNo"),
-             {{"PResvShadowDeposit", deposit}, {"PResvNo", number}});
+        storeShadowDeposit(q, number, deposit);
         return TUnitReport{};
     });
 }

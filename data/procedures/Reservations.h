@@ -40,7 +40,8 @@ extern double ResvDepositsPaid;
 
 // The last insert or update was refused: another reservation holds the picked online booking.
 extern bool OnlineBookingHeld;
-// New reservation from the form; ResvInsertedOk and SelectedResvNo tell the outcome.
+// New reservation from the form, with the deposit the lists show when one was typed, in one unit;
+// ResvInsertedOk and SelectedResvNo tell the outcome.
 void InsertReservation();
 // Header of edtResNo; type, source and season located by their descriptions. ResvUpdatedOk.
 void UpdateReservation();

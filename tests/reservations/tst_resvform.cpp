@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 
 class TestResvForm : public QObject {
     Q_OBJECT
@@ -209,6 +210,70 @@ private slots:
         QCOMPARE(fx.count("qn_RESERVA"), due.isValid() ? 1 : 0);
         if (due.isValid())
             QCOMPARE(fx.row("SELECT ResvDepositDueDate FROM qn_RESERVA")["resvdepositduedate"].toDate(), due);
+    }
+
+    // A new reservation's deposit is kept with it as the deposit the lists show: both are stored
+    // or neither. The second write refused leaves no reservation, says so, and the form keeps what
+    // was typed for the next Save, which stores both.
+    void newReservationAndTheDepositItShowsAreStoredTogether()
+    {
+        const auto allowShadowDeposit = [&] {
+            fx.exec(TestBackend::IsPostgres() ? "DROP TRIGGER IF EXISTS qn_refuse ON qn_RESERVA" : "DROP TRIGGER IF EXISTS qn_refuse");
+        };
+        const auto dropFunction = qScopeGuard([&] {
+            allowShadowDeposit();
+            if (TestBackend::IsPostgres())
+                fx.exec("DROP FUNCTION IF EXISTS qn_refuse()");
+        });
+        if (TestBackend::IsPostgres()) {
+            fx.exec("CREATE FUNCTION qn_refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'refused by the test'; END $$ LANGUAGE plpgsql");
+            fx.exec("CREATE TRIGGER qn_refuse BEFORE UPDATE OF ResvShadowDeposit ON qn_RESERVA FOR EACH ROW EXECUTE FUNCTION qn_refuse()");
+        } else {
+            fx.exec("CREATE TRIGGER qn_refuse BEFORE UPDATE OF ResvShadowDeposit ON qn_RESERVA "
+                    "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
+        }
+        TMessageScript messages;
+        TModalScript modal;
+        modal.Then([&](QDialog*) {
+            fillNew();
+            Control<TMoneyEdit>(form.get(), "edtDeposit")->SetValue(100);
+            Control<QPushButton>(form.get(), "btnSave")->click();
+            QCOMPARE(messages.Texts().size(), 1);
+            QVERIFY2(messages.Texts()[0].startsWith("Problem by Reservation create. Details: "), qPrintable(messages.Texts()[0]));
+            QCOMPARE(fx.count("qn_RESERVA"), 0);
+            QCOMPARE(fx.count("QN_SHIFTAUDIT"), 0);
+            QCOMPARE(fx.row("SELECT SeqLast FROM qn_Sequence WHERE SeqNoID = 'RSV'")["seqlast"].toInt(), 0);
+            QCOMPARE(ResvFormMode, QString("New"));
+            QCOMPARE(Control<QLineEdit>(form.get(), "edtResNo")->text(), QString());
+            QCOMPARE(Control<TMoneyEdit>(form.get(), "edtDeposit")->Value(), 100.0);
+            allowShadowDeposit();
+            messages.Clear();
+            Control<QPushButton>(form.get(), "btnSave")->click();
+            QCOMPARE(messages.Texts(), QStringList());
+            QCOMPARE(Control<QLineEdit>(form.get(), "edtResNo")->text(), QString("RV-000001"));
+            Control<QPushButton>(form.get(), "btnClose")->click();
+        });
+        NewReservationClick();
+        const QVariantMap r = fx.row("SELECT ResvNo, ResvDeposit, ResvShadowDeposit FROM qn_RESERVA");
+        QCOMPARE(r["resvno"].toString(), QString("RV-000001"));
+        QCOMPARE(r["resvdeposit"].toDouble(), 100.0);
+        QCOMPARE(r["resvshadowdeposit"].toDouble(), 100.0);
+        QCOMPARE(fx.count("QN_SHIFTAUDIT"), 1);
+    }
+
+    // Without a deposit the lists' deposit stays empty, as it always was.
+    void newReservationWithoutADepositKeepsNoShownDeposit()
+    {
+        TMessageScript messages;
+        TModalScript modal;
+        modal.Then([&](QDialog*) {
+            fillNew();
+            Control<QPushButton>(form.get(), "btnSave")->click();
+            Control<QPushButton>(form.get(), "btnClose")->click();
+        });
+        NewReservationClick();
+        QCOMPARE(messages.Texts(), QStringList());
+        QVERIFY(fx.row("SELECT ResvShadowDeposit FROM qn_RESERVA")["resvshadowdeposit"].isNull());
     }
 
     void changedCommentAsksOnClose_data()
