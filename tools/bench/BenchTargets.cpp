@@ -127,11 +127,13 @@ QString MissedTargets(const TBenchResult& r, bool sqlite)
     if (absolute > 0 && judged.Ms > absolute && (coldFloor ? cold.Ms : limit) > absolute)
         missed << QStringLiteral("cold %1 ms > the cold bound %2 ms").arg(judged.Ms, 0, 'f', 1).arg(absolute);
     // The program's own part of a list against its statements; the paint has its limit above.
-    // Under a millisecond of floor twice is noise: an allowance of a grid's repaint instead.
+    // Within twice the floor, or a grid's repaint over it where that is the greater: on a small
+    // floor twice is noise.
     const double own = r.RowsMs > 0 ? r.RowsMs : r.OursMs;
-    if ((listOrSearch || quick) && r.FloorMs > 0 && r.FloorMs < kSmallFloorMs) {
+    const double allowanceFrom = kSmallFloorAllowanceMs / (kMaxRatio - 1); // the floor where the two meet
+    if ((listOrSearch || quick) && r.FloorMs > 0 && r.FloorMs < allowanceFrom) {
         if (own - r.FloorMs > kSmallFloorAllowanceMs)
-            missed << QStringLiteral("%1 ms over a floor under 1 ms > %2").arg(own - r.FloorMs, 0, 'f', 2).arg(kSmallFloorAllowanceMs);
+            missed << QStringLiteral("%1 ms over a floor under %2 ms > %3").arg(own - r.FloorMs, 0, 'f', 2).arg(allowanceFrom).arg(kSmallFloorAllowanceMs);
     } else if ((listOrSearch || quick) && StatementRatio(r) > kMaxRatio) {
         missed << QStringLiteral("ratio %1 > %2").arg(StatementRatio(r), 0, 'f', 1).arg(kMaxRatio);
     }
