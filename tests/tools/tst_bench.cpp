@@ -319,6 +319,74 @@ private slots:
         }
     }
 
+    // A warm row's first run in the benchmark's process that read from the disk (the machine paged
+    // the idle file out) waited on a cold read: it is judged as a cold first open is, within 150 ms
+    // on SQLite and 300 ms on a server up to a hotel twice the size, beyond that by 1.5x its floor
+    // or its warm target, and the verdict says so. A first run that read nothing holds its warm target.
+    void aFirstRunThatReadFromTheDiskIsJudgedCold_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("sqlite");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<double>("first");
+        QTest::addColumn<qint64>("read");
+        QTest::addColumn<double>("floor");
+        QTest::addColumn<QString>("verdict");
+        const qint64 mb = 1 << 20;
+        QTest::newRow("read nothing, within its target") << "search" << true << 2.0 << 40.0 << qint64(0) << 5.0 << "held";
+        QTest::newRow("read nothing, over its target") << "search" << true << 2.0 << 62.0 << qint64(0) << 5.0 << "first 62.0 ms > 50";
+        QTest::newRow("not measured, over its target") << "search" << true << 2.0 << 62.0 << qint64(-1) << 5.0 << "first 62.0 ms > 50";
+        QTest::newRow("read from disk, within 150") << "search" << true << 2.0 << 62.0 << qint64(1.2 * mb) << 5.0
+                                                    << "held, first run read 1.2 MB from disk: judged cold, 62.0 ms within 150 ms";
+        QTest::newRow("read a few pages, within 150") << "list" << true << 1.0 << 137.0 << qint64(48 << 10) << 5.0
+                                                      << "held, first run read 48 KB from disk: judged cold, 137.0 ms within 150 ms";
+        QTest::newRow("read from disk, over 150") << "search" << true << 2.0 << 162.0 << qint64(1.2 * mb) << 5.0
+                                                  << "first run read 1.2 MB from disk: judged cold, 162.0 ms > the cold bound 150 ms";
+        QTest::newRow("a server's, within 300") << "list" << false << 1.0 << 250.0 << qint64(3 * mb) << 5.0
+                                                << "held, first run read 3.0 MB from disk: judged cold, 250.0 ms within 300 ms";
+        QTest::newRow("a server's, over 300") << "list" << false << 1.0 << 310.0 << qint64(3 * mb) << 5.0
+                                              << "first run read 3.0 MB from disk: judged cold, 310.0 ms > the cold bound 300 ms";
+        QTest::newRow("an editor, within 150") << "form" << true << 1.0 << 140.0 << qint64(mb) << 0.0
+                                               << "held, first run read 1.0 MB from disk: judged cold, 140.0 ms within 150 ms";
+        QTest::newRow("a quick search, over 150") << "quick search" << true << 1.0 << 151.0 << qint64(mb) << 5.0
+                                                  << "first run read 1.0 MB from disk: judged cold, 151.0 ms > the cold bound 150 ms";
+        // Beyond twice the size no absolute bound: 1.5x its floor where that is over the warm target.
+        QTest::newRow("beyond scale 2, within 1.5x its floor") << "search" << true << 4.0 << 58.0 << qint64(mb) << 40.0
+                                                               << "held, first run read 1.0 MB from disk: judged cold, 58.0 ms within 60 ms";
+        QTest::newRow("beyond scale 2, over 1.5x its floor") << "search" << true << 4.0 << 62.0 << qint64(mb) << 40.0
+                                                             << "first run read 1.0 MB from disk: judged cold, 62.0 ms > 1.5 x its floor 40.0 ms";
+        QTest::newRow("beyond scale 2, over its warm target") << "search" << true << 4.0 << 62.0 << qint64(mb) << 5.0
+                                                              << "first run read 1.0 MB from disk: judged cold, 62.0 ms > the warm target 50 ms";
+    }
+    void aFirstRunThatReadFromTheDiskIsJudgedCold()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, sqlite);
+        QFETCH(double, scale);
+        QFETCH(double, first);
+        QFETCH(qint64, read);
+        QFETCH(double, floor);
+        QFETCH(QString, verdict);
+        TBenchResult r;
+        r.Operation = "Manage Payments / Payer";
+        r.Kind = kind;
+        r.Scale = scale;
+        r.FirstMs = first;
+        r.FirstReadBytes = read;
+        r.FloorMs = floor;
+        r.OursMs = r.P95Ms = r.MaxMs = std::max(floor * 1.2, 9.0);
+        r.RowsMs = kind == "list" || kind == "search" ? r.OursMs - 1 : 0;
+        QCOMPARE(Verdict(r, sqlite), verdict);
+        QCOMPARE(MissedTargets(r, sqlite).isEmpty(), verdict.startsWith("held"));
+        // The table prints it in the row, the JSON beside what the first run read.
+        const QString backend = sqlite ? "sqlite" : "postgresql";
+        QVERIFY2(FormatResults(backend, {r}).contains(verdict), qPrintable(FormatResults(backend, {r})));
+        const QJsonObject json = QJsonDocument::fromJson(ResultsJson(backend, {r}, "")).object()["operations"].toArray()[0].toObject();
+        QCOMPARE(json["verdict"].toString(), verdict);
+        QCOMPARE(json["firstReadBytes"].toInteger(), read);
+        QCOMPARE(json["firstJudgedCold"].toBool(), read > 0);
+    }
+
     void everyOperationShowsWhatItsStatementsReturn()
     {
         const int guests = count(conn, "qn_GUESTS");
@@ -364,6 +432,8 @@ private slots:
                 QVERIFY2(byName[name].Rows <= byName[name].Found, qPrintable(name));
                 // The part before the paint is timed within each run.
                 QVERIFY2(byName[name].RowsMs > 0 && byName[name].RowsMs <= byName[name].MaxMs, qPrintable(name));
+                // And what its first run read from the disk is known.
+                QVERIFY2(byName[name].FirstReadBytes >= 0, qPrintable(name));
             }
         }
         // The lists again on half and a quarter of the years: the main window's, the quick search's
