@@ -240,12 +240,12 @@ private slots:
         QTest::addColumn<double>("p95");
         QTest::addColumn<QString>("missed");
         QTest::newRow("held") << "list" << 12.0 << 6.0 << 1.5 << 1.0 << 7.0 << "";
-        QTest::newRow("statements twice the floor") << "search" << 9.0 << 8.0 << 2.5 << 1.0 << 9.0 << "ratio 2.5 > 2";
+        QTest::newRow("statements twice the floor") << "search" << 9.0 << 8.0 << 5.0 << 2.0 << 9.0 << "ratio 2.5 > 2";
         QTest::newRow("twice a floor under a millisecond") << "list" << 2.0 << 1.0 << 0.15 << 0.08 << 1.0 << "";
         // Under a millisecond of floor a grid's own repaint is most of ours: within 2 ms of it.
         QTest::newRow("within 2 ms of a floor under a millisecond") << "list" << 3.0 << 2.5 << 2.39 << 0.4 << 2.5 << "";
         QTest::newRow("over 2 ms of a floor under a millisecond") << "list" << 3.0 << 2.5 << 2.41 << 0.4 << 2.5
-                                                                  << "2.01 ms over a floor under 1 ms > 2";
+                                                                  << "2.01 ms over a floor under 2 ms > 2";
         QTest::newRow("an editor's first paint over the limit") << "form" << 285.0 << 40.0 << 20.0 << 0.0 << 45.0
                                                                 << "first 285.0 ms > 100";
         QTest::newRow("painted over the limit") << "list" << 20.0 << 61.0 << 30.0 << 20.0 << 62.0 << "61.0 ms > 50";
@@ -255,7 +255,7 @@ private slots:
         QTest::newRow("a preview's first page within its limit") << "preview" << 280.0 << 250.0 << 0.0 << 10.0 << 400.0 << "";
         QTest::newRow("a preview's first page over its limit") << "preview" << 90.0 << 350.0 << 0.0 << 10.0 << 360.0 << "350.0 ms > 300";
         QTest::newRow("a check without a paint") << "check" << 1.0 << 3.0 << 0.0 << 1.0 << 3.0 << "";
-        QTest::newRow("a quick search without a paint") << "quick search" << 2.0 << 3.0 << 0.0 << 1.0 << 3.0 << "ratio 3.0 > 2";
+        QTest::newRow("a quick search without a paint") << "quick search" << 2.0 << 6.0 << 0.0 << 2.0 << 6.0 << "ratio 3.0 > 2";
         // A print to PDF and an export are held by their p95: a median within the second is not enough.
         QTest::newRow("a report to PDF within its second at the median, over it at p95")
             << "pdf" << 700.0 << 800.0 << 0.0 << 10.0 << 1100.0 << "p95 1100.0 ms > 1000";
@@ -280,6 +280,111 @@ private slots:
         r.FloorMs = floor;
         r.P95Ms = p95;
         QCOMPARE(MissedTargets(r, true), missed);
+    }
+
+    // A list's part before the paint holds within the greater of twice its floor and its floor + 2 ms
+    // (a grid's own repaint): no step where the floor crosses a millisecond, the two meet at 2 ms.
+    void aListsPartIsHeldWithinTwiceItsFloorOrTwoMsOverIt_data()
+    {
+        QTest::addColumn<double>("floor");
+        QTest::addColumn<double>("own");
+        QTest::addColumn<QString>("missed");
+        QTest::newRow("0.9, under its bound 2.9") << 0.9 << 2.89 << "";
+        QTest::newRow("0.9, over its bound 2.9") << 0.9 << 2.91 << "2.01 ms over a floor under 2 ms > 2";
+        QTest::newRow("1.0, under its bound 3.0") << 1.0 << 2.99 << "";
+        QTest::newRow("1.2, under its bound 3.2") << 1.2 << 3.19 << "";
+        QTest::newRow("1.2, over its bound 3.2") << 1.2 << 3.21 << "2.01 ms over a floor under 2 ms > 2";
+        QTest::newRow("1.9, under its bound 3.9") << 1.9 << 3.89 << "";
+        QTest::newRow("2.0, under its bound 4.0") << 2.0 << 3.99 << "";
+        QTest::newRow("2.0, over its bound 4.0") << 2.0 << 4.02 << "ratio 2.0 > 2";
+        QTest::newRow("2.5, under its bound 5.0") << 2.5 << 4.99 << "";
+        QTest::newRow("2.5, over its bound 5.0") << 2.5 << 5.01 << "ratio 2.0 > 2";
+        QTest::newRow("10, over twice it") << 10.0 << 25.0 << "ratio 2.5 > 2";
+    }
+    void aListsPartIsHeldWithinTwiceItsFloorOrTwoMsOverIt()
+    {
+        QFETCH(double, floor);
+        QFETCH(double, own);
+        QFETCH(QString, missed);
+        for (const char* kind : {"list", "search", "quick search"}) {
+            TBenchResult r;
+            r.Kind = kind;
+            r.FloorMs = floor;
+            // A painted list by its part before the paint, the quick search by the whole of it.
+            const bool painted = QString(kind) != "quick search";
+            r.RowsMs = painted ? own : 0;
+            r.OursMs = painted ? own + 1 : own;
+            r.FirstMs = r.P95Ms = own + 1;
+            QCOMPARE(MissedTargets(r, true), missed);
+        }
+    }
+
+    // A warm row's first run in the benchmark's process that read from the disk (the machine paged
+    // the idle file out) waited on a cold read: it is judged as a cold first open is, within 150 ms
+    // on SQLite and 300 ms on a server up to a hotel twice the size, beyond that by 1.5x its floor
+    // or its warm target, and the verdict says so. A first run that read nothing holds its warm target.
+    void aFirstRunThatReadFromTheDiskIsJudgedCold_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("sqlite");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<double>("first");
+        QTest::addColumn<qint64>("read");
+        QTest::addColumn<double>("floor");
+        QTest::addColumn<QString>("verdict");
+        const qint64 mb = 1 << 20;
+        QTest::newRow("read nothing, within its target") << "search" << true << 2.0 << 40.0 << qint64(0) << 5.0 << "held";
+        QTest::newRow("read nothing, over its target") << "search" << true << 2.0 << 62.0 << qint64(0) << 5.0 << "first 62.0 ms > 50";
+        QTest::newRow("not measured, over its target") << "search" << true << 2.0 << 62.0 << qint64(-1) << 5.0 << "first 62.0 ms > 50";
+        QTest::newRow("read from disk, within 150") << "search" << true << 2.0 << 62.0 << qint64(1.2 * mb) << 5.0
+                                                    << "held, first run read 1.2 MB from disk: judged cold, 62.0 ms within 150 ms";
+        QTest::newRow("read a few pages, within 150") << "list" << true << 1.0 << 137.0 << qint64(48 << 10) << 5.0
+                                                      << "held, first run read 48 KB from disk: judged cold, 137.0 ms within 150 ms";
+        QTest::newRow("read from disk, over 150") << "search" << true << 2.0 << 162.0 << qint64(1.2 * mb) << 5.0
+                                                  << "first run read 1.2 MB from disk: judged cold, 162.0 ms > the cold bound 150 ms";
+        QTest::newRow("a server's, within 300") << "list" << false << 1.0 << 250.0 << qint64(3 * mb) << 5.0
+                                                << "held, first run read 3.0 MB from disk: judged cold, 250.0 ms within 300 ms";
+        QTest::newRow("a server's, over 300") << "list" << false << 1.0 << 310.0 << qint64(3 * mb) << 5.0
+                                              << "first run read 3.0 MB from disk: judged cold, 310.0 ms > the cold bound 300 ms";
+        QTest::newRow("an editor, within 150") << "form" << true << 1.0 << 140.0 << qint64(mb) << 0.0
+                                               << "held, first run read 1.0 MB from disk: judged cold, 140.0 ms within 150 ms";
+        QTest::newRow("a quick search, over 150") << "quick search" << true << 1.0 << 151.0 << qint64(mb) << 5.0
+                                                  << "first run read 1.0 MB from disk: judged cold, 151.0 ms > the cold bound 150 ms";
+        // Beyond twice the size no absolute bound: 1.5x its floor where that is over the warm target.
+        QTest::newRow("beyond scale 2, within 1.5x its floor") << "search" << true << 4.0 << 58.0 << qint64(mb) << 40.0
+                                                               << "held, first run read 1.0 MB from disk: judged cold, 58.0 ms within 60 ms";
+        QTest::newRow("beyond scale 2, over 1.5x its floor") << "search" << true << 4.0 << 62.0 << qint64(mb) << 40.0
+                                                             << "first run read 1.0 MB from disk: judged cold, 62.0 ms > 1.5 x its floor 40.0 ms";
+        QTest::newRow("beyond scale 2, over its warm target") << "search" << true << 4.0 << 62.0 << qint64(mb) << 5.0
+                                                              << "first run read 1.0 MB from disk: judged cold, 62.0 ms > the warm target 50 ms";
+    }
+    void aFirstRunThatReadFromTheDiskIsJudgedCold()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, sqlite);
+        QFETCH(double, scale);
+        QFETCH(double, first);
+        QFETCH(qint64, read);
+        QFETCH(double, floor);
+        QFETCH(QString, verdict);
+        TBenchResult r;
+        r.Operation = "Manage Payments / Payer";
+        r.Kind = kind;
+        r.Scale = scale;
+        r.FirstMs = first;
+        r.FirstReadBytes = read;
+        r.FloorMs = floor;
+        r.OursMs = r.P95Ms = r.MaxMs = std::max(floor * 1.2, 9.0);
+        r.RowsMs = kind == "list" || kind == "search" ? r.OursMs - 1 : 0;
+        QCOMPARE(Verdict(r, sqlite), verdict);
+        QCOMPARE(MissedTargets(r, sqlite).isEmpty(), verdict.startsWith("held"));
+        // The table prints it in the row, the JSON beside what the first run read.
+        const QString backend = sqlite ? "sqlite" : "postgresql";
+        QVERIFY2(FormatResults(backend, {r}).contains(verdict), qPrintable(FormatResults(backend, {r})));
+        const QJsonObject json = QJsonDocument::fromJson(ResultsJson(backend, {r}, "")).object()["operations"].toArray()[0].toObject();
+        QCOMPARE(json["verdict"].toString(), verdict);
+        QCOMPARE(json["firstReadBytes"].toInteger(), read);
+        QCOMPARE(json["firstJudgedCold"].toBool(), read > 0);
     }
 
     void everyOperationShowsWhatItsStatementsReturn()
@@ -327,6 +432,8 @@ private slots:
                 QVERIFY2(byName[name].Rows <= byName[name].Found, qPrintable(name));
                 // The part before the paint is timed within each run.
                 QVERIFY2(byName[name].RowsMs > 0 && byName[name].RowsMs <= byName[name].MaxMs, qPrintable(name));
+                // And what its first run read from the disk is known.
+                QVERIFY2(byName[name].FirstReadBytes >= 0, qPrintable(name));
             }
         }
         // The lists again on half and a quarter of the years: the main window's, the quick search's

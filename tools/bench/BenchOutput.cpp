@@ -137,6 +137,8 @@ QByteArray ResultsJson(const QString& backend, const QVector<TBenchResult>& resu
                                {"statements", r.Statements},
                                {"oursMs", r.OursMs},
                                {"firstMs", r.FirstMs},
+                               {"firstReadBytes", r.FirstReadBytes},
+                               {"firstJudgedCold", FirstRunJudgedCold(r)},
                                {"p95Ms", r.P95Ms},
                                {"maxMs", r.MaxMs},
                                {"rowsMs", r.RowsMs},

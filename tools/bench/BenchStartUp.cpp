@@ -108,13 +108,7 @@ const QString kProbeUser = QStringLiteral("benchdesk");
 // included) or RssAnon (its own memory alone).
 double statusMb(const QByteArray& key)
 {
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
+    return ProcSelfField(QStringLiteral("status"), key).toDouble() / 1024.0;
 }
 
 // Sees the first paint the window system asks of a window once it is shown; that paint is over

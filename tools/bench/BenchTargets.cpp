@@ -35,6 +35,12 @@ double kindLimit(const TBenchResult& r, bool sqlite)
                                                   : kMaxMs;
 }
 
+// A row's own target where it has one, else its kind's.
+double rowLimit(const TBenchResult& r, bool sqlite)
+{
+    return r.TargetMs > 0 ? r.TargetMs : kindLimit(r, sqlite);
+}
+
 // A list's cold first open beside its statements run cold in the bare engine: held within the
 // greater of 1.5x that floor and the list's warm target. The floor replays the program's own
 // statements, so a statement that comes to read more raises it alike: only the program's own part
@@ -54,24 +60,69 @@ TColdBound coldBound(const TBenchResult& r, bool sqlite, double floorMs)
     return {byFloor >= target, std::max(byFloor, target)};
 }
 
-// A cold first open's bound whatever its floor; 0: none (a hotel more than twice the size).
+// A cold run's bound whatever its floor; 0: none (a hotel more than twice the size).
+double absoluteColdMs(bool sqlite, double scale)
+{
+    return scale > kMaxColdBoundScale ? 0 : sqlite ? kMaxColdMsSqlite : kMaxColdMsServer;
+}
+
 double absoluteColdBound(const TBenchResult& r, bool sqlite)
 {
-    if (r.Kind != QLatin1String("first open") || r.Scale > kMaxColdBoundScale)
-        return 0;
-    return sqlite ? kMaxColdMsSqlite : kMaxColdMsServer;
+    return r.Kind == QLatin1String("first open") ? absoluteColdMs(sqlite, r.Scale) : 0;
+}
+
+// The rows whose first run in the benchmark's process is held as well as their median.
+bool heldByFirstRun(const TBenchResult& r)
+{
+    return r.Kind == QLatin1String("list") || r.Kind == QLatin1String("search") || r.Kind == QLatin1String("quick search")
+        || r.Kind == QLatin1String("form") || r.Kind == QLatin1String("calendar");
+}
+
+// A first run that read from the disk waited on the pages an idle machine paged out: held as a cold
+// first open is, by the absolute cold bound up to twice the size, beyond it by 1.5x its floor (a
+// warm floor, so no more than a cold one would allow), and never under its warm target.
+struct TFirstRunBound {
+    double Ms = 0;  // 0: judged by its warm target
+    QString Named;  // as a miss names it
+};
+
+TFirstRunBound firstRunColdBound(const TBenchResult& r, bool sqlite)
+{
+    if (!FirstRunJudgedCold(r))
+        return {};
+    const double limit = rowLimit(r, sqlite);
+    const double absolute = absoluteColdMs(sqlite, r.Scale);
+    if (absolute >= limit)
+        return {absolute, QStringLiteral("the cold bound %1 ms").arg(absolute)};
+    const double byFloor = kMaxColdOverFloor * r.FloorMs;
+    if (absolute <= 0 && byFloor > limit)
+        return {byFloor, QStringLiteral("%1 x its floor %2 ms").arg(kMaxColdOverFloor).arg(r.FloorMs, 0, 'f', 1)};
+    return {limit, QStringLiteral("the warm target %1 ms").arg(limit)};
+}
+
+QString firstRunReadText(const TBenchResult& r)
+{
+    const qint64 b = r.FirstReadBytes;
+    const QString read = b >= (1 << 20) ? QStringLiteral("%1 MB").arg(double(b) / (1 << 20), 0, 'f', 1)
+                                        : QStringLiteral("%1 KB").arg((b + 1023) / 1024);
+    return QStringLiteral("first run read %1 from disk: judged cold, %2 ms").arg(read).arg(r.FirstMs, 0, 'f', 1);
 }
 
 // The least a cold run with this floor is held to: its floor's bound or its limit, and the absolute one.
 double coldLimit(const TBenchResult& r, bool sqlite, double floorMs)
 {
     const TColdBound byFloor = coldBound(r, sqlite, floorMs);
-    const double limit = byFloor.Ms > 0 ? byFloor.Ms : r.TargetMs > 0 ? r.TargetMs : kindLimit(r, sqlite);
+    const double limit = byFloor.Ms > 0 ? byFloor.Ms : rowLimit(r, sqlite);
     const double absolute = absoluteColdBound(r, sqlite);
     return absolute > 0 ? std::min(limit, absolute) : limit;
 }
 
 } // namespace
+
+bool FirstRunJudgedCold(const TBenchResult& r)
+{
+    return r.FirstReadBytes > 0 && heldByFirstRun(r);
+}
 
 TColdPair JudgedColdPair(const TBenchResult& r, bool sqlite)
 {
@@ -95,7 +146,7 @@ QString MissedTargets(const TBenchResult& r, bool sqlite)
     const bool listOrSearch = r.Kind == QLatin1String("list") || r.Kind == QLatin1String("search");
     const bool quick = r.Kind == QLatin1String("quick search");
     const bool firstOpen = r.Kind == QLatin1String("first open");
-    const double limit = r.TargetMs > 0 ? r.TargetMs : kindLimit(r, sqlite);
+    const double limit = rowLimit(r, sqlite);
     const bool bulk = r.Kind == QLatin1String("bulk");
     if (bulk && r.FloorMs > 0 && r.OursMs / r.FloorMs > kMaxRatio)
         missed << QStringLiteral("ratio %1 > %2").arg(r.OursMs / r.FloorMs, 0, 'f', 1).arg(kMaxRatio);
@@ -106,8 +157,10 @@ QString MissedTargets(const TBenchResult& r, bool sqlite)
         missed << QStringLiteral("p95 %1 ms > %2").arg(std::max(r.P95Ms, r.OursMs), 0, 'f', 1).arg(limit);
     else if (!byP95 && r.Kind != QLatin1String("number") && !bulk && r.OursMs > limit)
         missed << QStringLiteral("%1 ms > %2").arg(r.OursMs, 0, 'f', 1).arg(limit);
-    const bool editor = r.Kind == QLatin1String("form") || r.Kind == QLatin1String("calendar");
-    if ((listOrSearch || quick || editor) && r.FirstMs > limit)
+    const TFirstRunBound firstCold = firstRunColdBound(r, sqlite);
+    if (firstCold.Ms > 0 && r.FirstMs > firstCold.Ms)
+        missed << firstRunReadText(r) + QStringLiteral(" > ") + firstCold.Named;
+    else if (firstCold.Ms <= 0 && heldByFirstRun(r) && r.FirstMs > limit)
         missed << QStringLiteral("first %1 ms > %2").arg(r.FirstMs, 0, 'f', 1).arg(limit);
     // A list's first open with the file out of the OS cache is held by its statements run so in the
     // bare engine (coldBound); an editor, or a list without that floor, to its limit. Its median pair
@@ -127,11 +180,13 @@ QString MissedTargets(const TBenchResult& r, bool sqlite)
     if (absolute > 0 && judged.Ms > absolute && (coldFloor ? cold.Ms : limit) > absolute)
         missed << QStringLiteral("cold %1 ms > the cold bound %2 ms").arg(judged.Ms, 0, 'f', 1).arg(absolute);
     // The program's own part of a list against its statements; the paint has its limit above.
-    // Under a millisecond of floor twice is noise: an allowance of a grid's repaint instead.
+    // Within twice the floor, or a grid's repaint over it where that is the greater: on a small
+    // floor twice is noise.
     const double own = r.RowsMs > 0 ? r.RowsMs : r.OursMs;
-    if ((listOrSearch || quick) && r.FloorMs > 0 && r.FloorMs < kSmallFloorMs) {
+    const double allowanceFrom = kSmallFloorAllowanceMs / (kMaxRatio - 1); // the floor where the two meet
+    if ((listOrSearch || quick) && r.FloorMs > 0 && r.FloorMs < allowanceFrom) {
         if (own - r.FloorMs > kSmallFloorAllowanceMs)
-            missed << QStringLiteral("%1 ms over a floor under 1 ms > %2").arg(own - r.FloorMs, 0, 'f', 2).arg(kSmallFloorAllowanceMs);
+            missed << QStringLiteral("%1 ms over a floor under %2 ms > %3").arg(own - r.FloorMs, 0, 'f', 2).arg(allowanceFrom).arg(kSmallFloorAllowanceMs);
     } else if ((listOrSearch || quick) && StatementRatio(r) > kMaxRatio) {
         missed << QStringLiteral("ratio %1 > %2").arg(StatementRatio(r), 0, 'f', 1).arg(kMaxRatio);
     }
@@ -166,6 +221,8 @@ QString Verdict(const TBenchResult& r, bool sqlite)
     const QString missed = MissedTargets(r, sqlite);
     if (!missed.isEmpty())
         return missed;
+    if (FirstRunJudgedCold(r))
+        return QStringLiteral("held, %1 within %2 ms").arg(firstRunReadText(r)).arg(firstRunColdBound(r, sqlite).Ms);
     const TColdPair judged = JudgedColdPair(r, sqlite);
     const TColdBound cold = coldBound(r, sqlite, judged.FloorMs);
     if (cold.Ms <= 0 || judged.Ms <= 0)

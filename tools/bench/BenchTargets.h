@@ -17,9 +17,9 @@ inline constexpr double kMaxSaveOverFloorMs = 5.0;
 // Several desks at once: no save waits longer, and each desk saves at least this share of the mean.
 inline constexpr double kMaxDeskSaveMs = 1000.0;
 inline constexpr double kMinDeskShare = 0.5;
-// A list whose floor is under a millisecond: ours within this of it, room for the grid's own
-// repaint; a long list read whole takes hundreds of ms, so it still fails.
-inline constexpr double kSmallFloorMs = 1.0;
+// A list's part before the paint: within twice its floor, or within this over it where that is
+// the greater (a floor under 2 ms: room for the grid's own repaint); a long list read whole takes
+// hundreds of ms, so it still fails.
 inline constexpr double kSmallFloorAllowanceMs = 2.0;
 // A shift report drawn with every row of its statements.
 inline constexpr double kMaxReportMs = 1000.0;

@@ -95,6 +95,24 @@
 using namespace BenchTargets;
 using namespace BenchStats;
 
+QByteArray ProcSelfField(const QString& file, const QByteArray& key)
+{
+    QFile f(QStringLiteral("/proc/self/") + file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).simplified().split(' ').value(0);
+    return {};
+}
+
+qint64 ProcessReadBytes()
+{
+    bool ok = false;
+    const qint64 bytes = ProcSelfField(QStringLiteral("io"), "read_bytes:").toLongLong(&ok);
+    return ok ? bytes : -1;
+}
+
 int ReplayStatements(const QSqlDatabase& db, const QVector<TTracedStatement>& trace, const TSubstitute& substitute,
                      bool reusePrepared)
 {
@@ -978,6 +996,8 @@ struct TBenchmark::TState {
                            : op.Kind == QLatin1String("list") || op.Kind == QLatin1String("search") ? mainGrid
                                                                                                      : nullptr;
         const bool paints = painted != nullptr;
+        // What the first run read from the disk: the pages an idle machine paged out make it a cold read.
+        const qint64 readBefore = ProcessReadBytes();
         QElapsedTimer first;
         first.start();
         try {
@@ -985,6 +1005,8 @@ struct TBenchmark::TState {
             if (paints)
                 painted->grab();
             r.FirstMs = double(first.nsecsElapsed()) / 1e6;
+            const qint64 readAfter = ProcessReadBytes();
+            r.FirstReadBytes = readBefore >= 0 && readAfter >= 0 ? readAfter - readBefore : -1;
         } catch (...) {
             SetStatementObserver({});
             throw;

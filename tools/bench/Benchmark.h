@@ -41,6 +41,7 @@ struct TBenchResult {
     double OursMs = 0;     // medians
     double FloorMs = 0;
     double FirstMs = 0;    // ours, the first time after start-up
+    qint64 FirstReadBytes = -1; // what this process read from the disk during that first run; -1: not known
     double P95Ms = 0;      // ours, of the timed runs
     double MaxMs = 0;
     double RowsMs = 0;     // ours, median of the part before the grid is painted (painted operations)
@@ -86,8 +87,17 @@ double StatementRatio(const TBenchResult& result);
 // Which targets one result meets on a backend ("" when it meets them), e.g. "ratio 3.4 > 3".
 QString MissedTargets(const TBenchResult& result, bool sqlite);
 // The row's verdict as printed: the targets missed, or "held", for a list's cold first open with
-// the bound that held it (the greater of 1.5x its cold floor and the warm target).
+// the bound that held it (the greater of 1.5x its cold floor and the warm target), for a first run
+// judged cold with what it read and the bound.
 QString Verdict(const TBenchResult& result, bool sqlite);
+// A row held by its first run whose first run read from the disk: judged by the cold bound, not
+// its warm target.
+bool FirstRunJudgedCold(const TBenchResult& result);
+// What this process has read from the disk so far, its threads' too (/proc/self/io read_bytes);
+// -1 where the system does not tell.
+qint64 ProcessReadBytes();
+// The first field after key in a line of /proc/self/<file>; empty when none.
+QByteArray ProcSelfField(const QString& file, const QByteArray& key);
 
 using TBenchProgress = std::function<void(const QString& operation)>;
 
