@@ -620,6 +620,7 @@ void CancelReservation()
                                  {"PCancelled", StatusCancelled}};
     bool changed = false;
     const bool committed = RunWriteUnit(dm().ResvQuery, QStringLiteral("Revervation cancellation failed. Details: "), [&](TCustomADODataSet& q) {
+        LockStay(q, number); // before its rooms, as every writer of them takes the two
         if (exec(dm().RoomAllocQuery, QStringLiteral("DELETE FROM QN_ROOMALLOC WHERE AllocResvNo = :PResvNo"),
                  {{"PResvNo", number}})
             < 0)
