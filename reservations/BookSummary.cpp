@@ -3,13 +3,10 @@
 #include "ui_RoomAllocHelp.h"
 
 #include "DataGrid.h"
-#include "DataSet.h"
 #include "GlobalText.h"
 #include "MessageService.h"
 #include "NewReservation.h"
 #include "QuendleRoomAlloc.h"
-#include "QuendlesDataMod.h"
-#include "Reservations.h"
 #include "RoomAllocation.h"
 
 #include <QHBoxLayout>
@@ -49,14 +46,6 @@ void TfrmBookSummary::grdRoomSummaryDblClickCell(int, int row)
     SelAllocResvNo = cell("AllocResvNo");
     SelSummaryStatus = cell("ResvStatus");
     SelAllocGuestName = cell("GuestSurname");
-    TCustomADODataSet& rows = QnDataMod->ADORoomSummaryDataSet;
-    const int resv = rows.FieldIndex(QStringLiteral("AllocResvNo")), arrive = rows.FieldIndex(QStringLiteral("ResvDateArrive")),
-              depart = rows.FieldIndex(QStringLiteral("ResvDateDepart"));
-    for (int i = 0; i < rows.RecordCount(); ++i)
-        if (rows.Value(i, resv).toString().trimmed() == SelAllocResvNo) {
-            PeriodArrivalDate = rows.Value(i, arrive).toDateTime().date();
-            PeriodDepartDate = rows.Value(i, depart).toDateTime().date();
-        }
     if (SelSummaryStatus == StatusCheckedIn)
         MessageBox(this, MsgCheckedInRoomWarning, QStringLiteral("WARNING! Check-In Status Booking"), MB_OK | MB_ICONWARNING);
     if (AllocRecResvNo.trimmed() != SelAllocResvNo) {
@@ -65,14 +54,8 @@ void TfrmBookSummary::grdRoomSummaryDblClickCell(int, int row)
     }
     if (MessageDlg(MsgConfirmRemoveRoom + QStringLiteral(" - ") + SelAllocRoomNo, mtConfirmation, mbYes | mbNo) != mrYes)
         return;
+    // The room goes with the stay's new totals in one unit, or neither does.
     DeleteRoomAlloc();
-    if (frmQuendleRoomAlloc) {
-        frmQuendleRoomAlloc->SetTotalNights(PeriodArrivalDate.daysTo(PeriodDepartDate));
-        frmQuendleRoomAlloc->SumRoomAllocTotals();
-    }
-    AuditTxnDesc = QStringLiteral("Update Reservation");
-    AuditRoomNo.clear();
-    UpdateReservationPeriod();
     if (frmNewReservation)
         frmNewReservation->LoadReservationDetails();
     LoadRoomSummaryGrid();

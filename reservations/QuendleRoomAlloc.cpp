@@ -640,32 +640,8 @@ void TfrmQuendleRoomAlloc::btnSaveClick()
     refreshEditorFooters();
 }
 
-void TfrmQuendleRoomAlloc::SumRoomAllocTotals()
-{
-    AllocTotalAdults = AllocTotalChildren = 0;
-    AllocAdultAmount = AllocChildAmount = 0;
-    TCustomADODataSet& rooms = QnDataMod->ADORoomAllocDataSet;
-    if (!rooms.Active())
-        return;
-    for (int i = 0; i < rooms.RecordCount(); ++i) {
-        rooms.SetRecNo(i);
-        const int adults = rooms.FieldByName(QStringLiteral("AllocNoAdults")).AsString().trimmed().toInt();
-        const int children = rooms.FieldByName(QStringLiteral("AllocNoChild")).AsString().trimmed().toInt();
-        AllocTotalAdults += adults;
-        AllocTotalChildren += children;
-        AllocAdultAmount += adults * rooms.FieldByName(QStringLiteral("AllocRateAdult")).Value.toDouble();
-        AllocChildAmount += children * rooms.FieldByName(QStringLiteral("AllocRateChild")).Value.toDouble();
-    }
-}
-
-void TfrmQuendleRoomAlloc::storePeriod()
-{
-    PeriodArrivalDate = ui->dteArrivalDate->date();
-    PeriodDepartDate = ui->dteDepartDate->date();
-    UpdateReservationPeriod();
-    reloadEditor();
-}
-
+// Each action stores the room, the stay's period and totals and its audit row in one unit; the
+// editor then shows what was stored. An action not done keeps what was typed, to try again.
 void TfrmQuendleRoomAlloc::allocateRoom()
 {
     AllocRecBedType = ui->edtRoomAllocBedType->text().trimmed();
@@ -673,28 +649,30 @@ void TfrmQuendleRoomAlloc::allocateRoom()
     AllocRecFloorNo = ui->edtRoomAllocFloorNo->text().trimmed();
     calcAllocTotal();
     InsertRoomAlloc();
-    SumRoomAllocTotals();
-    if (RoomAllocatedOk)
-        storePeriod();
+    if (!RoomAllocatedOk)
+        return;
+    reloadEditor();
     ResetAllocEntryFields();
 }
 
 void TfrmQuendleRoomAlloc::adjustRoomRates()
 {
     UpdateRoomAlloc();
-    SumRoomAllocTotals();
-    if (RoomAllocUpdatedOk)
-        storePeriod();
+    if (!RoomAllocUpdatedOk)
+        return;
+    reloadEditor();
     ResetAllocEntryFields();
     accept();
 }
 
 void TfrmQuendleRoomAlloc::changeBookingPeriod()
 {
-    SumRoomAllocTotals();
     AuditRoomNo = SelAllocRoomNo;
     AuditTxnDesc = QStringLiteral("Changed booking period");
-    storePeriod();
+    PeriodArrivalDate = ui->dteArrivalDate->date();
+    PeriodDepartDate = ui->dteDepartDate->date();
+    UpdateReservationPeriod();
+    reloadEditor();
     ResetAllocEntryFields();
 }
 

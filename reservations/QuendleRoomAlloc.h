@@ -77,7 +77,6 @@ public:
     // The checks in order; the first failure is shown. True when all passed.
     bool ValidateRoomAllocation();
     void ResetAllocEntryFields();
-    void SumRoomAllocTotals();
 
     // What the reservation editor hands over before it shows the form.
     void SetGuestName(const QString& name);
@@ -106,7 +105,6 @@ private:
     void allocateRoom();
     void adjustRoomRates();
     void changeBookingPeriod();
-    void storePeriod();
     void setAllocRateKind();
     bool ratesReadable(); // the four rate edits hold rates (named in an error box when not)
     void calcAllocTotal();

@@ -316,28 +316,79 @@ void UpdateReservation()
     ResvUpdatedOk = committed && rows > 0;
 }
 
+TStayPeriod LockStay(TCustomADODataSet& q, const QString& resvNo)
+{
+    bind(q, QStringLiteral("SELECT ResvDateArrive, ResvDateDepart FROM qn_RESERVA WHERE ResvNo = :PResvNo")
+                + Engine::LockRows(q.Connection->Backend()),
+         {{"PResvNo", resvNo}});
+    q.Open();
+    TStayPeriod stay;
+    stay.Found = q.RecordCount() > 0;
+    if (stay.Found) {
+        stay.Arrive = q.FieldByName(QStringLiteral("ResvDateArrive")).Value.toDateTime().date();
+        stay.Depart = q.FieldByName(QStringLiteral("ResvDateDepart")).Value.toDateTime().date();
+    }
+    q.Close();
+    return stay;
+}
+
+TStayTotals StoreStayTotals(TCustomADODataSet& q, const QString& resvNo, const QDate& arrive, const QDate& depart)
+{
+    // Room by room in the order the editor lists them, so the sum is the one its grid adds up.
+    bind(q, QStringLiteral("SELECT AllocNoAdults, AllocNoChild, AllocRateAdult, AllocRateChild FROM QN_ROOMALLOC "
+                           "WHERE AllocResvNo = :PResvNo ORDER BY AllocRoomNo"),
+         {{"PResvNo", resvNo}});
+    q.Open();
+    AllocTotalAdults = AllocTotalChildren = 0;
+    AllocAdultAmount = AllocChildAmount = 0;
+    for (q.First(); !q.Eof(); q.Next()) {
+        const int adults = q.FieldByName(QStringLiteral("AllocNoAdults")).AsString().trimmed().toInt();
+        const int children = q.FieldByName(QStringLiteral("AllocNoChild")).AsString().trimmed().toInt();
+        AllocTotalAdults += adults;
+        AllocTotalChildren += children;
+        AllocAdultAmount += adults * q.FieldByName(QStringLiteral("AllocRateAdult")).Value.toDouble();
+        AllocChildAmount += children * q.FieldByName(QStringLiteral("AllocRateChild")).Value.toDouble();
+    }
+    q.Close();
+    // A reservation without a period yet keeps none: it has no nights to count.
+    const bool dated = arrive.isValid() && depart.isValid();
+    const int nights = dated ? int(arrive.daysTo(depart)) : 0;
+    MakeTimeText();
+    TStayTotals stay;
+    stay.Total = RoundMoney(nights * (AllocAdultAmount + AllocChildAmount));
+    TParamValues values = {{"PResvNo", resvNo},
+                           {"PResvShiftClerk", EnteredShiftUserId},
+                           {"PResvShiftClerkName", AuditShiftUserName},
+                           {"PResvShiftTimeStr", TimeHHMM},
+                           {"PResvTotalNights", nights},
+                           {"PBedNights", (AllocTotalAdults + AllocTotalChildren) * nights},
+                           {"PResvAdults", AllocTotalAdults},
+                           {"PResvChild", AllocTotalChildren},
+                           {"PResvTotal", stay.Total},
+                           {"PResvDateTime", Now()}};
+    QString period;
+    if (dated) {
+        period = QStringLiteral("ResvDateArrive = :PResvDateArrive, ResvDateDepart = :PResvDateDepart, ");
+        values += {{"PResvDateArrive", arrive}, {"PResvDateDepart", depart}};
+    }
+    stay.Rows = exec(q,
+                     QStringLiteral("UPDATE qn_RESERVA SET ResvShiftClerk = :PResvShiftClerk, ResvShiftClerkName = :PResvShiftClerkName, "
+                                    "ResvShiftTimeStr = :PResvShiftTimeStr, ")
+                         + period
+                         + QStringLiteral("ResvTotalNights = :PResvTotalNights, ResvBedNights = :PBedNights, "
+                                          "ResvAdults = :PResvAdults, ResvChild = :PResvChild, ResvTotal = :PResvTotal, "
+                                          "ResvDateTime = :PResvDateTime WHERE ResvNo = :PResvNo"),
+                     values);
+    return stay;
+}
+
 void UpdateReservationPeriod()
 {
     ResvUpdatedOk = false;
     AuditDocNo = trimmed("edtResNo");
     if (!KeyLocated(AuditDocNo, QStringLiteral("Reservation number")))
         return;
-    const int nights = FormEditText(QStringLiteral("frmQuendleRoomAlloc"), QStringLiteral("edtTotalNights")).trimmed().toInt();
-    AuditAmount = RoundMoney(nights * (AllocAdultAmount + AllocChildAmount));
-    MakeTimeText();
     const QString status = statusText();
-    const TParamValues values = {{"PResvNo", AuditDocNo},
-                                 {"PResvShiftClerk", EnteredShiftUserId},
-                                 {"PResvShiftClerkName", AuditShiftUserName},
-                                 {"PResvShiftTimeStr", TimeHHMM},
-                                 {"PResvDateArrive", PeriodArrivalDate},
-                                 {"PResvTotalNights", nights},
-                                 {"PResvDateDepart", PeriodDepartDate},
-                                 {"PBedNights", (AllocTotalAdults + AllocTotalChildren) * nights},
-                                 {"PResvAdults", AllocTotalAdults},
-                                 {"PResvChild", AllocTotalChildren},
-                                 {"PResvTotal", AuditAmount},
-                                 {"PResvDateTime", Now()}};
     int rows = 0;
     QString clash;
     RoomClashRoomNo.clear();
@@ -345,30 +396,15 @@ void UpdateReservationPeriod()
         dm().ResvQuery, QStringLiteral("Problem by Reservation update(P2). Details: "), [&](TCustomADODataSet& q) {
             // The reservation's row first, then its rooms, as the allocation does: every room
             // moves to the new nights or none does.
-            bind(q, QStringLiteral("SELECT ResvNo FROM qn_RESERVA WHERE ResvNo = :PResvNo")
-                        + Engine::LockRows(q.Connection->Backend()),
-                 {{"PResvNo", AuditDocNo}});
-            q.Open();
-            q.Close();
-            bind(q, QStringLiteral("SELECT AllocRoomNo FROM QN_ROOMALLOC WHERE AllocResvNo = :PResvNo"), {{"PResvNo", AuditDocNo}});
-            q.Open();
-            QStringList rooms;
-            for (q.First(); !q.Eof(); q.Next())
-                rooms << q.Value(q.RecNo(), 0).toString().trimmed();
-            q.Close();
-            RoomClashRoomNo = LockedRoomClash(q, rooms, PeriodArrivalDate, PeriodDepartDate, AuditDocNo);
+            LockStay(q, AuditDocNo);
+            RoomClashRoomNo = LockedRoomClash(q, StoredRooms(q, AuditDocNo), PeriodArrivalDate, PeriodDepartDate, AuditDocNo);
             if (!RoomClashRoomNo.isEmpty()) {
                 clash = RoomClashText(RoomClashRoomNo);
                 return TUnitReport{QString(), -1, false};
             }
-            rows = exec(q,
-                        QStringLiteral("UPDATE qn_RESERVA SET ResvShiftClerk = :PResvShiftClerk, "
-                                       "ResvShiftClerkName = :PResvShiftClerkName, ResvShiftTimeStr = :PResvShiftTimeStr, "
-                                       "ResvDateArrive = :PResvDateArrive, ResvTotalNights = :PResvTotalNights, "
-                                       "ResvDateDepart = :PResvDateDepart, ResvBedNights = :PBedNights, "
-                                       "ResvAdults = :PResvAdults, ResvChild = :PResvChild, ResvTotal = :PResvTotal, "
-                                       "ResvDateTime = :PResvDateTime WHERE ResvNo = :PResvNo"),
-                        values);
+            const TStayTotals stay = StoreStayTotals(q, AuditDocNo, PeriodArrivalDate, PeriodDepartDate);
+            rows = stay.Rows;
+            AuditAmount = stay.Total;
             if (rows <= 0)
                 return TUnitReport{QStringLiteral("Failure - by  Reservation update. ")};
             if (RoomAllocMode == QLatin1String("ChangePeriod"))
@@ -595,6 +631,7 @@ void CancelReservation()
                                  {"PCancelled", StatusCancelled}};
     bool changed = false;
     const bool committed = RunWriteUnit(dm().ResvQuery, QStringLiteral("Revervation cancellation failed. Details: "), [&](TCustomADODataSet& q) {
+        LockStay(q, number); // before its rooms, as every writer of them takes the two
         if (exec(dm().RoomAllocQuery, QStringLiteral("DELETE FROM QN_ROOMALLOC WHERE AllocResvNo = :PResvNo"),
                  {{"PResvNo", number}})
             < 0)

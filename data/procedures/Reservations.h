@@ -45,8 +45,26 @@ extern bool OnlineBookingHeld;
 void InsertReservation();
 // Header of edtResNo; type, source and season located by their descriptions. ResvUpdatedOk.
 void UpdateReservation();
-// Period, persons and total after a room change; audited in mode "ChangePeriod".
+// The new period PeriodArrivalDate..PeriodDepartDate for every room of edtResNo, with the persons
+// and total counted from its rooms as stored; audited in mode "ChangePeriod".
 void UpdateReservationPeriod();
+
+// --- The stay inside a writer of its rooms or period ---
+// Every such writer takes the reservation's row first (then the rooms' rows, when it checks them).
+struct TStayPeriod {
+    bool Found = false;
+    QDate Arrive, Depart; // invalid while the reservation has none
+};
+TStayPeriod LockStay(TCustomADODataSet& query, const QString& resvNo);
+// The stay's period [arrive, depart) with its nights, and its persons, bed nights and total counted
+// from its rooms as they stand in the caller's unit (the total: nights x the sum of adults x adult
+// rate and children x child rate, rounded to the cent), stamped with the clerk. The same figures go
+// to AllocTotalAdults, AllocTotalChildren, AllocAdultAmount and AllocChildAmount.
+struct TStayTotals {
+    int Rows = 0; // reservation rows changed
+    double Total = 0;
+};
+TStayTotals StoreStayTotals(TCustomADODataSet& query, const QString& resvNo, const QDate& arrive, const QDate& depart);
 void UpdateShadowDeposit();
 // ResvBillCreated "Y" for BillResvNo.
 void SetReservationBillCreated();

@@ -16,6 +16,7 @@
 #include "ProcedurePattern.h"
 #include "QuendleProclib.h"
 #include "QuendlesDataMod.h"
+#include "Reservations.h"
 #include "StatusLine.h"
 #include "TLGlobal.h"
 #include "Transaction.h"
@@ -266,6 +267,19 @@ QString RoomClashText(const QString& roomNo)
     return QStringLiteral("Room ") + roomNo.trimmed() + QStringLiteral(" is already booked for those nights.");
 }
 
+QStringList StoredRooms(TCustomADODataSet& q, const QString& resvNo)
+{
+    q.Close();
+    q.SetSQL(QStringLiteral("SELECT AllocRoomNo FROM QN_ROOMALLOC WHERE AllocResvNo = :PResvNo"));
+    q.Parameters.ParamByName(QStringLiteral("PResvNo")).Value = resvNo;
+    q.Open();
+    QStringList rooms;
+    for (q.First(); !q.Eof(); q.Next())
+        rooms << q.Value(q.RecNo(), 0).toString().trimmed();
+    q.Close();
+    return rooms;
+}
+
 QString LockedRoomClash(TCustomADODataSet& q, const QStringList& rooms, const QDate& arrive, const QDate& depart,
                         const QString& exceptResvNo)
 {
@@ -334,25 +348,11 @@ void InsertRoomAlloc()
     const bool committed = RunWriteUnit(dm().RoomAllocQuery, QStringLiteral("Problem by Room allocation. Details: "),
                                         [&](TCustomADODataSet& q) {
         // The reservation's row first, then the room: every writer takes them in this order.
-        q.Close();
-        q.SetSQL(QStringLiteral("SELECT ResvDateArrive, ResvDateDepart FROM qn_RESERVA WHERE ResvNo = :PResvNo") + Engine::LockRows(q.Connection->Backend()));
-        q.Parameters.ParamByName(QStringLiteral("PResvNo")).Value = resvNo;
-        q.Open();
-        if (q.RecordCount() == 0) {
-            q.Close();
+        if (!LockStay(q, resvNo).Found) {
             refusal = KeyNotFoundText(QStringLiteral("Reservation ") + resvNo);
             return TUnitReport{QString(), -1, false};
         }
-        const QDate storedArrive = dateOf(q.FieldByName(QStringLiteral("ResvDateArrive")).Value);
-        const QDate storedDepart = dateOf(q.FieldByName(QStringLiteral("ResvDateDepart")).Value);
-        q.Close();
-        q.SetSQL(QStringLiteral("SELECT AllocRoomNo FROM QN_ROOMALLOC WHERE AllocResvNo = :PResvNo"));
-        q.Parameters.ParamByName(QStringLiteral("PResvNo")).Value = resvNo;
-        q.Open();
-        QStringList rooms;
-        for (q.First(); !q.Eof(); q.Next())
-            rooms << q.Value(q.RecNo(), 0).toString().trimmed();
-        q.Close();
+        const QStringList rooms = StoredRooms(q, resvNo);
         // Every room's nights follow the reservation's period, which this unit stores with the
         // room: the new room and the rooms it has are checked against the new nights only.
         if (rooms.contains(roomNo))
@@ -376,15 +376,12 @@ void InsertRoomAlloc()
                                    values);
         if (rows <= 0)
             return TUnitReport{QStringLiteral("Room allocation - Duplicate room selected. "), 0, false};
-        // The period is stored with the room, so no other desk sees the reservation's rooms free
-        // on their new nights, or holding their old ones, between the two.
-        if (storedArrive != arrive || storedDepart != depart)
-            ExecBound(q,
-                      QStringLiteral("UPDATE qn_RESERVA SET ResvDateArrive = :PArrive, ResvDateDepart = :PDepart, "
-                                     "ResvTotalNights = :PNights WHERE ResvNo = :PResvNo"),
-                      {{"PArrive", arrive}, {"PDepart", depart}, {"PNights", int(arrive.daysTo(depart))}, {"PResvNo", resvNo}});
-        TAuditRow row = AuditRowFromContext(QStringLiteral("Allocated Room to Resv"), resvNo, status);
-        WriteAuditRow(q, row);
+        // The period and the stay's totals are stored with the room, so no other desk sees the
+        // reservation's rooms free on their new nights, or holding their old ones, and no invoice
+        // finds the room without its worth in the total.
+        const TStayTotals stay = StoreStayTotals(q, resvNo, arrive, depart);
+        WriteAuditRow(q, AuditRowFromContext(QStringLiteral("Allocated Room to Resv"), resvNo, status));
+        AuditAmount = stay.Total;
         return TUnitReport{QStringLiteral("Success - Room ") + allocText("edtRoomNo") + QStringLiteral(" allocated."), 0};
     });
     if (!refusal.isEmpty())
@@ -413,6 +410,7 @@ void UpdateRoomAlloc()
     values += stampValues(QStringLiteral("PAllocDateTme"));
     RoomAllocUpdatedOk = RunWriteUnit(dm().RoomAllocQuery, QStringLiteral("Problem by Room allocation update. Details: "),
                                       [&](TCustomADODataSet& q) {
+        const TStayPeriod stay = LockStay(q, resvNo);
         const int rows = ExecBound(q,
                                    QStringLiteral("UPDATE QN_ROOMALLOC SET AllocRateAdult = :PAllocRateAdult, AllocRateChild = :PAllocRateChild, "
                                                   "AllocNoAdults = :PAllocNoAdults, AllocNoChild = :PAllocNoChild, "
@@ -425,6 +423,8 @@ void UpdateRoomAlloc()
         if (rows <= 0)
             return TUnitReport{QStringLiteral("Room allocation update failed .. RETRY. "), -1, false};
         WriteAuditRow(q, AuditRowFromContext(QStringLiteral("Room rate changed"), resvNo, status));
+        // The stay keeps its nights; its total follows the new rates.
+        AuditAmount = StoreStayTotals(q, resvNo, stay.Arrive, stay.Depart).Total;
         return TUnitReport{QStringLiteral("Success - Room ") + allocText("edtRoomNo") + QStringLiteral("rate was updated."), 0};
     });
     requeryResvRooms();
@@ -441,11 +441,19 @@ void DeleteRoomAlloc()
     AuditGuestName = SelAllocGuestName;
     const QString status = resvStatusText();
     RunWriteUnit(dm().RoomAllocQuery, QStringLiteral("Delete Problem Details: "), [&](TCustomADODataSet& q) {
+        const TStayPeriod stay = LockStay(q, resvNo);
         const int rows = ExecBound(q, QStringLiteral("DELETE FROM QN_ROOMALLOC WHERE AllocResvNo = :PResvNo AND AllocRoomNo = :PRoomNo"),
                                    {{"PResvNo", resvNo}, {"PRoomNo", roomNo}});
         if (rows <= 0)
             return TUnitReport{QStringLiteral("Failure - retry delete action"), -1, false};
         WriteAuditRow(q, AuditRowFromContext(QStringLiteral("Room deleted from Resv"), AuditDocNo, status));
+        AuditAmount = StoreStayTotals(q, resvNo, stay.Arrive, stay.Depart).Total;
+        // Removed while its period is being changed, the reservation's new figures are audited too.
+        if (RoomAllocMode == QLatin1String("ChangePeriod")) {
+            TAuditRow row = AuditRowFromContext(QStringLiteral("Update Reservation"), AuditDocNo, status);
+            row.RoomNo.clear();
+            WriteAuditRow(q, row);
+        }
         return TUnitReport{QStringLiteral("Success - ") + QString::number(rows) + QStringLiteral(" record affected - Room: ")
                                + SelAllocRoomNo + QStringLiteral(" deleted"),
                            0};

@@ -70,6 +70,8 @@ TOccupancy FetchOccupancy(TCustomADODataSet& query, const TOccupancyQuery& ask, 
 QString LockedRoomClash(TCustomADODataSet& query, const QStringList& rooms, const QDate& arrive, const QDate& depart,
                         const QString& exceptResvNo);
 QString RoomClashText(const QString& roomNo); // "Room N is already booked for those nights."
+// The rooms resvNo holds, as the caller's unit sees them.
+QStringList StoredRooms(TCustomADODataSet& query, const QString& resvNo);
 
 // --- The allocation buffer the allocation form fills before a write ---
 extern QString AllocRecResvNo;
@@ -87,13 +89,16 @@ extern QDateTime KeyReturnedDate;
 extern QString RoomClashRoomNo;
 
 // --- Writers, each with its audit row in the same transaction ---
+// The three that change a stay's rooms store in the same transaction the stay's persons and total
+// counted from its rooms (StoreStayTotals); AuditAmount is that total afterwards.
 // From frmQuendleRoomAlloc (room, rate, persons, occupant, gender, period) and frmNewReservation
 // (number, status): the room and every room the reservation has are checked free for the form's
 // period first, and that period is stored for the whole reservation with the room. RoomAllocatedOk.
 void InsertRoomAlloc();
 // Rates, persons, occupant, rate code and gender of the room edtRoomNo. RoomAllocUpdatedOk.
 void UpdateRoomAlloc();
-// The row SelAllocResvNo / SelAllocRoomNo.
+// The row SelAllocResvNo / SelAllocRoomNo. In mode "ChangePeriod" the reservation's change is
+// audited too ("Update Reservation").
 void DeleteRoomAlloc();
 // AllocDateKeyIssued / AllocDateKeyReturned of SelAllocResvNo / SelAllocRoomNo; an audit row
 // only when the row changed.

@@ -345,15 +345,13 @@ private slots:
         fx.addReservation("RV-000010", "Confirmed");
         setEdit("edtResNo", "RV-000010");
         list("cboResStatus")->setEditText("Confirmed");
-        allocForm->findChild<QLineEdit*>("edtTotalNights")->setText("3");
+        // Its one room: 2 adults at 50.00 and a child at 50.00, for three nights.
+        fx.exec("INSERT INTO QN_ROOMALLOC (AllocResvNo, AllocRoomNo, AllocNoAdults, AllocRateAdult, AllocNoChild, AllocRateChild) "
+                "VALUES ('RV-000010', '12', 2, 50, 1, 50)");
         RoomAllocMode = mode;
         AuditTxnDesc = "Period changed";
         PeriodArrivalDate = QDate(2027, 1, 4);
         PeriodDepartDate = QDate(2027, 1, 7);
-        AllocTotalAdults = 2;
-        AllocTotalChildren = 1;
-        AllocAdultAmount = 100;
-        AllocChildAmount = 50;
         TStatusRecorder status;
         UpdateReservationPeriod();
         QVERIFY(ResvUpdatedOk);

@@ -1,5 +1,6 @@
 // Room allocation procedures: who holds a room on which night, the allocation writers with their
-// audit rows and clash check, the period change, and two desks racing for the same rooms.
+// audit rows and clash check, the stay's totals each writer stores with its rooms, the period
+// change, and two desks racing for the same rooms.
 #include "ResvFixture.h"
 
 #include "DataGrid.h"
@@ -442,6 +443,69 @@ private slots:
         QCOMPARE(CurAllocRoomNo, QString("103"));
         QCOMPARE(CurAllocPersons, 2);
         QCOMPARE(CurAllocTotal, 200.0);
+    }
+
+    // --- Each writer of a stay's rooms stores the stay's totals, counted from its rooms as stored ---
+    // RV-000001 holds rooms 101 and 102 for nights 0 to 3, 2 adults at 100.00 in each; its stored
+    // totals are none yet.
+    void writersStoreTheStayTotalsWithTheirRooms_data()
+    {
+        QTest::addColumn<QString>("writer");
+        QTest::addColumn<int>("nights");
+        QTest::addColumn<int>("adults");
+        QTest::addColumn<int>("children");
+        QTest::addColumn<double>("total");
+        // The form's room: 2 adults at 500.00 and a child at 250.00.
+        QTest::newRow("room 103 allocated") << "insert" << 3 << 6 << 1 << 3 * (200.0 + 200 + 1000 + 250);
+        QTest::newRow("room 103 allocated for new nights") << "move" << 2 << 6 << 1 << 2 * (200.0 + 200 + 1000 + 250);
+        QTest::newRow("room 101's rates changed") << "update" << 3 << 4 << 1 << 3 * (1000.0 + 250 + 200);
+        QTest::newRow("room 101 removed") << "delete" << 3 << 2 << 0 << 3 * 200.0;
+        QTest::newRow("period of four nights") << "period" << 4 << 4 << 0 << 4 * 400.0;
+    }
+    void writersStoreTheStayTotalsWithTheirRooms()
+    {
+        QFETCH(QString, writer);
+        QFETCH(int, nights);
+        QFETCH(int, adults);
+        QFETCH(int, children);
+        QFETCH(double, total);
+        storeStay(fx, "RV-000001", "Confirmed", kFirst, kFirst.addDays(3), {"101", "102"});
+        const QDate arrive = writer == "move" ? kFirst.addDays(10) : writer == "period" ? kFirst.addDays(1) : kFirst;
+        forms->fill("RV-000001", writer == "update" ? "101" : "103", arrive, arrive.addDays(nights));
+        TMessageScript script;
+        bool done = false;
+        if (writer == "insert" || writer == "move") {
+            InsertRoomAlloc();
+            done = RoomAllocatedOk;
+        } else if (writer == "update") {
+            UpdateRoomAlloc();
+            done = RoomAllocUpdatedOk;
+        } else if (writer == "delete") {
+            SelAllocResvNo = "RV-000001";
+            SelAllocRoomNo = "101";
+            DeleteRoomAlloc();
+            done = fx.count("QN_ROOMALLOC") == 1;
+        } else {
+            RoomAllocMode = "ChangePeriod";
+            AuditTxnDesc = "Changed booking period";
+            PeriodArrivalDate = arrive;
+            PeriodDepartDate = arrive.addDays(nights);
+            UpdateReservationPeriod();
+            done = ResvUpdatedOk;
+        }
+        QVERIFY(done);
+        QCOMPARE(script.Texts(), QStringList());
+        const QVariantMap r = fx.row("SELECT * FROM qn_RESERVA WHERE ResvNo = 'RV-000001'");
+        QCOMPARE(r["resvdatearrive"].toDateTime().date(), arrive);
+        QCOMPARE(r["resvdatedepart"].toDateTime().date(), arrive.addDays(nights));
+        QCOMPARE(r["resvtotalnights"].toInt(), nights);
+        QCOMPARE(r["resvadults"].toInt(), adults);
+        QCOMPARE(r["resvchild"].toInt(), children);
+        QCOMPARE(r["resvbednights"].toInt(), (adults + children) * nights);
+        QCOMPARE(r["resvtotal"].toDouble(), total);
+        QCOMPARE(r["resvshiftclerk"].toString(), QString("U1"));
+        QCOMPARE(r["resvshiftclerkname"].toString(), QString("Thandi"));
+        QCOMPARE(fx.count("QN_SHIFTAUDIT"), 1);
     }
 
     // --- Changing the period of a reservation: every room moves or none ---

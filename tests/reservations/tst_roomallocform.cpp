@@ -1,8 +1,12 @@
 // The allocation form through its widgets: the checks in their order, a room allocated from the
 // reservation editor, painted in the calendar and listed on the editor's rooms page, the form's
 // buttons that lead elsewhere or only work out the total, the rates it refuses, the calendar's right click and picture
-// print, the rates search, a room removed through the booking summary, and the key dates dialog.
+// print, the rates search, a room removed through the booking summary, each room action stored whole
+// or not at all, and the key dates dialog.
 #include "ResvFixture.h"
+
+#include "Connection.h"
+#include "DataSet.h"
 
 #include "AllocRules.h"
 #include "BookExtraInfo.h"
@@ -37,6 +41,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QApplication>
+#include <QScopeGuard>
+#include <functional>
+#include <utility>
 
 namespace {
 
@@ -95,7 +102,73 @@ void storeHeldRooms(TResvFixture& fx, const QString& no, const QString& status, 
                 {{"PNo", no}, {"PRoom", r}});
 }
 
+
+// Runs once, the first time the status line reports a success: the moment a first write of an
+// action has committed and whatever follows it has not yet begun.
+class TOnFirstSuccess : public TStatusSink {
+public:
+    explicit TOnFirstSuccess(std::function<void()> then) : then_(std::move(then)), previous_(CurrentStatusSink())
+    {
+        SetStatusSink(this);
+    }
+    ~TOnFirstSuccess() override { SetStatusSink(previous_); }
+    void SetPanelText(int, const QString& text) override { seen(text); }
+    void SetSimpleText(const QString& text) override { seen(text); }
+
+private:
+    void seen(const QString& text)
+    {
+        if (then_ && text.startsWith("Success"))
+            std::exchange(then_, {})();
+    }
+    std::function<void()> then_;
+    TStatusSink* previous_;
+};
+
+// Another desk in the middle of a save that holds the reservation's row (and, on SQLite, the
+// database's write lock) until it ends.
+struct TDeskHoldingTheStay {
+    TADOConnection conn;
+    explicit TDeskHoldingTheStay(const TTestDatabase& db)
+    {
+        db.Connect(conn);
+        conn.BeginTrans();
+        TADOQuery q(&conn);
+        q.SetSQL("UPDATE qn_RESERVA SET ResvComments = ResvComments WHERE ResvNo = 'RV-000001'");
+        q.ExecSQL();
+    }
+    ~TDeskHoldingTheStay() { conn.RollbackTrans(); }
+};
+
+// Every change of a reservation's total fails inside its statement, other updates of the row pass.
+void refuseTotals(TResvFixture& fx)
+{
+    if (TestBackend::IsPostgres()) {
+        fx.exec("CREATE FUNCTION qn_test_refuse() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'total refused'; END $$ "
+                "LANGUAGE plpgsql");
+        fx.exec("CREATE TRIGGER qn_test_refuse BEFORE UPDATE OF ResvTotal ON qn_RESERVA FOR EACH ROW EXECUTE FUNCTION qn_test_refuse()");
+    } else {
+        fx.exec("CREATE TRIGGER qn_test_refuse BEFORE UPDATE OF ResvTotal ON qn_RESERVA BEGIN SELECT RAISE(ABORT, 'total refused'); END");
+    }
+}
+
+void allowTotals(TResvFixture& fx)
+{
+    fx.exec("DROP TRIGGER qn_test_refuse" + QString(TestBackend::IsPostgres() ? " ON qn_RESERVA" : ""));
+    if (TestBackend::IsPostgres())
+        fx.exec("DROP FUNCTION qn_test_refuse()");
+}
+
+// The stay the room actions work on, from its arrival: nights, persons, bed nights and total.
+struct TStayFigures {
+    int Arrive = 0, Depart = 0; // days from the stay's first arrival
+    int Adults = 0, Children = 0, BedNights = 0;
+    double Total = 0;
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(TStayFigures)
 
 class TestRoomAllocForm : public QObject {
     Q_OBJECT
@@ -114,6 +187,180 @@ class TestRoomAllocForm : public QObject {
         fx.exec("INSERT INTO QN_ROOMRATE (RateID, RateDesc, RateAdult, RateChild, RateStoAdult, RateStoChild, RateFromDate) "
                 "VALUES ('STD', 'Standard', 500, 250, 400, 200, :PFrom)",
                 {{"PFrom", QDate(2026, 1, 1)}});
+    }
+
+    // --- Each room action stores its room, the stay's period and totals and its audit row whole ---
+    // RV-000001 holds rooms 101 and 102 for three nights from stayArrive, 2 adults at 100.00 in
+    // each, with the totals its last allocation stored; room 103 is free. The editor shows it.
+    QDate stayArrive;
+    void openStay()
+    {
+        setUpRoomsAndRate();
+        // A desk waits for another's lock only briefly here: the busy wait ends the action at once.
+        fx.conn().Close();
+        fx.conn().BusyTimeout = 200;
+        fx.db->Connect(fx.conn());
+        fx.exec("INSERT INTO QN_ROOMS (RoomNo, RoomTypeIDFK, RoomDesc, RoomSleeps) VALUES ('103', '{RT-1}', 'Garden', 3)");
+        stayArrive = QDate::currentDate().addDays(10);
+        fx.storeReservation("RV-000001", "Confirmed",
+                            {{"resvdatearrive", stayArrive}, {"resvdatedepart", stayArrive.addDays(3)}, {"resvtotalnights", 3},
+                             {"resvadults", 4}, {"resvchild", 0}, {"resvbednights", 12}, {"resvtotal", 1200.0}});
+        for (const char* r : {"101", "102"})
+            fx.exec("INSERT INTO QN_ROOMALLOC (AllocResvNo, AllocRoomNo, AllocNoAdults, AllocNoChild, AllocRateAdult, AllocRateChild, "
+                    "AllocGuestName, AllocRateIdFK, AllocRateInd, AllocGender) "
+                    "VALUES ('RV-000001', :PRoom, 2, 0, 100, 0, 'Ann Smith', 'STD', 'RACK', 'M')",
+                    {{"PRoom", QString(r)}});
+        openForms();
+        EnteredShiftUserId = AuditShiftUserId = "U1";
+        AuditShiftUserName = "Thandi";
+        SelectedResvNo = AllocRecResvNo = "RV-000001";
+        editor->LoadReservationDetails();
+        LoadRoomAllocRatesGrid();
+    }
+    // The editor, the allocation form and the booking summary, each in its slot.
+    void openForms()
+    {
+        editor = std::make_unique<TfrmNewReservation>();
+        frmNewReservation = editor.get();
+        alloc = std::make_unique<TfrmQuendleRoomAlloc>();
+        frmQuendleRoomAlloc = alloc.get();
+        summary = std::make_unique<TfrmBookSummary>();
+        frmBookSummary = summary.get();
+    }
+    void closeForms()
+    {
+        frmBookSummary = nullptr;
+        frmQuendleRoomAlloc = nullptr;
+        frmNewReservation = nullptr;
+        summary.reset();
+        alloc.reset();
+        editor.reset();
+    }
+    void closeStay()
+    {
+        closeForms();
+        RoomAllocMode.clear();
+        AllocRecResvNo.clear();
+        AllocRecRoomNo.clear();
+        SelAllocRoomNo.clear();
+        SelAllocRoomNoText.clear();
+        fx.tearDown();
+    }
+
+    // The action as the clerk does it: "allocate" room 103 for the stay's nights, "move" the stay
+    // with room 103 to two nights from day 20, "adjust" room 101 to 2 adults and a child at the
+    // rack rate, change the "period" to days 1 to 5, "remove" room 101 through the booking summary.
+    void runRoomAction(const QString& action)
+    {
+        auto dates = [&](int from, int to) {
+            Control<QDateEdit>(alloc, "dteArrivalDate")->setDate(stayArrive.addDays(from));
+            Control<QDateEdit>(alloc, "dteDepartDate")->setDate(stayArrive.addDays(to));
+        };
+        if (action == "remove") {
+            RoomAllocMode = "AddRoom";
+            dates(0, 3);
+            AllocRecRoomNo = "101";
+            LoadRoomSummaryGrid();
+            summary->grdRoomSummaryDblClickCell(1, 1); // the confirmation is answered Yes
+            return;
+        }
+        RoomAllocMode = action == "adjust" ? "AdjustRates" : action == "period" ? "ChangePeriod" : "AddRoom";
+        if (action == "allocate" || action == "move") {
+            dates(action == "move" ? 20 : 0, action == "move" ? 22 : 3);
+            alloc->btnShowClick();
+            alloc->grdRoomAllocDblClickCell(1, 2); // room 103, the first night
+            alloc->grdRoomAllocRatesDblClickCell(1, 1);
+            Control<QLineEdit>(alloc, "edtAdult")->setText("2");
+            Control<QLineEdit>(alloc, "edtChildren")->setText("1");
+        } else if (action == "adjust") {
+            dates(0, 3);
+            SelAllocRoomNo = SelAllocRoomNoText = "101";
+            alloc->PresetRoom("101", "STD", 2, 1, "RACK", 500, 250);
+        } else {
+            dates(1, 5);
+            SelAllocRoomNo = "101";
+        }
+        alloc->SetGuestName("Ann Smith");
+        Control<QPushButton>(alloc, "btnSave")->click();
+    }
+
+    // The texts shown but the removal's question.
+    static QStringList told(const TMessageScript& messages)
+    {
+        QStringList texts = messages.Texts();
+        texts.removeIf([](const QString& t) { return t.startsWith(MsgConfirmRemoveRoom); });
+        return texts;
+    }
+    QString roomsStored()
+    {
+        QStringList rows;
+        for (int i = 1; i <= 3; ++i) {
+            const QVariantMap r = fx.row("SELECT AllocRoomNo, AllocNoAdults, AllocNoChild, AllocRateAdult, AllocRateChild FROM QN_ROOMALLOC "
+                                         "WHERE AllocRoomNo = :PRoom",
+                                         {{"PRoom", QString::number(100 + i)}});
+            if (!r.isEmpty())
+                rows << QString("%1:%2x%3+%4x%5")
+                            .arg(r["allocroomno"].toString(), r["allocnoadults"].toString())
+                            .arg(r["allocrateadult"].toDouble())
+                            .arg(r["allocnochild"].toString())
+                            .arg(r["allocratechild"].toDouble());
+        }
+        return rows.join(' ');
+    }
+    QVariantMap stayStored() { return fx.row("SELECT * FROM qn_RESERVA WHERE ResvNo = 'RV-000001'"); }
+    void verifyStay(const TStayFigures& f)
+    {
+        const QVariantMap r = stayStored();
+        QCOMPARE(r["resvdatearrive"].toDateTime().date(), stayArrive.addDays(f.Arrive));
+        QCOMPARE(r["resvdatedepart"].toDateTime().date(), stayArrive.addDays(f.Depart));
+        QCOMPARE(r["resvtotalnights"].toInt(), f.Depart - f.Arrive);
+        QCOMPARE(r["resvadults"].toInt(), f.Adults);
+        QCOMPARE(r["resvchild"].toInt(), f.Children);
+        QCOMPARE(r["resvbednights"].toInt(), f.BedNights);
+        QCOMPARE(r["resvtotal"].toDouble(), f.Total);
+        QCOMPARE(r["resvshiftclerk"].toString().trimmed(), QString("U1"));
+        QCOMPARE(r["resvshiftclerkname"].toString().trimmed(), QString("Thandi"));
+    }
+
+    // One row per action and way of failing; "period" stores with one write only, so nothing
+    // comes between its writes.
+    static void roomActionRows(const QStringList& failures, bool withPeriod)
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QString>("failure");
+        QTest::addColumn<QString>("prefix");     // of the error box that tells the action was not done
+        QTest::addColumn<QString>("audit");      // its audit row
+        QTest::addColumn<double>("auditAmount"); // -1: the amount the audit context holds
+        QTest::addColumn<TStayFigures>("after"); // the stay once the action went through
+        const struct {
+            const char* action;
+            const char* prefix;
+            const char* audit;
+            double auditAmount;
+            TStayFigures after;
+        } actions[] = {
+            {"allocate", "Problem by Room allocation. Details: ", "Allocated Room to Resv", 3750, {0, 3, 6, 1, 21, 4950}},
+            {"move", "Problem by Room allocation. Details: ", "Allocated Room to Resv", 2500, {20, 22, 6, 1, 14, 3300}},
+            {"adjust", "Problem by Room allocation update. Details: ", "Room rate changed", 3750, {0, 3, 4, 1, 15, 4350}},
+            {"period", "Problem by Reservation update(P2). Details: ", "Changed booking period", 1600, {1, 5, 4, 0, 16, 1600}},
+            {"remove", "Delete Problem Details: ", "Room deleted from Resv", -1, {0, 3, 2, 0, 6, 600}},
+        };
+        for (const auto& a : actions)
+            for (const QString& failure : failures)
+                if (withPeriod || QLatin1String(a.action) != QLatin1String("period"))
+                    QTest::addRow("%s, %s", a.action, qPrintable(failure))
+                        << a.action << failure << a.prefix << a.audit << a.auditAmount << a.after;
+    }
+
+    void verifyDone(const QString& audit, double auditAmount, const TStayFigures& after)
+    {
+        verifyStay(after);
+        QCOMPARE(fx.count("QN_SHIFTAUDIT"), 1);
+        const QVariantMap a = fx.row("SELECT AudTxnDesc, AudAmount, AudDocNo FROM QN_SHIFTAUDIT");
+        QCOMPARE(a["audtxndesc"].toString(), audit);
+        QCOMPARE(a["auddocno"].toString().trimmed(), QString("RV-000001"));
+        if (auditAmount >= 0)
+            QCOMPARE(a["audamount"].toDouble(), auditAmount);
     }
 
 private slots:
@@ -193,12 +440,7 @@ private slots:
         fx.exec("INSERT INTO QN_ROOMRATE (RateID, RateDesc, RateAdult, RateChild, RateStoAdult, RateStoChild, RateFromDate) "
                 "VALUES ('STD', 'Standard', 500, 250, 400, 200, :PFrom)",
                 {{"PFrom", QDate(2026, 1, 1)}});
-        editor = std::make_unique<TfrmNewReservation>();
-        frmNewReservation = editor.get();
-        alloc = std::make_unique<TfrmQuendleRoomAlloc>();
-        frmQuendleRoomAlloc = alloc.get();
-        summary = std::make_unique<TfrmBookSummary>();
-        frmBookSummary = summary.get();
+        openForms();
         QWidget* ed = editor.get();
 
         TMessageScript messages;
@@ -270,12 +512,7 @@ private slots:
         QCOMPARE(r["resvbednights"].toInt(), 6);
         QCOMPARE(r["resvtotalnights"].toInt(), 2);
 
-        frmBookSummary = nullptr;
-        frmQuendleRoomAlloc = nullptr;
-        frmNewReservation = nullptr;
-        summary.reset();
-        alloc.reset();
-        editor.reset();
+        closeForms();
         fx.tearDown();
     }
 
@@ -603,6 +840,85 @@ private slots:
         AllocRecResvNo.clear();
         AllocRecRoomNo.clear();
         fx.tearDown();
+    }
+
+    // --- The room actions, whole or not at all ---
+    // A step that fails (the total's update refused, or another desk holding the stay past the
+    // wait) stores none of the action and tells the clerk; once the cause is gone, the same
+    // action stores the room, the stay's period and totals and its audit row.
+    void roomActionStoresAllOrNothing_data() { roomActionRows({"refused", "busy"}, true); }
+    void roomActionStoresAllOrNothing()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, failure);
+        QFETCH(QString, prefix);
+        QFETCH(QString, audit);
+        QFETCH(double, auditAmount);
+        QFETCH(TStayFigures, after);
+        openStay();
+        const auto closed = qScopeGuard([this] { closeStay(); });
+        const QString rooms = roomsStored();
+        const QVariantMap stay = stayStored();
+        TMessageScript messages;
+        std::unique_ptr<TDeskHoldingTheStay> other;
+        if (failure == "refused")
+            refuseTotals(fx);
+        else
+            other = std::make_unique<TDeskHoldingTheStay>(*fx.db);
+        runRoomAction(action);
+        const QStringList failed = told(messages);
+        if (failure == "refused")
+            allowTotals(fx);
+        other.reset();
+        QCOMPARE(roomsStored(), rooms);
+        QCOMPARE(stayStored(), stay);
+        QCOMPARE(fx.count("QN_SHIFTAUDIT"), 0);
+        QCOMPARE(failed.size(), 1);
+        QVERIFY2(failed[0].startsWith(prefix), qPrintable(failed[0]));
+        if (failure == "busy")
+            QCOMPARE(failed[0], prefix + kDatabaseBusyText);
+
+        messages.Clear();
+        runRoomAction(action);
+        QCOMPARE(told(messages).join(" | "), QString());
+        verifyDone(audit, auditAmount, after);
+    }
+
+    // Another desk that takes the stay the moment the action's first write has reported its
+    // success finds the room and the stay's totals stored together, and the clerk is told nothing.
+    void anotherDeskAfterTheFirstWriteFindsTheStayWhole_data() { roomActionRows({"between"}, false); }
+    void anotherDeskAfterTheFirstWriteFindsTheStayWhole()
+    {
+        QFETCH(QString, action);
+        QFETCH(QString, audit);
+        QFETCH(double, auditAmount);
+        QFETCH(TStayFigures, after);
+        openStay();
+        const auto closed = qScopeGuard([this] { closeStay(); });
+        TMessageScript messages;
+        std::unique_ptr<TDeskHoldingTheStay> other;
+        {
+            TOnFirstSuccess between([&] { other = std::make_unique<TDeskHoldingTheStay>(*fx.db); });
+            runRoomAction(action);
+        }
+        QVERIFY(other);
+        other.reset();
+        QCOMPARE(told(messages).join(" | "), QString());
+        verifyDone(audit, auditAmount, after);
+    }
+
+    // The new period's total counts the rooms as stored, not as the editor's grid read them
+    // before another desk changed a rate.
+    void periodChangeCountsTheRoomsAsStored()
+    {
+        openStay();
+        const auto closed = qScopeGuard([this] { closeStay(); });
+        fx.exec("UPDATE QN_ROOMALLOC SET AllocRateAdult = 150.35, AllocNoChild = 1, AllocRateChild = 75.55 WHERE AllocRoomNo = '102'");
+        TMessageScript messages;
+        runRoomAction("period");
+        QCOMPARE(told(messages).join(" | "), QString());
+        // 4 nights x (2 x 100.00 + 2 x 150.35 + 75.55)
+        verifyDone("Changed booking period", 2305, {1, 5, 4, 1, 20, 2305});
     }
 
     // --- Windows opened from the running allocation form ---
