@@ -211,7 +211,11 @@ void TfrmCreateBill::CreateInvoice()
     ui->lblStatusV->setText(StatusOpen);
     ui->lblDateTimeV->setText(ShortDateText(DeskToday()));
     LoadInvoiceGuest();
-    LoadInvoiceReservation();
+    // A reservation not read is not booked: its buffers are empty, not the last reservation's.
+    if (!LoadInvoiceReservation()) {
+        showNoInvoice();
+        return;
+    }
     FillInvoiceAddress();
     LoadInvoiceRooms();
     LoadInvoicePaymentDetails();
@@ -219,9 +223,7 @@ void TfrmCreateBill::CreateInvoice()
     // Marking the reservation billed, the header, the stay and the open payments: one unit.
     AutoBookReservationCharges();
     if (!BillCreatedOk) {
-        ui->lblBillNoV->clear();
-        InvoiceBillNo.clear();
-        DisableInvoiceEditing();
+        showNoBill();
         return;
     }
     ui->lblBillNoV->setText(SelectedBillNo);
@@ -250,7 +252,10 @@ void TfrmCreateBill::LoadInvoice()
 {
     LoadInvoiceGuest();
     LoadInvoiceChargeTotals();
-    LoadInvoiceReservation();
+    if (!LoadInvoiceReservation()) {
+        showNoInvoice();
+        return;
+    }
     FillInvoiceAddress();
     LoadInvoiceRooms();
     LoadInvoicePaymentDetails();
@@ -309,49 +314,46 @@ void TfrmCreateBill::LoadInvoiceGuest()
     q.Close();
 }
 
-void TfrmCreateBill::LoadInvoiceReservation()
+bool TfrmCreateBill::LoadInvoiceReservation()
 {
-    typedDeposit_ = 0;
+    clearInvoiceReservation();
     if (!FetchReservation())
-        return;
+        return false;
     TCustomADODataSet& q = QnDataMod->ResvQuery;
-    if (!q.Eof()) {
-        const QString no = FieldText(q, "ResvNo");
-        ui->lblResNoV->setText(no);
-        BillResvNo = no;
-        CurBillResvNo = no;
-        InvoiceResvDate = ShortDateText(q.FieldByName(QStringLiteral("ResvDate")).AsDateTime().date());
-        ui->lblResvDateV->setText(InvoiceResvDate);
-        InvoiceArrivalText = ShortDateText(q.FieldByName(QStringLiteral("ResvDateArrive")).AsDateTime().date());
-        InvoiceDepartText = ShortDateText(q.FieldByName(QStringLiteral("ResvDateDepart")).AsDateTime().date());
-        ui->lblDurationFromV->setText(InvoiceArrivalText);
-        ui->lblDurationToV->setText(InvoiceDepartText);
-        InvoiceDepartDate = q.FieldByName(QStringLiteral("ResvDateDepart")).AsDateTime().date();
-        InvoiceArriveDate = q.FieldByName(QStringLiteral("ResvDateArrive")).AsDateTime().date();
-        InvoiceTotalNights = q.FieldByName(QStringLiteral("ResvTotalNights")).AsInteger();
-        InvoiceResvStatus = FieldText(q, "ResvStatus");
-        InvoiceCurrInd = FieldText(q, "ResvCurrInd");
-        SelectedForexId = FieldText(q, "ResvCurrencyIdFK");
-        InvoiceCurrRate = q.FieldByName(QStringLiteral("ResvCurrencyRate")).AsFloat();
-        InvoiceDayUseInd = FieldText(q, "ResvDayUseInd");
-        invoicePage_->DayUse->setChecked(InvoiceDayUseInd == QLatin1String("Y"));
-        InvoiceBillToInd = FieldText(q, "ResvBillAddressInd");
-        ui->lblBillSentToV->setText(InvoiceBillToInd);
-        InvoiceAgentId = FieldText(q, "ResvAgentIdFK");
-        ui->lblPersonsV->setText(QString::number(q.FieldByName(QStringLiteral("ResvAdults")).AsInteger() +
-                                             q.FieldByName(QStringLiteral("ResvChild")).AsInteger()));
-        ResvTotalForBill = q.FieldByName(QStringLiteral("ResvTotal")).AsFloat();
-        ui->edtResvTotal->SetValue(ResvTotalForBill);
-        typedDeposit_ = q.FieldByName(QStringLiteral("ResvDeposit")).AsFloat();
-        LineTaxId = FieldText(q, "ResvTaxKeyIdFK");
-        SelectedServGuid = FieldText(q, "ResvServIdFK");
-    }
+    if (!RecordFound(q, QStringLiteral("Reservation ") + SelectedResvNo.trimmed(), {{QStringLiteral("reservation"), SelectedResvNo}}))
+        return false;
+    const QString no = FieldText(q, "ResvNo");
+    ui->lblResNoV->setText(no);
+    BillResvNo = no;
+    CurBillResvNo = no;
+    InvoiceResvDate = ShortDateText(q.FieldByName(QStringLiteral("ResvDate")).AsDateTime().date());
+    ui->lblResvDateV->setText(InvoiceResvDate);
+    InvoiceArrivalText = ShortDateText(q.FieldByName(QStringLiteral("ResvDateArrive")).AsDateTime().date());
+    InvoiceDepartText = ShortDateText(q.FieldByName(QStringLiteral("ResvDateDepart")).AsDateTime().date());
+    ui->lblDurationFromV->setText(InvoiceArrivalText);
+    ui->lblDurationToV->setText(InvoiceDepartText);
+    InvoiceDepartDate = q.FieldByName(QStringLiteral("ResvDateDepart")).AsDateTime().date();
+    InvoiceArriveDate = q.FieldByName(QStringLiteral("ResvDateArrive")).AsDateTime().date();
+    InvoiceTotalNights = q.FieldByName(QStringLiteral("ResvTotalNights")).AsInteger();
+    InvoiceResvStatus = FieldText(q, "ResvStatus");
+    InvoiceCurrInd = FieldText(q, "ResvCurrInd");
+    SelectedForexId = FieldText(q, "ResvCurrencyIdFK");
+    InvoiceCurrRate = q.FieldByName(QStringLiteral("ResvCurrencyRate")).AsFloat();
+    InvoiceDayUseInd = FieldText(q, "ResvDayUseInd");
+    invoicePage_->DayUse->setChecked(InvoiceDayUseInd == QLatin1String("Y"));
+    InvoiceBillToInd = FieldText(q, "ResvBillAddressInd");
+    ui->lblBillSentToV->setText(InvoiceBillToInd);
+    InvoiceAgentId = FieldText(q, "ResvAgentIdFK");
+    ui->lblPersonsV->setText(QString::number(q.FieldByName(QStringLiteral("ResvAdults")).AsInteger() +
+                                         q.FieldByName(QStringLiteral("ResvChild")).AsInteger()));
+    ResvTotalForBill = q.FieldByName(QStringLiteral("ResvTotal")).AsFloat();
+    ui->edtResvTotal->SetValue(ResvTotalForBill);
+    typedDeposit_ = q.FieldByName(QStringLiteral("ResvDeposit")).AsFloat();
+    LineTaxId = FieldText(q, "ResvTaxKeyIdFK");
+    SelectedServGuid = FieldText(q, "ResvServIdFK");
     q.Close();
     showDepositPaid();
-    forexSign_.clear();
-    if (InvoiceCurrInd != QLatin1String("Y")) {
-        invoicePage_->ClearCurrency();
-    } else {
+    if (InvoiceCurrInd == QLatin1String("Y")) {
         ReadCurrency();
         forexSign_ = CurForexSign;
         ShowInvoiceForexTotals();
@@ -370,9 +372,50 @@ void TfrmCreateBill::LoadInvoiceReservation()
         ui->lblBillVATNoV->setText(QStringLiteral("VAT/Tax No.: ") + taVatNo_);
     } else if (InvoiceBillToInd == QLatin1String("G")) {
         ui->lblBillVATNoV->setText(QStringLiteral("VAT/Tax No.: ") + guestTaxNo_);
-    } else {
-        ui->lblBillVATNoV->clear();
     }
+    return true;
+}
+
+void TfrmCreateBill::clearInvoiceReservation()
+{
+    for (QLabel* label : {ui->lblResNoV, ui->lblResvDateV, ui->lblDurationFromV, ui->lblDurationToV, ui->lblBillSentToV, ui->lblPersonsV,
+                          ui->lblBillVATNoV})
+        label->clear();
+    for (QString* buffer : {&BillResvNo, &CurBillResvNo, &InvoiceResvDate, &InvoiceArrivalText, &InvoiceDepartText, &InvoiceResvStatus,
+                            &InvoiceCurrInd, &SelectedForexId, &InvoiceDayUseInd, &InvoiceBillToInd, &InvoiceAgentId, &LineTaxId,
+                            &SelectedServGuid, &forexSign_, &taName_, &taAdd1_, &taAdd2_, &taCity_, &taCounty_, &taCountry_,
+                            &taPostCode_, &taVatNo_})
+        buffer->clear();
+    InvoiceDepartDate = InvoiceArriveDate = QDate();
+    InvoiceTotalNights = 0;
+    InvoiceCurrRate = ResvTotalForBill = typedDeposit_ = 0;
+    invoicePage_->DayUse->setChecked(false);
+    ui->edtResvTotal->SetValue(0);
+    ui->edtDeposit->SetValue(0);
+    invoicePage_->ClearCurrency();
+}
+
+void TfrmCreateBill::showNoInvoice()
+{
+    ui->memNameAddress->clear();
+    for (QLabel* label : {ui->lblRoomNumberV, ui->lblStatusV, ui->lblDateTimeV, ui->lblCancReaV})
+        label->clear();
+    AuditRoomNo.clear();
+    payments_->Clear();
+    showNoBill();
+}
+
+void TfrmCreateBill::showNoBill()
+{
+    ui->lblBillNoV->clear();
+    InvoiceBillNo.clear();
+    CurBillNo.clear();
+    // The grids are read again for no bill: the last invoice's lines go with it.
+    SelectedBillNo.clear();
+    loadGrids();
+    invoicePage_->ServiceCharge->SetValue(0);
+    InvoiceChargesTax = 0;
+    DisableInvoiceEditing();
 }
 
 void TfrmCreateBill::FillInvoiceAddress()

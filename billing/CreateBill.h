@@ -36,7 +36,8 @@ public:
     void CreateInvoice();
     void LoadInvoice();
     void LoadInvoiceGuest();
-    void LoadInvoiceReservation();
+    // The reservation's buffers, emptied first: false (and told) when it was not read.
+    bool LoadInvoiceReservation();
     void FillInvoiceAddress();
     void LoadInvoiceRooms();
     void LoadInvoicePaymentDetails();
@@ -86,6 +87,11 @@ private:
     void setEditing(bool on);
     void saveTotals();
     void showSplitBill(const QString& mode);
+    void clearInvoiceReservation();
+    // No invoice is shown: nothing of the last one stays, and nothing can be changed or stored.
+    void showNoInvoice();
+    // The same for the bill alone, the reservation read being shown (a booking refused).
+    void showNoBill();
     // "Deposit:" is what the reservation has paid as deposit, as its editor shows it.
     void showDepositPaid();
     double typedDeposit_ = 0;

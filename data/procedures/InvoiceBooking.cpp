@@ -57,7 +57,17 @@ TStay readStay(TCustomADODataSet& q, const QString& resv, QString& refusal)
     }
     stay.ServiceId = FieldText(q, "ResvServIdFK");
     stay.TaxKey = FieldText(q, "ResvTaxKeyIdFK");
+    const bool noTotal = q.FieldByName(QStringLiteral("ResvTotal")).IsNull();
     stay.Total = q.FieldByName(QStringLiteral("ResvTotal")).AsFloat();
+    q.Close();
+    // A new reservation stores no total until its rooms' period is stored: rooms without one were
+    // left by an allocation that stopped between the room and the period, and would book 0.00.
+    if (noTotal && open(q, QStringLiteral("SELECT COUNT(*) AS n FROM QN_ROOMALLOC WHERE AllocResvNo = :PResvNo"), {{"PResvNo", resv}}) &&
+        q.FieldByName(QStringLiteral("n")).AsInteger() > 0) {
+        q.Close();
+        refusal = StayWithoutTotalText(resv);
+        return stay;
+    }
     q.Close();
     const bool service = !stay.ServiceId.isEmpty() &&
                          open(q, QStringLiteral("SELECT ServDesc, ServTaxIdFK FROM QN_SERVICE WHERE ServGUID = :PServGUID"), {{"PServGUID", stay.ServiceId}});
@@ -190,6 +200,13 @@ void AutoBookReservationCharges()
     LineTaxId = stayLine.TaxId;
     LineDC = stayLine.DC;
     LineServCost = 0;
+}
+
+QString StayWithoutTotalText(const QString& resvNo)
+{
+    return QStringLiteral("Reservation ") + resvNo.trimmed() +
+           QStringLiteral(" holds rooms but no stored total, so its invoice would book the accommodation at 0.00. Open the reservation "
+                          "and store its total with Adjust Rates or Change Reservation Period on its rooms, then create the invoice again.");
 }
 
 int CountResvUnallocatedPayments()

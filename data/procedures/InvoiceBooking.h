@@ -13,6 +13,10 @@
 // ResvTotalForBill the reservation total; the Bill...Sum globals the stored sums.
 void AutoBookReservationCharges();
 
+// The booking's refusal of a reservation that holds rooms but has no stored total (ResvTotal
+// empty): its accommodation would be booked at 0.00. A stored 0.00 (a free stay) is booked.
+QString StayWithoutTotalText(const QString& resvNo);
+
 // The unallocated payments of a reservation (SelectedResvNo), as the check-out and cancel checks
 // count them; -1 when they could not be read (the error has been shown).
 int CountResvUnallocatedPayments();

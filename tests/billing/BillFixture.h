@@ -34,7 +34,7 @@ public:
 
     void clear()
     {
-        for (const char* table : {"QN_BILLLINES", "qn_BILLHEADER", "qn_PAYMENT", "qn_RESERVA", "QN_SHIFTAUDIT", "TL_FREEPOS"})
+        for (const char* table : {"QN_BILLLINES", "qn_BILLHEADER", "qn_PAYMENT", "qn_RESERVA", "QN_SHIFTAUDIT", "TL_FREEPOS", "QN_ROOMALLOC"})
             exec(QString("DELETE FROM %1").arg(table));
         exec("UPDATE qn_Sequence SET SeqLast = 0");
         taxInclusive("Y");

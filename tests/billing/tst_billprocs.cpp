@@ -221,19 +221,31 @@ private slots:
         QTest::addColumn<QString>("taxKey");
         QTest::addColumn<QString>("taxIn");
         QTest::addColumn<bool>("billedBefore");
+        QTest::addColumn<bool>("roomsNoTotal"); // rooms at 100.00 a night, the total never stored
         QTest::addColumn<QString>("message");
-        QTest::newRow("invoice exists") << "VAT" << "Y" << true << "An invoice already exists for this reservation.";
-        QTest::newRow("tax key gone") << "GONE" << "Y" << false << "The tax rate of reservation RV-000001 was not found: nothing was booked.";
-        QTest::newRow("tax flag unknown") << "VAT" << "X" << false
+        QTest::newRow("invoice exists") << "VAT" << "Y" << true << false << "An invoice already exists for this reservation.";
+        QTest::newRow("tax key gone") << "GONE" << "Y" << false << false
+                                      << "The tax rate of reservation RV-000001 was not found: nothing was booked.";
+        QTest::newRow("tax flag unknown") << "VAT" << "X" << false << false
                                           << "The tax-inclusive parameter is neither \"Y\" nor \"N\": nothing was booked.";
+        QTest::newRow("rooms, no stored total")
+            << "VAT" << "Y" << false << true
+            << "Reservation RV-000001 holds rooms but no stored total, so its invoice would book the accommodation at 0.00. Open the "
+               "reservation and store its total with Adjust Rates or Change Reservation Period on its rooms, then create the invoice again.";
     }
     void autoBookingIsRefusedWhole()
     {
         QFETCH(QString, taxKey);
         QFETCH(QString, taxIn);
         QFETCH(bool, billedBefore);
+        QFETCH(bool, roomsNoTotal);
         QFETCH(QString, message);
         fx.addReservation("RV-000001", 1000, taxKey);
+        if (roomsNoTotal) {
+            fx.exec("UPDATE qn_RESERVA SET ResvTotal = NULL");
+            fx.exec("INSERT INTO QN_ROOMALLOC (AllocResvNo, AllocRoomNo, AllocNoAdults, AllocNoChild, AllocRateAdult, AllocRateChild) "
+                    "VALUES ('RV-000001', '101', 2, 0, 50, 0)");
+        }
         fx.addPayment("PAY-000001", "RV-000001", 100);
         if (billedBefore) {
             QCOMPARE(fx.book("RV-000001"), QString("BL-000001"));

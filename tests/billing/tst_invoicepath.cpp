@@ -36,6 +36,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QVariantMap>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -51,13 +52,65 @@ class TestInvoicePath : public QObject {
     QTemporaryDir& folder = app.folder;
 
 
-    void addReservation(const QString& no, QDate departs, const QString& dayUse = "N")
+    void addReservation(const QString& no, QDate departs, const QString& dayUse = "N", const QString& guest = "QN-000001",
+                        const QVariant& total = 100)
     {
         app.Sql("INSERT INTO qn_RESERVA (ResvNo, ResvDate, ResvGuestNoFK, ResvStatus, ResvTotal, ResvServIdFK, ResvTaxKeyIdFK, ResvBillCreated, "
             "ResvDateArrive, ResvDateDepart, ResvDayUseInd, ResvAdults, ResvChild, ResvTotalNights, ResvBillAddressInd) "
-            "VALUES (:PNo, :PArrive, 'QN-000001', 'Checked-In', 100, '{SERV-ROOM}', 'ZERO', 'N', :PArrive, :PDepart, :PDayUse, 2, 0, 1, 'G')",
+            "VALUES (:PNo, :PArrive, :PGuest, 'Checked-In', :PTotal, '{SERV-ROOM}', 'ZERO', 'N', :PArrive, :PDepart, :PDayUse, 2, 0, 1, 'G')",
             {{"PNo", no}, {"PArrive", QDateTime(departs.addDays(-1), QTime(0, 0))}, {"PDepart", QDateTime(departs, QTime(0, 0))},
-             {"PDayUse", dayUse}});
+             {"PDayUse", dayUse}, {"PGuest", guest}, {"PTotal", total}});
+    }
+
+    // The reservation's row of the explorer's Create Bill, right-clicked as the clerk picks it.
+    void pickForCreateBill(const QString& resv)
+    {
+        SelectView(NavCreateBill);
+        TDataGrid* grid = Control<TDataGrid>(frmMainForm, "grdMainGrid");
+        const int resvRow = GridRowOf(grid, "ResvNo", resv);
+        QVERIFY(resvRow > 0);
+        QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->visualRect(grid->model()->index(resvRow - 1, 1)).center());
+        QCOMPARE(SelectedResvNo, resv);
+    }
+
+    // What the invoice form shows or holds of a reservation or a bill, as name=value: empty when it
+    // shows no invoice.
+    static QStringList shownOfAnInvoice(TfrmCreateBill* f)
+    {
+        QStringList left;
+        for (const char* label : {"lblResNoV", "lblBillNoV", "lblResvDateV", "lblDurationFromV", "lblDurationToV", "lblRoomNumberV",
+                                  "lblBillSentToV", "lblPersonsV", "lblStatusV"})
+            if (!Control<QLabel>(f, label)->text().isEmpty())
+                left << QString(label) + "=" + Control<QLabel>(f, label)->text();
+        if (!Control<QPlainTextEdit>(f, "memNameAddress")->toPlainText().trimmed().isEmpty())
+            left << "memNameAddress=" + Control<QPlainTextEdit>(f, "memNameAddress")->toPlainText();
+        for (const char* box : {"edtResvTotal", "edtServiceCharge"})
+            if (Control<TMoneyEdit>(f, box)->Value() != 0)
+                left << QString(box) + "=" + Control<TMoneyEdit>(f, box)->text();
+        if (const int n = Control<TDataGrid>(f, "grdBillLines")->RowCount())
+            left << "grdBillLines=" + QString::number(n);
+        for (const auto& [name, value] : {std::pair{"BillResvNo", BillResvNo}, std::pair{"CurBillResvNo", CurBillResvNo},
+                                          std::pair{"InvoiceBillNo", f->InvoiceBillNo}})
+            if (!value.isEmpty())
+                left << QString(name) + "=" + value;
+        if (ResvTotalForBill != 0)
+            left << "ResvTotalForBill=" + QString::number(ResvTotalForBill);
+        if (Control<QPushButton>(f, "btnAddItem")->isEnabled())
+            left << "btnAddItem enabled";
+        return left;
+    }
+
+    // New Bill on the picked row: the payment details accepted, then seen on the invoice as it
+    // shows. What the clerk was told.
+    QStringList createPickedBill(const std::function<void(TfrmCreateBill*)>& seen)
+    {
+        TMessageScript messages;
+        TModalScript modal;
+        modal.Then([](QDialog* payDetails) { payDetails->accept(); });
+        modal.Then([&](QDialog*) { seen(frmCreateBill); });
+        Control<QAction>(frmMainForm, "NewBill")->trigger();
+        [&] { QCOMPARE(modal.ShownNames(), QStringList({"frmPaymentMethod", "frmCreateBill"})); }();
+        return messages.Texts();
     }
 
     // The payment form's allocation, standing in for it: the payment and its line on the bill.
@@ -92,19 +145,17 @@ private slots:
     {
         if (frmCreateBill)
             frmCreateBill->hide();
-        for (const char* table : {"QN_BILLLINES", "qn_BILLHEADER", "qn_PAYMENT", "qn_RESERVA", "QN_SHIFTAUDIT"})
+        for (const char* table : {"QN_BILLLINES", "qn_BILLHEADER", "qn_PAYMENT", "qn_RESERVA", "QN_SHIFTAUDIT", "QN_ROOMALLOC"})
             app.Sql(QString("DELETE FROM %1").arg(table));
+        app.Sql("DELETE FROM qn_GUESTS WHERE GuestNo <> 'QN-000001'");
+        app.Sql("UPDATE QN_PARAMS SET ParamTaxIn = 'Y'");
     }
 
     void aStayIsBilledChargedReversedSettledAndCheckedOut()
     {
         addReservation("RV-000001", kToday);
-        SelectView(NavCreateBill);
+        pickForCreateBill("RV-000001");
         TDataGrid* grid = Control<TDataGrid>(frmMainForm, "grdMainGrid");
-        const int resvRow = GridRowOf(grid, "ResvNo", "RV-000001");
-        QVERIFY(resvRow > 0);
-        QTest::mouseClick(grid->viewport(), Qt::RightButton, {}, grid->visualRect(grid->model()->index(resvRow - 1, 1)).center());
-        QCOMPARE(SelectedResvNo, QString("RV-000001"));
 
         TMessageScript messages;
         TModalScript modal;
@@ -170,6 +221,82 @@ private slots:
         QCOMPARE(GridRowOf(grid, "ResvNo", "RV-000001"), -1);
     }
 
+    // A stay whose rooms are held but whose total was never stored is not invoiced at 0.00: the
+    // clerk is told how to store it and nothing is booked. A free stay (rooms at rate 0, 0.00
+    // stored) is invoiced at 0.00.
+    void aStayWithRoomsIsInvoicedFromItsStoredTotalOnly_data()
+    {
+        QTest::addColumn<QVariant>("total"); // stored
+        QTest::addColumn<double>("rate");    // the room's, per adult and night
+        QTest::addColumn<bool>("invoiced");
+        QTest::newRow("rooms, no stored total") << QVariant(QMetaType(QMetaType::Double)) << 50.0 << false;
+        QTest::newRow("free stay") << QVariant(0.0) << 0.0 << true;
+    }
+    void aStayWithRoomsIsInvoicedFromItsStoredTotalOnly()
+    {
+        QFETCH(QVariant, total);
+        QFETCH(double, rate);
+        QFETCH(bool, invoiced);
+        addReservation("RV-000012", kToday.addDays(1), "N", "QN-000001", total);
+        app.Sql("INSERT INTO QN_ROOMALLOC (AllocResvNo, AllocRoomNo, AllocNoAdults, AllocNoChild, AllocRateAdult, AllocRateChild, AllocGuestName) "
+                "VALUES ('RV-000012', '101', 2, 0, :PRate, 0, 'Ann Smith')",
+                {{"PRate", rate}});
+        pickForCreateBill("RV-000012");
+        QString billNo;
+        int lines = -1;
+        bool editable = false;
+        const QStringList told = createPickedBill([&](TfrmCreateBill* f) {
+            billNo = Control<QLabel>(f, "lblBillNoV")->text();
+            lines = Control<TDataGrid>(f, "grdBillLines")->RowCount();
+            editable = Control<QPushButton>(f, "btnAddItem")->isEnabled();
+        });
+        QCOMPARE(told.join(" | "), invoiced ? QString() : StayWithoutTotalText("RV-000012"));
+        QCOMPARE(billNo.isEmpty(), !invoiced);
+        QCOMPARE(billNo, app.Row("SELECT BillNo FROM qn_BILLHEADER").value("billno").toString());
+        QCOMPARE(lines, invoiced ? 1 : 0);
+        QCOMPARE(editable, invoiced);
+        QCOMPARE(app.Count("qn_BILLHEADER"), invoiced ? 1 : 0);
+        QCOMPARE(app.Count("QN_BILLLINES WHERE BillLineServDesc = 'Accommodation' AND BillLineTotalAmount = 0"), invoiced ? 1 : 0);
+        QCOMPARE(app.Count("QN_BILLLINES"), invoiced ? 1 : 0);
+        QCOMPARE(app.Row("SELECT ResvBillCreated FROM qn_RESERVA").value("resvbillcreated").toString(), QString(invoiced ? "Y" : "N"));
+    }
+
+    // Create Bill on a reservation another desk deleted after the list showed it, following another
+    // reservation's invoice or its refused create: the clerk is told, nothing is stored, and the
+    // form shows nothing of the other reservation.
+    void aReservationDeletedElsewhereIsNotInvoiced_data()
+    {
+        QTest::addColumn<bool>("firstInvoiced"); // RV-000001's create, before
+        QTest::newRow("after an invoice") << true;
+        QTest::newRow("after a refused create") << false;
+    }
+    void aReservationDeletedElsewhereIsNotInvoiced()
+    {
+        QFETCH(bool, firstInvoiced);
+        app.Sql("INSERT INTO qn_GUESTS (GuestNo, GuestFirstName, GuestSurname, GuestCity) VALUES ('QN-000002', 'Ben', 'Jones', 'Durban')");
+        addReservation("RV-000001", kToday.addDays(1));
+        addReservation("RV-000002", kToday.addDays(2), "N", "QN-000002", 300);
+        if (!firstInvoiced)
+            app.Sql("UPDATE QN_PARAMS SET ParamTaxIn = 'X'"); // the booking refuses, for the moment
+        pickForCreateBill("RV-000001");
+        QString first;
+        createPickedBill([&](TfrmCreateBill* f) { first = Control<QLabel>(f, "lblBillNoV")->text(); });
+        QCOMPARE(first.isEmpty(), !firstInvoiced);
+        app.Sql("UPDATE QN_PARAMS SET ParamTaxIn = 'Y'");
+        const int headers = app.Count("qn_BILLHEADER"), lines = app.Count("QN_BILLLINES");
+
+        pickForCreateBill("RV-000002");
+        app.Sql("DELETE FROM qn_RESERVA WHERE ResvNo = 'RV-000002'");
+        QStringList left;
+        const QStringList told = createPickedBill([&](TfrmCreateBill* f) { left = shownOfAnInvoice(f); });
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(" | ")));
+        QCOMPARE(told.join(" | "), QString("Reservation RV-000002 was not found: it may have been deleted at another desk."));
+        QCOMPARE(app.Count("qn_BILLHEADER"), headers);
+        QCOMPARE(app.Count("QN_BILLLINES"), lines);
+        QCOMPARE(app.Row("SELECT ResvBillCreated FROM qn_RESERVA WHERE ResvNo = 'RV-000001'").value("resvbillcreated").toString(),
+                 QString(firstInvoiced ? "Y" : "N"));
+    }
+
     // "Bill Accounting" (or a double click in Change and CheckOut) opens the picked bill as "Change
     // Bill"; the invoice shown from elsewhere in that view keeps "Change and CheckOut".
     void billAccountingOpensTheBillAsChangeBill()
@@ -213,6 +340,26 @@ private slots:
         QCOMPARE(messages.Texts(), QStringList{"Guest QN-000001 was not found: it may have been deleted at another desk."});
         QCOMPARE(Control<QLabel>(frmCreateBill, "lblGuestNoV")->text(), QString());
         QCOMPARE(Control<QPlainTextEdit>(frmCreateBill, "memNameAddress")->toPlainText().trimmed(), QString());
+    }
+
+    // The invoice of a reservation deleted at another desk, opened from the list that still showed
+    // it after another invoice was shown: told, and nothing of the other is shown or editable.
+    void anInvoiceWhoseReservationWasDeletedElsewhereShowsNoOther()
+    {
+        showInvoice("RV-000001", kToday.addDays(1), "N");
+        addReservation("RV-000002", kToday.addDays(2));
+        const QString bill = BookInvoice("RV-000002");
+        QVERIFY(!bill.isEmpty());
+        frmCreateBill->hide();
+        app.Sql("DELETE FROM QN_BILLLINES WHERE BillLineBillNo = :PNo", {{"PNo", bill}});
+        app.Sql("DELETE FROM qn_BILLHEADER WHERE BillNo = :PNo", {{"PNo", bill}});
+        app.Sql("DELETE FROM qn_RESERVA WHERE ResvNo = 'RV-000002'");
+        SelectedBillNo = bill;
+        TMessageScript messages;
+        ShowOpenInvoice("RV-000002", false);
+        const QStringList left = shownOfAnInvoice(frmCreateBill);
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(" | ")));
+        QCOMPARE(messages.Texts().join(" | "), QString("Reservation RV-000002 was not found: it may have been deleted at another desk."));
     }
 
     void theInvoicePrintsItsLinesOverTwoPagesWithTotalsAndMaskedCard()

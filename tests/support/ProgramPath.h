@@ -138,15 +138,17 @@ inline QString BookInvoice(const QString& resv)
     return BillCreatedOk ? SelectedBillNo : QString();
 }
 
-// The reservation's open invoice shown as the explorer's Change and CheckOut shows it.
-inline void ShowOpenInvoice(const QString& resv)
+// The reservation's open invoice shown as the explorer's Change and CheckOut shows it; shown
+// false: one that is not found there.
+inline void ShowOpenInvoice(const QString& resv, bool shown = true)
 {
     SelectedResvNo = resv;
     SelectedGuestNo = "QN-000001";
     SelectedBillStatus = "Open";
     CurrentView = NavChangeAndCheckOut;
     frmCreateBill->show();
-    QCOMPARE(Control<QLabel>(frmCreateBill, "lblStatusV")->text(), QString("Open"));
+    if (shown)
+        QCOMPARE(Control<QLabel>(frmCreateBill, "lblStatusV")->text(), QString("Open"));
 }
 
 // A tax-free line of the room service on bill, as the add-line dialog posts it.
