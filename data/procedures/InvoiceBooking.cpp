@@ -130,8 +130,15 @@ void AutoBookReservationCharges()
             if (ExecBound(q,
                           QStringLiteral("UPDATE qn_RESERVA SET ResvBillCreated = :PYes, ResvDateTime = :PNow WHERE ResvNo = :PResvNo "
                                          "AND COALESCE(ResvBillCreated, 'N') = :PNo"),
-                          {{"PYes", QStringLiteral("Y")}, {"PNow", Now()}, {"PResvNo", resv}, {"PNo", QStringLiteral("N")}}) <= 0)
-                return refusedBooking(QStringLiteral("An invoice already exists for this reservation."));
+                          {{"PYes", QStringLiteral("Y")}, {"PNow", Now()}, {"PResvNo", resv}, {"PNo", QStringLiteral("N")}}) <= 0) {
+                // No row claimed: billed already, or deleted at another desk since it was read.
+                const bool stored = open(dm().QNQuery, QStringLiteral("SELECT ResvNo FROM qn_RESERVA WHERE ResvNo = :PResvNo"),
+                                         {{"PResvNo", resv}});
+                dm().QNQuery.Close();
+                return refusedBooking(stored ? QStringLiteral("An invoice already exists for this reservation.")
+                                             : QStringLiteral("Reservation ") + resv
+                                                   + QStringLiteral(" was not found: it may have been deleted at another desk."));
+            }
             QString refusal;
             const TStay stay = readStay(dm().QNQuery, resv, refusal);
             if (!refusal.isEmpty())

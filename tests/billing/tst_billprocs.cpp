@@ -266,6 +266,17 @@ private slots:
         QCOMPARE(fx.number("SELECT SeqLast AS v FROM qn_Sequence WHERE SeqNoID = 'BILL'"), double(headers));
     }
 
+    void aReservationDeletedBeforeTheBookingIsNamed()
+    {
+        fx.addReservation("RV-000001", 1000);
+        fx.exec("DELETE FROM qn_RESERVA WHERE ResvNo = 'RV-000001'");
+        TMessageScript script;
+        QCOMPARE(fx.book("RV-000001"), QString());
+        QCOMPARE(script.Texts(), QStringList{"Reservation RV-000001 was not found: it may have been deleted at another desk."});
+        QCOMPARE(fx.count("qn_BILLHEADER"), 0);
+        QCOMPARE(fx.number("SELECT SeqLast AS v FROM qn_Sequence WHERE SeqNoID = 'BILL'"), 0.0);
+    }
+
     void aStatementFailingInsideTheBookingLeavesNothing()
     {
         fx.addReservation("RV-000001", 1000);
