@@ -12,12 +12,14 @@
 #include "ExplorerViews.h"
 #include "Schema.h"
 #include "FirstListWarmUp.h"
+#include "ProcedurePattern.h"
 #include "TestDb.h"
 #include "TestSql.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -521,95 +523,205 @@ private slots:
         QCOMPARE(count(conn, "qn_PAYMETHOD WHERE PayMethodDesc = 'Voucher'"), 0);
     }
 
-    // A plan read for the large tables it reads whole: a table scanned, or an index walked without
-    // a range. A small table may be read whole, and so may a large one by a statement named for it.
-    void plansAreReadForWholeScans_data()
+    // SQLite's plan names the large tables whose loops step its full-scan counter: a table scanned,
+    // an index of it walked without a range (to a block too: its reads tell how far), an automatic
+    // index built over it. A range of an index and a small table step none.
+    void sqlitePlansNameTheTablesTheyScan_data()
     {
-        QTest::addColumn<bool>("sqlite");
         QTest::addColumn<QString>("sql");
         QTest::addColumn<QStringList>("plan");
-        QTest::addColumn<QStringList>("whole");
-        QTest::addColumn<bool>("fails");
+        QTest::addColumn<QStringList>("scanned");
         const QString count = "SELECT COUNT(*), SUM(PayAmount) FROM qn_PAYMENT P, qn_RESERVA WHERE PayResvNoFK = ResvNo "
                               "AND UPPER(TRIM(PayStatus)) = UPPER(TRIM(?))";
         const QString block = "SELECT PayNo FROM qn_PAYMENT WHERE PayPayerName <> ? ORDER BY UPPER(PayNo) DESC LIMIT 50";
-        const QString guests = "SELECT GuestNo, GuestSurname FROM qn_GUESTS WHERE GuestSince > ? ORDER BY UPPER(GuestNo) DESC, 1 DESC "
-                               "LIMIT 200 OFFSET 0";
+        const QString guests = "SELECT ResvNo FROM qn_RESERVA, qn_GUESTS WHERE GuestNo = ResvGuestNoFK AND +ResvGuestNoFK IN "
+                               "(SELECT GuestNo FROM qn_GUESTS WHERE UPPER(TRIM(GuestSurname)) >= ?) ORDER BY UPPER(ResvNo) DESC";
         const QStringList none, payments{"qn_PAYMENT"};
-        QTest::newRow("SQLite, a range of an index") << true << count
+        QTest::newRow("a range of an index") << count
             << QStringList{"SEARCH P USING COVERING INDEX ix_qn_payment_upper_paystatus_count (<expr>=?)",
-                           "SEARCH qn_RESERVA USING COVERING INDEX ix_qn_reserva_resvno_guestno (ResvNo=?)"} << none << false;
-        QTest::newRow("SQLite, the table scanned, by its alias") << true << count
-            << QStringList{"SCAN P", "SEARCH qn_RESERVA USING INDEX sqlite_autoindex_qn_RESERVA_1 (ResvNo=?)"} << payments << true;
-        QTest::newRow("SQLite, an index walked whole") << true << count
-            << QStringList{"SCAN P USING COVERING INDEX ix_qn_payment_upper_paystatus_count"} << payments << true;
-        QTest::newRow("SQLite, the order's index walked to a block") << true << block
-            << QStringList{"SCAN qn_PAYMENT USING INDEX ix_qn_payment_order_payno_payer"} << payments << true;
-        QTest::newRow("SQLite, a small table scanned") << true << "SELECT RoomNo FROM QN_ROOMS ORDER BY RoomNo"
-            << QStringList{"SCAN QN_ROOMS", "USE TEMP B-TREE FOR ORDER BY"} << none << false;
-        QTest::newRow("SQLite, every guest by the order's index") << true << guests
-            << QStringList{"SCAN qn_GUESTS USING INDEX ix_qn_guests_order_guestno"} << QStringList{"qn_GUESTS"} << false;
-        QTest::newRow("PostgreSQL, a range of an index") << false << count
-            << QStringList{"Aggregate  (cost=12.1..12.2 rows=1 width=40)",
-                           "  ->  Nested Loop  (cost=0.5..12.0 rows=3 width=8)",
-                           "        ->  Index Only Scan using ix_qn_payment_upper_paystatus_count on qn_payment p  (cost=0.3..4.1 rows=3 width=24)",
-                           "              Index Cond: ((upper(TRIM(BOTH FROM paystatus))) = 'UNALLOCATED'::text)",
-                           "        ->  Index Only Scan using ix_qn_reserva_resvno_guestno on qn_reserva  (cost=0.3..2.6 rows=1 width=8)",
-                           "              Index Cond: (resvno = (p.payresvnofk)::text)"} << none << false;
-        QTest::newRow("PostgreSQL, the table scanned") << false << count
-            << QStringList{"Aggregate  (cost=10000000030.1..10000000030.2 rows=1 width=40)",
-                           "  ->  Seq Scan on qn_payment p  (cost=10000000000.0..10000000030.0 rows=6 width=8)",
-                           "        Filter: (upper((paystatus)::text) = 'UNALLOCATED'::text)"} << payments << true;
-        QTest::newRow("PostgreSQL, an index walked whole") << false << count
-            << QStringList{"Aggregate  (cost=50.1..50.2 rows=1 width=40)",
-                           "  ->  Index Only Scan using ix_qn_payment_upper_paystatus_count on qn_payment p  (cost=0.3..50.0 rows=6 width=8)",
-                           "        Filter: (upper((paystatus)::text) = 'UNALLOCATED'::text)",
-                           "  ->  Index Only Scan using ix_qn_reserva_resvno_guestno on qn_reserva  (cost=0.3..2.6 rows=1 width=8)",
-                           "        Index Cond: (resvno = (p.payresvnofk)::text)"} << payments << true;
-        // The server's planner says where a Limit stops: a walk it expects to leave before half is a block.
-        QTest::newRow("PostgreSQL, the order's index walked to a block") << false << block
-            << QStringList{"Limit  (cost=0.3..9.1 rows=50 width=12)",
-                           "  ->  Index Scan Backward using ix_qn_payment_order_payno on qn_payment  (cost=0.3..90.0 rows=1190 width=12)",
-                           "        Filter: ((paypayername)::text <> 'x'::text)"} << none << false;
-        QTest::newRow("PostgreSQL, the order's index walked to a block through a join") << false << block
-            << QStringList{"Limit  (cost=0.7..60.2 rows=50 width=12)",
-                           "  ->  Nested Loop  (cost=0.7..1400.0 rows=1190 width=12)",
-                           "        ->  Index Scan Backward using ix_qn_payment_order_payno on qn_payment  (cost=0.3..900.0 rows=1190 width=12)",
-                           "              Filter: ((paypayername)::text <> 'x'::text)",
-                           "        ->  Index Only Scan using ix_qn_reserva_resvno_guestno on qn_reserva  (cost=0.3..0.4 rows=1 width=8)",
-                           "              Index Cond: (resvno = (qn_payment.payresvnofk)::text)"} << none << false;
-        QTest::newRow("PostgreSQL, the order's index walked past the block's rows") << false << block
-            << QStringList{"Limit  (cost=0.3..88.0 rows=40 width=12)",
-                           "  ->  Index Scan Backward using ix_qn_payment_order_payno on qn_payment  (cost=0.3..90.0 rows=40 width=12)",
-                           "        Filter: ((paypayername)::text <> 'x'::text)"} << payments << true;
-        QTest::newRow("PostgreSQL, the inner side of a join walked under a block") << false << block
-            << QStringList{"Limit  (cost=0.7..60.2 rows=50 width=12)",
-                           "  ->  Nested Loop  (cost=0.7..1400.0 rows=1190 width=12)",
-                           "        ->  Index Only Scan using ix_qn_reserva_resvno_guestno on qn_reserva  (cost=0.3..40.0 rows=300 width=8)",
-                           "              Index Cond: (resvno > 'RV'::text)",
-                           "        ->  Index Scan using ix_qn_payment_order_payno on qn_payment  (cost=0.3..900.0 rows=1190 width=12)",
-                           "              Filter: ((paypayername)::text <> 'x'::text)"} << payments << true;
-        QTest::newRow("PostgreSQL, a small table scanned") << false << "SELECT RoomNo FROM QN_ROOMS ORDER BY RoomNo"
-            << QStringList{"Sort  (cost=10000000011.1..10000000011.4 rows=150 width=8)", "  ->  Seq Scan on qn_rooms  (cost=...)"}
-            << none << false;
-        QTest::newRow("PostgreSQL, every guest by the order's index") << false << guests
-            << QStringList{"Limit  (cost=0.3..20.1 rows=200 width=24)",
-                           "  ->  Index Scan Backward using ix_qn_guests_order_guestno on qn_guests  (cost=0.3..30.2 rows=300 width=24)",
-                           "        Filter: (guestsince > '2020-01-01 00:00:00'::timestamp without time zone)"}
-            << QStringList{"qn_GUESTS"} << false;
+                           "SEARCH qn_RESERVA USING COVERING INDEX ix_qn_reserva_resvno_guestno (ResvNo=?)"} << none;
+        QTest::newRow("the table scanned, by its alias") << count
+            << QStringList{"SCAN P", "SEARCH qn_RESERVA USING INDEX sqlite_autoindex_qn_RESERVA_1 (ResvNo=?)"} << payments;
+        QTest::newRow("an index walked whole") << count
+            << QStringList{"SCAN P USING COVERING INDEX ix_qn_payment_upper_paystatus_count"} << payments;
+        QTest::newRow("the order's index walked to a block") << block
+            << QStringList{"SCAN qn_PAYMENT USING INDEX ix_qn_payment_order_payno_payer"} << payments;
+        QTest::newRow("an automatic index over a large table") << count
+            << QStringList{"SEARCH P USING INDEX ix_qn_payment_upper_paystatus_count (<expr>=?)",
+                           "SEARCH qn_RESERVA USING AUTOMATIC COVERING INDEX (ResvNo=?)"} << QStringList{"qn_RESERVA"};
+        QTest::newRow("a small table scanned") << "SELECT RoomNo FROM QN_ROOMS ORDER BY RoomNo"
+            << QStringList{"SCAN QN_ROOMS", "USE TEMP B-TREE FOR ORDER BY"} << none;
+        QTest::newRow("a walk and a scan in its subquery") << guests
+            << QStringList{"SCAN qn_RESERVA USING INDEX ix_qn_reserva_order_resvno_guestno", "LIST SUBQUERY 1", "SCAN qn_GUESTS",
+                           "SEARCH qn_GUESTS USING INDEX sqlite_autoindex_qn_GUESTS_1 (GuestNo=?)"}
+            << QStringList{"qn_RESERVA", "qn_GUESTS"};
     }
-    void plansAreReadForWholeScans()
+    void sqlitePlansNameTheTablesTheyScan()
     {
-        QFETCH(bool, sqlite);
         QFETCH(QString, sql);
         QFETCH(QStringList, plan);
-        QFETCH(QStringList, whole);
+        QFETCH(QStringList, scanned);
+        QCOMPARE(BenchPlans::SqliteScannedTables(plan, sql), scanned);
+    }
+
+    // The server's analysed plan: each scan of a large table without a range (a sequential scan, an
+    // index walked without a condition) read its rows and those its filter removed, on every loop;
+    // a read through a range of an index, and a small table, are not counted.
+    void serverPlansTellTheRowsEachScanRead()
+    {
+        const QByteArray plan = R"plan([{"Plan": {"Node Type": "Limit", "Actual Rows": 3, "Actual Loops": 1, "Plans": [
+            {"Node Type": "Nested Loop", "Actual Rows": 3, "Actual Loops": 1, "Plans": [
+              {"Node Type": "Index Scan", "Relation Name": "qn_reserva", "Actual Rows": 3, "Actual Loops": 1,
+               "Filter": "(trim(resvno) = 'RV-1')", "Rows Removed by Filter": 8997},
+              {"Node Type": "Index Scan", "Relation Name": "qn_guests", "Actual Rows": 1, "Actual Loops": 3,
+               "Index Cond": "(guestno = qn_reserva.resvguestnofk)"},
+              {"Node Type": "Seq Scan", "Relation Name": "qn_payment", "Actual Rows": 2, "Actual Loops": 3,
+               "Filter": "(payresvnofk = qn_reserva.resvno)", "Rows Removed by Filter": 98},
+              {"Node Type": "Bitmap Heap Scan", "Relation Name": "qn_billheader", "Actual Rows": 5, "Actual Loops": 3,
+               "Recheck Cond": "(billresvnofk = qn_reserva.resvno)", "Rows Removed by Index Recheck": 7, "Plans": [
+                {"Node Type": "Bitmap Index Scan", "Index Name": "ix_qn_billheader_billresvnofk", "Actual Rows": 12,
+                 "Actual Loops": 3, "Index Cond": "(billresvnofk = qn_reserva.resvno)"}]},
+              {"Node Type": "Seq Scan", "Relation Name": "qn_rooms", "Actual Rows": 150, "Actual Loops": 3}]}]},
+            "Execution Time": 1.5}])plan";
+        const BenchPlans::TStatementReads reads = BenchPlans::ServerReads(plan);
+        QCOMPARE(reads.Returned, 3);
+        QStringList read;
+        for (const BenchPlans::TTableRead& t : reads.Reads)
+            read << QString("%1 %2").arg(t.Table).arg(t.Rows);
+        QCOMPARE(read, (QStringList{"qn_RESERVA 9000", "qn_PAYMENT 300"}));
+        QVERIFY_THROWS_EXCEPTION(EDatabaseError, BenchPlans::ServerReads("[]"));
+    }
+
+    // The rows read of a table against the rows returned: a block, or a few rows beyond it, holds;
+    // a table read for a row fails, and so does a walk that most rows fail. A statement named for
+    // a table may read it; only that statement of that view and search, and only that table.
+    void readsAreJudgedAgainstTheRowsReturned_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("table");
+        QTest::addColumn<qint64>("read");
+        QTest::addColumn<qint64>("returned");
+        QTest::addColumn<bool>("fails");
+        const QString search = "SELECT ResvNo, GuestSurname FROM qn_RESERVA, qn_GUESTS WHERE GuestNo = ResvGuestNoFK "
+                               "AND TRIM(ResvNo) = UPPER(TRIM(?)) ORDER BY UPPER(ResvNo) DESC, 1 DESC LIMIT 200 OFFSET 0";
+        const QString validity = "SELECT QuoteId, QuoteDate FROM QN_QUOTES WHERE QuoteValidity = ? "
+                                 "ORDER BY UPPER(QuoteId) DESC, 1 DESC LIMIT 200 OFFSET 0";
+        const QString byValidity = "Manage Quotations / Valid Until Date";
+        QTest::newRow("a block read through its index") << "Manage Reservations / list" << search << "qn_RESERVA" << 200LL << 200LL << false;
+        QTest::newRow("a block walked past some rows") << "Manage Reservations / list" << search << "qn_RESERVA" << 820LL << 200LL << false;
+        QTest::newRow("a few rows read for one") << "Manage Reservations / list" << search << "qn_RESERVA" << 40LL << 1LL << false;
+        QTest::newRow("a table read for one row") << "Manage Reservations / list" << search << "qn_RESERVA" << 9000LL << 1LL << true;
+        QTest::newRow("a walk most rows fail") << "Manage Reservations / list" << search << "qn_RESERVA" << 12000LL << 200LL << true;
+        QTest::newRow("the named statement") << byValidity << validity << "QN_QUOTES" << 6000LL << 2LL << false;
+        QTest::newRow("the named statement on fewer years") << byValidity + ", half of the years" << validity << "QN_QUOTES"
+                                                             << 3000LL << 2LL << false;
+        QTest::newRow("the named statement, another table") << byValidity << validity << "qn_GUESTS" << 6000LL << 2LL << true;
+        QTest::newRow("the named statement in another search") << "Manage Quotations / Quote Status" << validity << "QN_QUOTES"
+                                                                << 6000LL << 2LL << true;
+        QTest::newRow("another statement of the named search") << byValidity << QString(validity).replace("LIMIT 200", "LIMIT 400")
+                                                               << "QN_QUOTES" << 6000LL << 2LL << true;
+    }
+    void readsAreJudgedAgainstTheRowsReturned()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, sql);
+        QFETCH(QString, table);
+        QFETCH(qint64, read);
+        QFETCH(qint64, returned);
         QFETCH(bool, fails);
-        QCOMPARE(BenchPlans::WholeScans(plan, sql, sqlite), whole);
-        // The verdict names the statement, shortened, and the table.
-        const QString verdict = BenchPlans::Judge(sql, whole);
-        QCOMPARE(verdict, fails ? QString("plan: \"%1\" scans qn_PAYMENT whole").arg(BenchPlans::ShortStatement(sql)) : QString());
+        const QString verdict = BenchPlans::Judge(operation, sql, {returned, {{table, read}}});
+        QCOMPARE(verdict, fails ? QString("plan: \"%1\" reads %2 rows of %3 for %4 returned")
+                                      .arg(BenchPlans::ShortStatement(sql)).arg(read).arg(table).arg(returned)
+                                : QString());
         QVERIFY(BenchPlans::ShortStatement(sql).size() <= 200);
+    }
+
+    // What a statement really read of each large table, as the engine counts it, against the rows
+    // it returned: a scan or a walk that reads a large table for few rows fails, whatever its text
+    // holds; a block that stops early and a statement its index serves hold. The tables here hold
+    // some hundreds of rows, more than a few rows' slack.
+    void statementsAreJudgedByWhatTheyRead_data()
+    {
+        QTest::addColumn<QString>("operation");
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QVariantList>("values");
+        QTest::addColumn<bool>("summary");
+        QTest::addColumn<QStringList>("read"); // the large tables it reads too many rows of; none: it holds
+        const bool sqlite = conn.Backend() == TDbBackend::SQLite;
+        // The hotel as the benchmark runs on it: every index, and the server's statistics of them.
+        AddMissingIndexes(conn);
+        if (!sqlite)
+            conn.Execute("ANALYZE");
+        // A term no index serves: SQLite's "+" before it; on the server the term joined to ''.
+        const auto noIndex = [sqlite](const QString& term) { return sqlite ? "+" + term : term + " || ''"; };
+        const QString payments = "SELECT PayNo, PayDate, PayStatus, PayAmount, PayPayerName FROM qn_PAYMENT, qn_RESERVA "
+                                 "WHERE PayResvNoFK = ResvNo AND ";
+        const QString paymentBlock = " ORDER BY UPPER(PayNo) DESC, 1 DESC LIMIT 200 OFFSET 0";
+        const QString reservations = "SELECT ResvNo, ResvDate, ResvStatus, GuestSurname FROM qn_RESERVA, qn_GUESTS "
+                                     "WHERE GuestNo = ResvGuestNoFK AND ";
+        const QString reservationBlock = " ORDER BY UPPER(ResvNo) DESC, 1 DESC LIMIT 200 OFFSET 0";
+        // Create Payment's reservations: neither cancelled nor checked out.
+        QString open = NeitherOfSql("UPPER(TRIM(ResvStatus))", "UPPER(TRIM(:c))", "UPPER(TRIM(:o))");
+        QVariantList openValues;
+        for (qsizetype at; (at = open.indexOf(QRegularExpression(":[co]"))) >= 0;) {
+            openValues << (open[at + 1] == 'c' ? "Cancelled" : "Checked-Out");
+            open.replace(at, 2, "?");
+        }
+        const QVariant openOne = TestSql::FirstValue(conn, "SELECT MAX(ResvNo) FROM qn_RESERVA WHERE ResvStatus = 'Confirmed'");
+        const QStringList none, payment{"qn_PAYMENT"}, reservation{"qn_RESERVA"};
+        QTest::newRow("a status filter through no index") << "Manage Payments / list"
+            << payments + noIndex("UPPER(TRIM(PayStatus))") + " = UPPER(TRIM(?))" + paymentBlock << QVariantList{"Unallocated"}
+            << false << payment;
+        // The guests of a surname range are met walking the reservations in their order.
+        QTest::newRow("a guest block with the surname's index lost") << "Manage Reservations / Guest Surname"
+            << reservations + noIndex("ResvGuestNoFK") + " IN (SELECT GuestNo FROM qn_GUESTS WHERE "
+                                                        "UPPER(TRIM(GuestSurname)) >= ? AND UPPER(TRIM(GuestSurname)) < ?)"
+                   + reservationBlock
+            << QVariantList{"ZZ", "Z["} << false << QStringList{"qn_RESERVA", "qn_GUESTS"};
+        // The server reads the open reservations through a range of the status's index, neither a
+        // scan nor a walk, and keeps the one.
+        QTest::newRow("Create Payment's number search through no index") << "Create Payment / Reservation Number"
+            << reservations + open + " AND TRIM(ResvNo) = UPPER(TRIM(?))" + reservationBlock << openValues + QVariantList{openOne}
+            << false << (sqlite ? reservation : none);
+        // The server expects most rows to pass the filter and the block to stop early; few pass.
+        QTest::newRow("a walk to a block that most rows fail") << "Create Payment / list"
+            << reservations + "UPPER(TRIM(ResvStatus)) || '' NOT IN ('CANCELLED', 'CHECKED-OUT')" + reservationBlock
+            << QVariantList{} << false << reservation;
+        // Named for the table: on this hotel fewer reservations are open than a block holds.
+        QTest::newRow("Create Payment's open reservations") << "Create Payment / list" << reservations + open + reservationBlock
+            << openValues << false << none;
+        QTest::newRow("an unchanged list") << "Manage Payments / list"
+            << payments + "UPPER(TRIM(PayStatus)) = UPPER(TRIM(?))" + paymentBlock << QVariantList{"Unallocated"} << false << none;
+        // A count reads every row it counts.
+        QTest::newRow("the count of every guest") << "Manage Guests / list"
+            << "SELECT COUNT(*) FROM (SELECT GuestNo, GuestSurname FROM qn_GUESTS WHERE GuestSince > ?) qn_list"
+            << QVariantList{QDateTime(QDate(1899, 12, 30), QTime(0, 0))} << true << none;
+        QTest::newRow("a block that stops early") << "Manage Payments / Payers Name"
+            << "SELECT PayNo, PayPayerName FROM qn_PAYMENT WHERE PayPayerName <> ?" + paymentBlock << QVariantList{"x"} << false
+            << none;
+    }
+    void statementsAreJudgedByWhatTheyRead()
+    {
+        QFETCH(QString, operation);
+        QFETCH(QString, sql);
+        QFETCH(QVariantList, values);
+        QFETCH(bool, summary);
+        QFETCH(QStringList, read);
+        const TTracedStatement st{sql, QVector<QVariant>(values.cbegin(), values.cend()), true, true, summary};
+        const QString verdict = BenchPlans::PlanProblems(conn.Database(), operation, {st});
+        if (read.isEmpty()) {
+            QVERIFY2(verdict.isEmpty(), qPrintable(verdict));
+            return;
+        }
+        // The verdict names the statement, shortened, each table and the rows read and returned.
+        static const QRegularExpression said("^plan: \"(.+)\" reads (\\d+) rows of (.+) for (\\d+) returned$");
+        const QRegularExpressionMatch m = said.match(verdict.section("; ", 0, 0));
+        QVERIFY2(m.hasMatch(), qPrintable(verdict));
+        QCOMPARE(m.captured(1), BenchPlans::ShortStatement(sql));
+        for (const QString& table : read)
+            QVERIFY2(verdict.contains(" rows of " + table) || verdict.contains(" and " + table), qPrintable(verdict));
+        QVERIFY2(BenchPlans::ReadsTooMany(m.captured(2).toLongLong(), m.captured(4).toLongLong()), qPrintable(verdict));
     }
 
     // A list whose statement has lost its index fails its row, at any scale, naming the statement
@@ -656,7 +768,7 @@ private slots:
             return;
         }
         QVERIFY2(r.Problem.startsWith("plan: \"SELECT ") && r.Problem.contains("UPPER(TRIM(PayStatus))")
-                     && r.Problem.contains("\" scans qn_PAYMENT whole"),
+                     && r.Problem.contains(" rows of qn_PAYMENT for "),
                  qPrintable(r.Problem));
         QVERIFY2(MissedTargets(r, sqlite).contains(r.Problem), qPrintable(MissedTargets(r, sqlite)));
         const QString table = FormatResults(sqlite ? "sqlite" : "postgresql", results);

@@ -1012,9 +1012,9 @@ struct TBenchmark::TState {
             throw;
         }
         SetStatementObserver({});
-        // A list's or an editor's statements keep the plans they were written for, at any scale.
+        // A list's or an editor's statements walk or scan no large table for few rows, at any scale.
         if (heldToPlans(op))
-            r.Problem = BenchPlans::PlanProblems(conn().Database(), trace);
+            r.Problem = BenchPlans::PlanProblems(conn().Database(), op.Name, trace);
         r.Rows = op.Rows();
         r.Found = op.Found ? op.Found() : r.Rows;
         r.Statements = int(trace.size());
